@@ -38,6 +38,13 @@ class TMusicFontsData;
 class TStaffColorHandles;
 
 inline constexpr int kFontSlotCount = 14;
+// The text slots and alignment kinds that DrawText takes.
+inline constexpr int kTextSlotSymbols = 0;
+inline constexpr int kTextSlotBold = 3;
+inline constexpr int kTextAlignCentred = 0;
+inline constexpr int kTextAlignBaseline = 1;
+// The mark of a system break: "¶" in the one-byte text of the staff fonts.
+inline constexpr char kSystemBreakMark[] = "\xB6";
 inline constexpr int kMinSpace = 2;
 // Far beyond any zoom of any page; keeps every derived length well inside 32 bits.
 inline constexpr int kMaxSpace = 20000;

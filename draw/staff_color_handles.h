@@ -34,6 +34,9 @@ std::optional<TColorRef> ParseStaffColor(std::string_view text);
 class TStaffColorHandles {
 public:
   static constexpr int kColorCount = 16;
+  static constexpr int kLabelPanelIndex = 1;
+  static constexpr int kActiveBackgroundIndex = 3;
+  static constexpr int kActiveStaffIndex = 4;
   static constexpr int kPlayHighlightIndex = 8;
 
   // The default colours.

@@ -26,6 +26,9 @@ class QPaintDevice;
 
 namespace kvt {
 
+// The resolution that drawing on the screen assumes.
+inline constexpr int kScreenDpi = 96;
+
 // The Qt colour of a drawing colour.
 QColor QColorOf(TColorRef c);
 

@@ -133,7 +133,7 @@ bool FindWhat(lua_State* L, TSimpleNtnIdx& index, int dir, const char* what) {
   return luaL_error(L, "Invalid find type '%s'", what);
 }
 
-int Find(lua_State* L) {
+int NtnIdxFind(lua_State* L) {
   TMethod m = Begin(L);
   const char* where = luaL_checkstring(L, 2);
   const std::string_view w = where;
@@ -467,7 +467,7 @@ void RegisterKvtMetatables(lua_State* L) {
   }
   const luaL_Reg methods[] = {{"new", New},
                               {"reset", Reset},
-                              {"find", Find},
+                              {"find", NtnIdxFind},
                               {"indexOffset", IndexOffset},
                               {"objType", ObjType},
                               {"objProp", ObjProp},

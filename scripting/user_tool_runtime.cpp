@@ -22,7 +22,7 @@ namespace kvt {
 
 namespace {
 
-constexpr int kHookInstructions = 50;
+constexpr int kToolHookInstructions = 50;
 constexpr int kFailureStatus = 1;
 constexpr char kAborted[] = "Aborted by user request.";
 constexpr const char* kChunks[] = {"kvttxt.lua", "kvtut.lua", "kvtut_shim.lua",
@@ -92,7 +92,7 @@ int KvtVersion(lua_State* L) {
   return 1;
 }
 
-int MsgBox(lua_State* L) {
+int ToolMsgBox(lua_State* L) {
   TRuntime& runtime = RuntimeOf(L);
   const TScriptAnswer answer = ScriptMessageBox(L, runtime.dialogs, runtime, nullptr);
   runtime.AfterDialog();
@@ -100,7 +100,7 @@ int MsgBox(lua_State* L) {
   return 0;
 }
 
-int AskBox(lua_State* L) {
+int ToolAskBox(lua_State* L) {
   TRuntime& runtime = RuntimeOf(L);
   const TScriptAnswer answer = ScriptAskBox(L, runtime.dialogs, runtime, nullptr);
   runtime.AfterDialog();
@@ -109,7 +109,7 @@ int AskBox(lua_State* L) {
   return 1;
 }
 
-int Prompt(lua_State* L) {
+int ToolPrompt(lua_State* L) {
   TRuntime& runtime = RuntimeOf(L);
   int pushed = 0;
   const bool entered = ScriptPrompt(L, runtime.dialogs, runtime, nullptr, pushed);
@@ -124,8 +124,8 @@ int Clock(lua_State* L) {
 }
 
 int OpenKvtut(lua_State* L) {
-  const luaL_Reg functions[] = {{"kvtversion", KvtVersion}, {"msgbox", MsgBox},
-                                {"askbox", AskBox},         {"prompt", Prompt},
+  const luaL_Reg functions[] = {{"kvtversion", KvtVersion}, {"msgbox", ToolMsgBox},
+                                {"askbox", ToolAskBox},     {"prompt", ToolPrompt},
                                 {"clock", Clock},           {nullptr, nullptr}};
   luaL_newlib(L, functions);
   lua_pushinteger(L, 0);
@@ -141,7 +141,7 @@ int OpenRuntimeKvt(lua_State* L) {
   return 1;
 }
 
-void CountHook(lua_State* L, lua_Debug*) { CheckScriptDeadline(L); }
+void ToolCountHook(lua_State* L, lua_Debug*) { CheckScriptDeadline(L); }
 
 // Opens the libraries and sets the globals, in protected mode.
 int SetUp(lua_State* L) {
@@ -231,7 +231,7 @@ int RunUserToolRuntime(const TUserToolRun& run) {
       return kFailureStatus;
     }
     runtime.SetDeadline(run.questionMilliseconds);
-    lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookInstructions);
+    lua_sethook(L, ToolCountHook, LUA_MASKCOUNT, kToolHookInstructions);
     bool ok = true;
     for (const char* name : kChunks) {
       if (!(ok = RunChunk(L, run, name))) break;

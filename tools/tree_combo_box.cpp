@@ -7,8 +7,6 @@ namespace kvt {
 
 namespace {
 
-constexpr int kItemRole = Qt::UserRole;
-
 class TTreeComboDelegate : public QStyledItemDelegate {
 public:
   explicit TTreeComboDelegate(TKVTreeComboBox& owner) : QStyledItemDelegate(&owner), box(owner) {}
@@ -63,7 +61,7 @@ void TKVTreeComboBox::Refill() {
 
 TKVTreeItem* TKVTreeComboBox::ItemAt(int index) const {
   if (index < 0 || index >= count()) return nullptr;
-  return reinterpret_cast<TKVTreeItem*>(itemData(index, kItemRole).value<quintptr>());
+  return reinterpret_cast<TKVTreeItem*>(itemData(index, kTreeItemRole).value<quintptr>());
 }
 
 TKVTreeItem* TKVTreeComboBox::GetSelectedItem() const { return ItemAt(currentIndex()); }

@@ -13,6 +13,9 @@ namespace kvt {
 
 class TKVTreeItem;
 
+// The model role under which the tree list and the tree combo box keep an entry's item.
+inline constexpr int kTreeItemRole = Qt::UserRole;
+
 // Hit codes of a point in a tree entry.
 inline constexpr int kTreeHitNoEntry = 0;
 inline constexpr int kTreeHitOutside = 1;

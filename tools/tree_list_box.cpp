@@ -17,8 +17,6 @@ namespace kvt {
 
 namespace {
 
-constexpr int kItemRole = Qt::UserRole;
-
 class TTreeDelegate : public QStyledItemDelegate {
 public:
   TTreeDelegate(TKVTreeListBox& owner) : QStyledItemDelegate(&owner), list(owner) {}
@@ -71,7 +69,8 @@ int TKVTreeListBox::EntryHeight() const {
 
 TKVTreeItem* TKVTreeListBox::ItemAt(int index) const {
   QListWidgetItem* entry = index >= 0 ? item(index) : nullptr;
-  return entry ? reinterpret_cast<TKVTreeItem*>(entry->data(kItemRole).value<quintptr>()) : nullptr;
+  return entry ? reinterpret_cast<TKVTreeItem*>(entry->data(kTreeItemRole).value<quintptr>())
+               : nullptr;
 }
 
 int TKVTreeListBox::FindItemIndex(const TKVTreeItem* wanted) const {
@@ -93,7 +92,7 @@ int TKVTreeListBox::InsertEntries(TKVTreeItem* parent, int index, int depth) {
   int inserted = 0;
   for (TKVTreeItem* c = parent->FirstChild(); c; c = c->NextSibling()) {
     auto* entry = new QListWidgetItem(QString::fromStdString(c->Text()));
-    entry->setData(kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(c)));
+    entry->setData(kTreeItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(c)));
     insertItem(index + 1 + inserted, entry);
     ++inserted;
     int childDepth = depth < 0 ? -1 : depth - 1;

@@ -8,6 +8,14 @@ namespace kvt {
 bool IsCharDigit(char c);
 // ASCII letters and digits.
 bool IsCharAlphaNum(char c);
+// A blank or a tab.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// A blank, a tab or a line-end byte (CR, LF): what the text readers trim.
+inline bool IsSpaceOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// 'A' to 'Z' as 'a' to 'z'; every other byte unchanged.
+inline char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // True when the text holds at least one digit and otherwise only: one sign (+ or -) before
 // any digit and the point; one decimal point when allowDecimal is set; blanks, but nothing

@@ -2,13 +2,9 @@
 
 #include <string>
 
+#include "utils/char_class.h"
+
 namespace kvt {
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
 
 TCommandLine::TCommandLine(const char* commandLine, char optionChar)
     : TKVStringList(kMaxArguments, true), optionChar(optionChar) {

@@ -1,5 +1,6 @@
 #include "utils/internet_access.h"
 
+#include "utils/char_class.h"
 #include "utils/debug_log.h"
 #include "utils/stream.h"
 
@@ -24,8 +25,6 @@ bool StartLibrary() {
   std::call_once(once, [] { started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
   return started;
 }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Letters, digits, "-", ".", "_", ":" (IPv6) and non-ASCII bytes (international names); any
 // other character could change the meaning of the address built from it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "utils/precondition.h"
@@ -13,12 +14,6 @@ namespace {
 
 uint8_t* AllocateZeroed(size_t n) {
   return n == 0 ? nullptr : new uint8_t[n]();
-}
-
-size_t WideLength(const char16_t* text) {
-  size_t n = 0;
-  while (text[n] != 0) ++n;
-  return n;
 }
 
 bool PointsInto(const void* p, const uint8_t* data, size_t size) {
@@ -38,7 +33,7 @@ TKVMemoryBlock::TKVMemoryBlock(const char* text)
     : TKVMemoryBlock(text, text ? std::strlen(text) + 1 : 0) {}
 
 TKVMemoryBlock::TKVMemoryBlock(const char16_t* text)
-    : TKVMemoryBlock(text, text ? 2 * (WideLength(text) + 1) : 0) {}
+    : TKVMemoryBlock(text, text ? 2 * (std::char_traits<char16_t>::length(text) + 1) : 0) {}
 
 TKVMemoryBlock::TKVMemoryBlock(const TKVMemoryBlock& other)
     : TKVMemoryBlock(other.data, other.size) {}
@@ -98,7 +93,7 @@ void TKVMemoryBlock::SetText(const char* text) {
 void TKVMemoryBlock::SetWideText(const char16_t* text) {
   Zero();
   if (text == nullptr || *text == 0) return;
-  size_t bytes = 2 * (WideLength(text) + 1);
+  size_t bytes = 2 * (std::char_traits<char16_t>::length(text) + 1);
   if (size < bytes) Resize(bytes + 2);
   std::memcpy(data, text, bytes);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Small numeric helpers.
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace kvt {
@@ -9,6 +12,18 @@ namespace kvt {
 // buffer, cut to size-1 bytes on a UTF-8 character boundary; returns buffer. The decimal point follows LC_NUMERIC, which the
 // program sets to "C" at start; for text that others read back use utils/number_text.h.
 char* FormatReal(char* buffer, int size, double x, const char* format);
+
+// v clamped into the range of int.
+inline int ClampToInt(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+
+// v truncated and clamped into the range of int; 0 for a NaN or an infinity.
+inline int ClampRealToInt(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int>(
+      std::clamp(std::trunc(v), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
 
 // -1, 0 or 1 (a NaN gives 0).
 int Sign(int value);

@@ -1,12 +1,11 @@
 #include "utils/path_utils.h"
 
+#include "utils/char_class.h"
 #include "utils/file_utils.h"
 
 namespace kvt {
 
 namespace {
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view WithoutLeadingDot(std::string_view extension) {
   if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);

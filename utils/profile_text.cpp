@@ -4,11 +4,11 @@
 #include <cstring>
 #include <limits>
 
+#include "utils/char_class.h"
+
 namespace kvt {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "utils/text_encoding.h"
+
 namespace kvt {
 
 namespace {
 
 // Invalid UTF-8 bytes decode above the last code point, so they never fold and sort last.
 constexpr char32_t kInvalidByteBase = 0x110000;
-
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Decodes one character at p (not at the terminator) and advances p past it.
 char32_t DecodeUtf8(const unsigned char*& p) {
@@ -35,7 +35,7 @@ char32_t DecodeUtf8(const unsigned char*& p) {
   }
   // A terminator is not a continuation byte, so this never reads past the text.
   for (int k = 1; k <= trail; ++k) {
-    if (!IsContinuation(p[k])) {
+    if (!IsUtf8Continuation(p[k])) {
       ++p;
       return kInvalidByteBase + lead;
     }

@@ -1,6 +1,7 @@
 #include "utils/text_edit.h"
 
 #include <cstring>
+#include <string>
 
 namespace kvt {
 
@@ -19,12 +20,6 @@ bool InWideSet(char16_t c, const char16_t* set) {
     if (*s == c) return true;
   }
   return false;
-}
-
-size_t WideLength(const char16_t* text) {
-  size_t n = 0;
-  while (text[n]) ++n;
-  return n;
 }
 
 }  // namespace
@@ -90,13 +85,14 @@ char16_t* TrimWideLeft(char16_t* text, const char16_t* set) {
   if (!text || !set) return text;
   const char16_t* p = text;
   while (InWideSet(*p, set)) ++p;
-  if (p != text) std::memmove(text, p, (WideLength(p) + 1) * sizeof(char16_t));
+  if (p != text)
+    std::memmove(text, p, (std::char_traits<char16_t>::length(p) + 1) * sizeof(char16_t));
   return text;
 }
 
 char16_t* TrimWideRight(char16_t* text, const char16_t* set) {
   if (!text || !set) return text;
-  size_t n = WideLength(text);
+  size_t n = std::char_traits<char16_t>::length(text);
   while (n > 0 && InWideSet(text[n - 1], set)) --n;
   text[n] = 0;
   return text;

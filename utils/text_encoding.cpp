@@ -20,8 +20,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 void AppendUtf16(std::u16string& out, char32_t cp) {
   if (cp < 0x10000) {
     out.push_back(static_cast<char16_t>(cp));
@@ -209,7 +207,7 @@ size_t DecodeUtf8Scalar(std::string_view text, char32_t& cp) {
   if (extra >= text.size()) return 0;
   for (size_t k = 1; k <= extra; ++k) {
     const auto b = static_cast<unsigned char>(text[k]);
-    if (!IsContinuation(b)) return 0;
+    if (!IsUtf8Continuation(b)) return 0;
     value = (value << 6) | (b & 0x3F);
   }
   if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
@@ -248,14 +246,14 @@ size_t Utf8PrefixLength(std::string_view text, size_t maxBytes) {
   if (maxBytes >= text.size()) return text.size();
   size_t n = maxBytes;
   // Step back over continuation bytes so the cut lands before a character's lead byte.
-  while (n > 0 && IsContinuation(static_cast<unsigned char>(text[n]))) --n;
+  while (n > 0 && IsUtf8Continuation(static_cast<unsigned char>(text[n]))) --n;
   return n;
 }
 
 size_t Utf8CompleteLength(std::string_view text) {
   size_t lead = text.size();
   while (lead > 0 && text.size() - lead < 4 &&
-         IsContinuation(static_cast<unsigned char>(text[lead - 1]))) {
+         IsUtf8Continuation(static_cast<unsigned char>(text[lead - 1]))) {
     --lead;
   }
   if (lead == 0) return text.size();

@@ -1,5 +1,6 @@
 #include "app/editor/clear_select_commands.h"
 
+#include "app/editor/clipboard_commands.h"
 #include "app/editor/score_edit.h"
 #include "notation/staff/music_staff.h"
 #include "tools/command_table.h"
@@ -8,7 +9,6 @@ namespace kvt {
 
 namespace {
 
-constexpr int kCmdClear = 35;
 constexpr int kCmdSelectAll = 39;
 
 void Clear(TScoreEdit& view) {

@@ -54,7 +54,7 @@ std::unique_ptr<TMusicStaff> ClipboardItems(TScoreEdit& view) {
 }
 
 // Deletes the selection after an undo entry of kind 1 for the command.
-void DeleteSelection(TScoreEdit& view, int command) {
+void DeleteSelectionOf(TScoreEdit& view, int command) {
   if (!view.HasSelection()) return;
   if (!view.SaveUndoState(kUndoItems, command, -SelectedCount(view))) return;
   const int at = view.DeleteSelectionForEdit();
@@ -119,7 +119,7 @@ void RegisterClipboardCommands(TScoreEdit& view, TCommandTable& table) {
   table.Register(
       kCmdCut,
       [&view](int32_t) {
-        if (CopySelection(view)) DeleteSelection(view, kCmdCut);
+        if (CopySelection(view)) DeleteSelectionOf(view, kCmdCut);
       },
       selectionAndEdit);
   table.Register(
@@ -127,7 +127,7 @@ void RegisterClipboardCommands(TScoreEdit& view, TCommandTable& table) {
   table.Register(
       kCmdPaste, [&view](int32_t) { PasteClip(view); }, clipAndEdit);
   table.Register(
-      kCmdClear, [&view](int32_t) { DeleteSelection(view, kCmdClear); }, selectionAndEdit);
+      kCmdClear, [&view](int32_t) { DeleteSelectionOf(view, kCmdClear); }, selectionAndEdit);
   table.Register(
       kCmdCopySpecial, [&view](int32_t) { CopySpecial(view); }, selectionAndEdit);
 }

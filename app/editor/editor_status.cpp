@@ -5,16 +5,11 @@
 
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
+#include "notation/items/song_note.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 
 namespace kvt {
-
-namespace {
-
-constexpr int32_t kWholeNoteTicks = 768;
-
-}  // namespace
 
 int BarOf(const TMusicScore& score, const TMusicStaff& staff, int index, int* opening) {
   int bar = score.GetStartingBar();

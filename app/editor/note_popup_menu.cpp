@@ -8,6 +8,7 @@
 
 #include "app/editor/edit_command_texts.h"
 #include "app/editor/edit_popup_menus.h"
+#include "app/editor/note_tool_commands.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/undo_snapshot.h"
@@ -21,8 +22,6 @@ namespace kvt {
 
 namespace {
 
-constexpr int kCmdTie = 121;
-constexpr int kCmdFirstHead = 241;
 constexpr int kHeadCount = 14;
 // The accidental commands in menu order, with the codes they stand for.
 struct TAccidentalItem {

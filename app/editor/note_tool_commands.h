@@ -10,6 +10,9 @@
 
 namespace kvt {
 
+inline constexpr int kCmdTie = 121;
+inline constexpr int kCmdFirstHead = 241;
+
 class TCommandTable;
 class TScoreEdit;
 struct TInsertionState;

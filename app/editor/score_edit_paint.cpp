@@ -23,8 +23,6 @@ namespace {
 constexpr int kEditorBackground = 2;
 constexpr int kActiveBackground = 3;
 constexpr int kActiveInk = 4;
-// The screen contexts the fonts measure on are 96-dpi.
-constexpr int kScreenDpi = 96;
 
 QColor ToQColor(TColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 

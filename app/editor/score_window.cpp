@@ -30,8 +30,6 @@ namespace kvt {
 namespace {
 
 constexpr int kUndoSegmentSize = 1000;
-constexpr int kLabelPanelColor = 1;
-constexpr int kActiveBackgroundColor = 3;
 
 std::optional<TMediaKey> MediaKeyOf(int key) {
   switch (key) {
@@ -63,9 +61,9 @@ protected:
     if (w <= 0 || h <= 0) return;
     QPainter painter(this);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColorOf(colors.GetColor(kActiveBackgroundColor)));
+    painter.setBrush(QColorOf(colors.GetColor(TStaffColorHandles::kActiveBackgroundIndex)));
     painter.drawPolygon(QPolygon({QPoint(0, 0), QPoint(w, 0), QPoint(w, h)}));
-    painter.setBrush(QColorOf(colors.GetColor(kLabelPanelColor)));
+    painter.setBrush(QColorOf(colors.GetColor(TStaffColorHandles::kLabelPanelIndex)));
     painter.drawPolygon(QPolygon({QPoint(0, 0), QPoint(w, h), QPoint(0, h)}));
   }
 

@@ -19,10 +19,6 @@
 namespace kvt {
 namespace {
 
-constexpr int kLabelPanelColor = 1;
-constexpr int kActiveBackgroundColor = 3;
-constexpr int kActiveStaffColor = 4;
-constexpr int kScreenDpi = 96;
 constexpr int kActiveMarkWidth = 3;
 
 }  // namespace
@@ -35,7 +31,7 @@ TStaffLabelsWindow::TStaffLabelsWindow(const TStaffColorHandles& colors, QWidget
 
 void TStaffLabelsWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(event->rect(), QColorOf(colors.GetColor(kLabelPanelColor)));
+  painter.fillRect(event->rect(), QColorOf(colors.GetColor(TStaffColorHandles::kLabelPanelIndex)));
   if (view == nullptr) return;
   painter.translate(0, view->viewport()->y());
   TScoreDrawInfo& layout = view->Layout();
@@ -49,7 +45,7 @@ void TStaffLabelsWindow::paintEvent(QPaintEvent* event) {
   if (view->IsActive() && !view->IsViewerMode() && view->ActiveStaffIndex() >= 0) {
     const QRect band = view->StaffRect(view->ActiveStaffIndex());
     painter.fillRect(QRect(width() - kActiveMarkWidth, band.top(), kActiveMarkWidth, band.height()),
-                     QColorOf(colors.GetColor(kActiveStaffColor)));
+                     QColorOf(colors.GetColor(TStaffColorHandles::kActiveStaffIndex)));
   }
 }
 
@@ -61,7 +57,8 @@ TBarNumbersPanel::TBarNumbersPanel(const TStaffColorHandles& colors, QWidget* pa
 
 void TBarNumbersPanel::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(event->rect(), QColorOf(colors.GetColor(kActiveBackgroundColor)));
+  painter.fillRect(event->rect(),
+                   QColorOf(colors.GetColor(TStaffColorHandles::kActiveBackgroundIndex)));
   if (view == nullptr || view->ActiveStaffIndex() < 0) return;
   // Numbers in the upper half, ticks below them, in the view's horizontal coordinates.
   painter.translate(view->viewport()->x(), 0);
@@ -81,7 +78,7 @@ void TBarNumbersPanel::paintEvent(QPaintEvent* event) {
     const QPoint caret = view->CaretPoint();
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     painter.fillRect(QRect(caret.x(), 0, 2, height()),
-                     QColorOf(colors.GetColor(kActiveStaffColor)));
+                     QColorOf(colors.GetColor(TStaffColorHandles::kActiveStaffIndex)));
   }
 }
 

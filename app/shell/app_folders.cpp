@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/autosave_store.h"
+#include "utils/file_utils.h"
 #include "utils/path_utils.h"
 #include "utils/sys_info.h"
 
@@ -18,15 +19,10 @@ constexpr const char* kFolderKeys[kFolderKindCount] = {"Songs",           "MidiF
                                                        "Backups",         "Config",     "AutoSave",
                                                        "InstrumentTrees", "UserPlugins"};
 
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
-}
-
 bool MakeFolders(const std::string& path) {
   std::error_code error;
   std::filesystem::create_directories(path, error);
-  return IsFolder(path);
+  return IsDirectory(path);
 }
 
 // An XDG base folder: the variable when it holds an absolute path, else $HOME/fallback.
@@ -45,8 +41,8 @@ std::string DocumentsDefault(const std::string& fallback) {
   std::string path = documents.toStdString();
   std::string own = path;
   AppendPathComponent(own, "Tarlowmede Razadove");
-  if (IsFolder(own) || MakeFolders(own)) return own;
-  return IsFolder(path) ? path : fallback;
+  if (IsDirectory(own) || MakeFolders(own)) return own;
+  return IsDirectory(path) ? path : fallback;
 }
 
 std::string InDataFolder(const char* name) {
@@ -96,14 +92,14 @@ std::string GetProgramDataFolder() {
   if (QCoreApplication::instance() != nullptr) {
     std::string installed = QCoreApplication::applicationDirPath().toStdString();
     AppendPathComponent(installed, "../share/kvt2");
-    if (IsFolder(installed)) return Resolved(installed);
+    if (IsDirectory(installed)) return Resolved(installed);
   }
   return KVT_RESOURCES_DIR;
 }
 
 std::string GetSamplesFolder() {
   std::string samples = InDataFolder("Samples");
-  return IsFolder(samples) ? samples : std::string(KVT_EXAMPLES_DIR);
+  return IsDirectory(samples) ? samples : std::string(KVT_EXAMPLES_DIR);
 }
 
 std::string GetFolder(TSysInfo& settings, int kind, bool noDefault) {

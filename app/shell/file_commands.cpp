@@ -8,6 +8,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/tarlowmede_app.h"
+#include "utils/file_utils.h"
 #include "utils/path_utils.h"
 
 namespace kvt {
@@ -45,11 +46,6 @@ std::string FolderOf(const std::string& path) {
   return folder;
 }
 
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_directory(path, error);
-}
-
 }  // namespace
 
 void CmFileOpen(TTarlowmedeFrame& frame) {
@@ -72,7 +68,7 @@ void CmFileOpenBackup(TTarlowmedeFrame& frame) {
   TTarlowmedeApp& app = frame.App();
   const std::string backups = app.GetFolder(kFolderBackups, true);
   TDialogRequest request;
-  request.folder = QString::fromStdString(IsFolder(backups) ? backups : app.RememberedFolder(0));
+  request.folder = QString::fromStdString(IsDirectory(backups) ? backups : app.RememberedFolder(0));
   request.filters = {QStringLiteral("KVT Backup Files (*.kvt.bak *.kvttxt.bak)")};
   request.defaultSuffix = QStringLiteral("kvt.bak");
   const TDialogChoice choice = AskForFile(frame, request);

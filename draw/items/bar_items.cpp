@@ -18,12 +18,7 @@
 namespace kvt {
 
 namespace {
-constexpr int kFontStaffSymbols = 0;
-constexpr int kFontStaffBold = 3;
-constexpr int kAlignCentred = 0;
 constexpr int kGlyphWholeRest = 20;
-// "¶" in the one-byte text of the staff fonts.
-constexpr char kSystemBreakMark[] = "\xB6";
 
 std::string Decimal(long long value) {
   char buffer[24];
@@ -90,7 +85,7 @@ void DrawBarLineItem(const TItemDrawCall& call, const TBarLineData& bar, int x) 
       const int textWidth = fonts.GetBoldTextWidth(count.c_str());
       const int centre = x + itemWidth / 2;
       const int textX = site.ConnectsAbove() ? centre - textWidth : centre - textWidth / 2;
-      fonts.DrawText(kFontStaffBold, kAlignCentred, textX, -8, count.c_str());
+      fonts.DrawText(kTextSlotBold, kTextAlignCentred, textX, -8, count.c_str());
       fonts.SetColorIndex(itemColor);
     }
     x += itemWidth / 2 - kindWidth / 2;
@@ -98,7 +93,7 @@ void DrawBarLineItem(const TItemDrawCall& call, const TBarLineData& bar, int x) 
   if (bar.IsSysBreak() && site.IsFirstStaff() && site.HiddenShown()) {
     const int itemColor = fonts.GetColorIndex();
     fonts.SetColorIndex(hidden);
-    fonts.DrawText(kFontStaffBold, kAlignCentred, x + kindWidth, -6, kSystemBreakMark);
+    fonts.DrawText(kTextSlotBold, kTextAlignCentred, x + kindWidth, -6, kSystemBreakMark);
     fonts.SetColorIndex(itemColor);
   }
   fonts.DrawBarLine(kind, x, top, bottom);
@@ -152,7 +147,7 @@ int MultiRestWidth(const TItemDrawCall& call, const TMultiMeasureRest& rest) {
                                                               : 0;
   }
   if (call.drawPos.IsAutoInsert()) return site.HiddenShown() ? 2 * whole : whole;
-  return 2 * whole + fonts.GetTextWidth(kFontStaffSymbols, Decimal(rest.GetNumBars()).c_str());
+  return 2 * whole + fonts.GetTextWidth(kTextSlotSymbols, Decimal(rest.GetNumBars()).c_str());
 }
 
 void DrawMultiRestItem(const TItemDrawCall& call, const TMultiMeasureRest& rest, int x) {

@@ -17,9 +17,6 @@ namespace kvt {
 
 namespace {
 constexpr int kHiddenPercent = 25;
-constexpr int kFontStaffBold = 3;
-constexpr int kAlignCentred = 0;
-constexpr char kSystemBreakMark[] = "\xB6";
 
 int HeadWidth(TMusicFonts& fonts) { return fonts.GetGlyphWidth(7); }
 
@@ -103,7 +100,8 @@ void DrawSizerItem(const TItemDrawCall& call, const TStaffSizer& sizer, int x) {
     case kSizerNewSystem: {
       const int itemColor = fonts.GetColorIndex();
       fonts.SetColorIndex(hidden);
-      fonts.DrawText(kFontStaffBold, kAlignCentred, x, static_cast<float>(t - 1), kSystemBreakMark);
+      fonts.DrawText(kTextSlotBold, kTextAlignCentred, x, static_cast<float>(t - 1),
+                     kSystemBreakMark);
       fonts.SetColorIndex(itemColor);
       break;
     }

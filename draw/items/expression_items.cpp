@@ -26,18 +26,9 @@ namespace kvt {
 
 namespace {
 constexpr int kGlyphAnchor = 50;
-constexpr int kFontStaffBold = 3;
-constexpr int kAlignCentred = 0;
-constexpr int kAlignBaseline = 1;
 // Scripted text: centre vertically on the current point (draw/music_fonts.h).
 constexpr int kTextCentreVertically = 0x1000;
 constexpr int kTransparentBackground = 1;
-
-std::string Decimal(int value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%d", value);
-  return buffer;
-}
 
 // The editor's anchor mark width: the anchor glyph's.
 int AnchorWidth(TMusicFonts& fonts) { return fonts.GetGlyphWidth(kGlyphAnchor); }
@@ -56,14 +47,14 @@ void DrawGlyphWithNote(const TItemDrawCall& call, int glyph, int x, float positi
 
 std::string DynamicNote(const TItemDrawCall& call, const TDynamicLevelData& dynamic) {
   if (!call.site.HiddenShown() || (!dynamic.HasVelocity() && !dynamic.HasVolume())) return {};
-  const std::string velocity = dynamic.HasVelocity() ? Decimal(dynamic.GetVelocity()) : "-";
-  const std::string volume = dynamic.HasVolume() ? Decimal(dynamic.GetVolume()) : "-";
+  const std::string velocity = dynamic.HasVelocity() ? std::to_string(dynamic.GetVelocity()) : "-";
+  const std::string volume = dynamic.HasVolume() ? std::to_string(dynamic.GetVolume()) : "-";
   return "[" + velocity + "," + volume + "]";
 }
 
 std::string PauseNote(const TItemDrawCall& call, const TTempoVariance& variance) {
   if (!call.site.HiddenShown() || !variance.HasPause() || variance.GetPause() == 0) return {};
-  return ":" + Decimal(variance.GetPause());
+  return ":" + std::to_string(variance.GetPause());
 }
 
 // --- Text expressions ---
@@ -87,7 +78,7 @@ void DrawTextKind(const TItemDrawCall& call, const TTextExpression& text, int x,
   if (call.site.DrawMode() == kDrawModeStaffOnly && text.GetVisibility() == kVisNever) return;
   const int slot = text.GetFontIndex();
   if (text.GetScale() == 100) {
-    fonts.DrawTextW(slot, IsSymbolSlot(slot) ? kAlignBaseline : kAlignCentred, x, position,
+    fonts.DrawTextW(slot, IsSymbolSlot(slot) ? kTextAlignBaseline : kTextAlignCentred, x, position,
                     text.GetText());
     return;
   }

@@ -17,11 +17,6 @@ constexpr std::array<const char*, kMpcControllerCount> kMpcNames{
     "tempo", "vol", "pan", "bc",  "pitch",  "mod",     "foot",   "portamento", "datamsb",
     "bal",   "exp", "fx1", "fx2", "reverb", "tremolo", "chorus", "detune",     "phaser"};
 
-std::string Decimal(int value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%d", value);
-  return buffer;
-}
 }  // namespace
 
 TEndingText BuildEndingText(const TSpecialEnding& ending, bool withMarks) {
@@ -30,7 +25,7 @@ TEndingText BuildEndingText(const TSpecialEnding& ending, bool withMarks) {
   bool numbered = false;
   for (int n = 1; n <= kMaxEndingNumber; ++n) {
     if (!ending.HasEnding(n)) continue;
-    text.numbers += Decimal(n);
+    text.numbers += std::to_string(n);
     text.numbers += '.';
     numbered = true;
   }
@@ -57,7 +52,7 @@ TTempoMarkParts BuildTempoMark(const TTempoData& tempo) {
   parts.noteGlyph = kGlyphTempoNoteFirst + base / 2;
   parts.tail = (base % 2 == 1) ? "." : " ";
   parts.tail += '=';
-  parts.tail += Decimal(tempo.GetTempo());
+  parts.tail += std::to_string(tempo.GetTempo());
   if (parts.hasText) parts.tail += ')';
   return parts;
 }

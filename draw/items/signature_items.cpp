@@ -18,15 +18,8 @@ namespace {
 constexpr int kGlyphTrebleClef = 2;
 constexpr int kGlyphCommonTime = 40;
 constexpr int kGlyphAllaBreve = 41;
-constexpr int kFontStaffSymbols = 0;
 
 int ClefSize(const TItemDrawCall& call) { return call.site.ClefAfterNoteInBar(call.pos) ? 1 : 0; }
-
-std::string Decimal(int value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%d", value);
-  return buffer;
-}
 
 // The clef whose positions a key uses: the one the layout finds for an auto-inserted key,
 // else the one the staff audit stored in the key.
@@ -107,8 +100,9 @@ int TimeSigWidth(const TItemDrawCall& call, const TTimeSignatureData& time) {
   TMusicFonts& fonts = call.site.Fonts();
   if (time.GetStyle() == kTimeSigCommon || time.GetStyle() == kTimeSigAllaBreve)
     return fonts.GetGlyphWidth(kGlyphCommonTime);
-  const int top = fonts.GetTextWidth(kFontStaffSymbols, Decimal(time.GetBeats()).c_str());
-  const int bottom = fonts.GetTextWidth(kFontStaffSymbols, Decimal(time.GetBeatValue()).c_str());
+  const int top = fonts.GetTextWidth(kTextSlotSymbols, std::to_string(time.GetBeats()).c_str());
+  const int bottom =
+      fonts.GetTextWidth(kTextSlotSymbols, std::to_string(time.GetBeatValue()).c_str());
   return std::max(top, bottom);
 }
 
@@ -119,14 +113,14 @@ void DrawTimeSigItem(const TItemDrawCall& call, const TTimeSignatureData& time, 
                           x, 2);
     return;
   }
-  const std::string top = Decimal(time.GetBeats());
-  const std::string bottom = Decimal(time.GetBeatValue());
-  const int topWidth = fonts.GetTextWidth(kFontStaffSymbols, top.c_str());
-  const int bottomWidth = fonts.GetTextWidth(kFontStaffSymbols, bottom.c_str());
+  const std::string top = std::to_string(time.GetBeats());
+  const std::string bottom = std::to_string(time.GetBeatValue());
+  const int topWidth = fonts.GetTextWidth(kTextSlotSymbols, top.c_str());
+  const int bottomWidth = fonts.GetTextWidth(kTextSlotSymbols, bottom.c_str());
   const int wider = std::max(topWidth, bottomWidth);
   constexpr int kBaseline = 1;
-  fonts.DrawText(kFontStaffSymbols, kBaseline, x + (wider - topWidth) / 2, 0, top.c_str());
-  fonts.DrawText(kFontStaffSymbols, kBaseline, x + (wider - bottomWidth) / 2, 4, bottom.c_str());
+  fonts.DrawText(kTextSlotSymbols, kBaseline, x + (wider - topWidth) / 2, 0, top.c_str());
+  fonts.DrawText(kTextSlotSymbols, kBaseline, x + (wider - bottomWidth) / 2, 4, bottom.c_str());
 }
 
 }  // namespace kvt

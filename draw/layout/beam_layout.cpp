@@ -16,6 +16,7 @@
 #include "notation/items/notation_marker.h"
 #include "notation/items/rest_note.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -23,11 +24,6 @@ namespace {
 
 constexpr double kMaxBeamSlope = 0.5;
 constexpr int kNoStemLength = 31;
-
-int ClampToInt(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
 
 struct TBeamNote {
   int n = 0;
@@ -68,11 +64,12 @@ bool CollectGroup(TStaffDrawInfo& layout, int n, int x, TBeamGroup& g) {
     b.hidden = pos.IsHidden();
     const int64_t left = x + (layout.XOfPosition(i) - x0);
     if (!NotesOf(*s)) {
-      b.stemX = ClampToInt(static_cast<double>(left));
+      b.stemX = ClampRealToInt(static_cast<double>(left));
       g.rests.push_back(b);
       continue;
     }
-    b.stemX = ClampToInt(static_cast<double>(left + SongNoteStemX(*s, pos.GetAccidentalColumns(), 0, layout.Metrics())));
+    b.stemX = ClampRealToInt(static_cast<double>(
+        left + SongNoteStemX(*s, pos.GetAccidentalColumns(), 0, layout.Metrics())));
     if (!b.hidden && NotesOf(*s)->IsStemShown()) g.hidden = false;
     g.notes.push_back(b);
   }
@@ -103,8 +100,8 @@ void DrawTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TS
   if (rec.IsHidden()) fonts.SetColorIndex(hiddenColor);
   else fonts.SetItemColorIndex(marker ? marker->GetColor() : 0, staffColor);
   const double dy = static_cast<double>(fonts.GetStaffOrigin()) - layout.GetStaffY();
-  fonts.DrawTupletMark(dir, grace ? 1 : 0, rec.startX, ClampToInt(y0 + dy), rec.endX,
-                       ClampToInt(y1 + dy), false);
+  fonts.DrawTupletMark(dir, grace ? 1 : 0, rec.startX, ClampRealToInt(y0 + dy), rec.endX,
+                       ClampRealToInt(y1 + dy), false);
   fonts.SetColorIndex(staffColor);
 }
 
@@ -197,9 +194,9 @@ bool ComputeBeam(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x) {
   out.SetFlags(g.grace ? 1 : 0, dir < 0, g.hidden);
   out.first = static_cast<uint16_t>(layout.PositionAt(a.n)->GetItemIndex());
   out.last = static_cast<uint16_t>(g.lastItem);
-  out.startX = ClampToInt(sx);
-  out.startY = ClampToInt(sy);
-  out.endX = ClampToInt(ex);
+  out.startX = ClampRealToInt(sx);
+  out.startY = ClampRealToInt(sy);
+  out.endX = ClampRealToInt(ex);
   out.slope = std::isfinite(slope) ? static_cast<float>(slope) : 0.0f;
   return true;
 }
@@ -228,9 +225,9 @@ void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x) {
     const TMusicNote* member = notes.GetStemEndNote(dir);
     if (!member) member = &notes;
     const int headY =
-        ClampToInt(layout.PositionToY(static_cast<float>(member->GetStaffPos())) + dy);
+        ClampRealToInt(layout.PositionToY(static_cast<float>(member->GetStaffPos())) + dy);
     const int startY = headY - dir * fonts.GetStemAttachOffset(size, notes.GetNoteHeadSymbol(), dir);
-    const int endY = ClampToInt(rec->LineYAt(b.stemX) + dy);
+    const int endY = ClampRealToInt(rec->LineYAt(b.stemX) + dy);
     if (notes.IsStemShown() || layout.ShowsHiddenItems())
       if (dir > 0 ? endY < startY : endY > startY) fonts.DrawStemStroke(b.stemX, startY, endY, dir);
     if (i == 0) continue;
@@ -240,8 +237,8 @@ void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x) {
     const int next = i + 1 < g.notes.size() ? NotesOf(*g.notes[i + 1].item)->GetFlagCount() : -1;
     auto beams = [&](int x0, int x1, int levels) {
       if (levels > 0)
-        fonts.DrawBeams(x0, ClampToInt(rec->LineYAt(x0) + dy), x1,
-                        ClampToInt(rec->LineYAt(x1) + dy), dir, g.grace, levels);
+        fonts.DrawBeams(x0, ClampRealToInt(rec->LineYAt(x0) + dy), x1,
+                        ClampRealToInt(rec->LineYAt(x1) + dy), dir, g.grace, levels);
     };
     if (l == m) {
       beams(prev.stemX, b.stemX, l);

@@ -16,7 +16,6 @@ namespace kvt {
 namespace {
 
 constexpr int kMaxLyricLines = 8;
-constexpr int kSeparatorHyphen = 45;
 
 // A hidden note keeps its syllable: the notes of a lyric staff are hidden, their words are not.
 bool HasSyllable(const TStaffDrawPos& p) {
@@ -62,7 +61,7 @@ void TStaffDrawInfo::SpaceLyrics() {
       TLyricSyllableIter next = it;
       next.Next();
       const int64_t hyphen =
-          !next.IsValid() ? 0 : wordGap + (next.GetSeparator() == kSeparatorHyphen ? hyphenWidth : 0);
+          !next.IsValid() ? 0 : wordGap + (next.GetSeparator() == kLyricHyphen ? hyphenWidth : 0);
       // Room up to the next syllable (without "Standard Rules", a bar line ends it too).
       int64_t room = 0;
       for (int k = n; k < count; ++k) {

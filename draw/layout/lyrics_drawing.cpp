@@ -17,8 +17,6 @@ namespace kvt {
 
 namespace {
 
-constexpr int kSeparatorHyphen = 45;
-
 struct TPlacedSyllable {
   int x = 0;  // left end
   int width = 0;
@@ -108,7 +106,7 @@ void DrawLyrics(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int left
       const int width = fonts.GetLyricTextWidthW(syllable);
       const int left = SyllableLeft(score, *layout, *lyrics, pos, static_cast<int>(here), width);
       fonts.DrawLyricTextW(left, position, syllable);
-      if (iter.GetSeparator() == kSeparatorHyphen && havePrevious) {
+      if (iter.GetSeparator() == kLyricHyphen && havePrevious) {
         const int gapLeft = previous.x + previous.width;
         fonts.DrawLyricTextW(gapLeft + (left - gapLeft) / 2 - hyphenWidth / 2, position, u"-");
       }
@@ -120,8 +118,7 @@ void DrawLyrics(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int left
     // A word that goes on in the next system ends this one with a hyphen.
     if (havePrevious && !score.ShowsHiddenItems()) {
       iter.SeekTo(lastIndex + 1);
-      if (iter.IsValid() && iter.GetIndex() == lastIndex + 1 &&
-          iter.GetSeparator() == kSeparatorHyphen)
+      if (iter.IsValid() && iter.GetIndex() == lastIndex + 1 && iter.GetSeparator() == kLyricHyphen)
         fonts.DrawLyricTextW(previous.x + previous.width + hyphenWidth, position, u"-");
     }
   }

@@ -17,7 +17,6 @@
 namespace kvt {
 
 namespace {
-constexpr int kFontStaffBold = 3;
 constexpr int kEditorBackground = 2;
 }  // namespace
 
@@ -60,8 +59,8 @@ void TScoreDrawInfo::DrawStaffLabels(int x, int yOffset, int labelWidth) {
     f.SetColorIndex(StaffColorIndex(GetStaffDrawInfo(i)->GetStaff()->GetColor(), ShowsHiddenItems(),
                                     activeStaff == i));
     f.SetStaffOrigin(static_cast<int>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)));
-    const int width = f.GetTextWidthW(kFontStaffBold, label);
-    f.DrawTextW(kFontStaffBold, 0, x + (labelWidth - width) / 2, 0.0f, label);
+    const int width = f.GetTextWidthW(kTextSlotBold, label);
+    f.DrawTextW(kTextSlotBold, 0, x + (labelWidth - width) / 2, 0.0f, label);
   };
   for (int i = 0; i < inUse; ++i) {
     const TStackedStaff& stack = GetStack(i);
@@ -120,7 +119,7 @@ int TScoreDrawInfo::GetStaffLabelWidth(bool braceRoom, bool fullNames) const {
   int widest = 0;
   for (int i = 0; i < inUse; ++i) {
     const TMusicStaff& staff = *GetStaffDrawInfo(i)->GetStaff();
-    int width = fonts->GetTextWidthW(kFontStaffBold, staff.GetLabel(fullNames));
+    int width = fonts->GetTextWidthW(kTextSlotBold, staff.GetLabel(fullNames));
     if (braceRoom && GetStack(i).braceBits != 0) width += 4 * space;
     widest = std::max(widest, width);
   }

@@ -7,14 +7,9 @@
 #include "draw/layout/score_draw_info.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
-
-namespace {
-
-int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
-}  // namespace
 
 TMusicStaff* TScoreDrawInfo::GetStaff(int slot) const {
   const TStaffDrawInfo* layout = GetStaffDrawInfo(slot);

@@ -13,17 +13,13 @@
 #include "notation/items/notation_marker.h"
 #include "notation/items/rest_note.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
 namespace {
 
-int ClampToInt(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-
-bool IsSystemStartKind(int kind) {
+bool StartsSystemOrEnding(int kind) {
   return kind == kDrawStaffStart || kind == kDrawClef || kind == kDrawKey || kind == kDrawTimeSig ||
          kind == kDrawBarLine || kind == kDrawSizer || kind == kDrawGap || kind == kDrawGapEnd || kind == kDrawEnding;
 }
@@ -71,7 +67,7 @@ int SlurNotePoints(TStaffDrawInfo& layout, int n, int x, int direction, bool gra
     const int w = m.GlyphWidth(size, kGlyphFirstRest + song->GetDurationCode());
     const int outer = d > 0 ? song->GetTopPos() : song->GetBottomPos();
     const double y = layout.PositionToY(static_cast<float>(outer)) - (graceOntoNormal ? 0 : d * 2 * step);
-    points.Add(x + SongNoteHeadX(*song, a, m) + w / 2, ClampToInt(y));
+    points.Add(x + SongNoteHeadX(*song, a, m) + w / 2, ClampRealToInt(y));
     return 1;
   }
   const int stemDir = notes->GetStemDir() > 0 ? 1 : -1;
@@ -100,7 +96,9 @@ int SlurNotePoints(TStaffDrawInfo& layout, int n, int x, int direction, bool gra
   const int acc = member->GetRawAccidental();
   if (role == 2 && !grace && !member->IsTieIn() && acc != kAccNone) {
     const int steps = (acc == kAccFlat || acc == kAccDoubleFlat) ? (d > 0 ? 5 : 3) : 3;
-    points.Add(px - w, ClampToInt(layout.PositionToY(static_cast<float>(member->GetStaffPos())) - d * steps * step));
+    points.Add(px - w,
+               ClampRealToInt(layout.PositionToY(static_cast<float>(member->GetStaffPos())) -
+                              d * steps * step));
     ++added;
   }
   double headY = layout.PositionToY(static_cast<float>(member->GetStaffPos()));
@@ -124,7 +122,7 @@ int SlurNotePoints(TStaffDrawInfo& layout, int n, int x, int direction, bool gra
       if (song->HasArticulation() && articulationsUp == (d > 0)) offset += 2 * song->GetArticulationCount() + 1;
     }
   }
-  points.Add(px, ClampToInt(y - d * offset * step * scale));
+  points.Add(px, ClampRealToInt(y - d * offset * step * scale));
   return added + 1;
 }
 
@@ -164,7 +162,9 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x) {
   const TLayoutMetrics& m = layout.Metrics();
   const int unit = m.UnitWidth();
   const int64_t x0 = layout.XOfPosition(n);
-  auto xOf = [&](int i) { return ClampToInt(static_cast<double>(x + (layout.XOfPosition(i) - x0))); };
+  auto xOf = [&](int i) {
+    return ClampRealToInt(static_cast<double>(x + (layout.XOfPosition(i) - x0)));
+  };
 
   TSlurPoints points;
   int i = n;
@@ -201,7 +201,7 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x) {
   if (starter != first) {
     // Entering the system: a lead-in from just after the system-start items.
     int k = n - 1;
-    while (k > 0 && !IsSystemStartKind(layout.PositionAt(k)->GetKind())) --k;
+    while (k > 0 && !StartsSystemOrEnding(layout.PositionAt(k)->GetKind())) --k;
     const int64_t span = layout.XOfPosition(n) - layout.XOfPosition(k) - layout.GetFullWidth(k) - unit / 2;
     const int lead = static_cast<int>(std::max<int64_t>(span, unit));
     std::vector<TDcPoint> withLead;
@@ -258,9 +258,9 @@ void DrawSlurs(TMusicFonts& fonts, TStaffDrawInfo& layout, int leftX, int rightX
     }
     // The record holds the layout's y (within the system); the fonts draw on the page.
     TQuadCurve curve = slur.curve;
-    curve.sy = ClampToInt(static_cast<double>(curve.sy) + dy);
-    curve.cy = ClampToInt(static_cast<double>(curve.cy) + dy);
-    curve.ey = ClampToInt(static_cast<double>(curve.ey) + dy);
+    curve.sy = ClampRealToInt(static_cast<double>(curve.sy) + dy);
+    curve.cy = ClampRealToInt(static_cast<double>(curve.cy) + dy);
+    curve.ey = ClampRealToInt(static_cast<double>(curve.ey) + dy);
     fonts.DrawSlurCurve(curve, slur.IsBelow(), slur.IsGrace());
   }
   fonts.SetColorIndex(staffColor);

@@ -14,17 +14,10 @@
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "notation/staff/staff_lyrics.h"
+#include "utils/number_helpers.h"
 #include "utils/precondition.h"
 
 namespace kvt {
-
-namespace {
-
-int ClampToInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
-
-}  // namespace
 
 int GetAlignClass(const TStaffDrawPos& pos, const TMusicStaff* staff) {
   if (pos.IsHidden()) {

@@ -20,12 +20,6 @@
 
 namespace kvt {
 
-namespace {
-
-int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
-}  // namespace
-
 int TStaffDrawInfo::GetFullWidth(int n) {
   TStaffDrawPos* pos = PositionForMeasure(n);
   const TNotatedItem* item = pos && staff ? staff->GetItem(pos->GetItemIndex()) : nullptr;
@@ -295,6 +289,7 @@ const char16_t* TStaffDrawInfo::GetStaffLabel() const {
 }  // namespace kvt
 
 #include "notation/index/sd_ntn_idx.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 

@@ -8,15 +8,16 @@
 #include "draw/items/song_note_metrics.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/clef_data.h"
-#include "notation/items/key_data.h"
 #include "notation/items/general_expression.h"
 #include "notation/items/item_cast.h"
+#include "notation/items/key_data.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/music_note.h"
 #include "notation/items/rest_note.h"
 #include "notation/items/staff_sizer.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kMaxSignatureNames = 32;
 constexpr int kLeadInBars = 3;
-
-int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 bool IsBarOrContinuation(const TStaffDrawPos& p) {
   return p.GetKind() == kDrawBarLine || p.GetKind() == kDrawMultiBarRestContinuation;

@@ -14,6 +14,7 @@
 #include "notation/items/music_note.h"
 #include "notation/items/notation_marker.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -21,11 +22,6 @@ namespace {
 
 constexpr double kMaxBracketSlope = 0.25;
 constexpr int kBracketOutsidePosition = 6;
-
-int ClampToInt(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
 
 const TNotationMarker* MarkerAt(TStaffDrawInfo& layout, int n) {
   const int m = layout.FindMarkerBefore(n, 2);
@@ -76,7 +72,7 @@ int TupletClearanceY(TStaffDrawInfo& layout, int n, int x, int direction) {
     const bool articulationsUp = notes->GetArticulationsOnStem() ? stemDir > 0 : stemDir < 0;
     if (song->HasArticulation() && articulationsUp == (d > 0)) keep(y - d * (2 * song->GetArticulationCount() + 1) * step);
   }
-  return ClampToInt(y - d * 3 * step);
+  return ClampRealToInt(y - d * 3 * step);
 }
 
 bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x) {
@@ -120,10 +116,10 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   }
   if (points.size() < 2 || !reached || (hidden && !layout.ShowsHiddenItems())) return false;
   const double sx = points.front().x;
-  double sy = TupletClearanceY(layout, points.front().n, ClampToInt(sx), d);
+  double sy = TupletClearanceY(layout, points.front().n, ClampRealToInt(sx), d);
   const TPoint& lastPoint = points.back();
   const double ex = lastPoint.x + layout.GetFullWidth(lastPoint.n);
-  double ey = TupletClearanceY(layout, lastPoint.n, ClampToInt(ex), d);
+  double ey = TupletClearanceY(layout, lastPoint.n, ClampRealToInt(ex), d);
   if (ex <= sx) return false;
 
   if (!bothMarkers) {
@@ -149,7 +145,7 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
     for (size_t i = 1; i < points.size(); ++i) {
       const double slope = (ey - sy) / (ex - sx);
       const double lineY = sy + (points[i].x - sx) * slope;
-      const double need = TupletClearanceY(layout, points[i].n, ClampToInt(points[i].x), d);
+      const double need = TupletClearanceY(layout, points[i].n, ClampRealToInt(points[i].x), d);
       if (d > 0 ? lineY > need : lineY < need) {
         movable = need;
         if (d > 0 ? fixed > need : fixed < need) fixed = need;
@@ -167,9 +163,9 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   out.SetFlags(grace ? 1 : 0, d < 0, hidden);
   out.first = static_cast<uint16_t>(first->GetItemIndex());
   out.last = static_cast<uint16_t>(lastItem);
-  out.startX = ClampToInt(sx);
-  out.startY = ClampToInt(sy);
-  out.endX = ClampToInt(ex);
+  out.startX = ClampRealToInt(sx);
+  out.startY = ClampRealToInt(sy);
+  out.endX = ClampRealToInt(ex);
   const double slope = (ey - sy) / (ex - sx);
   out.slope = std::isfinite(slope) ? static_cast<float>(slope) : 0.0f;
   return true;
@@ -189,8 +185,8 @@ void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n) {
   // The record holds the layout's y (within the system); the fonts draw on the page.
   const double dy = static_cast<double>(fonts.GetStaffOrigin()) - layout.GetStaffY();
   fonts.DrawTupletMark(rec->IsDown() ? -1 : 1, rec->GraceClass() == 1 ? 1 : 0, rec->startX,
-                       ClampToInt(rec->startY + dy), rec->endX,
-                       ClampToInt(rec->LineYAt(rec->endX) + dy), true);
+                       ClampRealToInt(rec->startY + dy), rec->endX,
+                       ClampRealToInt(rec->LineYAt(rec->endX) + dy), true);
   fonts.SetColorIndex(staffColor);
 }
 

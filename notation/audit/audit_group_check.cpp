@@ -3,39 +3,16 @@
 #include <cstdint>
 
 #include "notation/audit/audit_item.h"
-#include "notation/items/item_cast.h"
 #include "notation/audit/audit_ntn_idx.h"
-#include "notation/items/music_note.h"
-#include "notation/staff/music_staff.h"
+#include "notation/index/ntn_groups.h"
 #include "notation/index/simple_ntn_idx.h"
+#include "notation/items/item_cast.h"
+#include "notation/items/music_note.h"
 #include "notation/items/song_note.h"
+#include "notation/staff/music_staff.h"
 #include "notation/staff/staff_range.h"
 
 namespace kvt {
-
-namespace {
-
-// A triplet's notes must add up to whole units of the shortest triplet.
-constexpr int kTripletUnitTicks = 12;
-
-bool BreaksGroup(int type) {
-  switch (type) {
-    case kItemKey:
-    case kItemBarLine:
-    case kItemEnding:
-    case kItemTimeSig:
-    case kItemFlow:
-      return true;
-    default:
-      return false;
-  }
-}
-
-int GroupState(const TSongNote& note, int kind) {
-  return kind == kGroupBeam ? note.GetBeamState() : note.GetTripletState();
-}
-
-}  // namespace
 
 bool PassesGroupCheck(TAuditNtnIdx& idx, int kind) {
   TMusicStaff* staff = idx.GetStaff();
@@ -72,7 +49,7 @@ bool PassesGroupCheck(TAuditNtnIdx& idx, int kind) {
     }
     ticks += note->GetDuration();
     if (i == start) continue;
-    const int state = GroupState(*note, kind);
+    const int state = GroupStateOf(*note, kind);
     if (state == kGroupEnd) break;
     if (state != kGroupMiddle) return false;
   }

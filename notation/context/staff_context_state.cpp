@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "notation/items/key_data.h"
+
 namespace kvt {
 
 namespace {
@@ -32,19 +34,6 @@ constexpr int kRunDoubleSharps = 29;
 
 constexpr int kMaxRampTicks = 65534;
 constexpr int kLetterMask = 0x7F;
-
-bool IsLetter(int letter) { return letter >= 0 && letter < 7; }
-
-// Letters in the order a key signature adds them: F C G D A E B, and the reverse for flats.
-constexpr int kSharpsOrder[7] = {5, 2, 6, 3, 0, 4, 1};
-constexpr int kFlatsOrder[7] = {1, 4, 0, 3, 6, 2, 5};
-
-// Number of leading letters of the order that are all in the mask.
-int LeadingLettersInMask(const int (&order)[7], unsigned mask) {
-  int n = 0;
-  while (n < 7 && (mask & (1u << order[n]))) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -311,13 +300,13 @@ int TStaffContextState::GetKeySharpsMask() const { return static_cast<int>(GetU1
 int TStaffContextState::GetKeyTonic() const { return GetSignedBits(kExpTonic, 4, 4); }
 
 int TStaffContextState::GetKeySigCount() const {
-  const int sharps = LeadingLettersInMask(kSharpsOrder, GetU16(kKeySharps));
-  const int flats = LeadingLettersInMask(kFlatsOrder, GetU16(kKeyFlats));
+  const int sharps = TKeyData::SharpCount(GetU16(kKeySharps));
+  const int flats = TKeyData::FlatCount(GetU16(kKeyFlats));
   return flats > sharps ? -flats : sharps;
 }
 
 int TStaffContextState::GetKeyAccidental(int letter) const {
-  if (!IsLetter(letter)) return kAccNatural;
+  if (!TKeyData::IsLetter(letter)) return kAccNatural;
   const unsigned bit = 1u << letter;
   if (GetU16(kKeySharps) & bit) return kAccSharp;
   if (GetU16(kKeyFlats) & bit) return kAccFlat;
@@ -334,7 +323,7 @@ void TStaffContextState::ResetRunningKey() {
 // --- running accidentals ---
 
 int TStaffContextState::GetRunningAccidental(int letter) const {
-  if (!IsLetter(letter)) return kAccNatural;
+  if (!TKeyData::IsLetter(letter)) return kAccNatural;
   const unsigned bit = 1u << letter;
   if (GetU16(kRunSharps) & bit) return kAccSharp;
   if (GetU16(kRunFlats) & bit) return kAccFlat;
@@ -344,7 +333,7 @@ int TStaffContextState::GetRunningAccidental(int letter) const {
 }
 
 void TStaffContextState::SetRunningAccidental(int letter, int code) {
-  if (!IsLetter(letter)) return;
+  if (!TKeyData::IsLetter(letter)) return;
   int field;
   switch (code) {
     case kAccSharp:

@@ -13,8 +13,6 @@ namespace kvt {
 
 namespace {
 
-constexpr uint16_t kDotFlags = kMaskDotted | kMaskDblDotted;
-
 // Replaces the item at i (detached and deleted) by `replacement`.
 void ReplaceItem(TMusicStaff& staff, int i, std::unique_ptr<TNotatedItem> replacement) {
   std::unique_ptr<TNotatedItem> old = staff.DetachItem(i);
@@ -27,7 +25,7 @@ void FitNoteToTarget(TMusicNote& note, const TNotatedItem& target) {
   const auto& song = ItemRef<TSongNote>(target);
   if (note.GetStemSetting() == kStemAuto && target.IsMusicNoteClass() &&
       song.GetStemSetting() != kStemAuto && song.GetDurationCode() == note.GetDurationCode() &&
-      (song.GetFlags() & kDotFlags) == (note.GetFlags() & kDotFlags))
+      (song.GetFlags() & kDotsMask) == (note.GetFlags() & kDotsMask))
     note.SetStemDir(song.GetStemSetting());
   if (song.IsGrace() && !note.IsGrace()) note.SetNoteFlag(kFlagGrace);
 }

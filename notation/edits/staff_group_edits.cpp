@@ -6,6 +6,7 @@
 
 #include "notation/audit/staff_audit.h"
 #include "notation/edits/staff_edits.h"
+#include "notation/index/ntn_groups.h"
 #include "notation/index/simple_ntn_idx.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/music_note.h"
@@ -18,10 +19,6 @@
 namespace kvt {
 
 namespace {
-
-int GroupState(const TSongNote& note, int kind) {
-  return kind == kGroupTriplet ? note.GetTripletState() : note.GetBeamState();
-}
 
 TSongNote* SongNoteAt(const TMusicStaff& staff, int i) {
   TNotatedItem* item = staff.GetItem(i);
@@ -79,14 +76,14 @@ void BeamBeat(TMusicStaff& staff, int from, int to, TRunningStaffAudit* audit) {
 bool Ungroup(TMusicStaff& staff, int kind, int i) {
   if (kind != kGroupTriplet) kind = kGroupBeam;
   const TSongNote* at = SongNoteAt(staff, i);
-  if (!at || GroupState(*at, kind) == kGroupNone) return false;
+  if (!at || GroupStateOf(*at, kind) == kGroupNone) return false;
   const bool grace = at->IsGrace();
   // Back to the group's First note (or the start of a damaged group).
   int start = i;
   for (int j = i; j >= 1; --j) {
     const TSongNote* note = SongNoteAt(staff, j);
     if (!note || note->IsGrace() != grace) continue;
-    const int state = GroupState(*note, kind);
+    const int state = GroupStateOf(*note, kind);
     if (state == kGroupNone) break;
     start = j;
     if (state == kGroupFirst) break;
@@ -95,7 +92,7 @@ bool Ungroup(TMusicStaff& staff, int kind, int i) {
   for (int j = start; j <= staff.GetLastIndex() - 1; ++j) {
     TSongNote* note = SongNoteAt(staff, j);
     if (!note || note->IsGrace() != grace) continue;
-    const int state = GroupState(*note, kind);
+    const int state = GroupStateOf(*note, kind);
     if (state == kGroupNone || (state == kGroupFirst && j != start)) break;
     note->SetGroupState(kind, kGroupNone);
     note->Update();

@@ -18,7 +18,7 @@ TNeighborhoodNtnIdx::TNeighborhoodNtnIdx(TMusicStaff* staff, int i) : TSimpleNtn
 
 void TNeighborhoodNtnIdx::Reset() {
   TSimpleNtnIdx::Reset();
-  for (int32_t& slot : slots) slot = 0;
+  for (int32_t& slot : lastIndexes) slot = 0;
 }
 
 bool TNeighborhoodNtnIdx::SetIndex(int i) {
@@ -58,11 +58,11 @@ bool TNeighborhoodNtnIdx::Next() {
   if (!CanMove(1)) return false;
   if (const TNotatedItem* at = GetItem()) {
     if (at->IsSongNoteClass()) {
-      slots[kSlotPrevSongNote] = slots[kSlotSongNote];
-      slots[kSlotSongNote] = GetIndex();
+      lastIndexes[kSlotPrevSongNote] = lastIndexes[kSlotSongNote];
+      lastIndexes[kSlotSongNote] = GetIndex();
     }
     const int slot = SlotOf(*at);
-    if (slot >= 0) slots[slot] = GetIndex();
+    if (slot >= 0) lastIndexes[slot] = GetIndex();
   }
   return TSimpleNtnIdx::Next();
 }
@@ -88,18 +88,18 @@ bool TNeighborhoodNtnIdx::Prev() {
   const TNotatedItem* at = GetItem();
   if (!at) return true;
   if (at->IsSongNoteClass()) {
-    slots[kSlotSongNote] = slots[kSlotPrevSongNote];
-    slots[kSlotPrevSongNote] =
-        slots[kSlotSongNote] > 0 ? FindSongNoteBack(slots[kSlotSongNote]) : 0;
+    lastIndexes[kSlotSongNote] = lastIndexes[kSlotPrevSongNote];
+    lastIndexes[kSlotPrevSongNote] =
+        lastIndexes[kSlotSongNote] > 0 ? FindSongNoteBack(lastIndexes[kSlotSongNote]) : 0;
   }
   const int slot = SlotOf(*at);
-  if (slot >= 0) slots[slot] = FindBack(slot, GetIndex());
+  if (slot >= 0) lastIndexes[slot] = FindBack(slot, GetIndex());
   return true;
 }
 
 const TInstrumentDef* TNeighborhoodNtnIdx::GetInstrumentDef() const {
-  if (slots[kSlotInstrument] > 0) {
-    const TNotatedItem* at = ItemAt(slots[kSlotInstrument]);
+  if (lastIndexes[kSlotInstrument] > 0) {
+    const TNotatedItem* at = ItemAt(lastIndexes[kSlotInstrument]);
     if (at && at->GetType() == kItemPatch)
       return &ItemAs<TPatchData>(at)->GetInstrument();
   }
@@ -109,8 +109,8 @@ const TInstrumentDef* TNeighborhoodNtnIdx::GetInstrumentDef() const {
 void TNeighborhoodNtnIdx::GetTimeSignature(int& beats, int& exponent) const {
   beats = 4;
   exponent = 2;
-  if (slots[kSlotTimeSig] <= 0) return;
-  const TNotatedItem* at = ItemAt(slots[kSlotTimeSig]);
+  if (lastIndexes[kSlotTimeSig] <= 0) return;
+  const TNotatedItem* at = ItemAt(lastIndexes[kSlotTimeSig]);
   if (!at || at->GetType() != kItemTimeSig) return;
   const auto* timeSig = ItemAs<TTimeSignatureData>(at);
   beats = timeSig->GetBeats();

@@ -29,18 +29,18 @@ public:
   // Moves back, then re-derives the slot of the item reached by searching back from it.
   bool Prev() override;
 
-  int32_t GetLastBarLineIndex() const { return slots[kSlotBarLine]; }
-  int32_t GetLastClefIndex() const { return slots[kSlotClef]; }
-  int32_t GetLastKeyIndex() const { return slots[kSlotKey]; }
-  int32_t GetLastTimeSigIndex() const { return slots[kSlotTimeSig]; }
-  int32_t GetLastInstrumentIndex() const { return slots[kSlotInstrument]; }
-  int32_t GetLastDynamicIndex() const { return slots[kSlotDynamic]; }
-  int32_t GetLastDynamicVarianceIndex() const { return slots[kSlotDynamicVariance]; }
-  int32_t GetLastTempoIndex() const { return slots[kSlotTempo]; }
-  int32_t GetLastTempoVarianceIndex() const { return slots[kSlotTempoVariance]; }
-  int32_t GetLastRestIndex() const { return slots[kSlotRest]; }
-  int32_t GetCurrentSongNoteIndex() const { return slots[kSlotSongNote]; }
-  int32_t GetPreviousSongNoteIndex() const { return slots[kSlotPrevSongNote]; }
+  int32_t GetLastBarLineIndex() const { return lastIndexes[kSlotBarLine]; }
+  int32_t GetLastClefIndex() const { return lastIndexes[kSlotClef]; }
+  int32_t GetLastKeyIndex() const { return lastIndexes[kSlotKey]; }
+  int32_t GetLastTimeSigIndex() const { return lastIndexes[kSlotTimeSig]; }
+  int32_t GetLastInstrumentIndex() const { return lastIndexes[kSlotInstrument]; }
+  int32_t GetLastDynamicIndex() const { return lastIndexes[kSlotDynamic]; }
+  int32_t GetLastDynamicVarianceIndex() const { return lastIndexes[kSlotDynamicVariance]; }
+  int32_t GetLastTempoIndex() const { return lastIndexes[kSlotTempo]; }
+  int32_t GetLastTempoVarianceIndex() const { return lastIndexes[kSlotTempoVariance]; }
+  int32_t GetLastRestIndex() const { return lastIndexes[kSlotRest]; }
+  int32_t GetCurrentSongNoteIndex() const { return lastIndexes[kSlotSongNote]; }
+  int32_t GetPreviousSongNoteIndex() const { return lastIndexes[kSlotPrevSongNote]; }
 
   // The instrument of the last instrument change, else the staff's; null without staff.
   const TInstrumentDef* GetInstrumentDef() const;
@@ -71,7 +71,7 @@ private:
   int32_t FindBack(int slot, int before) const;
   int32_t FindSongNoteBack(int before) const;
 
-  int32_t slots[kSlotCount] = {};
+  int32_t lastIndexes[kSlotCount] = {};
 };
 
 }  // namespace kvt

@@ -3,44 +3,27 @@
 
 #include <algorithm>
 
+#include "notation/index/ntn_groups.h"
+#include "notation/index/simple_ntn_idx.h"
 #include "notation/items/chord_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/rest_chord.h"
-#include "notation/index/simple_ntn_idx.h"
 
 namespace kvt {
 
-namespace {
-
-int GroupState(const TSongNote& note, int kind) {
-  return kind == kGroupTriplet ? note.GetTripletState() : note.GetBeamState();
-}
-
-const TSongNote* AsSongNote(const TNotatedItem* item) {
-  return ItemAs<TSongNote>(item);
-}
-
-// Items that end any beam or triplet group.
-bool BreaksGroup(int type) {
-  return type == kItemKey || type == kItemBarLine || type == kItemEnding ||
-         type == kItemTimeSig || type == kItemFlow;
-}
-
-}  // namespace
-
 bool TSimpleNtnIdx::IsInGroupOf(int kind) const {
   const TSongNote* note = GetSongNote();
-  return note && GroupState(*note, kind) != kGroupNone;
+  return note && GroupStateOf(*note, kind) != kGroupNone;
 }
 
 bool TSimpleNtnIdx::IsInGroupWithGrace(bool graceBit, int kind) const {
   const TSongNote* note = GetSongNote();
-  return note && note->IsGrace() == graceBit && GroupState(*note, kind) != kGroupNone;
+  return note && note->IsGrace() == graceBit && GroupStateOf(*note, kind) != kGroupNone;
 }
 
 bool TSimpleNtnIdx::IsGroupState(bool graceBit, int kind, int state) const {
   const TSongNote* note = GetSongNote();
-  return note && note->IsGrace() == graceBit && GroupState(*note, kind) == state;
+  return note && note->IsGrace() == graceBit && GroupStateOf(*note, kind) == state;
 }
 
 bool TSimpleNtnIdx::HasGroupState() const {
@@ -51,14 +34,14 @@ bool TSimpleNtnIdx::HasGroupState() const {
 bool TSimpleNtnIdx::IsGroupOpening(int kind) const {
   const TSongNote* note = GetSongNote();
   if (!note) return false;
-  const int state = GroupState(*note, kind);
+  const int state = GroupStateOf(*note, kind);
   return state == kGroupFirst || state == kGroupMiddle;
 }
 
 bool TSimpleNtnIdx::IsGroupClosing(int kind) const {
   const TSongNote* note = GetSongNote();
   if (!note) return false;
-  const int state = GroupState(*note, kind);
+  const int state = GroupStateOf(*note, kind);
   return state == kGroupMiddle || state == kGroupEnd;
 }
 
@@ -67,7 +50,7 @@ bool TSimpleNtnIdx::IsInsideTriplet() const {
   if (!note || note->IsGrace()) {
     note = nullptr;
     for (int i = GetIndex() - 1; i >= 0 && !note; --i) {
-      const TSongNote* before = AsSongNote(ItemAt(i));
+      const TSongNote* before = ItemAs<TSongNote>(ItemAt(i));
       if (before && !before->IsGrace()) note = before;
     }
   }
@@ -92,7 +75,7 @@ bool TSimpleNtnIdx::IsBeamable(bool graceBit, bool allowAll) const {
 // normal note never joins a grace group.
 bool TSimpleNtnIdx::IsItemBeamable(const TNotatedItem* item, bool graceBit, bool allowAll) {
   if (!item || BreaksGroup(item->GetType())) return false;
-  const TSongNote* note = AsSongNote(item);
+  const TSongNote* note = ItemAs<TSongNote>(item);
   if (!note) return true;
   if (note->IsGrace() != graceBit) return note->IsGrace();
   if (allowAll || item->IsRestClass()) return true;
@@ -135,7 +118,7 @@ bool TSimpleNtnIdx::FindGroupState(bool graceBit, int kind, int state, int dir) 
 
 bool TSimpleNtnIdx::FindNoteWithGroupState(int stateBits, int dir) {
   return FindIf(dir, [stateBits](const TNotatedItem& at) {
-    const TSongNote* note = AsSongNote(&at);
+    const TSongNote* note = ItemAs<TSongNote>(&at);
     return note && (note->GetGroupStateMask() & stateBits) != 0 ? TFindStep::kFound
                                                                 : TFindStep::kContinue;
   });
@@ -163,7 +146,7 @@ int TSimpleNtnIdx::GetInheritedStemDirection() const {
   if (note->IsBeamed()) {
     int first = GetIndex();
     while (first > 0) {
-      const TSongNote* at = AsSongNote(ItemAt(first));
+      const TSongNote* at = ItemAs<TSongNote>(ItemAt(first));
       if (at && at->IsGrace() == grace && at->GetBeamState() == kGroupFirst) break;
       if (!IsItemBeamable(ItemAt(first - 1), grace, true)) break;
       --first;
@@ -171,7 +154,7 @@ int TSimpleNtnIdx::GetInheritedStemDirection() const {
     for (int i = first, last = LastIndex(); i <= last; ++i) {
       const TNotatedItem* at = ItemAt(i);
       if (i > GetIndex() && !IsItemBeamable(at, grace, true)) break;
-      const TSongNote* member = AsSongNote(at);
+      const TSongNote* member = ItemAs<TSongNote>(at);
       if (!member || member->IsGrace() != grace) continue;
       if (member->HasSplitStem()) return member->GetStemDir();
       if (i >= GetIndex() && member->GetBeamState() == kGroupEnd) break;
@@ -182,7 +165,7 @@ int TSimpleNtnIdx::GetInheritedStemDirection() const {
     const TNotatedItem* at = ItemAt(i);
     if (!at || at->GetType() == kItemBarLine) break;
     elapsed += at->GetDuration();
-    const TSongNote* before = AsSongNote(at);
+    const TSongNote* before = ItemAs<TSongNote>(at);
     if (!before || before->IsGrace() != grace || !before->HasSplitStem()) continue;
     const int longer = std::max(before->GetDuration(), GetOtherPartDuration(*before));
     if (longer > elapsed) return before->GetStemDir();

@@ -13,13 +13,12 @@ namespace {
 constexpr uint16_t kMemberOwnFlags = kMaskDotted | kMaskTieOut | kMaskDblDotted |
                                      kMaskCrescendo | kMaskDiminuendo;
 constexpr uint16_t kDirectionFlags = kMaskTieDirection | kMaskSlurDirection;
-constexpr uint16_t kDotFlags = kMaskDotted | kMaskDblDotted;
 
 // 0 no dot, 1 dotted, 2 double dotted.
 int DotKind(const TSongNote& n) { return n.IsDblDotted() ? 2 : (n.IsDotted() ? 1 : 0); }
 
 void CopyDots(TSongNote& to, const TSongNote& from) {
-  to.SetFlags((to.GetFlags() & ~kDotFlags) | (from.GetFlags() & kDotFlags));
+  to.SetFlags((to.GetFlags() & ~kDotsMask) | (from.GetFlags() & kDotsMask));
 }
 
 }  // namespace

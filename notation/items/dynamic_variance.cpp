@@ -4,8 +4,8 @@ namespace kvt {
 
 namespace {
 
-constexpr std::string_view kDisplayTexts[kDynamicVarianceStyleCount] = {"cresc.", "decresc.",
-                                                                         "dim.", "rfz", "sfz"};
+constexpr std::string_view kDynamicVarianceTexts[kDynamicVarianceStyleCount] = {
+    "cresc.", "decresc.", "dim.", "rfz", "sfz"};
 
 }  // namespace
 
@@ -24,7 +24,7 @@ int TDynamicVariance::GetRampDirection() const {
 
 std::string_view TDynamicVariance::DisplayText(int value) {
   if (value < 0 || value >= kDynamicVarianceStyleCount) return "***";
-  return kDisplayTexts[value];
+  return kDynamicVarianceTexts[value];
 }
 
 }  // namespace kvt

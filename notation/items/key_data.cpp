@@ -19,8 +19,6 @@ int LeadingLettersInMask(const int (&order)[7], int mask) {
   return n;
 }
 
-bool IsLetter(int letter) { return letter >= 0 && letter < 7; }
-
 // a mod m in 0..m-1 for any sign of a.
 int FloorMod(int a, int m) {
   const int r = a % m;

@@ -70,6 +70,8 @@ public:
   // octave) and, unless testOnly, rebuilds both masks and moves the tonic by the letter steps.
   void Transpose(int semitones, int& steps, int preferDirection, bool testOnly);
 
+  // A note letter, A 0 to G 6.
+  static bool IsLetter(int letter) { return letter >= 0 && letter < 7; }
   static int SharpCount(int sharpsMask);
   static int FlatCount(int flatsMask);
   static int KeyCount(int sharpsMask, int flatsMask);

@@ -6,11 +6,11 @@ namespace kvt {
 
 namespace {
 
-constexpr std::string_view kDisplayTexts[kPerformanceStyleCount] = {
-    "ad lib.",   "animato",    "cantabile",   "con brio",    "dolce",    "espress.",
-    "grazioso",  "legato",     "maestoso",    "marc.",       "meno mosso", "poco a poco",
-    "più mosso", "semplice",   "simile",      "solo",        "sostenuto", "sotto voce",
-    "staccato",  "subito",     "tenuto",      "tutti",       "volta subito"};
+constexpr std::string_view kPerformanceStyleTexts[kPerformanceStyleCount] = {
+    "ad lib.",   "animato",  "cantabile", "con brio", "dolce",       "espress.",
+    "grazioso",  "legato",   "maestoso",  "marc.",    "meno mosso",  "poco a poco",
+    "più mosso", "semplice", "simile",    "solo",     "sostenuto",   "sotto voce",
+    "staccato",  "subito",   "tenuto",    "tutti",    "volta subito"};
 
 }  // namespace
 
@@ -20,7 +20,7 @@ TPerformanceStyle::TPerformanceStyle(int value) : style(static_cast<uint8_t>(val
 
 std::string_view TPerformanceStyle::DisplayText(int value) {
   if (value < 0 || value >= kPerformanceStyleCount) return "***";
-  return kDisplayTexts[value];
+  return kPerformanceStyleTexts[value];
 }
 
 void TPerformanceStyle::ApplyToContext(TStaffContextState& state) const {

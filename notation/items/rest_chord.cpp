@@ -14,12 +14,11 @@ constexpr uint16_t kRestKeptFlags = kMaskDotted | kMaskTieOut | kMaskSlur | kMas
                                     kMaskCrescendo | kMaskDiminuendo;
 // The five articulations and marks 6 and 7: they belong to the notes.
 constexpr uint16_t kPartArticulations = kArticulationMask | kMaskMarkA | kMaskMarkB;
-constexpr uint16_t kDotFlags = kMaskDotted | kMaskDblDotted;
 
 // Gives a note the rest's duration code and dots.
 void TakeDuration(TSongNote& to, const TSongNote& from) {
   to.SetDuration(from.GetDurationCode());
-  to.SetFlags((to.GetFlags() & ~kDotFlags) | (from.GetFlags() & kDotFlags));
+  to.SetFlags((to.GetFlags() & ~kDotsMask) | (from.GetFlags() & kDotsMask));
 }
 
 int OppositeSetting(int stemDir) { return stemDir < 0 ? kStemUp : kStemDown; }

@@ -67,6 +67,8 @@ inline constexpr uint16_t kMaskCrescendo = 0x1000;
 inline constexpr uint16_t kMaskDiminuendo = 0x2000;
 inline constexpr uint16_t kMaskMarcato = 0x4000;
 inline constexpr uint16_t kMaskStaccatissimo = 0x8000;
+// Dotted and double dotted.
+inline constexpr uint16_t kDotsMask = kMaskDotted | kMaskDblDotted;
 // Accent, Staccato, Tenuto, Marcato, Staccatissimo.
 inline constexpr uint16_t kArticulationMask = 0xC025;
 

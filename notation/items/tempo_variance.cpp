@@ -10,10 +10,10 @@ namespace kvt {
 
 namespace {
 
-constexpr std::string_view kDisplayTexts[kTempoVarianceStyleCount] = {
+constexpr std::string_view kTempoVarianceTexts[kTempoVarianceStyleCount] = {
     ",", "//", "?", "accel.", "allarg.", "rall.", "ritard.", "rit.", "rubato", "string."};
 
-constexpr int64_t kMaxEventTime = INT32_MAX;
+constexpr int64_t kLastTempoRampTime = INT32_MAX;
 
 float DefaultPos(int style) {
   switch (style) {
@@ -34,7 +34,7 @@ TTempoVariance::TTempoVariance(int value)
 
 std::string_view TTempoVariance::DisplayText(int value) {
   if (value < 0 || value >= kTempoVarianceStyleCount) return "***";
-  return kDisplayTexts[value];
+  return kTempoVarianceTexts[value];
 }
 
 void TTempoVariance::SetRamp(int from, int to, int span) {
@@ -50,7 +50,7 @@ void TTempoVariance::Perform(TStaffContextState& state, TMidiFileBuf* buffer) co
 
   if (HasPause()) {
     if (pause == 0) return;
-    const int64_t at = std::min(start + (style == kTempoVarFermata ? 1 : 0), kMaxEventTime);
+    const int64_t at = std::min(start + (style == kTempoVarFermata ? 1 : 0), kLastTempoRampTime);
     buffer->AddWait(static_cast<uint32_t>(at), pause);
     return;
   }
@@ -63,7 +63,7 @@ void TTempoVariance::Perform(TStaffContextState& state, TMidiFileBuf* buffer) co
   int64_t last = -1;
   for (int k = 1; k < n; ++k) {
     const int64_t at = start + static_cast<int64_t>(k * stepTicks);
-    if (at > kMaxEventTime) break;
+    if (at > kLastTempoRampTime) break;
     // A ramp with more steps than ticks would put several tempos on one tick: only the first
     // step to reach each tick plays.
     if (at <= last) continue;

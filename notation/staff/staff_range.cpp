@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <climits>
 
+#include "notation/audit/staff_audit.h"
+#include "notation/index/ntn_groups.h"
+#include "notation/index/simple_ntn_idx.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/music_note.h"
-#include "notation/staff/music_staff.h"
 #include "notation/items/notated_item.h"
 #include "notation/items/rest_chord.h"
-#include "notation/index/simple_ntn_idx.h"
 #include "notation/items/song_note.h"
-#include "notation/audit/staff_audit.h"
+#include "notation/staff/music_staff.h"
 #include "notation/staff/staff_utils.h"
 
 namespace kvt {
@@ -21,14 +22,6 @@ namespace {
 
 // A stem of default length reaches this many staff steps past its root note.
 constexpr int kDefaultStemSteps = 7;
-
-int GroupState(const TSongNote& note, int kind) {
-  return kind == kGroupTriplet ? note.GetTripletState() : note.GetBeamState();
-}
-
-const TSongNote* AsSongNote(const TNotatedItem* item) {
-  return ItemAs<TSongNote>(item);
-}
 
 bool IsBarLine(const TNotatedItem* item) { return item && item->GetType() == kItemBarLine; }
 
@@ -115,9 +108,9 @@ void TStaffRange::AuditRange() {
 void TStaffRange::InitRunAtIndex(const TSimpleNtnIdx& idx, int kind) {
   staff = idx.GetStaff();
   SetRange(idx.GetIndex(), idx.GetIndex());
-  const TSongNote* note = AsSongNote(idx.GetItem());
+  const TSongNote* note = ItemAs<TSongNote>(idx.GetItem());
   if (!staff || !note) return;
-  const int state = GroupState(*note, kind);
+  const int state = GroupStateOf(*note, kind);
   if (state == kGroupNone) return;
   const bool grace = note->IsGrace();
   if (state == kGroupMiddle || state == kGroupEnd) {
@@ -173,7 +166,7 @@ void TStaffRange::SetToHairpinRunAt(int i) {
   const int at = ClampToInterval(i, 0, lastIndex);
   first = last = at;
   TSimpleNtnIdx idx(staff, at);
-  const int kind = AsSongNote(idx.GetItem()) ? idx.GetHairpin() : 0;
+  const int kind = ItemAs<TSongNote>(idx.GetItem()) ? idx.GetHairpin() : 0;
   // Outward in each direction while the run holds, inside the boundary bar lines.
   for (int dir : {-1, 1}) {
     TSimpleNtnIdx walk(staff, at);
@@ -218,7 +211,7 @@ void TStaffRange::GetNoteExtent(int& high, int& low) const {
 void TStaffRange::GetGroupExtent(int kind, int& high, int& low) const {
   high = 0;
   low = 0;
-  const TSongNote* head = AsSongNote(ItemAt(first));
+  const TSongNote* head = ItemAs<TSongNote>(ItemAt(first));
   if (!head) return;
   const bool grace = head->IsGrace();
   const bool allowAll = kind == kGroupTriplet;
@@ -226,7 +219,7 @@ void TStaffRange::GetGroupExtent(int kind, int& high, int& low) const {
   for (int i = first; i <= last; ++i) {
     const TNotatedItem* item = staff->GetItem(i);
     if (!TSimpleNtnIdx::IsItemBeamable(item, grace, allowAll)) break;
-    const TSongNote* note = AsSongNote(item);
+    const TSongNote* note = ItemAs<TSongNote>(item);
     if (!note || note->IsGrace() != grace) continue;
     if (kind != kGroupTriplet && item->IsRestClass()) continue;
     if (!any) {
@@ -258,8 +251,8 @@ bool TStaffRange::GetCommonInheritedStem(int& dir) const {
 bool TStaffRange::ContainsGroup(int kind) const {
   if (!IsValid()) return false;
   for (int i = first; i <= last; ++i) {
-    const TSongNote* note = AsSongNote(staff->GetItem(i));
-    if (note && GroupState(*note, kind) != kGroupNone) return true;
+    const TSongNote* note = ItemAs<TSongNote>(staff->GetItem(i));
+    if (note && GroupStateOf(*note, kind) != kGroupNone) return true;
   }
   return false;
 }
@@ -270,7 +263,7 @@ namespace {
 // two given states.
 bool StateIs(const TSongNote& note, int kind, int a, int b) {
   auto test = [&](int k) {
-    const int s = GroupState(note, k);
+    const int s = GroupStateOf(note, k);
     return s == a || s == b;
   };
   return kind < 0 ? (test(kGroupBeam) || test(kGroupTriplet)) : test(kind);
@@ -282,7 +275,7 @@ bool EdgeNoteIn(const TMusicStaff& staff, int from, int to, int kind, int a, int
   const int step = from <= to ? 1 : -1;
   bool seen[2] = {false, false};
   for (int i = from;; i += step) {
-    const TSongNote* note = AsSongNote(staff.GetItem(i));
+    const TSongNote* note = ItemAs<TSongNote>(staff.GetItem(i));
     if (note && !seen[note->IsGrace() ? 1 : 0]) {
       seen[note->IsGrace() ? 1 : 0] = true;
       if (StateIs(*note, kind, a, b)) return true;
@@ -411,7 +404,7 @@ bool TStaffRange::GetCommonDurationCode(int& code) const {
   if (!IsValid()) return false;
   bool any = false;
   for (int i = first; i <= last; ++i) {
-    const TSongNote* note = AsSongNote(staff->GetItem(i));
+    const TSongNote* note = ItemAs<TSongNote>(staff->GetItem(i));
     if (!note) continue;
     if (any && note->GetDurationCode() != code) return false;
     code = note->GetDurationCode();
@@ -439,7 +432,7 @@ bool TStaffRange::GetCommonStem(int& dir) const {
   if (!IsValid() || HasPartialGroupOf(kGroupBeam)) return false;
   bool any = false;
   for (int i = first; i <= last; ++i) {
-    const TSongNote* note = AsSongNote(staff->GetItem(i));
+    const TSongNote* note = ItemAs<TSongNote>(staff->GetItem(i));
     if (!note) continue;
     if (note->HasTwoDurations() && !note->IsRestClass()) return false;
     if (!any) {
@@ -466,7 +459,7 @@ bool TStaffRange::GetDurationCodeRange(int& shortest, int& longest) const {
   };
   for (int i = first; i <= last; ++i) {
     const TNotatedItem* item = staff->GetItem(i);
-    const TSongNote* note = AsSongNote(item);
+    const TSongNote* note = ItemAs<TSongNote>(item);
     if (!note) continue;
     if (item->IsRestClass()) take(note->GetDurationCode());
     const int n = item->GetMemberCount();

@@ -2,27 +2,22 @@
 
 #include <cstdlib>
 
-#include "notation/items/music_note.h"
-#include "notation/items/item_cast.h"
-#include "notation/staff/music_staff.h"
-#include "notation/index/simple_ntn_idx.h"
 #include "notation/edits/staff_edits.h"
+#include "notation/index/ntn_groups.h"
+#include "notation/index/simple_ntn_idx.h"
+#include "notation/items/item_cast.h"
+#include "notation/items/music_note.h"
+#include "notation/staff/music_staff.h"
 #include "notation/staff/staff_range.h"
 
 namespace kvt {
 
 namespace {
 
-constexpr int kTripletUnitTicks = 12;
-
-const TSongNote* AsSongNote(const TNotatedItem* item) {
-  return ItemAs<TSongNote>(item);
-}
-
 // A note that joins a group of the kind and grace flag: a song note of that grace flag, and
 // for beams not a rest.
 bool IsGroupNote(const TNotatedItem* item, int kind, bool grace) {
-  const TSongNote* note = AsSongNote(item);
+  const TSongNote* note = ItemAs<TSongNote>(item);
   if (!note || note->IsGrace() != grace) return false;
   return kind == kGroupTriplet || !item->IsRestClass();
 }

@@ -4,15 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "draw/music_font_profile.h"
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
 #include "notation/staff/music_fonts_data.h"
 
-namespace kvt::testing {
+namespace kvt::test {
+
+// A code point that one of the glyphs (music font glyph numbers) is drawn with.
+inline bool IsCodeOf(char32_t code, std::initializer_list<int> glyphs) {
+  for (int g : glyphs)
+    if (MusicGlyphAt(g) && MusicGlyphAt(g)->codePoint == code) return true;
+  return false;
+}
 
 class TDrawFixture : public ::testing::Test {
 protected:
@@ -62,4 +71,4 @@ protected:
   std::unique_ptr<TMusicFonts> fonts;
 };
 
-}  // namespace kvt::testing
+}  // namespace kvt::test

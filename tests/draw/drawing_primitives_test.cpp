@@ -12,7 +12,7 @@
 namespace kvt {
 namespace {
 
-using testing::TDrawFixture;
+using test::TDrawFixture;
 
 class DrawingPrimitivesTest : public TDrawFixture {};
 

@@ -8,7 +8,7 @@
 namespace kvt {
 namespace {
 
-using testing::TDrawFixture;
+using test::TDrawFixture;
 
 class NotationShapesTest : public TDrawFixture {};
 

@@ -10,7 +10,7 @@
 namespace kvt {
 namespace {
 
-using testing::TDrawFixture;
+using test::TDrawFixture;
 
 class ScriptedDrawingTest : public TDrawFixture {
 protected:

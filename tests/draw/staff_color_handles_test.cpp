@@ -12,9 +12,9 @@
 namespace kvt {
 namespace {
 
-using testing::ReadWholeFile;
-using testing::TScopedEnv;
-using testing::WriteWholeFile;
+using test::ReadWholeFile;
+using test::TScopedEnv;
+using test::WriteWholeFile;
 
 TEST(StaffColorTextTest, ParsesTheRgbForm) {
   struct Case {

@@ -57,6 +57,14 @@ inline std::string WriteScore(const TMusicScore& score) {
   return out.Text();
 }
 
+// The record lines of the staff's items between its boundary bar lines.
+inline std::vector<std::string> ItemLines(const TMusicStaff& staff, int mode = kTextModeScore) {
+  std::vector<std::string> lines;
+  for (int i = 1; i < staff.GetLastIndex(); ++i)
+    lines.push_back(FormatItemLine(*staff.GetItem(i), mode));
+  return lines;
+}
+
 // Splits at CR LF (or LF), without the line ends.
 inline std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;

@@ -7,13 +7,10 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "tests/tools/distinct_system_colors.h"
+
 namespace kvt {
 namespace {
-
-TSystemColors Colors() {
-  return {QColor(1, 1, 1), QColor(2, 2, 2), QColor(3, 3, 3), QColor(4, 4, 4),
-          QColor(5, 5, 5), QColor(6, 6, 6), QColor(7, 7, 7)};
-}
 
 TEST(DrawRoutinesTest, EllipsisKeepsWhatFitsAndNeverTheLastThree) {
   const QFontMetrics metrics(QFont("Liberation Sans", 10));
@@ -53,10 +50,11 @@ TEST(DrawRoutinesTest, BorderWithBothRingsShrinksTwoPixelsPerSide) {
   image.fill(Qt::white);
   QPainter painter(&image);
   QRect r(0, 0, 12, 10);
-  DrawBorder3D(painter, r, kRaisedOuter | kRaisedInner, 15 | kBorderAdjust, Colors());
+  DrawBorder3D(painter, r, kRaisedOuter | kRaisedInner, 15 | kBorderAdjust,
+               test::DistinctSystemColors());
   EXPECT_EQ(r, QRect(2, 2, 8, 6));
   QRect kept(0, 0, 12, 10);
-  DrawBorder3D(painter, kept, kRaisedOuter, 15, Colors());
+  DrawBorder3D(painter, kept, kRaisedOuter, 15, test::DistinctSystemColors());
   EXPECT_EQ(kept, QRect(0, 0, 12, 10));
   painter.end();
   EXPECT_EQ(qRed(image.pixel(0, 5)), 1);    // outer left: face

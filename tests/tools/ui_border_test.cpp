@@ -7,20 +7,16 @@
 #include <QImage>
 #include <QPainter>
 
+#include "tests/tools/distinct_system_colors.h"
+
 namespace kvt {
 namespace {
-
-// Distinct colours, so each pixel tells which system colour drew it.
-TSystemColors Colors() {
-  return {QColor(1, 1, 1), QColor(2, 2, 2), QColor(3, 3, 3), QColor(4, 4, 4),
-          QColor(5, 5, 5), QColor(6, 6, 6), QColor(7, 7, 7)};
-}
 
 QImage Paint(const TUIBorder& border) {
   QImage image(12, 10, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  border.Paint(painter, Colors());
+  border.Paint(painter, test::DistinctSystemColors());
   return image;
 }
 

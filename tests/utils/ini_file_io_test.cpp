@@ -15,9 +15,9 @@
 namespace kvt {
 namespace {
 
-using testing::CountEntries;
-using testing::ReadWholeFile;
-using testing::WriteWholeFile;
+using test::CountEntries;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
 
 // The real writer with one step made to fail, as a full disk or an I/O error would.
 class TFailingIo : public TPosixIniFileIo {

@@ -10,8 +10,8 @@
 namespace kvt {
 namespace {
 
-using testing::ReadWholeFile;
-using testing::WriteWholeFile;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
 
 // The real file operations, counting writes and failing them on request.
 class TCountingIo : public TIniFileIo {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-namespace kvt::testing {
+namespace kvt::test {
 
 using ::kvt::TScopedEnv;
 
@@ -28,4 +28,4 @@ inline int CountEntries(const std::string& folder) {
   return count;
 }
 
-}  // namespace kvt::testing
+}  // namespace kvt::test

@@ -143,7 +143,7 @@ std::string Response(const std::string& statusLine, const std::string& headers,
          "\r\nConnection: close\r\n" + headers + "\r\n" + body;
 }
 
-std::string Pattern(size_t n) {
+std::string BodyPattern(size_t n) {
   std::string text;
   for (size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
   return text;
@@ -166,7 +166,7 @@ protected:
 };
 
 TEST_F(InternetAccessTest, GetDownloadsTheWholeBodyInSmallWrites) {
-  const std::string body = Pattern(5000);
+  const std::string body = BodyPattern(5000);
   server.Route("GET /files/big.bin", Response("200 OK", "", body));
   VectorStream stream;
   ASSERT_TRUE(client.Get("/files/big.bin", stream));
@@ -189,18 +189,18 @@ TEST_F(InternetAccessTest, ErrorStatusFailsButKeepsStatusAndBody) {
 
 // Regression: a body cut short by the server was taken for a complete download.
 TEST_F(InternetAccessTest, TruncatedBodyIsAFailure) {
-  std::string response = Response("200 OK", "", Pattern(5000));
+  std::string response = Response("200 OK", "", BodyPattern(5000));
   response.resize(response.size() - 2000);
   server.Route("GET /cut", response);
   VectorStream stream;
   EXPECT_FALSE(client.Get("/cut", stream));
   EXPECT_EQ(client.GetStatus(), 200);
-  EXPECT_EQ(stream.bytes, Pattern(3000));
+  EXPECT_EQ(stream.bytes, BodyPattern(3000));
   EXPECT_TRUE(stream.IsFailed());
 }
 
 TEST_F(InternetAccessTest, FailingStreamStopsTheDownload) {
-  server.Route("GET /big", Response("200 OK", "", Pattern(100000)));
+  server.Route("GET /big", Response("200 OK", "", BodyPattern(100000)));
   VectorStream stream(1000);
   EXPECT_FALSE(client.Get("/big", stream));
   EXPECT_EQ(stream.bytes.size(), 1000u);

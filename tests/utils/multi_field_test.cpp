@@ -16,7 +16,7 @@ std::vector<std::string> FieldsOf(const TKVMultiField& table) {
   return fields;
 }
 
-struct SplitCase {
+struct FieldSplitCase {
   const char* name;
   const char* text;
   char separator;
@@ -24,12 +24,12 @@ struct SplitCase {
   std::vector<std::string> fields;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FieldSplitCase& c, std::ostream* os) { *os << c.name; }
 
-class MultiFieldSplitTest : public testing::TestWithParam<SplitCase> {};
+class MultiFieldSplitTest : public testing::TestWithParam<FieldSplitCase> {};
 
 TEST_P(MultiFieldSplitTest, FillsFieldsFromText) {
-  const SplitCase& c = GetParam();
+  const FieldSplitCase& c = GetParam();
   TKVMultiField table(c.text, c.separator, c.n);
   EXPECT_EQ(FieldsOf(table), c.fields);
 }
@@ -37,19 +37,23 @@ TEST_P(MultiFieldSplitTest, FillsFieldsFromText) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MultiFieldSplitTest,
     testing::Values(
-        SplitCase{"MoreFieldsThanRoomKeepsFirst", "a|b|c|d", '|', 2, {"a", "b"}},
-        SplitCase{"EmptyTextLeavesAllEmpty", "", '|', 3, {"", "", ""}},
-        SplitCase{"NullTextLeavesAllEmpty", nullptr, '|', 2, {"", ""}},
-        SplitCase{"NoSeparatorFillsFieldZero", "abc", '|', 3, {"abc", "", ""}},
-        SplitCase{"TrailingSeparatorGivesEmptyLast", "a|b|", '|', 3, {"a", "b", ""}},
-        SplitCase{"EmptyInnerFields", "|x||y", '|', 4, {"", "x", "", "y"}},
-        SplitCase{"NegativeCountTakesTextFields", "one,two,three", ',', -1, {"one", "two", "three"}},
-        SplitCase{"NegativeCountNullTextHasNoFields", nullptr, ',', -1, {}},
-        SplitCase{"ZeroFieldsTakeNothing", "a|b", '|', 0, {}},
+        FieldSplitCase{"MoreFieldsThanRoomKeepsFirst", "a|b|c|d", '|', 2, {"a", "b"}},
+        FieldSplitCase{"EmptyTextLeavesAllEmpty", "", '|', 3, {"", "", ""}},
+        FieldSplitCase{"NullTextLeavesAllEmpty", nullptr, '|', 2, {"", ""}},
+        FieldSplitCase{"NoSeparatorFillsFieldZero", "abc", '|', 3, {"abc", "", ""}},
+        FieldSplitCase{"TrailingSeparatorGivesEmptyLast", "a|b|", '|', 3, {"a", "b", ""}},
+        FieldSplitCase{"EmptyInnerFields", "|x||y", '|', 4, {"", "x", "", "y"}},
+        FieldSplitCase{
+            "NegativeCountTakesTextFields", "one,two,three", ',', -1, {"one", "two", "three"}},
+        FieldSplitCase{"NegativeCountNullTextHasNoFields", nullptr, ',', -1, {}},
+        FieldSplitCase{"ZeroFieldsTakeNothing", "a|b", '|', 0, {}},
         // Trail bytes of UTF-8 characters are never ASCII, so they never split a field.
-        SplitCase{"Utf8TextSplitsOnlyAtSeparator", "\xC3\xA9t\xC3\xA9|\xE2\x82\xAC", '|', 2,
-                  {"\xC3\xA9t\xC3\xA9", "\xE2\x82\xAC"}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+        FieldSplitCase{"Utf8TextSplitsOnlyAtSeparator",
+                       "\xC3\xA9t\xC3\xA9|\xE2\x82\xAC",
+                       '|',
+                       2,
+                       {"\xC3\xA9t\xC3\xA9", "\xE2\x82\xAC"}}),
+    [](const testing::TestParamInfo<FieldSplitCase>& info) { return info.param.name; });
 
 TEST(MultiFieldTest, NewTableHasEmptyFields) {
   TKVMultiField table(4, 0);

@@ -10,14 +10,14 @@
 namespace kvt {
 namespace {
 
-struct SplitCase {
+struct PathSplitCase {
   const char* path;
   size_t nameOffset;
   size_t extensionOffset;
 };
 
 TEST(PathUtilsTest, FileNameAndExtensionOffsets) {
-  const SplitCase cases[] = {
+  const PathSplitCase cases[] = {
       {"/home/a/song.kvt", 8, 12},
       {"song.kvt", 0, 4},
       {"song", 0, 4},
@@ -27,7 +27,7 @@ TEST(PathUtilsTest, FileNameAndExtensionOffsets) {
       {"", 0, 0},
       {"/", 1, 1},
   };
-  for (const SplitCase& c : cases) {
+  for (const PathSplitCase& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(GetFileNameOffset(c.path), c.nameOffset);
     EXPECT_EQ(GetExtensionOffset(c.path), c.extensionOffset);

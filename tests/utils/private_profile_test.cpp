@@ -9,8 +9,8 @@
 namespace kvt {
 namespace {
 
-using testing::ReadWholeFile;
-using testing::WriteWholeFile;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
 
 // A file of the kind the program ships and people edit: keys with blanks, quoted values,
 // comments.

@@ -8,13 +8,13 @@
 namespace kvt {
 namespace {
 
-struct SplitCase {
+struct CommandLineCase {
   const char* line;
   std::vector<std::string> arguments;
 };
 
 TEST(CommandLineTest, SplitsOnBlanksOutsideQuotes) {
-  const SplitCase cases[] = {
+  const CommandLineCase cases[] = {
       {"", {}},
       {"   \t ", {}},
       {"cat", {"cat"}},
@@ -26,22 +26,22 @@ TEST(CommandLineTest, SplitsOnBlanksOutsideQuotes) {
       {"prog 'single quotes' group nothing", {"prog", "'single", "quotes'", "group", "nothing"}},
       {"prog $HOME *.kvt >out", {"prog", "$HOME", "*.kvt", ">out"}},
   };
-  for (const SplitCase& c : cases) {
+  for (const CommandLineCase& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(SplitCommandLine(c.line), c.arguments);
   }
 }
 
 TEST(CommandLineTest, BackslashesMatterOnlyBeforeAQuote) {
-  const SplitCase cases[] = {
+  const CommandLineCase cases[] = {
       {R"(a\b c\\d)", {R"(a\b)", R"(c\\d)"}},
       {R"(say \"hi\")", {"say", R"("hi")"}},
       {R"("a \"quoted\" word")", {R"(a "quoted" word)"}},
-      {R"(x\\"a b")", {R"(x\a b)"}},     // two backslashes: one, then a grouping quote
+      {R"(x\\"a b")", {R"(x\a b)"}},      // two backslashes: one, then a grouping quote
       {R"(x\\\"a b)", {R"(x\"a)", "b"}},  // three: one and a literal quote
       {R"(end\)", {R"(end\)"}},
   };
-  for (const SplitCase& c : cases) {
+  for (const CommandLineCase& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(SplitCommandLine(c.line), c.arguments);
   }

@@ -13,8 +13,8 @@
 namespace kvt {
 namespace {
 
-using testing::ReadWholeFile;
-using testing::WriteWholeFile;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
 
 class ProfileHexTest : public ::testing::Test {
 protected:

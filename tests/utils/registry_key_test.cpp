@@ -12,8 +12,8 @@
 namespace kvt {
 namespace {
 
-using testing::ReadWholeFile;
-using testing::WriteWholeFile;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
 
 class RegistryKeyTest : public ::testing::Test {
 protected:

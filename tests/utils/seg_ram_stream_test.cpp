@@ -11,7 +11,7 @@
 namespace kvt {
 namespace {
 
-std::vector<uint8_t> Pattern(size_t n) {
+std::vector<uint8_t> BytePattern(size_t n) {
   std::vector<uint8_t> bytes(n);
   for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251 + 1);
   return bytes;
@@ -22,7 +22,7 @@ class SegRamRoundTripTest : public testing::TestWithParam<std::tuple<int, int>> 
 
 TEST_P(SegRamRoundTripTest, BytesComeBackInOrderThenTheEndWithoutFault) {
   auto [segmentSize, count] = GetParam();
-  std::vector<uint8_t> data = Pattern(static_cast<size_t>(count));
+  std::vector<uint8_t> data = BytePattern(static_cast<size_t>(count));
   for (bool blockWrite : {false, true}) {
     for (bool blockRead : {false, true}) {
       SCOPED_TRACE(testing::Message() << "blockWrite " << blockWrite << " blockRead " << blockRead);
@@ -76,7 +76,7 @@ TEST(SegRamStreamTest, TenBytesInFourByteSegmentsUseThreeAndClearKeepsOne) {
 }
 
 TEST(SegRamStreamTest, SeekReachesEveryPositionIncludingSegmentEnds) {
-  std::vector<uint8_t> data = Pattern(12);
+  std::vector<uint8_t> data = BytePattern(12);
   TKRVSegRamStream s(4);
   s.Write(data.data(), 12);
   for (int p = 0; p < 12; ++p) {
@@ -149,7 +149,7 @@ TEST(SegRamStreamTest, ResetGivesZerosPositionedAtTheStart) {
 }
 
 TEST(SegRamStreamTest, CopyFromCopiesAWholeStream) {
-  std::vector<uint8_t> data = Pattern(70000);
+  std::vector<uint8_t> data = BytePattern(70000);
   TKRVSegRamStream source(1000);
   source.Write(data.data(), 70000);
   TKRVSegRamStream target(0x8000);

@@ -15,9 +15,9 @@
 namespace kvt {
 namespace {
 
-using testing::ReadWholeFile;
-using testing::TScopedEnv;
-using testing::WriteWholeFile;
+using test::ReadWholeFile;
+using test::TScopedEnv;
+using test::WriteWholeFile;
 
 class SysInfoTest : public ::testing::Test {
 protected:
@@ -67,7 +67,7 @@ TEST_F(SysInfoTest, NamesThatAreNotSingleFileNamesGiveNoLocation) {
   TSysInfo noCompany;
   noCompany.SetProfileLocation(nullptr, "P");
   EXPECT_EQ(noCompany.OpenProductKey(), nullptr);
-  EXPECT_EQ(testing::CountEntries(folder.Path()), 0);
+  EXPECT_EQ(test::CountEntries(folder.Path()), 0);
 }
 
 // A file edited by hand: every value of the wrong kind, too long or badly formed gives the
@@ -218,7 +218,7 @@ TEST_F(SysInfoTest, FailedWriteKeepsTheOldSettingsFile) {
   EXPECT_FALSE(failing.WriteProfileString("Options", nullptr, nullptr));
   EXPECT_EQ(ReadWholeFile(SettingsPath()), before);
   EXPECT_EQ(failing.GetProfileInt("Options", "Zoom", 0), 100);
-  EXPECT_EQ(testing::CountEntries(folder.Path() + "/Tarlowmede Software"), 1);
+  EXPECT_EQ(test::CountEntries(folder.Path() + "/Tarlowmede Software"), 1);
 }
 
 TEST_F(SysInfoTest, SystemQueriesAnswerForThisPlatform) {

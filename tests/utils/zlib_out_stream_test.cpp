@@ -16,9 +16,9 @@ using test::Bytes;
 using test::TestMemoryStream;
 using test::ToBytes;
 
-constexpr int kPlain = TKRVZLibInStream::kModePlain;
-constexpr int kTagged = TKRVZLibInStream::kModeTagged;
-constexpr int kGzip = TKRVZLibInStream::kModeGzip;
+constexpr int kPlainMode = TKRVZLibInStream::kModePlain;
+constexpr int kTaggedMode = TKRVZLibInStream::kModeTagged;
+constexpr int kGzipMode = TKRVZLibInStream::kModeGzip;
 constexpr int kBlock = TKRVZLibInStream::kBlockSize;
 
 const Bytes kTag = {'[', 'K', 'V', 'Z', ']', 0};
@@ -27,23 +27,20 @@ const Bytes kTag = {'[', 'K', 'V', 'Z', ']', 0};
 // complete stream of that framing.
 bool DecodeStored(int mode, const Bytes& stored, Bytes& out) {
   switch (mode) {
-    case kPlain:
-      out = stored;
-      return true;
-    case kTagged:
+    case kPlainMode: out = stored; return true;
+    case kTaggedMode:
       if (stored.size() < kTag.size() || !std::equal(kTag.begin(), kTag.end(), stored.begin())) {
         return false;
       }
       return test::InflateWith(Bytes(stored.begin() + 6, stored.end()), 15, out);
-    case kGzip:
-      return test::InflateWith(stored, 31, out);
+    case kGzipMode: return test::InflateWith(stored, 31, out);
   }
   return false;
 }
 
 Bytes ReadBack(const Bytes& stored) {
   TestMemoryStream inner(stored);
-  TKRVZLibInStream in(kTagged, &inner, false);
+  TKRVZLibInStream in(kTaggedMode, &inner, false);
   Bytes out;
   uint8_t buffer[5000];
   int n;
@@ -72,7 +69,7 @@ std::string RoundTripName(const testing::TestParamInfo<RoundTripCase>& info) {
 
 std::vector<RoundTripCase> RoundTripCases() {
   std::vector<RoundTripCase> cases;
-  for (int mode : {kPlain, kTagged, kGzip}) {
+  for (int mode : {kPlainMode, kTaggedMode, kGzipMode}) {
     for (size_t size : {size_t{1}, size_t{kBlock - 1}, size_t{kBlock}, size_t{kBlock + 1},
                         size_t{3 * kBlock + 5}, size_t{250000}}) {
       for (bool byteByByte : {false, true}) {
@@ -103,7 +100,7 @@ TEST_P(ZLibOutRoundTripTest, StoredDataDecodesToWhatWasWritten) {
     EXPECT_EQ(out.Tell(), static_cast<int32_t>(data.size()));
     EXPECT_TRUE(out.End());
     EXPECT_FALSE(out.IsError());
-    EXPECT_EQ(out.IsCompressed(), c.mode != kPlain);
+    EXPECT_EQ(out.IsCompressed(), c.mode != kPlainMode);
   }
   Bytes decoded;
   ASSERT_TRUE(DecodeStored(c.mode, inner.bytes, decoded));
@@ -117,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ZLibOutRoundTripTest, testing::ValuesIn(RoundTri
                          RoundTripName);
 
 TEST(ZLibOutStreamTest, NoBytesLeaveTheInnerStreamUntouched) {
-  for (int mode : {kPlain, kTagged, kGzip}) {
+  for (int mode : {kPlainMode, kTaggedMode, kGzipMode}) {
     TestMemoryStream inner(ToBytes("old"));
     TKRVZLibOutStream out(mode, &inner, false);
     EXPECT_TRUE(out.End());
@@ -128,7 +125,7 @@ TEST(ZLibOutStreamTest, NoBytesLeaveTheInnerStreamUntouched) {
 
 TEST(ZLibOutStreamTest, OneByteTaggedBeginsWithTheTagAndTheLevel9Header) {
   TestMemoryStream inner;
-  TKRVZLibOutStream out(kTagged, &inner, false);
+  TKRVZLibOutStream out(kTaggedMode, &inner, false);
   out.PutByte('x');
   ASSERT_TRUE(out.End());
   ASSERT_GE(inner.bytes.size(), 8u);
@@ -139,7 +136,7 @@ TEST(ZLibOutStreamTest, OneByteTaggedBeginsWithTheTagAndTheLevel9Header) {
 
 TEST(ZLibOutStreamTest, GzipBeginsWithTheGzipHeader) {
   TestMemoryStream inner;
-  TKRVZLibOutStream out(kGzip, &inner, false);
+  TKRVZLibOutStream out(kGzipMode, &inner, false);
   out.PutByte('x');
   ASSERT_TRUE(out.End());
   ASSERT_GE(inner.bytes.size(), 10u);
@@ -149,7 +146,7 @@ TEST(ZLibOutStreamTest, GzipBeginsWithTheGzipHeader) {
 
 TEST(ZLibOutStreamTest, FirstByteClearsTheInnerStream) {
   TestMemoryStream inner(ToBytes("an older and much longer content"));
-  TKRVZLibOutStream out(kPlain, &inner, false);
+  TKRVZLibOutStream out(kPlainMode, &inner, false);
   out.Write("new", 3);
   ASSERT_TRUE(out.End());
   EXPECT_EQ(inner.Text(), "new");
@@ -157,7 +154,7 @@ TEST(ZLibOutStreamTest, FirstByteClearsTheInnerStream) {
 
 TEST(ZLibOutStreamTest, SingleBytesStayInTheBufferUntilABlockIsFull) {
   TestMemoryStream inner;
-  TKRVZLibOutStream out(kPlain, &inner, false);
+  TKRVZLibOutStream out(kPlainMode, &inner, false);
   for (int i = 0; i < kBlock - 1; ++i) out.PutByte('a');
   EXPECT_EQ(inner.writeCalls, 0);
   out.PutByte('a');
@@ -167,7 +164,7 @@ TEST(ZLibOutStreamTest, SingleBytesStayInTheBufferUntilABlockIsFull) {
 
 TEST(ZLibOutStreamTest, SizeIsConstant) {
   TestMemoryStream inner;
-  TKRVZLibOutStream out(kTagged, &inner, false);
+  TKRVZLibOutStream out(kTaggedMode, &inner, false);
   EXPECT_EQ(out.Size(), 0x7FFFFFF0);
   out.Write("abc", 3);
   EXPECT_EQ(out.Size(), 0x7FFFFFF0);
@@ -209,19 +206,19 @@ TEST_P(ZLibOutInnerFaultTest, EndReportsTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ZLibOutInnerFaultTest,
-    testing::Values(InnerFaultCase{"TagDoesNotFit", kTagged, 3, false},
-                    InnerFaultCase{"DiskFullInTheMiddleTagged", kTagged, 20000, false},
-                    InnerFaultCase{"DiskFullInTheMiddleGzip", kGzip, 20000, false},
-                    InnerFaultCase{"DiskFullInTheMiddlePlain", kPlain, 20000, false},
-                    InnerFaultCase{"DiskFullAtTheVeryEnd", kTagged, 100020, false},
-                    InnerFaultCase{"FinalFlushFailsTagged", kTagged, SIZE_MAX, true},
-                    InnerFaultCase{"FinalFlushFailsPlain", kPlain, SIZE_MAX, true}),
+    testing::Values(InnerFaultCase{"TagDoesNotFit", kTaggedMode, 3, false},
+                    InnerFaultCase{"DiskFullInTheMiddleTagged", kTaggedMode, 20000, false},
+                    InnerFaultCase{"DiskFullInTheMiddleGzip", kGzipMode, 20000, false},
+                    InnerFaultCase{"DiskFullInTheMiddlePlain", kPlainMode, 20000, false},
+                    InnerFaultCase{"DiskFullAtTheVeryEnd", kTaggedMode, 100020, false},
+                    InnerFaultCase{"FinalFlushFailsTagged", kTaggedMode, SIZE_MAX, true},
+                    InnerFaultCase{"FinalFlushFailsPlain", kPlainMode, SIZE_MAX, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZLibOutStreamTest, DiskFullStopsTheFilterBeforeEnd) {
   TestMemoryStream inner;
   inner.writeCapacity = 1000;
-  TKRVZLibOutStream out(kPlain, &inner, false);
+  TKRVZLibOutStream out(kPlainMode, &inner, false);
   const Bytes data = test::ScoreText(3 * kBlock);
   out.Write(data.data(), static_cast<int>(data.size()));
   EXPECT_TRUE(out.IsFailed());
@@ -230,7 +227,7 @@ TEST(ZLibOutStreamTest, DiskFullStopsTheFilterBeforeEnd) {
 
 TEST(ZLibOutStreamTest, ByteAfterEndIsAFault) {
   TestMemoryStream inner;
-  TKRVZLibOutStream out(kTagged, &inner, false);
+  TKRVZLibOutStream out(kTaggedMode, &inner, false);
   out.Write("abc", 3);
   ASSERT_TRUE(out.End());
   const Bytes stored = inner.bytes;
@@ -250,7 +247,7 @@ TEST(ZLibOutStreamTest, UnknownModeIsAFault) {
 
 TEST(ZLibOutStreamTest, ErrorSetFromOutsideKeepsEndFromClaimingSuccess) {
   TestMemoryStream inner;
-  TKRVZLibOutStream out(kTagged, &inner, false);
+  TKRVZLibOutStream out(kTaggedMode, &inner, false);
   out.Write("abc", 3);
   out.SetError();
   out.PutByte('d');
@@ -272,7 +269,7 @@ class ZLibOutAbandonTest : public testing::TestWithParam<AbandonCase> {};
 
 TEST_P(ZLibOutAbandonTest, NextByteBeginsANewStream) {
   const AbandonCase& c = GetParam();
-  for (int mode : {kPlain, kTagged, kGzip}) {
+  for (int mode : {kPlainMode, kTaggedMode, kGzipMode}) {
     TestMemoryStream inner;
     TKRVZLibOutStream out(mode, &inner, false);
     const Bytes first = test::NoiseBytes(kBlock + 100);
@@ -311,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ZLibOutStreamTest, WriterReadsNothingFromItsInnerStream) {
   TestMemoryStream inner(ToBytes("plain bytes that must not come back"));
-  TKRVZLibOutStream out(kPlain, &inner, false);
+  TKRVZLibOutStream out(kPlainMode, &inner, false);
   EXPECT_EQ(out.GetByte(), 0);
   EXPECT_TRUE(out.IsError());
   EXPECT_EQ(inner.readCalls, 0);
@@ -322,7 +319,7 @@ TEST(ZLibOutStreamTest, DestroyingWithoutEndReleasesTheCompressorAndTheOwnedInne
   auto* inner = new TestMemoryStream;
   inner->destroyed = &destroyed;
   {
-    TKRVZLibOutStream out(kGzip, inner, true);
+    TKRVZLibOutStream out(kGzipMode, inner, true);
     const Bytes data = test::ScoreText(50000);
     out.Write(data.data(), static_cast<int>(data.size()));
     Bytes decoded;
@@ -340,7 +337,7 @@ TEST(ZLibOutStreamTest, GzipProgramDecodesWhatTheWriterStored) {
     {
       TKRVFStream file(kFileModeWrite, dir.File("out.gz").c_str());
       ASSERT_TRUE(file.IsOpen());
-      TKRVZLibOutStream out(kGzip, &file, false);
+      TKRVZLibOutStream out(kGzipMode, &file, false);
       for (uint8_t b : data) out.PutByte(b);
       ASSERT_TRUE(out.End());
       ASSERT_TRUE(file.Close());

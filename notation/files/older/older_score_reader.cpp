@@ -9,21 +9,22 @@
 #include <string_view>
 #include <vector>
 
+#include "notation/files/older/older_item_reader.h"
+#include "notation/files/older/older_layout_io.h"
+#include "notation/files/score_load_finish.h"
+#include "notation/files/text/score_text_legacy_styles.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/lyric_text.h"
+#include "notation/items/notated_item.h"
+#include "notation/items/patch_data.h"
+#include "notation/items/song_note.h"
+#include "notation/services/services.h"
 #include "notation/staff/music_fonts_data.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
-#include "notation/items/notated_item.h"
-#include "notation/files/older/older_item_reader.h"
-#include "notation/files/score_load_finish.h"
-#include "notation/files/older/older_layout_io.h"
-#include "notation/items/patch_data.h"
-#include "notation/files/text/score_text_legacy_styles.h"
-#include "notation/items/song_note.h"
-#include "notation/services/services.h"
 #include "notation/staff/staff_lyrics.h"
 #include "utils/flat_ram_stream.h"
+#include "utils/log_font.h"
 #include "utils/memory_block.h"
 #include "utils/stream.h"
 #include "utils/sys_status_bar.h"
@@ -34,7 +35,6 @@ namespace {
 
 // Margins beyond 200 cm are no page margins.
 constexpr double kMaxMarginInches = 200.0 / 2.54;
-constexpr int kFontFaceBytes = 32;
 constexpr int kMaxStaffLines = 32;
 constexpr int kDefaultStaffLines = 5;
 constexpr int kBoundaryLimit = 100;
@@ -44,7 +44,7 @@ int Byte(TKRVStream& s) { return s.GetByte(); }
 
 // A face name field: UTF-8 from version 33 on, before in the ANSI code page.
 std::string ReadFaceName(TKRVStream& s, const TScoreFileHeader& header) {
-  char face[kFontFaceBytes];
+  char face[kLogFontFaceSize];
   s.ReadString(face, sizeof face);
   std::string_view bytes(face);
   const bool utf8 = header.formatVersion >= kFirstUtf8TextVersion;

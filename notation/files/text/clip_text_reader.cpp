@@ -22,10 +22,6 @@ constexpr int kMaxHeaderSearchLines = 30000;
 // Characters of the first line a plain-text clip shows.
 constexpr size_t kPlainTextChars = 254;
 
-bool IsContextRecord(const TKVTTextImportTokenizer& tokens) {
-  return tokens.IsRecord("Fake") || tokens.IsRecord("Context");
-}
-
 }  // namespace
 
 TClipTextReader::TClipTextReader(TKRVStream& stream, TMusicStaff& staff, bool acceptBareLines,
@@ -96,7 +92,7 @@ int TClipTextReader::ReadClip() {
     if (!haveFirst) {
       haveFirst = true;
       firstLine.assign(line.substr(0, kPlainTextChars));
-      if (SplitFields(lines.MutableLine()) > 0 && !IsContextRecord(*this)) {
+      if (SplitFields(lines.MutableLine()) > 0 && !IsContextRecord()) {
         Insert(ReadItemRecord());
       }
     }
@@ -135,7 +131,7 @@ int TClipTextReader::ReadItems(TScoreTextLineReader& lines, bool framed) {
       Insert(MakeLineTextItem(raw));
       continue;
     }
-    if (IsContextRecord(*this)) continue;
+    if (IsContextRecord()) continue;
     if (IsRecord("Locale")) {
       int32_t codePage = 0;
       if (const char* value = FindField("ACP:"); value && ReadInt(value, codePage) && codePage > 0) {

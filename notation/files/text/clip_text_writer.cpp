@@ -3,27 +3,26 @@
 #include <algorithm>
 
 #include "notation/audit/audit_ntn_idx.h"
-#include "notation/items/clef_data.h"
-#include "notation/files/text/clip_text.h"
-#include "notation/items/key_data.h"
-#include "notation/services/long_task_cancel.h"
-#include "notation/staff/music_staff.h"
-#include "notation/items/name_lists.h"
-#include "notation/index/rel_ntn_idx.h"
-#include "notation/files/text/score_text_format.h"
-#include "notation/files/text/score_text_numbers.h"
-#include "notation/files/text/score_text_writer.h"
-#include "notation/staff/staff_range.h"
 #include "notation/context/staff_context_state.h"
 #include "notation/context/staff_tie_list.h"
+#include "notation/files/text/clip_text.h"
+#include "notation/files/text/score_text_format.h"
+#include "notation/files/text/score_text_note_letters.h"
+#include "notation/files/text/score_text_numbers.h"
+#include "notation/files/text/score_text_writer.h"
+#include "notation/index/rel_ntn_idx.h"
+#include "notation/items/clef_data.h"
+#include "notation/items/key_data.h"
+#include "notation/items/name_lists.h"
 #include "notation/items/time_signature_data.h"
+#include "notation/services/long_task_cancel.h"
+#include "notation/staff/music_staff.h"
+#include "notation/staff/staff_range.h"
 #include "utils/stream.h"
 
 namespace kvt {
 
 namespace {
-
-constexpr char kAccidentalLetters[] = "#bnxv";
 
 // The item at i when it is of the kind; null otherwise (also for i = -1).
 template <typename T>

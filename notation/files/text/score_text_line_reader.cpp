@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "utils/char_class.h"
 #include "utils/stream.h"
 
 namespace kvt {
@@ -13,8 +14,6 @@ namespace {
 // line; a longer line is gathered apart.
 constexpr size_t kBlockBytes = 64 * 1024;
 constexpr size_t kMaxBufferBytes = 16 * 1024 * 1024;
-
-bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
@@ -66,8 +65,8 @@ void TScoreTextLineReader::Finish(char* first, char* last, bool mayHoldCr) {
   if (last - first >= 3 && static_cast<unsigned char>(first[0]) == 0xEF &&
       static_cast<unsigned char>(first[1]) == 0xBB && static_cast<unsigned char>(first[2]) == 0xBF)
     first += 3;
-  while (first < last && IsTrimmed(*first)) ++first;
-  while (last > first && IsTrimmed(last[-1])) --last;
+  while (first < last && IsSpaceOrLineEnd(*first)) ++first;
+  while (last > first && IsSpaceOrLineEnd(last[-1])) --last;
   *last = 0;
   begin = first;
   end = last;

@@ -3,18 +3,16 @@
 
 #include <cstring>
 
+#include "notation/files/text/score_text_item_reader.h"
+#include "notation/files/text/score_text_note_letters.h"
+#include "notation/files/text/score_text_numbers.h"
 #include "notation/items/chord_data.h"
 #include "notation/items/name_lists.h"
 #include "notation/items/rest_chord.h"
-#include "notation/files/text/score_text_item_reader.h"
-#include "notation/files/text/score_text_numbers.h"
 
 namespace kvt {
 
 namespace {
-
-constexpr char kAccidentalLetters[] = "#bnxv";
-constexpr char kHeadLetters[] = "oxXzyYabcdefghijklmnpqrstuvwABCDEFGHIJKLMNOPQRSTUVW";
 
 // Index of a byte in a letter string (0..n-1), -1 for other bytes and the zero byte.
 struct TLetterIndex {

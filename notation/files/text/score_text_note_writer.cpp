@@ -1,19 +1,18 @@
 // Record lines of the song notes: notes, rests, chords and rest chords, with their durations,
 // note positions and options.
 
+#include "notation/files/text/score_text_item_format.h"
+#include "notation/files/text/score_text_note_letters.h"
+#include "notation/files/text/score_text_numbers.h"
 #include "notation/items/chord_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/name_lists.h"
 #include "notation/items/rest_chord.h"
-#include "notation/files/text/score_text_item_format.h"
-#include "notation/files/text/score_text_numbers.h"
 
 namespace kvt {
 
 namespace {
 
-constexpr char kAccidentalLetters[] = "#bnxv";
-constexpr char kHeadLetters[] = "oxXzyYabcdefghijklmnpqrstuvwABCDEFGHIJKLMNOPQRSTUVW";
 constexpr int kHeadLetterCount = sizeof kHeadLetters - 1;
 
 // The flag words of a duration value after the dots, triplet and grace, in writing order.

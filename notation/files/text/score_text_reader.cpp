@@ -6,20 +6,21 @@
 #include <vector>
 
 #include "notation/files/score_load_finish.h"
-#include "notation/items/item_cast.h"
 #include "notation/files/text/clip_text.h"
-#include "notation/staff/music_score.h"
-#include "notation/staff/music_staff.h"
-#include "notation/items/name_lists.h"
-#include "notation/items/notated_item.h"
-#include "notation/items/patch_data.h"
 #include "notation/files/text/score_text_format.h"
 #include "notation/files/text/score_text_legacy_styles.h"
 #include "notation/files/text/score_text_line_reader.h"
 #include "notation/files/text/score_text_numbers.h"
-#include "notation/staff/staff_lyrics.h"
+#include "notation/items/item_cast.h"
+#include "notation/items/name_lists.h"
+#include "notation/items/notated_item.h"
+#include "notation/items/patch_data.h"
 #include "notation/items/text_expression.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
+#include "notation/staff/staff_lyrics.h"
 #include "utils/font_description.h"
+#include "utils/log_font.h"
 #include "utils/memory_block.h"
 #include "utils/stream.h"
 #include "utils/text_encoding.h"
@@ -33,7 +34,6 @@ constexpr double kInchesPerCm = 0.393700787;
 // Zoom values beyond this are no zoom the editor offers.
 constexpr int kMaxZoomText = 1000;
 // A text font's face holds at most 31 bytes.
-constexpr size_t kFontFaceBytes = 32;
 
 // Whether the header line's rest holds ",Single" (the one clip kind).
 bool IsSingleClip(std::string_view rest) { return rest.find(",Single") != std::string_view::npos; }
@@ -41,10 +41,6 @@ bool IsSingleClip(std::string_view rest) { return rest.find(",Single") != std::s
 // The record name is a clip context record ("Fake" or "Context"): such lines describe the
 // music around a clip for other readers and are skipped here. Only the record name counts, so
 // a user object property whose name begins with "Fake" is an ordinary field.
-bool IsContextRecord(const TKVTTextImportTokenizer& tokens) {
-  return tokens.IsRecord("Fake") || tokens.IsRecord("Context");
-}
-
 }  // namespace
 
 struct TKVTFileTextImporter::TStaffStyles {
@@ -177,7 +173,7 @@ void TKVTFileTextImporter::ReadScoreLines(TScoreTextLineReader& lines) {
       AddItem(MakeLineTextItem(rawLine));
       continue;
     }
-    if (IsContextRecord(*this)) continue;
+    if (IsContextRecord()) continue;
     ReadRecord(rawLine);
   }
   if (lines.TooLarge()) tooLarge = true;
@@ -346,7 +342,7 @@ void TKVTFileTextImporter::ReadFont() {
   if (!font) return MarkLenient();
   if (char* value = FindField("Typeface:")) {
     const std::string face = ReadUtf8Text(value);
-    if (face.size() >= kFontFaceBytes) MarkLenient();
+    if (face.size() >= static_cast<size_t>(kLogFontFaceSize)) MarkLenient();
     font->SetFace(face.c_str());
   }
   if (const char* value = FindField("Size:")) {

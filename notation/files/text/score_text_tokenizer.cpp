@@ -5,17 +5,16 @@
 #include <cstring>
 #include <vector>
 
-#include "notation/items/name_lists.h"
 #include "notation/files/text/score_text_format.h"
 #include "notation/files/text/score_text_numbers.h"
+#include "notation/items/name_lists.h"
+#include "utils/char_class.h"
 #include "utils/memory_block.h"
 #include "utils/text_encoding.h"
 
 namespace kvt {
 
 namespace {
-
-bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 char* EmptyText() {
   static char empty[1] = {0};
@@ -94,9 +93,9 @@ TKVTTextImportTokenizer::TKVTTextImportTokenizer()
     : version(kScoreTextVersion), ansiCodePage(kCodePage1252) {}
 
 char* TKVTTextImportTokenizer::Trim(char* text) {
-  while (IsTrimmed(*text)) ++text;
+  while (IsSpaceOrLineEnd(*text)) ++text;
   size_t n = std::strlen(text);
-  while (n > 0 && IsTrimmed(text[n - 1])) text[--n] = 0;
+  while (n > 0 && IsSpaceOrLineEnd(text[n - 1])) text[--n] = 0;
   return text;
 }
 
@@ -139,8 +138,8 @@ int TKVTTextImportTokenizer::SplitFields(char* line, size_t length) {
   for (int i = 0; i < fieldCount; ++i) {
     char* first = fields[i];
     char* last = fieldEnds[i];
-    while (first < last && IsTrimmed(*first)) ++first;
-    while (last > first && IsTrimmed(last[-1])) --last;
+    while (first < last && IsSpaceOrLineEnd(*first)) ++first;
+    while (last > first && IsSpaceOrLineEnd(last[-1])) --last;
     *last = 0;
     fields[i] = first;
     int32_t colon = -1;
@@ -212,8 +211,8 @@ int TKVTTextImportTokenizer::SplitValues(char* text) {
   for (int i = 0; i < valueCount; ++i) {
     char* first = values[i];
     char* last = valueEnds[i];
-    while (first < last && IsTrimmed(*first)) ++first;
-    while (last > first && IsTrimmed(last[-1])) --last;
+    while (first < last && IsSpaceOrLineEnd(*first)) ++first;
+    while (last > first && IsSpaceOrLineEnd(last[-1])) --last;
     *last = 0;
     values[i] = first;
     valueLengths[i] = static_cast<uint32_t>(last - first);

@@ -45,6 +45,8 @@ public:
   char* FindField(std::string_view name) const;
   // Whether the record name is `name`, compared without case.
   bool IsRecord(std::string_view name) const;
+  // Whether the record is a context record ("Fake" or "Context"), which readers skip.
+  bool IsContextRecord() const { return IsRecord("Fake") || IsRecord("Context"); }
 
   // Splits a value in place at unescaped commas into at most kMaxValues values, each trimmed
   // (an empty text gives one empty value). Values past the limit are dropped and mark the

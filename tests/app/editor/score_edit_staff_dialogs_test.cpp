@@ -183,14 +183,14 @@ TEST(RespellPlacement, NeverLeavesTheScreen) {
 }
 
 // Four bars after a starting bar number of 10; the second bar line does not count.
-const std::string kBars = StaffLine("Bars") +
-                          "|Note|Dur:Whole|Pos:0\r\n|Bar\r\n"
-                          "|Note|Dur:Whole|Pos:1\r\n|Bar|XBarCnt:Y\r\n"
-                          "|Note|Dur:Whole|Pos:2\r\n|Bar\r\n"
-                          "|Note|Dur:Whole|Pos:3\r\n";
+const std::string kBarsLine = StaffLine("Bars") +
+                              "|Note|Dur:Whole|Pos:0\r\n|Bar\r\n"
+                              "|Note|Dur:Whole|Pos:1\r\n|Bar|XBarCnt:Y\r\n"
+                              "|Note|Dur:Whole|Pos:2\r\n|Bar\r\n"
+                              "|Note|Dur:Whole|Pos:3\r\n";
 
 TEST_F(StaffDialogsTest, GotoOffersTheBarRangeFromTheFirstBarNumber) {
-  Open(kBars);
+  Open(kBarsLine);
   score->SetStartingBar(10);
   dialogs.MakeAvailable({TEditDialog::kGoto});
   view->SetCaretIndex(6, false);  // in the third bar, numbered 11
@@ -205,7 +205,7 @@ TEST_F(StaffDialogsTest, GotoOffersTheBarRangeFromTheFirstBarNumber) {
 }
 
 TEST_F(StaffDialogsTest, GotoMakesASelectionAndStaysInsideTheStaff) {
-  Open(kBars);
+  Open(kBarsLine);
   dialogs.MakeAvailable({TEditDialog::kGoto});
   view->SetCaretIndex(3, false);
   dialogs.gotoBar = 1;

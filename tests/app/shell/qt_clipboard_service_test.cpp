@@ -18,7 +18,7 @@
 namespace kvt {
 namespace {
 
-std::vector<uint8_t> Gzip(std::string_view text) {
+std::vector<uint8_t> GzipOf(std::string_view text) {
   TKRVFlatRamStream packed(0, 4096);
   {
     TKRVZLibOutStream out(TKRVZLibOutStream::kModeGzip, &packed);
@@ -38,7 +38,7 @@ std::string Text(const std::optional<std::vector<uint8_t>>& bytes) {
 TEST(QtClipboardServiceTest, OwnsItsOfferUntilAnotherArrives) {
   TQtClipboardService clipboard(nullptr);
   const std::string text = "!TarlowmedeRazadoveClip(2.75,Single)\r\n|Rest|Dur:4th\r\n";
-  const std::vector<uint8_t> clip = Gzip(text);
+  const std::vector<uint8_t> clip = GzipOf(text);
   ASSERT_TRUE(clipboard.OfferClip(clip));
   EXPECT_TRUE(clipboard.OwnsClipboard());
   EXPECT_EQ(clipboard.StoredClip(), clip);

@@ -38,13 +38,9 @@ bool Touch(const TDcRect& a, const TDcRect& b) {
   return a.left <= b.right - 1 && b.left <= a.right - 1 && a.top <= b.bottom - 1 && b.top <= a.bottom - 1;
 }
 
-bool IsCodeOf(char32_t code, std::initializer_list<int> glyphs) {
-  for (int g : glyphs)
-    if (MusicGlyphAt(g) && MusicGlyphAt(g)->codePoint == code) return true;
-  return false;
-}
+using test::IsCodeOf;
 
-class ChordDrawingTest : public testing::TDrawFixture {
+class ChordDrawingTest : public test::TDrawFixture {
 protected:
   // Lays a chord out on a staff and draws it; returns the head and accidental boxes.
   void DrawChord(const std::vector<TMember>& members, int stem, bool grace, int duration = kDurQuarter) {

@@ -26,15 +26,11 @@
 namespace kvt {
 namespace {
 
-bool IsCodeOf(char32_t code, std::initializer_list<int> glyphs) {
-  for (int g : glyphs)
-    if (MusicGlyphAt(g) && MusicGlyphAt(g)->codePoint == code) return true;
-  return false;
-}
+using test::IsCodeOf;
 
 constexpr int kSpace = 40;
 
-class NoteMarksTest : public testing::TDrawFixture {
+class NoteMarksTest : public test::TDrawFixture {
 protected:
   void SetUp() override { Draw(kSpace); }
 

@@ -96,7 +96,7 @@ public:
   std::vector<TStaffDrawPos> positions;
 };
 
-class OtherItemDrawingTest : public testing::TDrawFixture {
+class OtherItemDrawingTest : public test::TDrawFixture {
 protected:
   void SetUp() override {
     Draw(20);

@@ -27,7 +27,7 @@ struct TBeamed {
   int flags;
 };
 
-class BeamLayoutTest : public testing::TDrawFixture {
+class BeamLayoutTest : public test::TDrawFixture {
 protected:
   // Adds one beam group (stems as given) and returns the index of its first note.
   int AddGroup(const std::vector<TBeamed>& notes, int stem, bool grace = false) {

@@ -13,11 +13,17 @@
 
 namespace kvt::test {
 
+// The unit: the width of a filled head.
+inline constexpr int kUnit = 12;
+// A system width that no test staff fills.
+inline constexpr int kWide = 1 << 24;
+
 class TFixedLayoutMetrics final : public TLayoutMetrics {
 public:
   int GlyphWidth(int sizeIndex, int glyph) const override {
     int w = 10;
-    if (glyph == kGlyphFilledHead) w = 12;
+    if (glyph == kGlyphFilledHead)
+      w = kUnit;
     else if (glyph == kGlyphWholeHead || glyph == kGlyphHalfHead) w = 14;
     else if (glyph == kGlyphDot) w = 6;
     else if (glyph == kGlyphFlag) w = 8;

@@ -19,7 +19,7 @@ namespace {
 using test::TFakeLayoutHost;
 using test::TStaffBuilder;
 
-constexpr int kUnit = 12;
+using test::kUnit;
 constexpr int kCharWidth = 6;  // the fake host's lyric text width per character
 
 class LyricSpacingTest : public ::testing::Test {

@@ -18,7 +18,7 @@ namespace {
 using test::TFakeLayoutHost;
 using test::TStaffBuilder;
 
-constexpr int kSpace = 16;
+constexpr int kSlurSpace = 16;
 
 class SlurLayoutTest : public ::testing::Test {
 protected:
@@ -57,7 +57,7 @@ TEST_F(SlurLayoutTest, HeightGrowsWithSpan) {
   struct Case {
     int notes;
     int rise;
-  } cases[] = {{2, kSpace}, {16, kSpace * 9 / 4}};
+  } cases[] = {{2, kSlurSpace}, {16, kSlurSpace * 9 / 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notes);
     staff.DeleteItems(1, staff.GetLastIndex());

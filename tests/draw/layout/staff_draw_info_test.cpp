@@ -17,8 +17,8 @@ namespace {
 using test::TFakeLayoutHost;
 using test::TStaffBuilder;
 
-constexpr int kUnit = 12;
-constexpr int kWide = 1 << 24;
+using test::kUnit;
+using test::kWide;
 
 class StaffDrawInfoTest : public ::testing::Test {
 protected:

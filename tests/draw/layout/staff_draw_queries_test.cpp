@@ -18,7 +18,7 @@ namespace {
 using test::TFakeLayoutHost;
 using test::TStaffBuilder;
 
-constexpr int kWide = 1 << 24;
+using test::kWide;
 
 class StaffDrawQueriesTest : public ::testing::Test {
 protected:

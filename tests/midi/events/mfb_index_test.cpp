@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "tests/midi/events/midi_messages.h"
+
 namespace kvt {
 namespace {
 
-TMidiMsg NoteOn(int key) { return TMidiMsg::Channel(kMidiNoteOn, 0, 0, key, 64); }
+using test::NoteOn;
 
 struct MsCase {
   uint32_t tempo;

@@ -4,23 +4,16 @@
 
 #include <vector>
 
+#include "tests/midi/events/midi_messages.h"
 #include "utils/precondition.h"
 
 namespace kvt {
 namespace {
 
-TMidiMsg NoteOn(int key, int velocity = 64, int channel = 0) {
-  return TMidiMsg::Channel(kMidiNoteOn, 0, channel, key, velocity);
-}
-TMidiMsg NoteOff(int key, int channel = 0) {
-  return TMidiMsg::Channel(kMidiNoteOff, 0, channel, key, 0);
-}
-TMidiMsg Control(int controller, int value, int channel = 0) {
-  return TMidiMsg::Channel(kMidiControlChange, 0, channel, controller, value);
-}
-TMidiMsg Program(int program, int channel = 0) {
-  return TMidiMsg::Channel(kMidiProgramChange, 0, channel, program, 0);
-}
+using test::Control;
+using test::NoteOff;
+using test::NoteOn;
+using test::Program;
 
 class MidiFileBufTest : public testing::Test {
 protected:

@@ -222,7 +222,7 @@ TEST_F(ImportMidiFileTest, AJitteredPerformanceNotatesAlmostLikeTheCleanOne) {
 
 TEST(ImportOptions, SettingsAreReadWithinTheirRangesAndWrittenBack) {
   TTempFolder folder;
-  testing::TScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  test::TScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
   TSysInfo store;
   store.SetProfileLocation("Tarlowmede Software", "Import Test");
   TImportOptions defaults;

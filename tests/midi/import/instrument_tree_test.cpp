@@ -214,7 +214,7 @@ protected:
     std::ofstream(folder.Path() + "/Mine.kvtitree") << "Organ=19\n";
   }
   TTempFolder folder;
-  testing::TScopedEnv config{"XDG_CONFIG_HOME", folder.Path().c_str()};
+  test::TScopedEnv config{"XDG_CONFIG_HOME", folder.Path().c_str()};
   TSysInfo store;
 };
 

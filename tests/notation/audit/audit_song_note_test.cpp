@@ -19,15 +19,15 @@ namespace {
 using test::TAuditStaff;
 
 // Treble staff positions.
-constexpr int kC5 = -1;
+constexpr int kPosC5 = -1;
 constexpr int kD5 = -2;
-constexpr int kF5 = -4;
-constexpr int kF4 = 3;
+constexpr int kPosF5 = -4;
+constexpr int kPosF4 = 3;
 constexpr int kE4 = 4;
 
 constexpr int kTied = kMaskTieOut;
 // Letter bits of the key masks.
-constexpr int kLetterC = 1 << 2;
+constexpr int kLetterBitC = 1 << 2;
 constexpr int kLetterF = 1 << 5;
 
 // --- ties ---
@@ -42,55 +42,55 @@ struct TTieCase {
 const TTieCase kTieCases[] = {
     {"TiedNoteContinuesIntoTheSamePosition",
      [](TAuditStaff& s) {
-       s.Note(kC5, kDurQuarter, kTied);
-       return s.Note(kC5);
+       s.Note(kPosC5, kDurQuarter, kTied);
+       return s.Note(kPosC5);
      },
      true},
     {"TieCrossesABarLine",
      [](TAuditStaff& s) {
-       s.Note(kC5, kDurHalf, kTied);
+       s.Note(kPosC5, kDurHalf, kTied);
        s.Bar();
-       return s.Note(kC5);
+       return s.Note(kPosC5);
      },
      true},
     {"AStaleTieInWithoutATieIsCleared",
      [](TAuditStaff& s) {
-       s.Note(kC5);
-       TMusicNote* n = s.Note(kC5);
+       s.Note(kPosC5);
+       TMusicNote* n = s.Note(kPosC5);
        n->SetTieIn(true);
        return n;
      },
      false},
     {"AnotherPositionDoesNotContinue",
      [](TAuditStaff& s) {
-       s.Note(kC5, kDurQuarter, kTied);
+       s.Note(kPosC5, kDurQuarter, kTied);
        return s.Note(kD5);
      },
      false},
     {"AnExplicitAccidentalMustMatchTheTiedNote",
      [](TAuditStaff& s) {
-       s.Note(kC5, kDurQuarter, kTied, kAccSharp);
-       return s.Note(kC5, kDurQuarter, 0, kAccNatural);
+       s.Note(kPosC5, kDurQuarter, kTied, kAccSharp);
+       return s.Note(kPosC5, kDurQuarter, 0, kAccNatural);
      },
      false},
     {"AMatchingExplicitAccidentalContinues",
      [](TAuditStaff& s) {
-       s.Note(kC5, kDurQuarter, kTied, kAccSharp);
-       return s.Note(kC5, kDurQuarter, 0, kAccSharp);
+       s.Note(kPosC5, kDurQuarter, kTied, kAccSharp);
+       return s.Note(kPosC5, kDurQuarter, 0, kAccSharp);
      },
      true},
     {"ARestBetweenEndsNothing",
      [](TAuditStaff& s) {
-       s.Note(kC5, kDurQuarter, kTied);
+       s.Note(kPosC5, kDurQuarter, kTied);
        s.Rest();
-       return s.Note(kC5);
+       return s.Note(kPosC5);
      },
      true},
     {"ATieIsContinuedOnlyOnce",
      [](TAuditStaff& s) {
-       s.Note(kC5, kDurQuarter, kTied);
-       s.Note(kC5);
-       return s.Note(kC5);
+       s.Note(kPosC5, kDurQuarter, kTied);
+       s.Note(kPosC5);
+       return s.Note(kPosC5);
      },
      false},
 };
@@ -107,10 +107,10 @@ TEST(AuditTiesTest, TieInFollowsThePendingTies) {
 
 TEST(AuditTiesTest, ChordMembersContinueTheirOwnTies) {
   TAuditStaff built;
-  TChordData* from = built.Chord({kE4, kC5});
+  TChordData* from = built.Chord({kE4, kPosC5});
   from->GetMember(1)->SetNoteFlag(kFlagTieOut);  // only the C is tied
   from->Update();
-  TChordData* to = built.Chord({kE4, kC5});
+  TChordData* to = built.Chord({kE4, kPosC5});
   built.AuditAll();
   EXPECT_FALSE(to->GetMember(0)->IsTieIn());
   EXPECT_TRUE(to->GetMember(1)->IsTieIn());
@@ -120,7 +120,7 @@ TEST(AuditTiesTest, ChordMembersContinueTheirOwnTies) {
 TEST(AuditTiesTest, TheContinuationCurvesAsTheTieItContinues) {
   // Without an explicit direction a tie curves away from the stem: an E4 has its stem up, an
   // F5 down.
-  for (int pos : {kE4, kF5}) {
+  for (int pos : {kE4, kPosF5}) {
     TAuditStaff built;
     TMusicNote* from = built.Note(pos, kDurQuarter, kTied);
     TMusicNote* to = built.Note(pos);
@@ -151,8 +151,8 @@ const TTiedAccidentalCase kTiedAccidentalCases[] = {
     {"SharpTiedWithinTheBar", 0, kAccSharp, false, false, kAccSharp},
     {"SharpTiedAcrossABarLine", 0, kAccSharp, true, true, kAccSharp},
     {"FlatTiedAcrossABarLine", 0, kAccFlat, true, true, kAccFlat},
-    {"KeySharpTiedAcrossABarLine", kLetterF | kLetterC, kAccNone, true, false, kAccSharp},
-    {"NaturalAgainstTheKeyAcrossABarLine", kLetterF | kLetterC, kAccNatural, true, true,
+    {"KeySharpTiedAcrossABarLine", kLetterF | kLetterBitC, kAccNone, true, false, kAccSharp},
+    {"NaturalAgainstTheKeyAcrossABarLine", kLetterF | kLetterBitC, kAccNatural, true, true,
      kAccNatural},
     {"PlainNoteAcrossABarLine", 0, kAccNone, true, false, kAccNatural},
 };
@@ -162,10 +162,10 @@ TEST(AuditTiedAccidentalTest, ContinuationsSoundWithTheTiedNotesAccidental) {
     SCOPED_TRACE(c.name);
     TAuditStaff built;
     built.Add<TKeyData>(c.keySharps, 0);
-    built.Note(kF5, kDurHalf, kTied, c.tiedAccidental);
+    built.Note(kPosF5, kDurHalf, kTied, c.tiedAccidental);
     if (c.barBetween) built.Bar();
-    TMusicNote* to = built.Note(kF5);
-    TMusicNote* after = built.Note(kF5);
+    TMusicNote* to = built.Note(kPosF5);
+    TMusicNote* after = built.Note(kPosF5);
     built.AuditAll();
 
     ASSERT_TRUE(to->IsTieIn());
@@ -187,8 +187,8 @@ TEST(AuditTiedAccidentalTest, ContinuationsSoundWithTheTiedNotesAccidental) {
 
 TEST(AuditTiedAccidentalTest, AStaleAutomaticAccidentalGoesBackToAutomatic) {
   TAuditStaff built;
-  built.Note(kC5);
-  TMusicNote* note = built.Note(kF4);
+  built.Note(kPosC5);
+  TMusicNote* note = built.Note(kPosF4);
   note->SetAutoAccidental(kAccSharp);
   built.AuditAll();
   EXPECT_FALSE(note->IsAccidentalAuto());
@@ -211,7 +211,7 @@ TEST(AuditStemTest, NotesUnderASoundingSplitVoiceOnItsSideMarkTheirStems) {
   ASSERT_TRUE(split->HasTwoDurations());
   const int voiceDir = split->GetStemDir();
   auto stemmed = [&](int dir) {
-    TMusicNote* n = built.Note(kC5, kDurQuarter);
+    TMusicNote* n = built.Note(kPosC5, kDurQuarter);
     n->SetStemDirFromSign(dir);
     return n;
   };
@@ -280,7 +280,7 @@ TEST(AuditRestTest, RestsKeepOnlyTheFlagsARestShows) {
 TEST(AuditRestTest, ARestChordsPartTakesNoColourOfItsOwn) {
   TAuditStaff built;
   TRestChord* restChord = built.Add<TRestChord>(kDurQuarter, 0);
-  auto note = std::make_unique<TMusicNote>(kC5, kDurQuarter, 0, kAccNone);
+  auto note = std::make_unique<TMusicNote>(kPosC5, kDurQuarter, 0, kAccNone);
   ASSERT_TRUE(restChord->AttachNote(note));
   restChord->GetPart()->SetColor(3);
   restChord->SetTickLength(2, 2);
@@ -293,15 +293,15 @@ TEST(AuditRestTest, ARestChordsPartTakesNoColourOfItsOwn) {
 
 TEST(AuditColorTest, MemberColoursFollowTheItem) {
   TAuditStaff built;
-  TChordData* chord = built.Chord({kE4, kC5});
+  TChordData* chord = built.Chord({kE4, kPosC5});
   chord->SetColor(2);
   chord->GetMember(0)->SetColor(5);
   chord->GetMember(0)->SetNoteColor(2);
   chord->GetMember(1)->SetNoteColor(4);
-  TMusicNote* note = built.Note(kC5);
+  TMusicNote* note = built.Note(kPosC5);
   note->SetColor(3);
   note->SetNoteColor(3);
-  TMusicNote* other = built.Note(kC5);
+  TMusicNote* other = built.Note(kPosC5);
   other->SetColor(3);
   other->SetNoteColor(6);
   built.AuditAll();
@@ -318,9 +318,9 @@ TEST(AuditColorTest, MemberColoursFollowTheItem) {
 
 TEST(AuditStepTest, SlursAreLinkedFromTheRunningState) {
   TAuditStaff built;
-  built.Note(kC5, kDurQuarter, kMaskSlur);
-  TMusicNote* inSlur = built.Note(kC5);
-  TMusicNote* after = built.Note(kC5);
+  built.Note(kPosC5, kDurQuarter, kMaskSlur);
+  TMusicNote* inSlur = built.Note(kPosC5);
+  TMusicNote* after = built.Note(kPosC5);
   after->SetSlurIn(true);  // stale
   built.AuditAll();
   EXPECT_TRUE(inSlur->IsSlurIn());

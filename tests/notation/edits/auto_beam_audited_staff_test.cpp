@@ -22,8 +22,8 @@ namespace {
 using test::StaffText;
 
 // The layout with the given ranges beamed, audited as a whole as the import leaves it.
-void Build(TMusicStaff& staff, const std::string& layout,
-           const std::vector<std::pair<int, int>>& beams) {
+void BuildAudited(TMusicStaff& staff, const std::string& layout,
+                  const std::vector<std::pair<int, int>>& beams) {
   test::Fill(staff, layout);
   for (const auto& [from, to] : beams) TStaffRange(&staff, from, to).Beam(kGroupBeam);
   AuditStaffRange(staff);
@@ -32,9 +32,9 @@ void Build(TMusicStaff& staff, const std::string& layout,
 void ExpectSameStaff(const std::string& layout, const std::vector<std::pair<int, int>>& beams,
                      bool dotted) {
   TMusicStaff perGroup;
-  Build(perGroup, layout, beams);
+  BuildAudited(perGroup, layout, beams);
   TMusicStaff once;
-  Build(once, layout, beams);
+  BuildAudited(once, layout, beams);
   AutoBeam(perGroup, dotted);
   AutoBeamAuditedStaff(once, dotted);
   EXPECT_EQ(StaffText(once), StaffText(perGroup));
@@ -42,7 +42,7 @@ void ExpectSameStaff(const std::string& layout, const std::vector<std::pair<int,
 
 TEST(AutoBeamAuditedStaffTest, BeamsAsAutoBeamDoes) {
   TMusicStaff staff;
-  Build(staff, "n4 n4 n4 n4 n3 n3 n2 | n3 n3 n3 n3 n2", {});
+  BuildAudited(staff, "n4 n4 n4 n4 n3 n3 n2 | n3 n3 n3 n3 n2", {});
   const std::string before = StaffText(staff);
   AutoBeamAuditedStaff(staff, false);
   EXPECT_NE(StaffText(staff), before);  // the cases below compare staves that did change

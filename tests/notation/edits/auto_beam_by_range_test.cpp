@@ -25,13 +25,13 @@ using test::StaffText;
 
 using test::Fill;
 
-const TSongNote* SongAt(const TMusicStaff& staff, int i) {
+const TSongNote* SongNoteAt(const TMusicStaff& staff, int i) {
   return ItemAs<TSongNote>(staff.GetItem(i));
 }
 
 // The layout, then the given ranges beamed one by one, as a user would have left them.
-void Build(TMusicStaff& staff, const std::string& layout,
-           const std::vector<std::pair<int, int>>& beams) {
+void BuildBeamed(TMusicStaff& staff, const std::string& layout,
+                 const std::vector<std::pair<int, int>>& beams) {
   Fill(staff, layout);
   for (const auto& [from, to] : beams) TStaffRange(&staff, from, to).Beam(kGroupBeam);
 }
@@ -42,12 +42,12 @@ std::vector<std::pair<int, int>> NewGroups(const TMusicStaff& before, const TMus
   std::vector<std::pair<int, int>> plain;
   std::vector<std::pair<int, int>> grace;
   for (int i = 1; i < after.GetLastIndex(); ++i) {
-    const TSongNote* note = SongAt(after, i);
+    const TSongNote* note = SongNoteAt(after, i);
     if (!note || note->GetBeamState() != kGroupFirst) continue;
-    if (SongAt(before, i)->GetBeamState() != kGroupNone) continue;
+    if (SongNoteAt(before, i)->GetBeamState() != kGroupNone) continue;
     int end = i + 1;
     while (end < after.GetLastIndex()) {
-      const TSongNote* next = SongAt(after, end);
+      const TSongNote* next = SongNoteAt(after, end);
       if (next && next->IsGrace() == note->IsGrace() && next->GetBeamState() == kGroupEnd) break;
       ++end;
     }
@@ -61,9 +61,9 @@ std::vector<std::pair<int, int>> NewGroups(const TMusicStaff& before, const TMus
 void ExpectSameAsBeamingEachGroup(const std::string& layout,
                                   const std::vector<std::pair<int, int>>& beams, bool dotted) {
   TMusicStaff automatic;
-  Build(automatic, layout, beams);
+  BuildBeamed(automatic, layout, beams);
   TMusicStaff byRange;
-  Build(byRange, layout, beams);
+  BuildBeamed(byRange, layout, beams);
   AutoBeam(automatic, dotted);
   const std::vector<std::pair<int, int>> groups = NewGroups(byRange, automatic);
   for (const auto& [from, to] : groups)
@@ -84,9 +84,9 @@ class AutoBeamByRangeTest : public testing::TestWithParam<TStaffCase> {};
 TEST_P(AutoBeamByRangeTest, SameStaffAsBeamingEachGroup) {
   const TStaffCase& c = GetParam();
   TMusicStaff before;
-  Build(before, c.layout, c.beams);
+  BuildBeamed(before, c.layout, c.beams);
   TMusicStaff after;
-  Build(after, c.layout, c.beams);
+  BuildBeamed(after, c.layout, c.beams);
   AutoBeam(after, c.dotted);
   EXPECT_GE(static_cast<int>(NewGroups(before, after).size()), c.minGroups);
   ExpectSameAsBeamingEachGroup(c.layout, c.beams, c.dotted);

@@ -10,8 +10,8 @@
 namespace kvt {
 namespace {
 
-std::unique_ptr<TMusicNote> Note(int pos, int duration = kDurQuarter, uint16_t flags = 0,
-                                 int stem = kStemAuto, int accidental = kAccNone) {
+std::unique_ptr<TMusicNote> MemberNote(int pos, int duration = kDurQuarter, uint16_t flags = 0,
+                                       int stem = kStemAuto, int accidental = kAccNone) {
   auto note = std::make_unique<TMusicNote>(pos, duration, flags, accidental);
   note->SetStemDir(stem);
   return note;
@@ -27,7 +27,7 @@ TEST(RestChordTest, FirstNoteBecomesThePartWithOppositeStems) {
   EXPECT_FALSE(restChord.HasNotes());
   EXPECT_EQ(restChord.GetMemberCount(), 0);
   EXPECT_EQ(restChord.GetHeadColumns(), 0);
-  std::unique_ptr<TMusicNote> owned = Note(-3, kDurQuarter, 0, kStemUp);
+  std::unique_ptr<TMusicNote> owned = MemberNote(-3, kDurQuarter, 0, kStemUp);
   TMusicNote* note = owned.get();
   ASSERT_TRUE(Attach(restChord, std::move(owned)));
   EXPECT_EQ(restChord.GetPart(), note);
@@ -44,41 +44,41 @@ TEST(RestChordTest, FirstNoteBecomesThePartWithOppositeStems) {
 
 TEST(RestChordTest, RefusalsLeaveEverythingAsItWas) {
   TRestChord restChord(kDurHalf, 0);
-  EXPECT_FALSE(Attach(restChord, Note(-3, kDurQuarter)));  // shorter than the rest
+  EXPECT_FALSE(Attach(restChord, MemberNote(-3, kDurQuarter)));  // shorter than the rest
   TRestChord up(kDurQuarter, 0);
   up.SetStemDir(kStemUp);
-  std::unique_ptr<TMusicNote> stray = Note(-3, kDurQuarter, 0, kStemUp);
+  std::unique_ptr<TMusicNote> stray = MemberNote(-3, kDurQuarter, 0, kStemUp);
   EXPECT_FALSE(up.AttachNote(stray));  // both stems up
   ASSERT_NE(stray, nullptr);
   EXPECT_FALSE(stray->IsRestChordPart());
   EXPECT_EQ(stray->GetStemSetting(), kStemUp);
 
   TRestChord withPart(kDurQuarter, 0);
-  ASSERT_TRUE(Attach(withPart, Note(-3)));
-  EXPECT_FALSE(Attach(withPart, Note(-5, kDurHalf)));  // another duration than the part
-  EXPECT_FALSE(Attach(withPart, Note(-3)));             // the part has that position
+  ASSERT_TRUE(Attach(withPart, MemberNote(-3)));
+  EXPECT_FALSE(Attach(withPart, MemberNote(-5, kDurHalf)));  // another duration than the part
+  EXPECT_FALSE(Attach(withPart, MemberNote(-3)));            // the part has that position
   EXPECT_EQ(withPart.GetMemberCount(), 1);
 }
 
 TEST(RestChordTest, SecondNoteMakesAChordPart) {
   TRestChord restChord(kDurQuarter, 0);
-  std::unique_ptr<TMusicNote> owned = Note(-3);
+  std::unique_ptr<TMusicNote> owned = MemberNote(-3);
   TMusicNote* first = owned.get();
   ASSERT_TRUE(Attach(restChord, std::move(owned)));
-  ASSERT_TRUE(Attach(restChord, Note(-5)));
+  ASSERT_TRUE(Attach(restChord, MemberNote(-5)));
   ASSERT_NE(restChord.GetPart(), nullptr);
   EXPECT_EQ(restChord.GetPart()->GetType(), kItemChord);
   EXPECT_TRUE(restChord.GetPart()->IsRestChordPart());
   EXPECT_EQ(restChord.GetMemberCount(), 2);
   EXPECT_EQ(restChord.GetMember(0), first);
-  ASSERT_TRUE(Attach(restChord, Note(-7)));
+  ASSERT_TRUE(Attach(restChord, MemberNote(-7)));
   EXPECT_EQ(restChord.GetMemberCount(), 3);
 }
 
 TEST(RestChordTest, DetachingDownToOneNoteDissolvesThePartChord) {
   TRestChord restChord(kDurQuarter, 0);
-  std::unique_ptr<TMusicNote> ownedA = Note(-3);
-  std::unique_ptr<TMusicNote> ownedB = Note(-5);
+  std::unique_ptr<TMusicNote> ownedA = MemberNote(-3);
+  std::unique_ptr<TMusicNote> ownedB = MemberNote(-5);
   TMusicNote* a = ownedA.get();
   TMusicNote* b = ownedB.get();
   ASSERT_TRUE(Attach(restChord, std::move(ownedA)));
@@ -98,8 +98,8 @@ TEST(RestChordTest, DetachingDownToOneNoteDissolvesThePartChord) {
 
 TEST(RestChordTest, LengtheningTheRestLengthensThePart) {
   TRestChord restChord(kDurQuarter, 0);
-  ASSERT_TRUE(Attach(restChord, Note(-3, kDurQuarter)));
-  ASSERT_TRUE(Attach(restChord, Note(-5, kDurQuarter)));
+  ASSERT_TRUE(Attach(restChord, MemberNote(-3, kDurQuarter)));
+  ASSERT_TRUE(Attach(restChord, MemberNote(-5, kDurQuarter)));
   restChord.SetDuration(kDurHalf);
   EXPECT_EQ(restChord.GetPart()->GetDurationCode(), kDurHalf);
   for (int i = 0; i < restChord.GetMemberCount(); ++i)
@@ -114,7 +114,7 @@ TEST(RestChordTest, LengtheningTheRestLengthensThePart) {
 TEST(RestChordTest, UpdateMovesArticulationsToThePart) {
   TRestChord restChord(kDurQuarter, kMaskStaccato | kMaskDotted | kMaskAccent);
   restChord.SetTickLength(4, 2);
-  ASSERT_TRUE(Attach(restChord, Note(-3, kDurQuarter, kMaskDotted)));
+  ASSERT_TRUE(Attach(restChord, MemberNote(-3, kDurQuarter, kMaskDotted)));
   EXPECT_FALSE(restChord.HasTickLength());
   EXPECT_EQ(restChord.GetFlags() & kArticulationMask, 0);
   EXPECT_TRUE(restChord.IsDotted());
@@ -124,7 +124,7 @@ TEST(RestChordTest, UpdateMovesArticulationsToThePart) {
 
 TEST(RestChordTest, ApplyToContextTakesThePartsAccidentalsAndTheRestsDuration) {
   TRestChord restChord(kDurHalf, 0);
-  ASSERT_TRUE(Attach(restChord, Note(3, kDurHalf, 0, kStemAuto, kAccSharp)));  // F sharp
+  ASSERT_TRUE(Attach(restChord, MemberNote(3, kDurHalf, 0, kStemAuto, kAccSharp)));  // F sharp
   TStaffContextState state;
   restChord.ApplyToContext(state);
   EXPECT_EQ(state.GetSongPosition(), 384);
@@ -138,7 +138,7 @@ TEST(RestChordTest, PerformPlaysThePart) {
   empty.Perform(state, &buffer);
   EXPECT_EQ(buffer.GetEventCount(), 0);
   TRestChord restChord(kDurQuarter, 0);
-  ASSERT_TRUE(Attach(restChord, Note(6)));
+  ASSERT_TRUE(Attach(restChord, MemberNote(6)));
   restChord.Perform(state, &buffer);
   const std::vector<test::TNoteEvent> expected = {{0, true, 60, 110}, {160, false, 60, 0}};
   EXPECT_EQ(test::NoteEvents(buffer), expected);
@@ -147,7 +147,7 @@ TEST(RestChordTest, PerformPlaysThePart) {
 TEST(RestChordTest, TieDirectionsFollowThePartStem) {
   TRestChord restChord(kDurQuarter, 0);
   restChord.SetStemDir(kStemUp);
-  std::unique_ptr<TMusicNote> owned = Note(4, kDurQuarter, kMaskTieOut);
+  std::unique_ptr<TMusicNote> owned = MemberNote(4, kDurQuarter, kMaskTieOut);
   TMusicNote* tied = owned.get();
   ASSERT_TRUE(Attach(restChord, std::move(owned)));
   EXPECT_EQ(tied->GetStemSetting(), kStemDown);
@@ -160,7 +160,7 @@ TEST(RestChordTest, TransposeAndRespellWithoutAPartSucceed) {
   EXPECT_TRUE(restChord.Transpose(state, 3, 2, false));
   restChord.Respell(state);
   EXPECT_FALSE(restChord.TakesLyricByDefault());
-  ASSERT_TRUE(Attach(restChord, Note(6, kDurQuarter, 0, kStemAuto, kAccNatural)));
+  ASSERT_TRUE(Attach(restChord, MemberNote(6, kDurQuarter, 0, kStemAuto, kAccNatural)));
   EXPECT_TRUE(restChord.TakesLyricByDefault());
   EXPECT_TRUE(restChord.Transpose(state, 2, -1, false));
   EXPECT_EQ(restChord.GetPart()->GetPitch(state), 62);

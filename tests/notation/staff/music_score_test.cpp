@@ -15,12 +15,13 @@
 #include "notation/items/lyric_text.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/music_note.h"
-#include "notation/staff/music_staff.h"
-#include "notation/services/page_setup_defaults.h"
 #include "notation/items/rest_note.h"
-#include "notation/staff/staff_lyrics.h"
 #include "notation/items/user_object.h"
+#include "notation/services/page_setup_defaults.h"
 #include "notation/services/user_object_host.h"
+#include "notation/staff/music_staff.h"
+#include "notation/staff/staff_lyrics.h"
+#include "tests/utils/failed_precondition.h"
 #include "utils/precondition.h"
 #include "utils/string_list.h"
 #include "utils/variant.h"
@@ -28,14 +29,7 @@
 namespace kvt {
 namespace {
 
-std::string FailedExpression(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TPreconditionError& e) {
-    return e.Expression();
-  }
-  return "no exception";
-}
+using test::FailedExpression;
 
 std::unique_ptr<TMusicStaff> NamedStaff(const char16_t* name) {
   auto staff = std::make_unique<TMusicStaff>();
@@ -564,7 +558,7 @@ protected:
   TMusicScore score;
   FakeHost host;
   TServices withHost;
-  const TServices none;
+  const TServices none{};
 };
 
 TEST_F(UserObjectCensusTest, CountMissingTypes) {

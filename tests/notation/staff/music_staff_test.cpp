@@ -9,35 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "midi/events/midi_file_buf.h"
+#include "notation/context/staff_context_state.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/chord_data.h"
 #include "notation/items/clef_data.h"
 #include "notation/items/flow_direction.h"
 #include "notation/items/key_data.h"
 #include "notation/items/lyric_text.h"
-#include "midi/events/midi_file_buf.h"
 #include "notation/items/music_note.h"
-#include "notation/items/rest_note.h"
 #include "notation/items/repeat_ending.h"
-#include "notation/context/staff_context_state.h"
-#include "notation/staff/staff_lyrics.h"
+#include "notation/items/rest_note.h"
 #include "notation/items/staff_spacer.h"
 #include "notation/items/text_expression.h"
 #include "notation/items/time_signature_data.h"
+#include "notation/staff/staff_lyrics.h"
+#include "tests/utils/failed_precondition.h"
 #include "utils/precondition.h"
 #include "utils/variant.h"
 
 namespace kvt {
 namespace {
 
-std::string FailedExpression(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TPreconditionError& e) {
-    return e.Expression();
-  }
-  return "no exception";
-}
+using test::FailedExpression;
 
 std::unique_ptr<TNotatedItem> Note(int durationCode, int pos = 0) {
   return std::make_unique<TMusicNote>(pos, durationCode, 0, kAccNone);

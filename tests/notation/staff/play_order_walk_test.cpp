@@ -44,13 +44,13 @@ std::vector<Visit> WalkNotes(TMusicStaff& staff, int32_t& endTicks) {
   return visits;
 }
 
-struct Case {
+struct WalkCase {
   const char* name;
   std::function<void(TStaffBuilder&)> build;
   std::vector<int> labels;  // notes in play order; every note is a quarter
 };
 
-class PlayOrderWalkTest : public ::testing::TestWithParam<Case> {};
+class PlayOrderWalkTest : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(PlayOrderWalkTest, VisitsTheNotesInPlayOrder) {
   TMusicStaff staff;
@@ -70,7 +70,7 @@ TEST_P(PlayOrderWalkTest, VisitsTheNotesInPlayOrder) {
   EXPECT_EQ(state.GetSongPosition(), endTicks);
 }
 
-const Case kCases[] = {
+const WalkCase kWalkCases[] = {
     {"local repeat",
      [](TStaffBuilder& b) {
        b.Note(1);
@@ -245,8 +245,8 @@ const Case kCases[] = {
      {1, 2, 1, 3, 1, 3, 4}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayOrderWalkTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, PlayOrderWalkTest, ::testing::ValuesIn(kWalkCases),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) {
                            std::string name = info.param.name;
                            for (char& c : name)
                              if (!isalnum(static_cast<unsigned char>(c))) c = '_';

@@ -25,7 +25,7 @@ namespace {
 using test::Describe;
 using test::Fill;
 
-TSongNote* SongAt(const TMusicStaff& staff, int i) {
+TSongNote* RangeSongAt(const TMusicStaff& staff, int i) {
   return ItemAs<TSongNote>(staff.GetItem(i));
 }
 
@@ -152,9 +152,9 @@ TEST(StaffRangeTest, InitRunAtIndexCoversTheGroup) {
 TEST(StaffRangeTest, HairpinRunStopsAtDynamicsAndOtherHairpins) {
   TMusicStaff staff;
   Fill(staff, "n2 n2 n2 n2 n2");
-  SongAt(staff, 2)->SetNoteFlag(kFlagCrescendo);
-  SongAt(staff, 3)->SetNoteFlag(kFlagCrescendo);
-  SongAt(staff, 5)->SetNoteFlag(kFlagDiminuendo);
+  RangeSongAt(staff, 2)->SetNoteFlag(kFlagCrescendo);
+  RangeSongAt(staff, 3)->SetNoteFlag(kFlagCrescendo);
+  RangeSongAt(staff, 5)->SetNoteFlag(kFlagDiminuendo);
   TStaffRange range;
   range.SetStaff(&staff);
   range.SetToHairpinRunAt(2);
@@ -204,10 +204,10 @@ TEST(StaffRangeTest, CommonValuesForTheProperties) {
   EXPECT_TRUE(TStaffRange(&staff, 1, 2).GetCommonAccidental(value));
   EXPECT_EQ(value, kAccSharp);
   EXPECT_FALSE(TStaffRange(&staff, 1, 3).GetCommonAccidental(value));
-  SongAt(staff, 2)->SetNoteHead(3);
+  RangeSongAt(staff, 2)->SetNoteHead(3);
   EXPECT_TRUE(TStaffRange(&staff, 1, 2).GetCommonNoteHead(value));
   EXPECT_EQ(value, 14);  // mixed
-  SongAt(staff, 1)->SetStemDir(kStemUp);
+  RangeSongAt(staff, 1)->SetStemDir(kStemUp);
   EXPECT_TRUE(TStaffRange(&staff, 1, 3).GetCommonStem(value));
   EXPECT_EQ(value, 0);  // mixed
   int shortest = 0;
@@ -221,7 +221,7 @@ TEST(StaffRangeTest, CommonValuesForTheProperties) {
   staff.GetItem(2)->SetColor(2);
   EXPECT_TRUE(TStaffRange(&staff, 1, 2).GetCommonColor(value));
   EXPECT_EQ(value, 2);
-  SongAt(staff, 2)->SetNoteColor(5);
+  RangeSongAt(staff, 2)->SetNoteColor(5);
   EXPECT_TRUE(TStaffRange(&staff, 1, 2).GetCommonColor(value));
   EXPECT_EQ(value, 8);
 }
@@ -281,7 +281,7 @@ TEST_P(GroupTest, GroupsWhatTheRulesAllow) {
   // First, Middle ... End over the group's notes; other items are left alone.
   std::vector<int> states;
   for (int i = 1; i < staff.GetLastIndex(); ++i) {
-    const TSongNote* note = SongAt(staff, i);
+    const TSongNote* note = RangeSongAt(staff, i);
     if (!staff.GetItem(i)->IsSongNoteClass()) continue;
     const int state = c.kind == kGroupTriplet ? note->GetTripletState() : note->GetBeamState();
     if (state != kGroupNone) states.push_back(state);
@@ -312,35 +312,34 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"NormalNoteNeverJoinsGraceGroup", "n3g n3", kGroupBeam, false}),
     [](const testing::TestParamInfo<GroupCase>& info) { return info.param.name; });
 
-struct StemCase {
+struct RangeStemCase {
   const char* layout;
   int stemDir;  // GetStemDir of every note after beaming
 };
 
 TEST(StaffRangeTest, BeamChoosesOneStemDirection) {
-  const StemCase cases[] = {
-      {"n3@-6 n3@-2", -1},  // above the middle line: down
-      {"n3@2 n3@6", 1},     // below: up
-      {"n3@-5 n3@3", -1},   // reaching farther above
-      {"n3@-2 n3@5", 1},    // reaching farther below
-      {"n3@-3 n3@3", -1},   // as far each way: down
-      {"n3@0 n3@0", -1},    // on the middle line
-      {"n3@1 n3@1", 1},
-      {"n3g@-6 n3g@-6", 1},  // grace groups go up
+  const RangeStemCase cases[] = {
+      {"n3@-6 n3@-2", -1},                        // above the middle line: down
+      {"n3@2 n3@6", 1},                           // below: up
+      {"n3@-5 n3@3", -1},                         // reaching farther above
+      {"n3@-2 n3@5", 1},                          // reaching farther below
+      {"n3@-3 n3@3", -1},                         // as far each way: down
+      {"n3@0 n3@0", -1},                          // on the middle line
+      {"n3@1 n3@1", 1},    {"n3g@-6 n3g@-6", 1},  // grace groups go up
   };
   for (const auto& c : cases) {
     TMusicStaff staff;
     Fill(staff, c.layout);
     ASSERT_TRUE(TStaffRange(&staff, 1, 2).Beam(kGroupBeam)) << c.layout;
-    EXPECT_EQ(SongAt(staff, 1)->GetStemDir(), c.stemDir) << c.layout;
-    EXPECT_EQ(SongAt(staff, 2)->GetStemDir(), c.stemDir) << c.layout;
+    EXPECT_EQ(RangeSongAt(staff, 1)->GetStemDir(), c.stemDir) << c.layout;
+    EXPECT_EQ(RangeSongAt(staff, 2)->GetStemDir(), c.stemDir) << c.layout;
   }
   // An explicit stem on the first note wins.
   TMusicStaff staff;
   Fill(staff, "n3@-6 n3@-6");
-  SongAt(staff, 1)->SetStemDir(kStemUp);
+  RangeSongAt(staff, 1)->SetStemDir(kStemUp);
   ASSERT_TRUE(TStaffRange(&staff, 1, 2).Beam(kGroupBeam));
-  EXPECT_EQ(SongAt(staff, 2)->GetStemDir(), 1);
+  EXPECT_EQ(RangeSongAt(staff, 2)->GetStemDir(), 1);
 }
 
 TEST(StaffRangeTest, UngroupClearsTheWholeGroup) {
@@ -348,7 +347,7 @@ TEST(StaffRangeTest, UngroupClearsTheWholeGroup) {
   Fill(staff, "n3 n3 n3 n3");
   ASSERT_TRUE(TStaffRange(&staff, 1, 4).Beam(kGroupBeam));
   EXPECT_TRUE(TStaffRange(&staff, 2, 2).Ungroup(kGroupBeam));
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(SongAt(staff, i)->GetBeamState(), kGroupNone) << i;
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(RangeSongAt(staff, i)->GetBeamState(), kGroupNone) << i;
   EXPECT_FALSE(TStaffRange(&staff, 1, 4).Ungroup(kGroupBeam));
 }
 
@@ -395,24 +394,24 @@ TEST(StaffRangeTest, ToggleFlagSetsThenClears) {
   EXPECT_TRUE(range.GetFlagState(kFlagStaccato, anySet));
   EXPECT_FALSE(anySet);
   ASSERT_TRUE(range.ToggleFlag(kFlagStaccato));
-  EXPECT_TRUE(SongAt(staff, 1)->HasNoteFlag(kFlagStaccato));
-  EXPECT_FALSE(SongAt(staff, 2)->HasNoteFlag(kFlagStaccato));  // a rest has no notes
-  EXPECT_TRUE(SongAt(staff, 3)->HasNoteFlag(kFlagStaccato));
+  EXPECT_TRUE(RangeSongAt(staff, 1)->HasNoteFlag(kFlagStaccato));
+  EXPECT_FALSE(RangeSongAt(staff, 2)->HasNoteFlag(kFlagStaccato));  // a rest has no notes
+  EXPECT_TRUE(RangeSongAt(staff, 3)->HasNoteFlag(kFlagStaccato));
   ASSERT_TRUE(range.ToggleFlag(kFlagStaccato));
-  EXPECT_FALSE(SongAt(staff, 1)->HasNoteFlag(kFlagStaccato));
+  EXPECT_FALSE(RangeSongAt(staff, 1)->HasNoteFlag(kFlagStaccato));
 
   EXPECT_FALSE(TStaffRange(&staff, 2, 2).ToggleFlag(kFlagStaccato));  // only a rest
   EXPECT_FALSE(range.ToggleFlag(kFlagTieDirection));                // never applies
   EXPECT_TRUE(TStaffRange(&staff, 2, 2).ToggleFlag(kFlagDotted));   // rests take dots
-  EXPECT_TRUE(SongAt(staff, 2)->IsDotted());
+  EXPECT_TRUE(RangeSongAt(staff, 2)->IsDotted());
 }
 
 TEST(StaffRangeTest, SlurGoesOnlyToTheFirstGraceFlag) {
   TMusicStaff staff;
   Fill(staff, "n3g n2 n2");
   ASSERT_TRUE(TStaffRange(&staff, 1, 3).ToggleFlag(kFlagSlur));
-  EXPECT_TRUE(SongAt(staff, 1)->IsSlurOut());
-  EXPECT_FALSE(SongAt(staff, 2)->IsSlurOut());
+  EXPECT_TRUE(RangeSongAt(staff, 1)->IsSlurOut());
+  EXPECT_FALSE(RangeSongAt(staff, 2)->IsSlurOut());
 }
 
 // --- other edits ---
@@ -488,23 +487,23 @@ TEST(StaffRangeTest, CycleNoteHeadsStopsAtAllowedShapes) {
   for (const auto& c : cases) {
     TMusicStaff staff;
     Fill(staff, "n2");
-    SongAt(staff, 1)->SetNoteHead(c.start);
+    RangeSongAt(staff, 1)->SetNoteHead(c.start);
     TStaffRange(&staff, 1, 1).CycleNoteHeads(c.mask);
-    EXPECT_EQ(SongAt(staff, 1)->GetHeadShape(), c.next) << c.start << " mask " << c.mask;
+    EXPECT_EQ(RangeSongAt(staff, 1)->GetHeadShape(), c.next) << c.start << " mask " << c.mask;
   }
 }
 
 TEST(StaffRangeTest, SetColorRefusesColoursOutsideTheTable) {
   TMusicStaff staff;
   Fill(staff, "n2");
-  SongAt(staff, 1)->SetNoteColor(4);
+  RangeSongAt(staff, 1)->SetNoteColor(4);
   TStaffRange range(&staff, 1, 1);
   EXPECT_FALSE(range.SetColor(8));
   EXPECT_FALSE(range.SetColor(-1));
   EXPECT_EQ(staff.GetItem(1)->GetColor(), 0);
   EXPECT_TRUE(range.SetColor(3));
   EXPECT_EQ(staff.GetItem(1)->GetColor(), 3);
-  EXPECT_EQ(SongAt(staff, 1)->GetNoteColor(), 0);
+  EXPECT_EQ(RangeSongAt(staff, 1)->GetNoteColor(), 0);
 }
 
 TEST(StaffRangeTest, SetStemAutomaticLeavesBoundStemsAlone) {
@@ -513,10 +512,10 @@ TEST(StaffRangeTest, SetStemAutomaticLeavesBoundStemsAlone) {
   ASSERT_TRUE(TStaffRange(&staff, 1, 2).Beam(kGroupBeam));
   TStaffRange range(&staff, 1, 3);
   range.SetStem(kStemUp);
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(SongAt(staff, i)->GetStemSetting(), kStemUp);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(RangeSongAt(staff, i)->GetStemSetting(), kStemUp);
   range.SetStem(kStemAuto);
-  EXPECT_EQ(SongAt(staff, 1)->GetStemSetting(), kStemUp);  // beamed
-  EXPECT_EQ(SongAt(staff, 3)->GetStemSetting(), kStemAuto);
+  EXPECT_EQ(RangeSongAt(staff, 1)->GetStemSetting(), kStemUp);  // beamed
+  EXPECT_EQ(RangeSongAt(staff, 3)->GetStemSetting(), kStemAuto);
 }
 
 TEST(StaffRangeTest, NoEditRemovesOrHidesTheBoundaryBarLines) {

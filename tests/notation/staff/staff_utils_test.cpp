@@ -218,7 +218,7 @@ TEST(StaffUtilsTest, ClefBasePositions) {
   EXPECT_EQ(GetClefBasePosition(kClefTenor), 21);
 }
 
-struct SpellCase {
+struct RespellCase {
   int clef;
   int key;
   int pitch;
@@ -227,17 +227,17 @@ struct SpellCase {
 };
 
 TEST(StaffUtilsTest, PitchToStaffPositionSpellsByKey) {
-  const SpellCase cases[] = {
-      {kClefTreble, 0, 60, 6, kAccNatural},   // middle C
-      {kClefTreble, -2, 70, 0, kAccFlat},     // B flat
-      {kClefTreble, 2, 70, 1, kAccSharp},     // A sharp
-      {kClefBass, 0, 48, 1, kAccNatural},     // C below middle C, second space of bass
-      {kClefTreble, 0, 61, 6, kAccSharp},     // C sharp
-      {kClefTreble, -1, 68, 1, kAccFlat},     // A flat: the letter above, next group
-      {kClefTreble, -6, 71, -1, kAccFlat},     // B as C flat
-      {kClefTreble, -7, 64, 3, kAccFlat},     // E as F flat
-      {kClefTreble, 6, 65, 4, kAccSharp},     // F as E sharp
-      {kClefTreble, 7, 72, 0, kAccSharp},     // C as B sharp
+  const RespellCase cases[] = {
+      {kClefTreble, 0, 60, 6, kAccNatural},  // middle C
+      {kClefTreble, -2, 70, 0, kAccFlat},    // B flat
+      {kClefTreble, 2, 70, 1, kAccSharp},    // A sharp
+      {kClefBass, 0, 48, 1, kAccNatural},    // C below middle C, second space of bass
+      {kClefTreble, 0, 61, 6, kAccSharp},    // C sharp
+      {kClefTreble, -1, 68, 1, kAccFlat},    // A flat: the letter above, next group
+      {kClefTreble, -6, 71, -1, kAccFlat},   // B as C flat
+      {kClefTreble, -7, 64, 3, kAccFlat},    // E as F flat
+      {kClefTreble, 6, 65, 4, kAccSharp},    // F as E sharp
+      {kClefTreble, 7, 72, 0, kAccSharp},    // C as B sharp
       // Above 127 the pitch folds by whole octaves: 128 (G#) is spelled as 116.
       {kClefTreble, 0, 128, -26, kAccSharp},
       {kClefTreble, 0, 116, -26, kAccSharp},

@@ -72,7 +72,7 @@ TMusicStaff& AddStaff(TMusicScore& score, const char16_t* name) {
 }
 
 // The items between the enclosing bar lines as their one-line text forms.
-std::vector<std::string> ItemLines(const TMusicStaff& staff) {
+std::vector<std::string> LoneItemLines(const TMusicStaff& staff) {
   std::vector<std::string> lines;
   for (int i = 1; i < staff.GetLastIndex(); ++i)
     lines.push_back(FormatItemLine(*staff.GetItem(i), kTextModeLone));
@@ -162,7 +162,7 @@ TEST(OlderScoreExport, ContentVersion16HoldsReadsBackTheSame) {
   EXPECT_EQ(r.header.dataFaults, 0);
   ASSERT_EQ(r.score->GetStaffCount(), 1);
   const TMusicStaff& back = *r.score->GetStaff(0);
-  EXPECT_EQ(ItemLines(back), ItemLines(staff));
+  EXPECT_EQ(LoneItemLines(back), LoneItemLines(staff));
   EXPECT_EQ(std::u16string(back.GetName()), u"Melody");
   EXPECT_EQ(std::u16string(back.GetGroup()), u"Voices");
   EXPECT_EQ(back.GetChannel(), 3);

@@ -37,13 +37,6 @@ std::vector<uint8_t> Compress(std::string_view text, int mode) {
   return bytes;
 }
 
-std::vector<std::string> ItemLines(const TMusicStaff& staff) {
-  std::vector<std::string> lines;
-  for (int i = 1; i < staff.GetLastIndex(); ++i)
-    lines.push_back(FormatItemLine(*staff.GetItem(i), kTextModeScore));
-  return lines;
-}
-
 std::u16string FirstText(const TMusicStaff& staff) {
   const auto* text = ItemAs<TTextExpression>(staff.GetItem(1));
   return text ? text->GetText() : u"<no text item>";

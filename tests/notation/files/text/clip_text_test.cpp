@@ -16,13 +16,6 @@ namespace {
 
 using namespace score_text_test;
 
-// The record lines of the staff's items between its boundary bar lines.
-std::vector<std::string> ItemLines(const TMusicStaff& staff, int mode = kTextModeScore) {
-  std::vector<std::string> lines;
-  for (int i = 1; i < staff.GetLastIndex(); ++i) lines.push_back(FormatItemLine(*staff.GetItem(i), mode));
-  return lines;
-}
-
 std::string WriteClip(TMusicStaff& staff, int first, int last, bool framed, bool context,
                       const TServices& services = TServices()) {
   TOutStream out;

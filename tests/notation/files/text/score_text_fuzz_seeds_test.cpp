@@ -22,7 +22,7 @@ using namespace score_text_test;
 
 const std::filesystem::path kCorpus = std::filesystem::path(KVT_SOURCE_DIR) / "fuzz" / "corpus";
 
-std::unique_ptr<TMusicScore> SmallScore() {
+std::unique_ptr<TMusicScore> SmallTextScore() {
   auto score = std::make_unique<TMusicScore>();
   auto staff = std::make_unique<TMusicStaff>();
   staff->SetName(u"Flute");
@@ -45,7 +45,7 @@ std::unique_ptr<TMusicScore> SmallScore() {
 std::map<std::string, std::string> ScoreSeeds() {
   TMusicScore empty;
   empty.AddStaff(std::make_unique<TMusicStaff>());
-  const std::string small = WriteScore(*SmallScore());
+  const std::string small = WriteScore(*SmallTextScore());
   std::string lf = small;
   for (size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) lf.erase(at, 1);
   return {
@@ -58,7 +58,7 @@ std::map<std::string, std::string> ScoreSeeds() {
 
 std::map<std::string, std::string> ClipSeeds() {
   TMusicStaff staff;
-  const std::unique_ptr<TMusicScore> score = SmallScore();
+  const std::unique_ptr<TMusicScore> score = SmallTextScore();
   TMusicStaff* source = score->GetStaff(0);
   TOutStream framed;
   WriteClipText(*source, 5, 8, *framed, false, true);
