@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QTest>
 
 #include "tools/edit_number.h"
@@ -53,12 +54,18 @@ TEST(KrvEditTest, NoSelectOnTabKeepsTheTextUnselected) {
   }
 }
 
+// The option sets the system's fixed-pitch font, and clearing it gives the default font back.
+// Which face that family resolves to depends on the fonts installed, so the test checks the
+// font the field is given, not the face.
 TEST(KrvEditTest, FixedFontOption) {
   TKRVEdit edit(nullptr, 0);
+  const QFont plain = edit.font();
   edit.SetOption(kEditFixedFont);
-  EXPECT_TRUE(QFontInfo(edit.font()).fixedPitch());
+  EXPECT_TRUE(edit.HasOption(kEditFixedFont));
+  EXPECT_EQ(edit.font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
   edit.ClearOption(kEditFixedFont);
   EXPECT_FALSE(edit.HasOption(kEditFixedFont));
+  EXPECT_EQ(edit.font().family(), plain.family());
 }
 
 }  // namespace
