@@ -290,7 +290,7 @@ TEST(OlderScoreExport, LyricsTravelWithTheStaff) {
 // whole: Cyrillic in Windows-1251, Japanese in Shift-JIS. What a page cannot hold becomes "?".
 TEST(OlderScoreExport, TextsTravelInTheirFontsCodePages) {
   TMusicScore score;
-  for (const auto [index, charSet] : {std::pair{kFontStaffBold, 204}, std::pair{kFontStaffLyric, 128}}) {
+  for (const auto& [index, charSet] : {std::pair{kFontStaffBold, 204}, std::pair{kFontStaffLyric, 128}}) {
     TFontSpec* font = score.GetFonts().GetTextFont(index);
     font->Set(font->Face(), 0, font->Size(), charSet);
   }
