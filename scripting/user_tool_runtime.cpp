@@ -1,5 +1,6 @@
 #include "scripting/user_tool_runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -71,8 +72,12 @@ TRuntime& RuntimeOf(lua_State* L) {
 
 int GzReadLine(lua_State* L) {
   TRuntime& runtime = RuntimeOf(L);
+  // The line becomes a Lua string: it may take only what the state may still hold, and
+  // reading it is script time like any other.
+  runtime.input.SetMaxLineBytes(runtime.GetCap() - std::min(runtime.GetCap(), runtime.GetBytesInUse()));
+  TScriptStepBudget budget(L);
   std::string line;
-  switch (runtime.input.ReadLine(line)) {
+  switch (runtime.input.ReadLine(line, [&budget](size_t bytes) { budget.Steps(bytes); })) {
     case TGzLineReader::TResult::kLine:
       lua_pushlstring(L, line.data(), line.size());
       return 1;
@@ -240,7 +245,8 @@ int RunUserToolRuntime(const TUserToolRun& run) {
     lua_close(L);
     // A result that did not reach standard output whole is no success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      if (run.errorOut != nullptr) std::fputs("The tool's output could not be written.\n", run.errorOut);
+      // A tool that failed on its output has said so already.
+      if (ok && run.errorOut != nullptr) std::fputs("The tool's output could not be written.\n", run.errorOut);
       result = kFailureStatus;
     }
   } catch (const TRuntimePanic&) {
