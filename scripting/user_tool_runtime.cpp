@@ -11,7 +11,9 @@
 #include "scripting/checked_string_library.h"
 #include "scripting/gz_line_reader.h"
 #include "scripting/kvt_module.h"
+#include "scripting/limited_pcall.h"
 #include "scripting/lua_state_limits.h"
+#include "scripting/sandbox_base_library.h"
 #include "scripting/script_clock.h"
 #include "scripting/script_dialog_calls.h"
 #include "scripting/script_dialogs.h"
@@ -52,7 +54,7 @@ public:
     message.icon = TScriptIcon::kQuestion;
     const TScriptAnswer answer = dialogs.ShowMessage(message);
     SetDeadline(run.questionMilliseconds);
-    if (answer == TScriptAnswer::kYes) luaL_error(L, "Execution limits exceeded.\n");
+    if (answer == TScriptAnswer::kYes) EndScript(L, "Execution limits exceeded.\n");
   }
 
   // Every dialog gives the script a fresh period when it closes.
@@ -153,6 +155,12 @@ int SetUp(lua_State* L) {
   const TUserToolRun& run = *static_cast<const TUserToolRun*>(lua_touserdata(L, 1));
   lua_settop(L, 0);
   luaL_openlibs(L);
+  // What ends a tool ends it whatever the tool catches and whatever it runs: the protected
+  // call passes the end on, and no finalizer (which runs outside every check) can be set.
+  lua_pushcfunction(L, LimitedPcall);
+  lua_setglobal(L, "pcall");
+  lua_pushcfunction(L, SandboxSetMetatable);
+  lua_setglobal(L, "setmetatable");
   lua_getglobal(L, "string");
   InstallCheckedStringFunctions(L, -1);
   lua_getglobal(L, "table");
