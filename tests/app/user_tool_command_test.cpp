@@ -206,8 +206,11 @@ TEST_F(UserToolCommandTest, AByteOrderMarkAndAFirstHashLineAreSkippedAsTheInterp
   for (const Case& c : cases) {
     const auto run = Run({Tool("start.lua", c.text)}, input);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.text << "\n" << run.err;
-    if (c.exitCode == 0) EXPECT_EQ(run.out, c.out) << c.text;
-    else EXPECT_NE(run.err.find(c.out), std::string::npos) << c.text << "\n" << run.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.out, c.out) << c.text;
+    } else {
+      EXPECT_NE(run.err.find(c.out), std::string::npos) << c.text << "\n" << run.err;
+    }
   }
 }
 
