@@ -76,7 +76,8 @@ int GzReadLine(lua_State* L) {
   TRuntime& runtime = RuntimeOf(L);
   // The line becomes a Lua string: it may take only what the state may still hold, and
   // reading it is script time like any other.
-  runtime.input.SetMaxLineBytes(runtime.GetCap() - std::min(runtime.GetCap(), runtime.GetBytesInUse()));
+  runtime.input.SetMaxLineBytes(runtime.GetCap() -
+                                std::min(runtime.GetCap(), runtime.GetBytesInUse()));
   TScriptStepBudget budget(L);
   std::string line;
   switch (runtime.input.ReadLine(line, [&budget](size_t bytes) { budget.Steps(bytes); })) {
@@ -161,6 +162,12 @@ int SetUp(lua_State* L) {
   lua_setglobal(L, "pcall");
   lua_pushcfunction(L, SandboxSetMetatable);
   lua_setglobal(L, "setmetatable");
+  // The file handles keep their finalizer: a tool reaches them (kvtut.stderr), never their
+  // metatable.
+  luaL_getmetatable(L, LUA_FILEHANDLE);
+  lua_pushliteral(L, LUA_FILEHANDLE);
+  lua_setfield(L, -2, "__metatable");
+  lua_pop(L, 1);
   lua_getglobal(L, "string");
   InstallCheckedStringFunctions(L, -1);
   lua_getglobal(L, "table");
@@ -254,7 +261,8 @@ int RunUserToolRuntime(const TUserToolRun& run) {
     // A result that did not reach standard output whole is no success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       // A tool that failed on its output has said so already.
-      if (ok && run.errorOut != nullptr) std::fputs("The tool's output could not be written.\n", run.errorOut);
+      if (ok && run.errorOut != nullptr)
+        std::fputs("The tool's output could not be written.\n", run.errorOut);
       result = kFailureStatus;
     }
   } catch (const TRuntimePanic&) {

@@ -172,9 +172,10 @@ TEST_F(UserToolRuntimeTest, TheLimitsEndAToolWhateverItCatches) {
       {"while true do pcall(string.rep, 'x', 2^26) end", "Memory usage limit exceeded."},
       {"setmetatable({}, {__gc = function() while true do end end})",
        "__gc metamethods are not allowed"},
-      {"local mt = {__index = kvtItem} kvtItem.__gc = function() while true do end end\n"
-       "kvtItem.new('|Bar', 2)",
+      {"kvtItem.__gc = function() while true do end end kvtItem.new('|Bar', 2)",
        "__gc metamethods are not allowed"},
+      // A finalizer that is there already cannot be changed either.
+      {"getmetatable(kvtut.stderr).__gc = function() while true do end end", "attempt to index"},
   };
   for (const Case& c : cases) {
     TUserToolRun run = Tool(c.body);
