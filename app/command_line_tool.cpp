@@ -1,5 +1,7 @@
 #include "app/command_line_tool.h"
 
+#include <csignal>
+
 #include "app/command_line_convert.h"
 #include "scripting/user_tool_runtime.h"
 #include "utils/text_case.h"
@@ -33,6 +35,9 @@ bool RunCommandLineTool(int& exitCode, const std::vector<std::string>& arguments
     if (CompareTextIgnoreCase(arguments[i].c_str(), "-kvtut") != 0) continue;
     // Without a script the option is not a tool: the normal start goes on.
     if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return false;
+    // A reader of the output that goes away makes the writes fail, which ends the tool with
+    // its message, instead of a signal ending the process without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     TUserToolRun run;
     run.programFolder = tools.programFolder;
     run.scriptPath = arguments[i + 1];

@@ -24,7 +24,8 @@ struct TToolServices {
 //
 // Otherwise, when an argument after the program is "-kvtut" (without regard to case; the
 // first such) and the argument after it is there and not empty, runs that script as a user
-// tool (user_tool_runtime.h) with the arguments after it; its status becomes exitCode.
+// tool (user_tool_runtime.h) with the arguments after it; its status becomes exitCode. From
+// then on the process ignores SIGPIPE: output that nobody reads is a write error of the tool.
 bool RunCommandLineTool(int& exitCode, const std::vector<std::string>& arguments,
                         std::FILE* messageOut = stderr, const TToolServices& tools = {});
 

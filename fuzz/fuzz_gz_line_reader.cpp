@@ -1,5 +1,6 @@
 // Reads arbitrary bytes (plain or gzip) as the user-tool runtime's standard input, line by
-// line to the end: every line is bounded, and a damaged stream ends the reading.
+// line to the end: every line and its buffer are bounded (zero bytes are data), and a damaged
+// stream ends the reading.
 
 #include <unistd.h>
 
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int lines = 0;; ++lines) {
     const auto result = reader.ReadLine(line);
     if (result != kvt::TGzLineReader::TResult::kLine) break;
-    if (line.size() > kMaxLine) std::abort();
+    // The bound holds for the buffer, not only for the line it returns.
+    if (line.size() > kMaxLine || line.capacity() > kMaxLine) std::abort();
     if (lines > 1 << 20) std::abort();
   }
   // After the end every read is the end.

@@ -2,13 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kvt {
-
-namespace {
-constexpr int kPiece = 512;
-}
 
 TGzLineReader::TGzLineReader(int fd, size_t maxLineBytes) : maxLineBytes(maxLineBytes) {
   const int copy = ::dup(fd);
@@ -21,45 +18,56 @@ TGzLineReader::~TGzLineReader() {
   if (file != nullptr) gzclose(file);
 }
 
-TGzLineReader::TResult TGzLineReader::ReadLine(std::string& line) {
+bool TGzLineReader::Append(std::string& line, const char* bytes, size_t n) const {
+  if (n > maxLineBytes - std::min(maxLineBytes, line.size())) return false;
+  const size_t needed = line.size() + n;
+  if (needed > line.capacity()) {
+    // The string's own growth may double past the bound; a buffer of the exact size does not.
+    std::string bigger;
+    bigger.reserve(std::min(maxLineBytes, std::max(needed, 2 * line.capacity())));
+    bigger.append(line);
+    line.swap(bigger);
+  }
+  line.append(bytes, n);
+  return true;
+}
+
+TGzLineReader::TResult TGzLineReader::ReadLine(std::string& line, const TPieceCheck& check) {
   line.clear();
   if (file == nullptr || finished) return TResult::kEnd;
-  char piece[kPiece];
   for (;;) {
-    if (gzgets(file, piece, kPiece) == nullptr) {
+    if (pieceStart == pieceEnd) {
+      const int n = gzread(file, piece, kPiece);
       int code = Z_OK;
       gzerror(file, &code);
-      if (code != Z_OK && code != Z_STREAM_END) {
+      if (n < 0 || (n == 0 && code != Z_OK && code != Z_STREAM_END)) {
         finished = true;
         return TResult::kDamaged;
       }
-      finished = true;
-      return line.empty() ? TResult::kEnd : TResult::kLine;
+      if (n == 0) {
+        finished = true;
+        return line.empty() ? TResult::kEnd : TResult::kLine;
+      }
+      pieceStart = 0;
+      pieceEnd = static_cast<size_t>(n);
+      if (check) check(pieceEnd);
     }
-    // gzgets stops after a line feed or a full piece; zero bytes in the data end the piece's
-    // text early, so the length comes from what it read.
-    const size_t n = std::strlen(piece);
-    line.append(piece, n);
-    if (line.size() > maxLineBytes) {
+    const char* from = piece + pieceStart;
+    const size_t left = pieceEnd - pieceStart;
+    const auto* feed = static_cast<const char*>(std::memchr(from, '\n', left));
+    const size_t take = feed != nullptr ? static_cast<size_t>(feed - from) + 1 : left;
+    if (!Append(line, from, take)) {
       finished = true;
       return TResult::kTooLong;
     }
-    if (n > 0 && piece[n - 1] == '\n') {
+    pieceStart += take;
+    if (feed != nullptr) {
       size_t end = line.size();
       while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r' ||
                          line[end - 1] == '\n'))
         --end;
       line.resize(end);
       return TResult::kLine;
-    }
-    if (n == 0) {
-      // A zero byte in the input: the piece is empty; treat as the end of what is readable.
-      int code = Z_OK;
-      gzerror(file, &code);
-      if (gzeof(file) || code != Z_OK) {
-        finished = true;
-        return line.empty() ? TResult::kEnd : TResult::kLine;
-      }
     }
   }
 }

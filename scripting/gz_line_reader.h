@@ -1,14 +1,17 @@
 #pragma once
 // TGzLineReader: lines of a file descriptor read through zlib's gzip reader, so compressed and
-// plain input read alike. Lines may be of any length (up to a bound); they are read in
-// 512-byte pieces.
+// plain input read alike. Lines may be of any length up to a bound; they are read in 512-byte
+// pieces.
 //
-// A line that ended in a line feed comes back without its trailing blanks, tabs, CR and LF;
-// the last line of the input, without a line feed, comes back as it is. Damaged or cut-off
-// compressed data is an error, never an early end: the reader reports it and reads no more.
+// Only a line feed ends a line: a zero byte is data like any other. A line that ended in a line
+// feed comes back without its trailing blanks, tabs, CR and LF; the last line of the input,
+// without a line feed, comes back as it is. A line longer than the bound is an error, found
+// while it grows: the line's buffer never holds more than the bound. Damaged or cut-off
+// compressed data is an error, never an early end. After an error the reader reads no more.
 
 #include <zlib.h>
 
+#include <functional>
 #include <string>
 
 namespace kvt {
@@ -16,6 +19,9 @@ namespace kvt {
 class TGzLineReader {
 public:
   enum class TResult { kLine, kEnd, kDamaged, kTooLong };
+  // Called with the size of every piece read, before it is used; it may throw (a Lua error) to
+  // stop the reading, and the part of the line read so far is then dropped.
+  using TPieceCheck = std::function<void(size_t)>;
 
   // Reads from a duplicate of fd (the caller keeps fd), from its current position.
   explicit TGzLineReader(int fd, size_t maxLineBytes);
@@ -23,12 +29,21 @@ public:
   TGzLineReader(const TGzLineReader&) = delete;
   TGzLineReader& operator=(const TGzLineReader&) = delete;
 
-  TResult ReadLine(std::string& line);
+  // The bound applies from the next read on.
+  void SetMaxLineBytes(size_t bytes) { maxLineBytes = bytes; }
+  TResult ReadLine(std::string& line, const TPieceCheck& check = nullptr);
 
 private:
+  static constexpr int kPiece = 512;
+  // Appends n bytes, growing the buffer no further than the bound; false when they do not fit.
+  bool Append(std::string& line, const char* bytes, size_t n) const;
+
   gzFile file = nullptr;
   size_t maxLineBytes;
   bool finished = false;
+  char piece[kPiece];
+  size_t pieceStart = 0;
+  size_t pieceEnd = 0;
 };
 
 }  // namespace kvt

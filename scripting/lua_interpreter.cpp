@@ -299,8 +299,6 @@ TLuaRunContext& TKVTLuaInterpreter::CurrentContext(lua_State* L) {
   return *host.current;
 }
 
-void TKVTLuaInterpreter::OnDeadlinePassed(lua_State* L) {
-  luaL_error(L, "Execution limit exceeded.");
-}
+void TKVTLuaInterpreter::OnDeadlinePassed(lua_State* L) { EndScript(L, "Execution limit exceeded."); }
 
 }  // namespace kvt

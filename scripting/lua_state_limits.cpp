@@ -58,15 +58,20 @@ int64_t TLuaStateLimits::GetRemainingTime() const { return deadline - ScriptCloc
 bool TLuaStateLimits::IsPastDeadline() const { return ScriptClockNowMs() > deadline; }
 
 TLuaStateLimits::TDeadlineScope::TDeadlineScope(TLuaStateLimits& limits, int64_t milliseconds)
-    : limits(limits), outerDeadline(limits.deadline), pausedAtStart(limits.pausedTotal) {
+    : limits(limits),
+      outerDeadline(limits.deadline),
+      pausedAtStart(limits.pausedTotal),
+      outerEnd(limits.endMessage) {
   const int64_t own = ScriptClockNowMs() + milliseconds;
   limits.deadline = limits.callDepth > 0 ? std::min(outerDeadline, own) : own;
+  if (limits.callDepth == 0) limits.endMessage = nullptr;
   ++limits.callDepth;
 }
 
 TLuaStateLimits::TDeadlineScope::~TDeadlineScope() {
   --limits.callDepth;
   limits.deadline = outerDeadline + (limits.pausedTotal - pausedAtStart);
+  limits.endMessage = limits.callDepth > 0 ? outerEnd : nullptr;
 }
 
 TLuaStateLimits::TDialogTimeScope::TDialogTimeScope(TLuaStateLimits& limits)
@@ -78,9 +83,21 @@ TLuaStateLimits::TDialogTimeScope::~TDialogTimeScope() {
   limits.pausedTotal += open;
 }
 
+void TLuaStateLimits::EndScript(lua_State* L, const char* message) {
+  endMessage = message;
+  luaL_where(L, 1);
+  lua_pushstring(L, message);
+  lua_concat(L, 2);
+  lua_error(L);
+  // lua_error does not return; this keeps the promise of [[noreturn]] for the compiler.
+  std::abort();
+}
+
 void CheckScriptDeadline(lua_State* L) {
   TLuaStateLimits* limits = TLuaStateLimits::FromState(L);
-  if (limits != nullptr && limits->IsPastDeadline()) limits->OnDeadlinePassed(L);
+  if (limits == nullptr) return;
+  if (limits->IsEnded()) limits->EndScript(L, limits->GetEndMessage());
+  if (limits->IsPastDeadline()) limits->OnDeadlinePassed(L);
 }
 
 }  // namespace kvt

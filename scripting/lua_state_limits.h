@@ -15,6 +15,13 @@
 // owner decides (OnDeadlinePassed): the sandbox raises its error, the user-tool runtime asks
 // the user. Deadlines nest (TDeadlineScope); time spent in a dialog is not charged
 // (TDialogTimeScope).
+//
+// Ending: a limit that stops a script ends it (EndScript), and nothing the script runs may
+// catch that: every later check raises the same error again, and the protected call offered
+// to scripts (limited_pcall.h) passes it on. A memory error that reaches such a call ends the
+// script too. Finalizers run outside every check, so no script may set one (the sandbox's
+// setmetatable refuses __gc). A call's end stays inside it: a TDeadlineScope clears the end
+// when the outermost call starts, and brings back the outer state when it closes.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,8 +72,20 @@ public:
   // deadline - now (negative once passed).
   int64_t GetRemainingTime() const;
   bool IsPastDeadline() const;
-  // Called once the deadline has passed: raises a Lua error in L, or re-arms and returns.
+  // Called once the deadline has passed: raises a Lua error in L (EndScript), or re-arms and
+  // returns.
   virtual void OnDeadlinePassed(lua_State* L) = 0;
+
+  // --- ending ---
+  // Marks the running script as ended by a limit and raises message in L, after the place as
+  // luaL_error gives it. message is kept as given: a literal, or text that outlives the state.
+  [[noreturn]] void EndScript(lua_State* L, const char* message);
+  // Marks the running script as ended without raising (for an error already on its way).
+  void MarkEnded(const char* message) { endMessage = message; }
+  bool IsEnded() const { return endMessage != nullptr; }
+  // The message of the end; null while the script runs on.
+  const char* GetEndMessage() const { return endMessage; }
+  void ClearEnded() { endMessage = nullptr; }
 
   // A call's own deadline of `milliseconds`: the outer call's deadline when that comes first;
   // the outer deadline comes back (moved by any dialog time in between) when the scope ends.
@@ -81,6 +100,7 @@ public:
     TLuaStateLimits& limits;
     int64_t outerDeadline;
     int64_t pausedAtStart;
+    const char* outerEnd;
   };
 
   // The time of a dialog is not charged: the running deadline, and every outer one, moves on
@@ -108,10 +128,12 @@ private:
   int64_t deadline = 0;
   int callDepth = 0;
   int64_t pausedTotal = 0;
+  const char* endMessage = nullptr;
 };
 
-// For C functions that loop: asks the state's limits whether the deadline has passed (a Lua
-// error when the owner says so). States without limits pass.
+// For C functions that loop: raises the end of a script that a limit has ended, else asks the
+// state's limits whether the deadline has passed (a Lua error when the owner says so). States
+// without limits pass.
 void CheckScriptDeadline(lua_State* L);
 
 // Counts the steps of a long C loop and checks the deadline every 1024 steps.

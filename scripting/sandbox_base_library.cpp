@@ -14,7 +14,9 @@ int GetMetatable(lua_State* L) {
   return 1;
 }
 
-int SetMetatable(lua_State* L) {
+}  // namespace
+
+int SandboxSetMetatable(lua_State* L) {
   const int t = lua_type(L, 2);
   luaL_checktype(L, 1, LUA_TTABLE);
   luaL_argcheck(L, t == LUA_TNIL || t == LUA_TTABLE, 2, "nil or table expected");
@@ -31,8 +33,6 @@ int SetMetatable(lua_State* L) {
   return 1;
 }
 
-}  // namespace
-
 int OpenSandboxBaseLibrary(lua_State* L) {
   static const char* const kKept[] = {"assert", "error",    "ipairs",   "next", "pairs",
                                       "select", "tonumber", "tostring", "type"};
@@ -45,7 +45,7 @@ int OpenSandboxBaseLibrary(lua_State* L) {
   lua_pop(L, 1);
   lua_pushcfunction(L, GetMetatable);
   lua_setfield(L, -2, "getmetatable");
-  lua_pushcfunction(L, SetMetatable);
+  lua_pushcfunction(L, SandboxSetMetatable);
   lua_setfield(L, -2, "setmetatable");
   lua_pushliteral(L, "Lua 5.2");
   lua_setfield(L, -2, "_VERSION");

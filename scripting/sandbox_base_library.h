@@ -14,4 +14,7 @@ namespace kvt {
 // Pushes the new table. Needs Lua's base library opened into the state's original globals.
 int OpenSandboxBaseLibrary(lua_State* L);
 
+// The library's setmetatable, for other states whose scripts must not set finalizers.
+int SandboxSetMetatable(lua_State* L);
+
 }  // namespace kvt

@@ -1,5 +1,6 @@
 #include "scripting/user_tool_runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -10,7 +11,9 @@
 #include "scripting/checked_string_library.h"
 #include "scripting/gz_line_reader.h"
 #include "scripting/kvt_module.h"
+#include "scripting/limited_pcall.h"
 #include "scripting/lua_state_limits.h"
+#include "scripting/sandbox_base_library.h"
 #include "scripting/script_clock.h"
 #include "scripting/script_dialog_calls.h"
 #include "scripting/script_dialogs.h"
@@ -51,7 +54,7 @@ public:
     message.icon = TScriptIcon::kQuestion;
     const TScriptAnswer answer = dialogs.ShowMessage(message);
     SetDeadline(run.questionMilliseconds);
-    if (answer == TScriptAnswer::kYes) luaL_error(L, "Execution limits exceeded.\n");
+    if (answer == TScriptAnswer::kYes) EndScript(L, "Execution limits exceeded.\n");
   }
 
   // Every dialog gives the script a fresh period when it closes.
@@ -71,8 +74,13 @@ TRuntime& RuntimeOf(lua_State* L) {
 
 int GzReadLine(lua_State* L) {
   TRuntime& runtime = RuntimeOf(L);
+  // The line becomes a Lua string: it may take only what the state may still hold, and
+  // reading it is script time like any other.
+  runtime.input.SetMaxLineBytes(runtime.GetCap() -
+                                std::min(runtime.GetCap(), runtime.GetBytesInUse()));
+  TScriptStepBudget budget(L);
   std::string line;
-  switch (runtime.input.ReadLine(line)) {
+  switch (runtime.input.ReadLine(line, [&budget](size_t bytes) { budget.Steps(bytes); })) {
     case TGzLineReader::TResult::kLine:
       lua_pushlstring(L, line.data(), line.size());
       return 1;
@@ -148,6 +156,18 @@ int SetUp(lua_State* L) {
   const TUserToolRun& run = *static_cast<const TUserToolRun*>(lua_touserdata(L, 1));
   lua_settop(L, 0);
   luaL_openlibs(L);
+  // What ends a tool ends it whatever the tool catches and whatever it runs: the protected
+  // call passes the end on, and no finalizer (which runs outside every check) can be set.
+  lua_pushcfunction(L, LimitedPcall);
+  lua_setglobal(L, "pcall");
+  lua_pushcfunction(L, SandboxSetMetatable);
+  lua_setglobal(L, "setmetatable");
+  // The file handles keep their finalizer: a tool reaches them (kvtut.stderr), never their
+  // metatable.
+  luaL_getmetatable(L, LUA_FILEHANDLE);
+  lua_pushliteral(L, LUA_FILEHANDLE);
+  lua_setfield(L, -2, "__metatable");
+  lua_pop(L, 1);
   lua_getglobal(L, "string");
   InstallCheckedStringFunctions(L, -1);
   lua_getglobal(L, "table");
@@ -240,7 +260,9 @@ int RunUserToolRuntime(const TUserToolRun& run) {
     lua_close(L);
     // A result that did not reach standard output whole is no success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      if (run.errorOut != nullptr) std::fputs("The tool's output could not be written.\n", run.errorOut);
+      // A tool that failed on its output has said so already.
+      if (ok && run.errorOut != nullptr)
+        std::fputs("The tool's output could not be written.\n", run.errorOut);
       result = kFailureStatus;
     }
   } catch (const TRuntimePanic&) {

@@ -8,8 +8,11 @@
 // the program folder replaces the built-in text; the current folder is never looked at), and
 // ends with the tool's status.
 //
-// Limits: the state holds at most 1 GiB. Every 10 seconds of script time the user is asked
-// whether to cancel ("Script Execution"); without a display the answer is Yes.
+// Limits: the state holds at most 1 GiB, and an input line at most what the state still has
+// room for. Every 10 seconds of script time (reading the input included) the user is asked
+// whether to cancel ("Script Execution"); without a display the answer is Yes. A limit that
+// stops the tool ends it: pcall passes the end on (limited_pcall.h), and setmetatable
+// refuses __gc, as in the editor's sandbox.
 //
 // Status: kvtut.status cut to a whole number when it lies in 0..255 (0 when it is not a
 // number); 1 for a status outside that range or not finite, for a chunk error (its text and a

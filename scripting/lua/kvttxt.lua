@@ -224,8 +224,10 @@ kvtNotePos = Class()
 
 function kvtNotePos.new(text)
   text = Trim(text or "")
-  local acc, pos, head, tie, color = text:match("^([#bnxv]?)([-+]?%d+)(%a?)(%^?)!?(%d?)$")
-  if not pos then error("invalid note position '" .. text .. "'", 2) end
+  local acc, pos, head, tie, rest = text:match("^([#bnxv]?)([-+]?%d+)(%a?)(%^?)(.*)$")
+  -- The colour is a whole number after "!" (the writer gives 1 to 15, so two digits at most).
+  local color = rest and (rest == "" and "" or rest:match("^!(%d*)$"))
+  if not color then error("invalid note position '" .. text .. "'", 2) end
   return setmetatable({ Accidental = acc ~= "" and acc or nil, Position = tonumber(pos),
                         Notehead = head ~= "" and head or nil, Tied = tie == "^",
                         Color = color ~= "" and tonumber(color) or nil }, kvtNotePos)

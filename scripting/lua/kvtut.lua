@@ -11,7 +11,13 @@ for k, v in pairs(kvttxt) do
 end
 
 local stdout, stderr = io.stdout, io.stderr
-kvtut.write = function(...) return stdout:write(...) end
+-- Output that cannot be written (a reader that went away) ends the tool.
+local function Write(...)
+  local ok, message = stdout:write(...)
+  if not ok then error("The tool's output could not be written: " .. tostring(message), 0) end
+  return ok
+end
+kvtut.write = Write
 kvtut.stderr = stderr
 function kvtut.warn(...)
   for i = 1, select("#", ...) do stderr:write(tostring((select(i, ...)))) end
@@ -51,7 +57,14 @@ function kvtut.writeline(...)
   end
   n = n + 1
   parts[n] = "\n"
-  stdout:write(table.concat(parts))
+  Write(table.concat(parts))
+end
+
+-- print as the standard one, through the same checked output.
+function print(...)
+  local parts = {}
+  for i = 1, select("#", ...) do parts[i] = tostring((select(i, ...))) end
+  Write(table.concat(parts, "\t"), "\n")
 end
 
 -- Whether a line is one of the two frame lines "!<word><suffix>" in either spelling.
@@ -95,6 +108,10 @@ function kvtut.run(script)
   local file = assert(io.open(script, "rb"))
   local text = file:read("*a")
   file:close()
+  -- As the interpreter's own file loader: a byte-order mark, then a first line that starts
+  -- with "#" (such as "#!"), are skipped; its line end stays, so line numbers keep their place.
+  if text:sub(1, 3) == "\239\187\191" then text = text:sub(4) end
+  if text:sub(1, 1) == "#" then text = text:match("^[^\n]*(.*)$") end
   local env = {}
   for _, name in ipairs(toolNames) do env[name] = _G[name] end
   -- Text only: the loader would run bytecode unchecked.

@@ -188,6 +188,70 @@ TEST_F(UserToolCommandTest, ArgumentsReachTheToolAndAMissingScriptIsNoTool) {
   }
 }
 
+TEST_F(UserToolCommandTest, AByteOrderMarkAndAFirstHashLineAreSkippedAsTheInterpreterDoes) {
+  struct Case {
+    std::string text;
+    int exitCode;
+    const char* out;  // or, for a failure, a piece of the message
+  } cases[] = {
+      {"\xEF\xBB\xBFkvtut.writeline('bom')", 0, "bom\n"},
+      {"#!/usr/bin/env lua\nkvtut.writeline('hash')", 0, "hash\n"},
+      {"\xEF\xBB\xBF#!/usr/bin/lua5.2\r\nkvtut.writeline('both')", 0, "both\n"},
+      {"#", 0, ""},
+      // The skipped line still counts: the error is on line 2.
+      {"#!/usr/bin/lua\nerror('where')", 1, ":2: where"},
+      // Only at the very start.
+      {"kvtut.writeline(1)\n#!/usr/bin/lua", 1, "unexpected symbol"},
+  };
+  for (const Case& c : cases) {
+    const auto run = Run({Tool("start.lua", c.text)}, input);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.text << "\n" << run.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.out, c.out) << c.text;
+    } else {
+      EXPECT_NE(run.err.find(c.out), std::string::npos) << c.text << "\n" << run.err;
+    }
+  }
+}
+
+TEST_F(UserToolCommandTest, AZeroByteInAnInputLineIsDataNotALineEnd) {
+  static const char kZeroClip[] =
+      "!TarlowmedeVezerozaClip(2.75,Single)\n"
+      "|Text|Text:\"a\0b\"|Font:StaffItalic\n"
+      "|Bar\n"
+      "!TarlowmedeVezerozaClip-End\n";
+  const std::string zeroText = folder / "zero.kvttxt";
+  TTempFolder::WriteFile(zeroText, std::string(kZeroClip, sizeof kZeroClip - 1));
+  const std::string tool =
+      Tool("raw.lua", "kvtut.setlevel(0)\nfor line in kvtut.items() do kvtut.writeline((line:gsub('\\0', '<0>'))) end");
+  const auto run = Run({tool}, zeroText);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "|Text|Text:\"a<0>b\"|Font:StaffItalic\n|Bar\n");
+}
+
+// The reader of the output goes away early: the tool ends with status 1 and says why, where a
+// signal used to end it without a word.
+TEST_F(UserToolCommandTest, OutputThatCannotBeWrittenEndsTheToolWithAMessage) {
+  struct Case {
+    const char* name;
+    const char* body;
+  } cases[] = {
+      {"writeline", "for i = 1, 200000 do kvtut.writeline(('x'):rep(99)) end"},
+      {"write", "for i = 1, 200000 do kvtut.write(('x'):rep(99), '\\n') end"},
+      {"print", "for i = 1, 200000 do print(('x'):rep(99)) end"},
+  };
+  for (const Case& c : cases) {
+    const std::string tool = Tool(std::string(c.name) + ".lua", c.body);
+    const auto run = test::RunProcess(
+        {"/bin/bash", "-c", "set -o pipefail; \"$0\" -kvtut \"$1\" < \"$2\" | head -c 10 > /dev/null", KVT2_EXECUTABLE,
+         tool, input},
+        {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=" + folder.Path(),
+         "XDG_RUNTIME_DIR=" + folder.Path()});
+    EXPECT_EQ(run.exitCode, 1) << c.name << "\n" << run.err;
+    EXPECT_NE(run.err.find("could not be written"), std::string::npos) << c.name << "\n" << run.err;
+  }
+}
+
 // A prompt answered through a real display: Xvfb, and xdotool typing into the dialog.
 TEST_F(UserToolCommandTest, PromptUnderAVirtualDisplay) {
   if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";

@@ -33,6 +33,30 @@ TEST(LuaStateLimitsTest, NestedCallGetsTheEarlierDeadlineAndGivesTheOuterBack) {
   EXPECT_EQ(limits.GetDeadline(), outerDeadline);
 }
 
+// The end of a script stays within the call it ended: an inner call's end goes when the inner
+// call closes, and the next outermost call starts afresh.
+TEST(LuaStateLimitsTest, AnEndedScriptStaysEndedOnlyWithinItsCall) {
+  TTestLimits limits;
+  {
+    TLuaStateLimits::TDeadlineScope outer(limits, 500);
+    EXPECT_FALSE(limits.IsEnded());
+    {
+      TLuaStateLimits::TDeadlineScope inner(limits, 500);
+      limits.MarkEnded("Execution limit exceeded.");
+      EXPECT_TRUE(limits.IsEnded());
+    }
+    EXPECT_FALSE(limits.IsEnded());
+    limits.MarkEnded("Memory usage limit exceeded.");
+    {
+      TLuaStateLimits::TDeadlineScope inner(limits, 500);
+      EXPECT_STREQ(limits.GetEndMessage(), "Memory usage limit exceeded.");
+    }
+    EXPECT_TRUE(limits.IsEnded());
+  }
+  TLuaStateLimits::TDeadlineScope next(limits, 500);
+  EXPECT_FALSE(limits.IsEnded());
+}
+
 TEST(LuaStateLimitsTest, DialogTimeMovesEveryOpenDeadline) {
   TTestLimits limits;
   TLuaStateLimits::TDeadlineScope outer(limits, 100);

@@ -17,6 +17,9 @@ local cases = {
   { "b-2x^", "b", -2, "x", true, nil },
   { "v10^!3", "v", 10, nil, true, 3 },
   { "n0o!7", "n", 0, "o", false, 7 },
+  { "#-3^!12", "#", -3, nil, true, 12 },
+  { "5!10", nil, 5, nil, false, 10 },
+  { "-1x!15", nil, -1, "x", false, 15 },
 }
 for _, c in ipairs(cases) do
   local np = kvtNotePos.new(c[1])
@@ -33,6 +36,9 @@ eq(kvtNotePos.new("0"):GetNoteName("Bass"), "D", "bass middle line")
 eq(kvtNotePos.new("x1"):GetAccidentalPitchOffset(), 2, "double sharp")
 eq(tostring(kvtNotePosList.new("b-1, 1,#3^")), "b-1,1,#3^", "position list")
 assert(not pcall(kvtNotePos.new, "#"), "a position needs its number")
+for _, bad in ipairs({ "3!x", "3!1!2", "3^^", "3 !4" }) do
+  assert(not pcall(kvtNotePos.new, bad), bad .. " is no position")
+end
 
 -- Object lines: fields, groups, lists, round trips.
 local line = '|Note|Dur:8th,Dotted,Slur|Pos:#-3^|Opts:Stem=Up,Beam=First'

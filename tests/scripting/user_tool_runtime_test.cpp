@@ -1,0 +1,209 @@
+// The user-tool runtime in process: its input reader, and the limits that end a tool whatever
+// the tool catches. A run that could hang goes into a child process with an alarm, so a fault
+// fails the test instead of stopping it.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "scripting/gz_line_reader.h"
+#include "scripting/user_tool_runtime.h"
+#include "tests/utils/temp_folder.h"
+
+namespace kvt {
+namespace {
+
+constexpr char kRuntimeTestClip[] =
+    "!TarlowmedeVezerozaClip(2.75,Single)\n|Bar\n!TarlowmedeVezerozaClip-End\n";
+
+struct TToolChildResult {
+  int status = -1;  // the exit status, or -1 when the child did not exit by itself
+  int signal = 0;
+  std::string errors;
+};
+
+// Runs the tool in a child process that the alarm ends after alarmSeconds; the tool's errors
+// come back through a file.
+TToolChildResult RunToolInChild(TUserToolRun run, unsigned alarmSeconds) {
+  TToolChildResult result;
+  std::FILE* errors = std::tmpfile();
+  if (errors == nullptr) return result;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(alarmSeconds);
+    run.errorOut = errors;
+    std::fflush(errors);
+    ::_exit(RunUserToolRuntime(run));
+  }
+  int status = 0;
+  while (pid > 0 && ::waitpid(pid, &status, 0) < 0) {
+  }
+  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  std::rewind(errors);
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, errors)) > 0;)
+    result.errors.append(buffer, n);
+  std::fclose(errors);
+  return result;
+}
+
+class UserToolRuntimeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.IsValid());
+    TTempFolder::WriteFile(clipPath, kRuntimeTestClip);
+  }
+
+  TUserToolRun Tool(const std::string& body) {
+    TTempFolder::WriteFile(toolPath, body);
+    TUserToolRun run;
+    run.scriptPath = toolPath;
+    return run;
+  }
+
+  TTempFolder folder;
+  std::string clipPath = folder / "in.kvttxt";
+  std::string toolPath = folder / "tool.lua";
+};
+
+TEST(GzLineReaderTest, ZeroBytesAreDataAndOnlyALineFeedEndsALine) {
+  TTempFolder folder;
+  const std::string path = folder / "zero.txt";
+  const char kText[] = "a\0b \n\0\n\0\0\nlast\0";
+  TTempFolder::WriteFile(path, std::string(kText, sizeof kText - 1));
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  TGzLineReader reader(fd, 1000);
+  ::close(fd);
+  std::string line;
+  for (const std::string& expected : {std::string("a\0b", 3), std::string("\0", 1),
+                                      std::string("\0\0", 2), std::string("last\0", 5)}) {
+    ASSERT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kLine);
+    EXPECT_EQ(line, expected);
+  }
+  EXPECT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kEnd);
+}
+
+// The bound is met while the line grows: the buffer never holds more than the bound.
+TEST(GzLineReaderTest, ALineOverTheBoundIsAnErrorBeforeItsBufferPassesTheBound) {
+  TTempFolder folder;
+  const std::string path = folder / "long.txt";
+  TTempFolder::WriteFile(path, std::string(999, 'x') + "\n" + std::string(5000, 'y'));
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  TGzLineReader reader(fd, 1000);
+  ::close(fd);
+  std::string line;
+  ASSERT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kLine);
+  EXPECT_EQ(line.size(), 999u);
+  EXPECT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kTooLong);
+  EXPECT_LE(line.capacity(), 1000u);
+  EXPECT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kEnd);
+}
+
+// An endless stream of zero bytes: the line bound (the room of the state) or the deadline ends
+// the tool. The writer gives up after a few seconds, so a reader that neither bound stops still
+// comes back, with the wrong message.
+TEST_F(UserToolRuntimeTest, EndlessZeroBytesMeetTheLineBoundOrTheDeadline) {
+  struct Case {
+    size_t memoryCap;
+    int64_t questionMilliseconds;
+    int pauseMicroseconds;  // between writes of 4 KiB
+    const char* message;
+  } cases[] = {
+      {size_t{8} << 20, 60000, 0, "an input line is too long"},
+      {size_t{1} << 30, 200, 1000, "Execution limits exceeded."},
+  };
+  for (const Case& c : cases) {
+    int sockets[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+      const std::string zeros(4096, '\0');
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+      while (!stop && std::chrono::steady_clock::now() < giveUp) {
+        if (::send(sockets[1], zeros.data(), zeros.size(), MSG_NOSIGNAL) < 0) break;
+        if (c.pauseMicroseconds > 0)
+          std::this_thread::sleep_for(std::chrono::microseconds(c.pauseMicroseconds));
+      }
+      ::close(sockets[1]);
+    });
+    TUserToolRun run = Tool("kvtut.writeline('never')");
+    run.inputFd = sockets[0];
+    run.memoryCap = c.memoryCap;
+    run.questionMilliseconds = c.questionMilliseconds;
+    const auto started = std::chrono::steady_clock::now();
+    const TToolChildResult result = RunToolInChild(run, 10);
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    stop = true;
+    ::shutdown(sockets[0], SHUT_RDWR);
+    writer.join();
+    ::close(sockets[0]);
+    EXPECT_EQ(result.status, 1) << c.message;
+    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    EXPECT_LT(seconds, 3.0) << c.message;
+  }
+}
+
+// Tools that catch the end of their own run, or hide endless work where no check runs: each
+// still ends, with the limit's message.
+TEST_F(UserToolRuntimeTest, TheLimitsEndAToolWhateverItCatches) {
+  struct Case {
+    const char* body;
+    const char* message;
+  } cases[] = {
+      {"while true do pcall(function() while true do end end) end", "Execution limits exceeded."},
+      {"local function f() while true do pcall(f) end end f()", "Execution limits exceeded."},
+      {"while true do pcall(function() local t = {} while true do t[#t + 1] = {} end end) end",
+       "Memory usage limit exceeded."},
+      {"while true do pcall(string.rep, 'x', 2^26) end", "Memory usage limit exceeded."},
+      {"setmetatable({}, {__gc = function() while true do end end})",
+       "__gc metamethods are not allowed"},
+      {"kvtItem.__gc = function() while true do end end kvtItem.new('|Bar', 2)",
+       "__gc metamethods are not allowed"},
+      // A finalizer that is there already cannot be changed either.
+      {"getmetatable(kvtut.stderr).__gc = function() while true do end end", "attempt to index"},
+  };
+  for (const Case& c : cases) {
+    TUserToolRun run = Tool(c.body);
+    const int fd = ::open(clipPath.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    run.inputFd = fd;
+    run.memoryCap = size_t{32} << 20;
+    run.questionMilliseconds = 200;
+    const TToolChildResult result = RunToolInChild(run, 20);
+    ::close(fd);
+    EXPECT_EQ(result.status, 1) << c.body << "\n" << result.errors;
+    EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.body << "\n" << result.errors;
+  }
+}
+
+TEST_F(UserToolRuntimeTest, OrdinaryErrorsAreStillCaught) {
+  TUserToolRun run = Tool(
+      "local ok, message = pcall(error, 'plain', 0)\n"
+      "local ok3, a, b = pcall(function(x, y) return y, x end, 1, 2)\n"
+      "kvtut.status = (not ok and message == 'plain' and\n"
+      "                ok3 and a == 2 and b == 1) and 42 or 7");
+  const int fd = ::open(clipPath.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  run.inputFd = fd;
+  const TToolChildResult result = RunToolInChild(run, 20);
+  ::close(fd);
+  EXPECT_EQ(result.status, 42) << result.errors;
+}
+
+}  // namespace
+}  // namespace kvt
