@@ -32,9 +32,10 @@ const char* GetConvertUsageText();
 // the usage (2).
 int ConvertFiles(const std::vector<std::string>& arguments, std::string& messages);
 
-// Loads the input, writes the output in its kind, frees the score: 0 or 1. A score that loads
-// only in part (status 7: a corrupt binary file, score text cut before its end line or
-// damaged compressed data) is a failure, as is any failed write.
+// Loads the input, writes the output in its kind, frees the score: 0 or 1. An input that
+// yields no score, and a score that loads only in part (status 7: a corrupt binary file or
+// damaged compressed data), are failures that write nothing, as is any failed write. A text
+// score without its end line converts what it holds, with a warning.
 int ConvertFile(int inputKind, int outputKind, const std::string& inputPath,
                 const std::string& outputPath, const TConvertOptions& options,
                 std::string& messages);

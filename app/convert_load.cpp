@@ -48,6 +48,10 @@ std::unique_ptr<TMusicScore> LoadText(const std::string& path, const TServices& 
     if (result.textTooLarge) messages += kTooLargeText;
     return nullptr;
   }
+  // The text format reads to its end line or to the end of the file: what is there converts,
+  // and the user learns that the file may have been cut short.
+  if (result.endLineMissing)
+    messages += "Warning: The file \"" + path + "\" ends without its end line; it may have been cut short.\n";
   return std::move(result.score);
 }
 

@@ -53,6 +53,10 @@ struct TScoreLoadResult {
   bool fileOpened = true;
   // The score text went on past 256 MiB and was read no further (status kCorrupt).
   bool textTooLarge = false;
+  // The score text (or the clip a text file holds) ended without its end line: what stood
+  // before the end was read. Alone it is no damage for a text file, which may be cut short or
+  // written by hand; a binary file, always written whole, reports it as kCorrupt.
+  bool endLineMissing = false;
 };
 
 // A clip load into a staff: the count of items inserted, -1 when nothing was read (see
@@ -63,6 +67,8 @@ struct TClipLoadResult {
   int codePage = 0;
   double textVersion = 0;
   TLoadRepairs repaired;
+  // A framed clip ended without its end line (status kCorrupt).
+  bool endLineMissing = false;
 };
 
 }  // namespace kvt

@@ -185,6 +185,21 @@ TEST_F(ConvertTest, LoadFailuresOfBinaryFiles) {
   std::string bytes = TTempFolder::ReadFile(binaryInput);
   bytes.resize(bytes.size() - 8);
   TTempFolder::WriteFile(cut, bytes);
+  // Status 7, not 4: compressed data whose header reads as a newer format but whose check
+  // sum is wrong is damage, whatever the damaged bytes say.
+  const std::string damagedFuture = folder / "damaged-future.kvt";
+  {
+    TKRVBFStream file(kFileModeWrite, damagedFuture.c_str(), 1024);
+    TKRVZLibOutStream packed(TKRVZLibInStream::kModeTagged, &file);
+    TScoreHeaderFields fields;
+    fields.formatVersion = kFirstRefusedVersion;
+    WriteScoreHeader(packed, fields);
+    ASSERT_TRUE(packed.End());
+    ASSERT_TRUE(file.Close());
+    std::string damaged = TTempFolder::ReadFile(damagedFuture);
+    damaged.back() = static_cast<char>(damaged.back() ^ 0x01);
+    TTempFolder::WriteFile(damagedFuture, damaged);
+  }
 
   struct Case {
     std::string path;
@@ -193,6 +208,7 @@ TEST_F(ConvertTest, LoadFailuresOfBinaryFiles) {
       {garbage, "\" does not appear to be a valid Tarlowmede Razadove file."},
       {future, "\" appears to be from a new version of Tarlowmede Razadove."},
       {cut, "\" appears to be corrupt.\n"},
+      {damagedFuture, "\" appears to be corrupt.\n"},
   };
   for (const Case& c : cases) {
     const std::string output = c.path + ".mid";
@@ -208,17 +224,20 @@ TEST_F(ConvertTest, LoadFailuresOfTextFiles) {
   ASSERT_GE(text.size(), endLine.size());
   ASSERT_EQ(text.substr(text.size() - endLine.size()), endLine);
 
-  const std::string noEnd = folder / "noend.kvttxt";
-  TTempFolder::WriteFile(noEnd, text.substr(0, text.size() - endLine.size()));
   const std::string noScore = folder / "letter.kvttxt";
   TTempFolder::WriteFile(noScore, "Dear reader,\r\nthis is no score.\r\n");
+  // A clip header past the lines the header search reads: no score, not an empty one.
+  const std::string lateHeader = folder / "late.kvttxt";
+  std::string junk;
+  for (int i = 0; i < 40000; ++i) junk += "junk\r\n";
+  TTempFolder::WriteFile(lateHeader, junk + "!TarlowmedeRazadoveClip(2.75,Single)\r\n|Note|Dur:4th|Pos:0\r\n"
+                                            "!TarlowmedeRazadoveClip-End\r\n");
   struct Case {
     std::string path;
     std::string message;
   } cases[] = {
-      // Cut before its end line: the score is incomplete, which is no success.
-      {noEnd, "Error: The file \"" + noEnd + "\" appears to be corrupt.\n"},
       {noScore, "Error: The file \"" + noScore + "\" could not be processed."},
+      {lateHeader, "Error: The file \"" + lateHeader + "\" could not be processed."},
   };
   for (const Case& c : cases) {
     for (const char* extension : {".kvt", ".mid", ".info"}) {
@@ -228,6 +247,26 @@ TEST_F(ConvertTest, LoadFailuresOfTextFiles) {
       EXPECT_FALSE(std::filesystem::exists(output)) << output;
     }
   }
+}
+
+// The text format reads to its end line or to the end of the file: a score cut before its end
+// line converts all it holds, with a warning.
+TEST_F(ConvertTest, ATextScoreWithoutItsEndLineConvertsWithAWarning) {
+  const std::string text = TTempFolder::ReadFile(textInput);
+  const std::string endLine = "!TarlowmedeRazadove-End\r\n";
+  ASSERT_EQ(text.substr(text.size() - endLine.size()), endLine);
+  const std::string noEnd = folder / "noend.kvttxt";
+  TTempFolder::WriteFile(noEnd, text.substr(0, text.size() - endLine.size()));
+  for (const char* extension : {".kvt", ".mid", ".info"}) {
+    const std::string output = noEnd + extension;
+    EXPECT_EQ(Convert({noEnd, output}), 0) << output;
+    EXPECT_EQ(messages, "Warning: The file \"" + noEnd +
+                            "\" ends without its end line; it may have been cut short.\n");
+    EXPECT_TRUE(std::filesystem::exists(output)) << output;
+  }
+  // Nothing of the score was lost on the way.
+  EXPECT_EQ(Convert({noEnd + ".kvt", folder / "back.kvttxt"}), 0) << messages;
+  EXPECT_EQ(TTempFolder::ReadFile(folder / "back.kvttxt"), text);
 }
 
 // A hand-written score with values the format bounds or defaults converts: that is reading,

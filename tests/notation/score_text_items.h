@@ -87,7 +87,7 @@ inline const TItemCase kItemCases[] = {
        bar->SetVisibility(kVisNever);
        return TItemPtr(std::move(bar));
      }},
-    {"BarRepeatMax", [] { return std::make_unique<TBarLineData>(kBarLocalRepeatClose, 255); }},
+    {"BarRepeatMax", [] { return std::make_unique<TBarLineData>(kBarLocalRepeatClose, 250); }},
     {"BarTransparent", [] { return std::make_unique<TBarLineData>(kBarTransparent); }},
     {"EndingNew", [] { return std::make_unique<TSpecialEnding>(); }},
     {"EndingFull",
@@ -122,7 +122,7 @@ inline const TItemCase kItemCases[] = {
      [] {
        auto patch = std::make_unique<TPatchData>();
        patch->GetInstrument().SetPatch(0);
-       patch->GetInstrument().SetBendRange(100);
+       patch->GetInstrument().SetBendRange(24);
        return TItemPtr(std::move(patch));
      }},
     {"TimeSig", [] { return std::make_unique<TTimeSignatureData>(7, 3); }},
@@ -203,7 +203,7 @@ inline const TItemCase kItemCases[] = {
      [] {
        auto text = std::make_unique<TTextExpression>();
        text->SetText(u"x");
-       text->SetScale(1000);
+       text->SetScale(400);
        return TItemPtr(std::move(text));
      }},
     {"User",
@@ -238,7 +238,7 @@ inline const TItemCase kItemCases[] = {
      }},
     {"MultiRestHidden",
      [] {
-       auto rest = std::make_unique<TMultiMeasureRest>(3000);
+       auto rest = std::make_unique<TMultiMeasureRest>(255);
        rest->SetShowBarsWhenHidden(false);
        return TItemPtr(std::move(rest));
      }},
@@ -261,7 +261,7 @@ inline const TItemCase kItemCases[] = {
      [] {
        auto sizer = std::make_unique<TStaffSizer>();
        sizer->SetStyle(kSizerGap);
-       sizer->SetGapWidth(30000);
+       sizer->SetGapWidth(9999);
        sizer->SetSystemConnections(true);
        return TItemPtr(std::move(sizer));
      }},

@@ -70,9 +70,11 @@ TScoreLoadResult ReadScoreFromData(TKRVStream& data, TScoreFileHeader& header,
   TKVBusyCursor busy(CursorServiceOf(services));
   TKRVZLibInStream in(TKRVZLibInStream::kModeTagged, &data);
   TScoreLoadResult result = LoadScore(in, header, services);
-  if (!result.score) return result;
   const bool compressed = in.IsCompressed();
+  // Damaged data decodes to anything: a refusal read from it (a version too new, a wrong
+  // product) says nothing about the file, so damage is reported as damage, score or not.
   if (compressed && !CompressedDataIsWhole(in)) header.status = result.status = TLoadStatus::kCorrupt;
+  if (!result.score) return result;
   result.score->SetCompressed(compressed);
   return result;
 }
@@ -108,6 +110,8 @@ TScoreLoadResult LoadScore(TKRVStream& stream, TScoreFileHeader& header,
     return result;
   }
   if (!ReadScoreHeader(stream, header)) {
+    // A header cut off by a fault of the stream is damage, not a foreign file.
+    if (stream.IsFailed()) header.status = TLoadStatus::kCorrupt;
     result.status = header.status;
     return result;
   }
@@ -116,9 +120,11 @@ TScoreLoadResult LoadScore(TKRVStream& stream, TScoreFileHeader& header,
   } else {
     result = ReadScoreText(stream, services, kScoreTextModeFile);
     if (result.codePage > 0) header.codePage = result.codePage;
+    // The header promised score text: none behind it is no score, unless the stream failed
+    // first. The writer always ends the text with its end line, so a text without it was cut.
     if (!result.score)
-      header.status = TLoadStatus::kNotScore;  // the header promised score text and none followed
-    else if (stream.IsFailed() || result.status == TLoadStatus::kCorrupt)
+      header.status = stream.IsFailed() ? TLoadStatus::kCorrupt : TLoadStatus::kNotScore;
+    else if (stream.IsFailed() || result.status == TLoadStatus::kCorrupt || result.endLineMissing)
       header.status = TLoadStatus::kCorrupt;
   }
   result.status = header.status;

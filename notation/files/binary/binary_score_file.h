@@ -9,7 +9,9 @@
 //   3 not a score file, or it could not be opened
 //   4 too new (37 and above)  5 made by a newer application  6 product not accepted
 //   7 loaded as far as the data was sound: the stream failed (corrupt or truncated compressed
-//     data, a read fault) or values had to be bounded or dropped
+//     data, a read fault), the score text lacks its end line, or values had to be bounded or
+//     dropped; also, without a score, when the stream failed before a score could be read
+//     (damaged compressed data is never taken for statuses 3 to 6)
 // Saving goes through WriteFileAtomically (utils/atomic_file_write.h): a symbolic link at the
 // path is followed and stays, and the old file is replaced only when every layer succeeded; a
 // failed save leaves it as it was.
@@ -53,8 +55,8 @@ TScoreLoadResult LoadScore(TKRVStream& stream, TScoreFileHeader& header,
 
 // Opens the file (read, others may read) under the decompressing stream in tagged mode, loads
 // it and marks the score compressed when the data was. A file that cannot be opened leaves
-// status 3 with fileOpened false. The compressed data is checked to its end, so a damaged end
-// gives status 7.
+// status 3 with fileOpened false. The compressed data is checked to its end, so damage
+// anywhere in it gives status 7, with the score read before the damage or without one.
 TScoreLoadResult ReadScoreFromFile(const char* path, TScoreFileHeader& header,
                                    const TServices& services);
 

@@ -19,14 +19,11 @@ namespace kvt {
 
 namespace {
 
-// Lines searched for the clip header when the text's version is sniffed (as many as the clip
-// reader searches).
-constexpr int kVersionSearchLines = 30000;
 constexpr int kWindows1252 = 1252;
 
 // The version of the first clip header among the text's first lines; 0 without one.
 double SniffClipVersion(std::string_view text) {
-  for (int n = 0; n < kVersionSearchLines && !text.empty(); ++n) {
+  for (int n = 0; n < kHeaderSearchLines && !text.empty(); ++n) {
     const size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));

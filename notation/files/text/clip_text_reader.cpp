@@ -17,8 +17,6 @@ namespace kvt {
 
 namespace {
 
-// Lines the header search reads at most before it takes what follows as items.
-constexpr int kMaxHeaderSearchLines = 30000;
 // Characters of the first line a plain-text clip shows.
 constexpr size_t kPlainTextChars = 254;
 
@@ -56,8 +54,9 @@ TClipLoadResult TClipTextReader::Read() {
   result.items = ReadClip();
   result.codePage = localeCodePage;
   result.textVersion = headerVersion;
-  result.repaired.dataFaults = IsLenient() || IsCorrupt();
-  result.status = IsCorrupt()        ? TLoadStatus::kCorrupt
+  result.endLineMissing = endLineMissing;
+  result.repaired.dataFaults = IsLenient() || IsCorrupt() || endLineMissing;
+  result.status = IsCorrupt() || endLineMissing ? TLoadStatus::kCorrupt
                   : result.items < 0 ? TLoadStatus::kNotScore
                                      : TLoadStatus::kLoaded;
   return result;
@@ -97,7 +96,7 @@ int TClipTextReader::ReadClip() {
       }
     }
     if (lines.EndedWithoutTerminator()) break;
-    if (++searched >= kMaxHeaderSearchLines) return ReadItems(lines, true);
+    if (++searched >= kHeaderSearchLines) return ReadItems(lines, true);
   }
   if (lines.StreamFailed()) MarkCorrupt();
   if (!haveFirst) return -1;
@@ -149,7 +148,7 @@ int TClipTextReader::ReadItems(TScoreTextLineReader& lines, bool framed) {
   }
   if (lines.StreamFailed() || lines.TooLarge()) MarkCorrupt();
   if (framed && !sawEnd) {
-    MarkCorrupt();
+    endLineMissing = true;
     if (inserted == 0) return -1;
   }
   return inserted;

@@ -14,9 +14,10 @@ struct TServices;
 
 // Reads a text score file, plain or gzip-compressed, in the file mode (a header line is
 // required; see ReadScoreText). A file that cannot be opened gives no score, status kNotScore
-// and fileOpened false; a file without a score header gives no score and kNotScore. A text cut
-// before its end line, or a file or compressed stream that fails while being read, gives the
-// corrupt status with the score as far as it was read. `services` stays the caller's.
+// and fileOpened false; a file without a score header gives no score and kNotScore. A text
+// without its end line loads what is there (endLineMissing says so); a file or compressed
+// stream that fails while being read gives the corrupt status with the score as far as it was
+// read. `services` stays the caller's.
 TScoreLoadResult LoadTextScoreFile(const std::string& path, const TServices& services);
 
 // Writes the whole score as score text, plain, through WriteFileAtomically: the old file is

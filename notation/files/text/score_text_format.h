@@ -29,6 +29,10 @@ inline constexpr char kScoreTextEndLine[] = "!TarlowmedeRazadove-End";
 inline constexpr char kClipHeaderLine[] = "!TarlowmedeRazadoveClip(2.75,Single)";
 inline constexpr char kClipEndLine[] = "!TarlowmedeRazadoveClip-End";
 
+// Lines a header search reads at most, the header line included: the score reader's and the
+// clip reader's searches stop at the same line, so a header the one finds the other finds too.
+inline constexpr int kHeaderSearchLines = 30000;
+
 // Page margins are read in centimetres from 0 up to (not including) 200; the writer keeps to
 // the largest two-decimal value below, so a saved margin always reads back.
 inline constexpr double kMarginLimitCm = 200.0;

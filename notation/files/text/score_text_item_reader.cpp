@@ -46,10 +46,14 @@ bool BeginsWith(const char* value, char letter) {
 
 // The one version whose bend range 0 means none.
 constexpr double kZeroBendNoneVersion = 2.7497;
-// Largest repeat count a bar line holds.
-constexpr int kMaxBarRepeat = 255;
-// Largest bend range an instrument holds (the MIDI data byte of the range).
-constexpr int kMaxBendRange = 127;
+// Ranges the format gives its numbers, narrower than the items' fields: a value past them in a
+// file is bounded like any other.
+constexpr int kMaxBarRepeat = 250;        // passes of a local repeat
+constexpr int kMaxBendRange = 24;         // semitones of pitch bend
+constexpr int kMaxTextScaleRead = 400;    // percent of a text's font
+constexpr int kMaxMultiRestBarsRead = 255;
+constexpr int kMinGapWidthRead = 1;       // hundredths of a staff unit
+constexpr int kMaxGapWidthRead = 9999;
 
 }  // namespace
 
@@ -455,7 +459,7 @@ std::unique_ptr<TNotatedItem> TKVTFindTextImporter::ReadKind(int kind) {
       if (words.empty()) return nullptr;
       if (words.size() >= static_cast<size_t>(kMaxTextExpressionMax)) MarkLenient();
       text->SetText(words);
-      if (const char* scale = FindField("Scale:")) text->SetScale(ReadIntClamped(scale, 1, 65535, 100));
+      if (const char* scale = FindField("Scale:")) text->SetScale(ReadIntClamped(scale, 1, kMaxTextScaleRead, 100));
       return text;
     }
     case kItemSpacer: {
@@ -465,7 +469,7 @@ std::unique_ptr<TNotatedItem> TKVTFindTextImporter::ReadKind(int kind) {
     }
     case kItemMultiBarRest: {
       int bars = 1;
-      if (const char* value = FindField("NumBars:")) bars = ReadIntClamped(value, 1, kMaxMultiRestBars, 1);
+      if (const char* value = FindField("NumBars:")) bars = ReadIntClamped(value, 1, kMaxMultiRestBarsRead, 1);
       auto rest = std::make_unique<TMultiMeasureRest>(bars);
       rest->SetPrintOnce(IsYes(FindField("PrintOnce:")));
       bool showBars = false;
@@ -499,7 +503,7 @@ std::unique_ptr<TNotatedItem> TKVTFindTextImporter::ReadKind(int kind) {
         sizer->SetNewSize(upper, lower);
       } else if (style == kSizerGap) {
         int width = 200;
-        if (const char* value = FindField("Width:")) width = ReadIntClamped(value, 0, kMaxGapWidth, 200);
+        if (const char* value = FindField("Width:")) width = ReadIntClamped(value, kMinGapWidthRead, kMaxGapWidthRead, 200);
         sizer->SetGapWidth(width);
         sizer->SetSystemConnections(IsYes(FindField("SystemConnections:")));
       } else if (style == kSizerNewSystem) {

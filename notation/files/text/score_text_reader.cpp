@@ -79,7 +79,7 @@ TScoreLoadResult TKVTFileTextImporter::Read(TKRVStream& stream, int mode) {
   TScoreTextLineReader lines(stream);
   bool clip = false;
   bool fromStart = false;
-  for (;;) {
+  for (int searched = 1;; ++searched) {
     if (!lines.Next()) return result;
     const std::string_view line = lines.Line();
     if (line.empty()) return result;
@@ -101,7 +101,7 @@ TScoreLoadResult TKVTFileTextImporter::Read(TKRVStream& stream, int mode) {
       fromStart = true;
       break;
     }
-    if (lines.EndedWithoutTerminator()) return result;
+    if (lines.EndedWithoutTerminator() || searched >= kHeaderSearchLines) return result;
   }
   result.textVersion = GetVersion();
 
@@ -121,8 +121,12 @@ TScoreLoadResult TKVTFileTextImporter::Read(TKRVStream& stream, int mode) {
     // 3. A clip: read again from the start through the clip reader.
     stream.Rewind();
     TClipTextReader reader(stream, *staff, false, score.get(), services);
-    if (reader.Read().status == TLoadStatus::kCorrupt) MarkCorrupt();
-    sawEnd = true;
+    const TClipLoadResult read = reader.Read();
+    // The clip reader searches no further than the header search above, but a clip it gave
+    // up on is no score: an empty one would pass for what the file holds.
+    if (read.items < 0) return result;
+    if (reader.IsCorrupt()) MarkCorrupt();
+    sawEnd = !read.endLineMissing;
   } else {
     // 4. Score mode; a header-less tool text is read from its first line.
     if (fromStart) {
@@ -141,9 +145,9 @@ TScoreLoadResult TKVTFileTextImporter::Read(TKRVStream& stream, int mode) {
   if (!stream.SkipToEnd(TScoreTextLineReader::kMaxTextBytes)) tooLarge = true;
   const bool failed = stream.IsFailed();
   result.codePage = localeCodePage;
-  result.status = (IsCorrupt() || failed || !sawEnd || tooLarge) ? TLoadStatus::kCorrupt
-                                                                  : TLoadStatus::kLoaded;
+  result.status = (IsCorrupt() || failed || tooLarge) ? TLoadStatus::kCorrupt : TLoadStatus::kLoaded;
   result.textTooLarge = tooLarge;
+  result.endLineMissing = !sawEnd;
   result.repaired = repairs;
   result.repaired.dataFaults = dataFaults;
   result.score = std::move(score);

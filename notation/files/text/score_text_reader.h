@@ -6,10 +6,11 @@
 // objects, unknown fields are ignored, numbers are bounded, a line that is no record or whose
 // record makes no item stays in the staff as a text item showing the start of the line, and a
 // damaged text loads as far as it is sound. What the format bounds, defaults or keeps as text
-// is normal reading: the load succeeds. Only lost data gives the corrupt load status: a text
-// without its end line, a fault of the stream underneath (TKRVStream::IsFailed: corrupt or
-// truncated compressed data), a line longer than the line reader takes, and what is dropped at
-// a limit (items past a staff's item limit, a 256th staff with its records, values or object
+// is normal reading: the load succeeds. A text that ends without its end line is read to its
+// end and loads too; the result says so (endLineMissing). Only lost data gives the corrupt
+// load status: a fault of the stream underneath (TKRVStream::IsFailed: corrupt or truncated
+// compressed data), a line longer than the line reader takes, and what is dropped at a limit
+// (items past a staff's item limit, a 256th staff with its records, values or object
 // properties past their counts). Nothing in a text raises a precondition.
 
 #include <memory>
@@ -34,9 +35,11 @@ inline constexpr int kScoreTextModeTool = 1;   // user tools: header-less text i
 // version starts score mode; "!TarlowmedeRazadoveClip(" with a version and ",Single" starts
 // clip mode (the clip is read into the score's one staff); other lines not beginning with a
 // bar are skipped; bar lines are skipped too, except in kScoreTextModeTool, where the first one
-// starts score mode from the stream's start. An empty line, the end of the stream or a header
-// without a readable version ends the search without a score (status kNotScore). A score read
-// is finished by FinishLoadedScore (score_load_finish.h). The result's status is kLoaded or kCorrupt with a score; its code
+// starts score mode from the stream's start. An empty line, the end of the stream, a header
+// without a readable version, or kHeaderSearchLines lines without a header, end the search
+// without a score (status kNotScore); so does a clip the clip reader gives up on (no item
+// before the end of a clip without end line). A score read is finished by
+// FinishLoadedScore (score_load_finish.h). The result's status is kLoaded or kCorrupt with a score; its code
 // page is that of the text's Locale record (0 without one), its textVersion the header's. The
 // services (the caller's, for the call only) give a new score its page-setup defaults, poll
 // cancel while a clip reads, and serve the closing audit.

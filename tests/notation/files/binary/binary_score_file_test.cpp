@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -227,10 +230,15 @@ TEST_P(BinaryScoreDamage, ReportsCorruptionNeverSuccess) {
     const std::string damaged = folder / "damaged.kvt";
     TTempFolder::WriteFile(damaged, GetParam().damage(TTempFolder::ReadFile(Saved(compressed))));
     std::unique_ptr<TMusicScore> score = Load(damaged);
-    EXPECT_TRUE(header.status == TLoadStatus::kCorrupt || header.status == TLoadStatus::kNotScore)
-        << (compressed ? "compressed: " : "plain: ") << static_cast<int>(header.status);
+    // The check sum of compressed data finds any damage; plain data cut in its header is no
+    // score file.
+    if (compressed)
+      EXPECT_EQ(header.status, TLoadStatus::kCorrupt);
+    else
+      EXPECT_TRUE(header.status == TLoadStatus::kCorrupt || header.status == TLoadStatus::kNotScore)
+          << static_cast<int>(header.status);
     if (GetParam().scoreExpected) EXPECT_NE(score, nullptr) << compressed;
-    EXPECT_EQ(score != nullptr, header.status == TLoadStatus::kCorrupt) << compressed;
+    if (score != nullptr) EXPECT_EQ(header.status, TLoadStatus::kCorrupt) << compressed;
   }
 }
 
@@ -340,13 +348,65 @@ TEST_F(BinaryScoreFile, TheHeaderChecksRefuseWithTheirStatus) {
       {TLayoutBytes().Header(36, "[Tarlowmede Sorbyle]", 3).Bytes(), TLoadStatus::kNewerApp},
       {TLayoutBytes().Header(36, "[Tarlowmede Sorbyle]", 0, "[Someone]").Bytes(), TLoadStatus::kRefused},
       {TLayoutBytes().Header(36).Raw("no score text here").Bytes(), TLoadStatus::kNotScore},
-      {std::string("[KVZ]") + '\0' + std::string(40, 'z'), TLoadStatus::kNotScore},
+      // Tagged as compressed, but no zlib data follows: damage, not a foreign file.
+      {std::string("[KVZ]") + '\0' + std::string(40, 'z'), TLoadStatus::kCorrupt},
   };
   for (const Case& c : cases) {
     const std::string path = folder / "refused.kvt";
     TTempFolder::WriteFile(path, c.bytes);
     EXPECT_EQ(Load(path), nullptr);
     EXPECT_EQ(header.status, c.status);
+  }
+}
+
+// "[KVZ]"-tagged zlib data of the bytes in stored blocks, so that each byte of the data stands
+// unchanged in the file and damage can be aimed at one field.
+std::string StoredCompressedFile(const std::string& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string packed(size, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                      reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()), 0),
+            Z_OK);
+  packed.resize(size);
+  return std::string("[KVZ]") + '\0' + packed;
+}
+
+// Damage that makes the header read as a refusal (a newer format, a newer application) is
+// still damage: the check sum says so, and the status is the corrupt one, not the refusal.
+TEST_F(BinaryScoreFile, DamagedCompressedDataIsNeverTakenForARefusal) {
+  const std::string head = TLayoutBytes().Header(36).Bytes();
+  const std::string whole = StoredCompressedFile(head + WriteScore(*sample));
+  const size_t at = whole.find(head);
+  ASSERT_NE(at, std::string::npos);
+  const struct {
+    const char* name;
+    size_t offset;  // in the header
+    char value;
+  } cases[] = {
+      {"format version 40", head.size() - 2, 40},
+      {"reserved field 1", std::strlen("[Tarlowmede Sorbyle]") + 1, 1},
+  };
+  const std::string path = folder / "damaged.kvt";
+  for (const auto& c : cases) {
+    std::string damaged = whole;
+    damaged[at + c.offset] = c.value;
+    TTempFolder::WriteFile(path, damaged);
+    EXPECT_EQ(Load(path), nullptr) << c.name;
+    EXPECT_EQ(header.status, TLoadStatus::kCorrupt) << c.name;
+  }
+  // A byte changed past the tag (each one of the header's, then every 11th) is found, unless
+  // it changed only bits the data does not use (the padding of the last compressed byte).
+  const std::string packed = TTempFolder::ReadFile(Saved(true));
+  const std::string text = WriteScore(*sample);
+  for (size_t i = 6; i < packed.size(); i += i < 128 ? 1 : 11) {
+    std::string damaged = packed;
+    damaged[i] = static_cast<char>(damaged[i] ^ 0x24);
+    TTempFolder::WriteFile(path, damaged);
+    std::unique_ptr<TMusicScore> score = Load(path);
+    if (header.status == TLoadStatus::kCorrupt) continue;
+    ASSERT_EQ(header.status, TLoadStatus::kLoaded) << "byte " << i;
+    ASSERT_NE(score, nullptr) << "byte " << i;
+    EXPECT_TRUE(SameText(WriteScore(*score), text)) << "byte " << i;
   }
 }
 

@@ -94,7 +94,8 @@ TEST(ScoreTextFuzzSeedsTest, SeedsAreCleanWriterOutput) {
     const int mode = (bytes[0] & 1) ? kScoreTextModeTool : kScoreTextModeFile;
     const TScoreLoadResult info = ReadScoreText(*stream, TServices{}, mode);
     EXPECT_TRUE(info.score) << name;
-    EXPECT_EQ(info.status, (bytes[0] & 1) ? TLoadStatus::kCorrupt : TLoadStatus::kLoaded) << name;  // no end line
+    EXPECT_EQ(info.status, TLoadStatus::kLoaded) << name;
+    EXPECT_EQ(info.endLineMissing, (bytes[0] & 1) != 0) << name;  // tool texts have no end line
   }
   for (const auto& [name, expected] : corpora.at("clip_reader")) {
     const std::string bytes = ReadFile(kCorpus / "clip_reader" / name);

@@ -145,6 +145,63 @@ TEST(ScoreTextItemReaderTest, LinesFromOtherWriters) {
   }
 }
 
+// Every number the item lines bound, below and above its range: the value read is the nearest
+// one in range, and the reader says it had to bound it.
+struct TClampCase {
+  const char* in;
+  const char* out;
+};
+
+const TClampCase kClampCases[] = {
+    {"|Bar|Style:LocalRepeatClose|Repeat:300", "|Bar|Style:LocalRepeatClose|Repeat:250"},
+    {"|Bar|Style:LocalRepeatClose|Repeat:-4", "|Bar|Style:LocalRepeatClose|Repeat:2"},
+    {"|Ending|Endings:1|BracketHeight:300", "|Ending|Endings:1|BracketHeight:100"},
+    {"|Ending|Endings:1|BracketHeight:-5", "|Ending|Endings:1|BracketHeight:0"},
+    {"|Ending|BracketOffsetNP:300", "|Ending|VertOffset:-99"},
+    {"|Ending|BracketOffsetNP:-300", "|Ending|VertOffset:101"},
+    {"|Ending|VertOffset:300", "|Ending|VertOffset:101"},
+    {"|Ending|VertOffset:-300", "|Ending|VertOffset:-100"},
+    {"|Instrument|Patch:300|Bank:300,-2|Trans:-300|BendRange:30|DynVel:300,-5",
+     "|Instrument|Patch:127|Bank:127,0|Trans:-128|BendRange:24|DynVel:127,0,45,60,75,92,108,127|Pos:8"},
+    {"|Instrument|Patch:-5|Trans:300|BendRange:-5",
+     "|Instrument|Patch:0|Bank:N|Trans:127|DynVel:10,30,45,60,75,92,108,127|Pos:8"},
+    {"|TimeSig|Signature:300/4", "|TimeSig|Signature:128/4"},
+    {"|TimeSig|Signature:0/4", "|TimeSig|Signature:1/4"},
+    {"|Tempo|Tempo:-5", "|Tempo|Tempo:4|Pos:10"},
+    {"|Dynamic|Style:p|Opts:Velocity=-5,Volume=300", "|Dynamic|Style:p|Opts:Velocity=0,Volume=127|Pos:-8"},
+    {"|MPC|Controller:vol|SweepRes:-5|Pt1:0,64",
+     "|MPC|Controller:vol|Style:Absolute|TimeRes:Quarter|SweepRes:1|Pt1:0,64|Pos:8"},
+    {"|TempoVariance|Style:Fermata|Pause:300", "|TempoVariance|Style:Fermata|Pause:255|Pos:9"},
+    {"|TempoVariance|Style:Fermata|Pause:-5", "|TempoVariance|Style:Fermata|Pause:0|Pos:9"},
+    {"|Text|Text:\"a\"|Font:StaffBold|Scale:900", "|Text|Text:\"a\"|Font:StaffBold|Scale:400|Pos:8"},
+    {"|Text|Text:\"a\"|Font:StaffBold|Scale:0", "|Text|Text:\"a\"|Font:StaffBold|Scale:1|Pos:8"},
+    {"|Spacer|Width:-5", "|Spacer|Width:0"},
+    {"|RestMultiBar|NumBars:300", "|RestMultiBar|NumBars:255|PrintOnce:N"},
+    {"|RestMultiBar|NumBars:0", "|RestMultiBar|NumBars:1|PrintOnce:N"},
+    {"|Boundary|Style:NewSize|Upper:300|Lower:-5", "|Boundary|Style:NewSize|Upper:100|Lower:1"},
+    {"|Boundary|Style:Gap|Width:12000", "|Boundary|Style:Gap|Width:9999|SystemConnections:N"},
+    {"|Boundary|Style:Gap|Width:0", "|Boundary|Style:Gap|Width:1|SystemConnections:N"},
+    {"|Clef|Type:Bass|Color:99", "|Clef|Type:Bass|Color:7"},
+    {"|Clef|Type:Bass|Color:-1", "|Clef|Type:Bass"},
+    {"|User|T|Color:99", "|User|T|Pos:7|Color:7"},
+    {"|Note|Dur:4th|Pos:3!40", "|Note|Dur:4th|Pos:3!15"},
+    {"|Note|Dur:4th|Pos:-300", "|Note|Dur:4th|Pos:-127"},
+    {"|Note|Dur:4th|Pos:300", "|Note|Dur:4th|Pos:128"},
+    {"|Note|Dur:4th|Pos:3|Opts:StemLength=99,XAccSpace=99,XNoteSpace=-5",
+     "|Note|Dur:4th|Pos:3|Opts:StemLength=30,XAccSpace=15"},
+};
+
+TEST(ScoreTextItemReaderTest, OutOfRangeValuesAreClampedToTheirRanges) {
+  for (const TClampCase& c : kClampCases) {
+    TKVTFindTextImporter importer;
+    const TItemPtr item = importer.ReadItemLine(c.in, 0);
+    ASSERT_TRUE(item) << c.in;
+    EXPECT_EQ(FormatItemLine(*item, kTextModeScore), c.out) << c.in;
+    EXPECT_TRUE(importer.IsLenient()) << c.in;
+    EXPECT_FALSE(importer.IsCorrupt()) << c.in;
+  }
+}
+
 TEST(ScoreTextItemReaderTest, BendRangeZeroIsNoneOnlyInVersion27497) {
   TKVTFindTextImporter importer;
   const TItemPtr item = importer.ReadItemLine("|Instrument|Patch:1|BendRange:0", 2.7497);

@@ -171,6 +171,64 @@ TEST(ScoreTextReaderTest, HeaderSearch) {
   EXPECT_EQ(tail.score->GetStaff(0)->GetItemCount(), 3);
 }
 
+// The header search reads as many lines as the clip reader's: a header past them is no
+// score, whether it opens a score or a clip, and a clip that gives up is no empty score.
+TEST(ScoreTextReaderTest, HeaderSearchStopsAtItsLineLimit) {
+  const auto junk = [](int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "junk " + std::to_string(i) + "\r\n";
+    return text;
+  };
+  const std::string clip = "!TarlowmedeRazadoveClip(2.75,Single)\r\n|Note|Dur:4th|Pos:0\r\n"
+                           "!TarlowmedeRazadoveClip-End\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+    bool score;
+  } cases[] = {
+      {"score header last searched", junk(kHeaderSearchLines - 1) + ScoreWithLines({"|Clef|Type:Bass"}), true},
+      {"score header past the search", junk(kHeaderSearchLines) + ScoreWithLines({"|Clef|Type:Bass"}), false},
+      {"clip header last searched", junk(kHeaderSearchLines - 1) + clip, true},
+      {"clip header past the search", junk(kHeaderSearchLines) + clip, false},
+      {"clip header far past the search", junk(40000) + clip, false},
+      {"clip cut before its first item", "!TarlowmedeRazadoveClip(2.75,Single)\r\n", false},
+  };
+  for (const auto& c : cases) {
+    TReadResult read = Read(c.text);
+    ASSERT_EQ(read.score != nullptr, c.score) << c.name;
+    if (!c.score) {
+      EXPECT_EQ(read.info.status, TLoadStatus::kNotScore) << c.name;
+      continue;
+    }
+    EXPECT_EQ(read.info.status, TLoadStatus::kLoaded) << c.name;
+    EXPECT_EQ(read.score->GetStaff(0)->GetItemCount(), 3) << c.name;
+  }
+}
+
+// A text read to its end without the end line loads all it holds; only the result says the
+// line was missing.
+TEST(ScoreTextReaderTest, ATextWithoutItsEndLineLoadsWhatIsThere) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool endLineMissing;
+  } cases[] = {
+      {"whole", ScoreWithLines({"|Clef|Type:Bass", "|Note|Dur:4th|Pos:0"}), false},
+      {"cut after a line", ScoreWithLines({"|Clef|Type:Bass", "|Note|Dur:4th|Pos:0"}, false), true},
+      {"cut inside the last line", "!TarlowmedeRazadove(2.75)\r\n|Clef|Type:Bass\r\n|Note|Dur:4th|Pos:0", true},
+      {"clip cut after its items",
+       "!TarlowmedeRazadoveClip(2.75,Single)\r\n|Clef|Type:Bass\r\n|Note|Dur:4th|Pos:0\r\n", true},
+  };
+  for (const auto& c : cases) {
+    TReadResult read = Read(c.text);
+    ASSERT_TRUE(read.score) << c.name;
+    EXPECT_EQ(read.info.status, TLoadStatus::kLoaded) << c.name;
+    EXPECT_EQ(read.info.endLineMissing, c.endLineMissing) << c.name;
+    ASSERT_EQ(read.score->GetStaff(0)->GetItemCount(), 4) << c.name;
+    EXPECT_EQ(read.score->GetStaff(0)->GetItem(2)->GetType(), kItemNote) << c.name;
+  }
+}
+
 TEST(ScoreTextReaderTest, SniffsTheVersion) {
   const struct {
     const char* text;
@@ -309,7 +367,7 @@ TEST(ScoreTextReaderTest, LenientReadingLoadsAndDamageIsCorrupt) {
     std::string text;
     TLoadStatus status = TLoadStatus::kLoaded;
   } cases[] = {
-      {"no end line", ScoreWithLines({"|Clef|Type:Bass"}, false), TLoadStatus::kCorrupt},
+      {"no end line", ScoreWithLines({"|Clef|Type:Bass"}, false)},
       {"colour", ScoreWithLines({"|Clef|Type:Bass|Color:99"})},
       {"negative colour", ScoreWithLines({"|Bar|Color:-1"})},
       {"visibility", ScoreWithLines({"|Bar|Visibility:Sometimes"})},
@@ -358,8 +416,7 @@ TEST(ScoreTextReaderTest, LenientReadingLoadsAndDamageIsCorrupt) {
       {"title too long", ScoreWithLines({"|SongInfo|Title:\"" + std::string(80, 't') + "\""})},
       {"not a record", ScoreWithLines({"hello"})},
       {"record without item", ScoreWithLines({"|Flow|Style:Nowhere"})},
-      {"clip without end", "!TarlowmedeRazadoveClip(2.75,Single)\r\n|Clef|Type:Bass\r\n",
-       TLoadStatus::kCorrupt},
+      {"clip without end", "!TarlowmedeRazadoveClip(2.75,Single)\r\n|Clef|Type:Bass\r\n"},
   };
   for (const auto& c : cases) {
     TReadResult read = Read(c.text);
