@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace kvt {
 
@@ -14,6 +16,13 @@ struct TLoadedEditorModule {
   bool loaded = false;
   std::string error;
 };
+
+// Beside the program (the build tree), then where the installation puts the module.
+std::vector<std::string> EditorModuleCandidates(const std::string& programFile) {
+  const std::filesystem::path folder = std::filesystem::path(programFile).parent_path();
+  return {(folder / kEditorModuleName).string(),
+          (folder / KVT_EDITOR_MODULE_FROM_BIN / kEditorModuleName).lexically_normal().string()};
+}
 
 TLoadedEditorModule LoadFirstCandidate(const std::string& programFile) {
   TLoadedEditorModule result;
@@ -42,12 +51,6 @@ TLoadedEditorModule LoadFirstCandidate(const std::string& programFile) {
 }
 
 }  // namespace
-
-std::vector<std::string> EditorModuleCandidates(const std::string& programFile) {
-  const std::filesystem::path folder = std::filesystem::path(programFile).parent_path();
-  return {(folder / kEditorModuleName).string(),
-          (folder / KVT_EDITOR_MODULE_FROM_BIN / kEditorModuleName).lexically_normal().string()};
-}
 
 const TEditorModule* LoadEditorModule(const std::string& programFile, std::string* error) {
   static std::once_flag once;

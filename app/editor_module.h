@@ -44,7 +44,4 @@ struct TEditorModule {
 // loaded or lacks an entry. programFile: the running executable (GetProgramFilePath).
 const TEditorModule* LoadEditorModule(const std::string& programFile, std::string* error);
 
-// The paths tried, in order.
-std::vector<std::string> EditorModuleCandidates(const std::string& programFile);
-
 }  // namespace kvt
