@@ -4,6 +4,7 @@
 
 #include "app/convert_file_kind.h"
 #include "app/convert_load.h"
+#include "app/message_alert_log.h"
 #include "app/score_info_report.h"
 #include "notation/files/binary/binary_score_file.h"
 #include "midi/smf/midi_export.h"
@@ -48,11 +49,16 @@ int ConvertFile(int inputKind, int outputKind, const std::string& inputPath,
       written = SaveTextScoreFile(outputPath, *score);
       if (!written) messages += creationFailed;
       break;
-    case kConvertMidiFile:
-      // The converter has no windows: the headless services.
-      written = ExportMidiFile(*score, outputPath, options.midiFileType, TServices());
+    case kConvertMidiFile: {
+      // The converter has no windows: the headless services, with a cut performance reported
+      // among the messages.
+      TMessageAlertLog alerts(messages);
+      TServices exportServices;
+      exportServices.alertLog = &alerts;
+      written = ExportMidiFile(*score, outputPath, options.midiFileType, exportServices);
       if (!written) messages += "Error: The file \"" + outputPath + "\" could not be created.\n";
       break;
+    }
     case kConvertInfoReport: {
       const std::string report = FormatScoreInfoReport(*score, binaryInput ? &header : nullptr);
       written = WriteReportFile(outputPath, report);

@@ -38,6 +38,7 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
       printShell(&frame) {
   services.cursor = &cursor;
   services.fontCatalog = &fonts;
+  services.alertLog = &AlertLog();
   exportShell = std::make_unique<TShellMidiExportShell>(frame.App().Options(), &frame, services);
   services.exportShell = exportShell.get();
   // Without a settings key the printer only forgets the chosen device between runs.

@@ -9,6 +9,7 @@
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "notation/audit/staff_audit.h"
+#include "utils/alert_log.h"
 #include "utils/busy_cursor.h"
 #include "utils/precondition.h"
 
@@ -36,8 +37,10 @@ void TScoreMidiPlayer::SetScore(const TMusicScore* newScore) {
   renderTime = 0;
   playLengthMs = 0;
   const int count = score ? score->GetStaffCount() : 0;
-  while (GetIndexCount() < count)
+  while (GetIndexCount() < count) {
     indexes.push_back(std::make_unique<TStaffMidiPlayerIndex>(services));
+    indexes.back()->SetPlayLimits(limits);
+  }
   // Derived item state (dynamic velocities, ties ...) must be current before it is played.
   for (int i = 0; i < count; ++i) {
     // The score is read only; the audit refreshes the derived fields the walk plays from.
@@ -85,6 +88,20 @@ void TScoreMidiPlayer::RenderSlices(TMidiFileBuf& buffer) {
     if (earliest != INT64_MAX && earliest >= renderTime)
       renderTime = earliest / kRenderSliceTicks * kRenderSliceTicks;
   }
+  const TPlayCut cut = GetPlayCut();
+  if (cut.IsCut()) AlertLogOf(services).AddLine(FormatPlayCut(cut, limits));
+}
+
+void TScoreMidiPlayer::SetPlayLimits(const TPlayLimits& newLimits) {
+  limits = newLimits;
+  for (auto& index : indexes) index->SetPlayLimits(limits);
+}
+
+TPlayCut TScoreMidiPlayer::GetPlayCut() const {
+  TPlayCut cut;
+  for (int i = 0; i < ActiveCount(); ++i)
+    cut = EarlierPlayCut(cut, indexes[static_cast<size_t>(i)]->GetPlayCut());
+  return cut;
 }
 
 void TScoreMidiPlayer::BuildPlayBuffer(TMidiFileBuf& buffer) {

@@ -12,6 +12,8 @@
 //   any edit of the score, SetScore or Rebind must come before the next rendering or seek,
 //   since the indexes hold item positions.
 // - Rendering always ends: every staff walk has a step budget (see TStaffMidiPlayerIndex).
+// - Rendering keeps to the play limits (play_budget.h): when they cut the performance, both
+//   renderings add one line to the services' alert log saying where (FormatPlayCut).
 // - Buffer overflow ends rendering quietly with what was rendered; the caller reads the
 //   buffer's overflow flag.
 // - Per-staff queries take a staff index; one outside the indexes is a broken precondition.
@@ -59,6 +61,11 @@ public:
   // only the 120 bpm tempo at time 0 is added first; after the staves, hanging tied keys are
   // released at the end tick; no end marker, no totals, no wait cursor.
   void RenderAll(TMidiFileBuf& buffer);
+  // The limits of every staff's renderings (the defaults until set); from the next rendering.
+  void SetPlayLimits(const TPlayLimits& limits);
+  // The earliest cut of the last rendering; no cut when the score played whole.
+  TPlayCut GetPlayCut() const;
+
   // Every staff's tied keys whose continuation has not come are released at their own played
   // ends (both renderings do this before closing what still sounds).
   void EndPendingTies(TMidiFileBuf& buffer);
@@ -98,6 +105,7 @@ private:
   int64_t renderTime = 0;
   int64_t playLengthMs = 0;
   const TServices services;
+  TPlayLimits limits;
 };
 
 }  // namespace kvt

@@ -34,6 +34,10 @@ void TStaffMidiPlayerIndex::Reset() {
   ties.Clear();
   barOffset = 0;
   previous = TStaffPlayPos();
+  cut = TPlayCut();
+  barsPassed = 0;
+  barStart = 0;
+  notesLeft = limits.notes / std::max(1, score ? score->GetStaffCount() : 1);
   if (staff) {
     staff->InitContextState(state);
     playIndex = 0;
@@ -60,10 +64,39 @@ void TStaffMidiPlayerIndex::MoveOn() {
     return;
   }
   --stepsLeft;
+  if (item->GetType() == kItemBarLine) {
+    // Repeat signs stand beside plain bar lines; only a bar line after some play time closes
+    // a bar.
+    if (GetSongPosition() > barStart) ++barsPassed;
+    barStart = GetSongPosition();
+  } else if (item->GetType() == kItemMultiBarRest) {
+    // Its bars but the last, which the bar line after it closes.
+    const int barLength = std::max(state.GetBarLength(), 1);
+    barsPassed += std::max(item->GetDuration() / barLength - 1, 0);
+  }
   const int next = item->GetNextPlayIndex(state, staff, playIndex);
   item->ApplyToContext(state);
   // Any index outside the staff ends it, a negative one included.
   playIndex = (next >= 0 && next <= staff->GetLastIndex()) ? next : -1;
+}
+
+bool TStaffMidiPlayerIndex::WithinPlayLimits() {
+  const TNotatedItem* item = CurrentItem();
+  TPlayCut::TReason reason = TPlayCut::kNone;
+  if (GetSongPosition() >= limits.ticks) {
+    reason = TPlayCut::kTooLong;
+  } else if (item->HasNotes() && --notesLeft < 0) {
+    reason = TPlayCut::kTooManyNotes;
+  }
+  if (reason == TPlayCut::kNone) return true;
+  cut.reason = reason;
+  cut.staff = score ? score->IndexOfStaff(staff) : 0;
+  // A bar line the cut stands on has closed its bar: the cut falls in the next.
+  const bool closesBar = item->GetType() == kItemBarLine && GetSongPosition() > barStart;
+  cut.bar = barsPassed + (closesBar ? 2 : 1);
+  cut.tick = GetSongPosition();
+  playIndex = -1;
+  return false;
 }
 
 void TStaffMidiPlayerIndex::PerformCurrent(TMidiFileBuf& buffer) {
@@ -84,6 +117,7 @@ bool TStaffMidiPlayerIndex::PlayUntil(TMidiFileBuf& buffer, int32_t tick) {
       playIndex = -1;
       break;
     }
+    if (!WithinPlayLimits()) break;
     PerformCurrent(buffer);
     MoveOn();
     // Nothing more fits: the caller reads the overflow flag and stops.

@@ -15,6 +15,9 @@
 // - Every walk from the staff's start has a step budget (TMusicStaff::GetPlayStepBudget),
 //   shared by all moves until the next Reset: when it is spent the staff counts as finished,
 //   so no repeat or jump structure, however damaged, keeps any move going forever.
+// - A rendering (PlayUntil) also keeps to the play limits (see play_budget.h): the item that
+//   would pass them is not played, the staff ends there and GetPlayCut says where and why.
+//   Reset clears the cut and renews the note count.
 // - A muted staff performs no item that holds notes (notes, chords, rest chords with a chord
 //   part); every other item still performs, and user objects still reach the script hook (the
 //   user-object host the index was made with; none for the default index).
@@ -23,6 +26,7 @@
 
 #include <cstdint>
 
+#include "midi/play/play_budget.h"
 #include "midi/play/tie_releases.h"
 #include "notation/context/staff_context_state.h"
 
@@ -60,6 +64,12 @@ public:
   // Takes staff staffIndex of the score (no staff when the score is null or the index is out
   // of range), then Reset.
   void Bind(const TMusicScore* score, int staffIndex);
+  // The limits of the next renderings (the defaults until set); takes effect at the next Reset.
+  void SetPlayLimits(const TPlayLimits& newLimits) { limits = newLimits; }
+  const TPlayLimits& GetPlayLimits() const { return limits; }
+  // Where the last rendering since Reset was cut; no cut when it kept to the limits.
+  const TPlayCut& GetPlayCut() const { return cut; }
+
   // Play index 0, bar offset 0, previous position cleared, the step budget renewed, and the
   // state as the staff initialises it (reset, the staff's channel, port and transposition);
   // without a staff a plain reset and play index -1.
@@ -114,6 +124,9 @@ private:
   void MoveOn();
   // Spends one step of the budget; false (and finished) when none is left.
   bool TakeStep();
+  // Whether the current item keeps to the play limits (counting its notes); when not, the
+  // cut is recorded and the staff is finished.
+  bool WithinPlayLimits();
   // Performs the current item, with the gradual-dynamic layout and the user-object hook.
   void PerformCurrent(TMidiFileBuf& buffer);
 
@@ -125,6 +138,13 @@ private:
   TTieReleases ties;
   TStaffPlayPos previous;
   int64_t stepsLeft = 0;
+  TPlayLimits limits;
+  TPlayCut cut;
+  int64_t notesLeft = 0;
+  // Bars closed in play order since the staff's start, and the song position where the bar
+  // being played began.
+  int32_t barsPassed = 0;
+  int32_t barStart = 0;
   TUserObjectHost* userObjectHost = nullptr;
 };
 

@@ -13,6 +13,8 @@
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "notation/staff/staff_lyrics.h"
+#include "notation/services/services.h"
+#include "utils/alert_log.h"
 
 namespace kvt {
 
@@ -45,8 +47,12 @@ TSMFExportStream::TSMFExportStream(TKRVStream& output, const TMusicScore& score,
       shell(MidiExportShellOf(services)) {}
 
 bool TSMFExportStream::WriteScore(int type) {
-  if (type == 1) return WriteFile(1, score.GetStaffCount(), kSMFDivision);
-  return WriteFile(0, 0, kSMFDivision);
+  cut = TPlayCut();
+  // Type 0 renders through the score player, which reports its own cut.
+  if (type != 1) return WriteFile(0, 0, kSMFDivision);
+  const bool written = WriteFile(1, score.GetStaffCount(), kSMFDivision);
+  if (cut.IsCut()) AlertLogOf(services).AddLine(FormatPlayCut(cut, TPlayLimits()));
+  return written;
 }
 
 void TSMFExportStream::WriteHeaderInfo(bool inTempoTrack) {
@@ -72,6 +78,7 @@ void TSMFExportStream::WriteFirstTrackBody() {
       TStaffMidiPlayerIndex index(services);
       index.Bind(&score, i);
       index.RenderStaff(store);
+      NoteCut(index.GetPlayCut());
     }
   } else {
     store.SetFilter(kDropWait | kDropSignatures);
@@ -124,6 +131,7 @@ void TSMFExportStream::WriteTrackBody(int index) {
   if (staff->IsMuted()) return;
 
   player.RenderStaff(store);
+  NoteCut(player.GetPlayCut());
   if (HasLyricLines(*staff)) {
     WriteEventsWithLyrics(*this, store, score, index,
                           static_cast<uint32_t>(std::max(player.GetSongPosition(), 0)));

@@ -17,10 +17,14 @@
 //     otherwise the staff's channel events (and its time and key signatures with "Export per
 //     track signature"), with its syllables when it has lyric lines.
 //
+// A performance cut by the play limits (play_budget.h) is written as far as it played, and
+// one line in the services' alert log says where.
+//
 // The score, the event store and the shell are not owned and must outlive the writer. The
 // store is reset for each track; a store that overflows keeps what fitted. Errors of the
 // output stream are reported through WriteFile's result (see TSMFOutStream).
 
+#include "midi/play/play_budget.h"
 #include "midi/smf/smf_out_stream.h"
 
 namespace kvt {
@@ -46,11 +50,14 @@ public:
 
 private:
   void WriteHeaderInfo(bool inTempoTrack);
+  // Keeps the earliest cut of the staff renderings of a type 1 file.
+  void NoteCut(const TPlayCut& staffCut) { cut = EarlierPlayCut(cut, staffCut); }
 
   const TMusicScore& score;
   TMidiFileBuf& store;
   const TServices& services;
   TMidiExportShell& shell;
+  TPlayCut cut;
 };
 
 // The writing of ExportMidiFile over any seekable stream (files, the clipboard's memory

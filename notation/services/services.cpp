@@ -1,5 +1,6 @@
 #include "notation/services/services.h"
 
+#include "utils/alert_log.h"
 #include "utils/cursor_service.h"
 #include "utils/font_description.h"
 #include "utils/sys_status_bar.h"
@@ -16,6 +17,11 @@ ICursorService& CursorServiceOf(const TServices& services) {
 
 IFontCatalog& FontCatalogOf(const TServices& services) {
   return services.fontCatalog ? *services.fontCatalog : NullFontCatalog();
+}
+
+TAlertLog& AlertLogOf(const TServices& services) {
+  static TNullAlertLog nullLog;
+  return services.alertLog ? *services.alertLog : nullLog;
 }
 
 }  // namespace kvt

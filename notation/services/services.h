@@ -10,7 +10,7 @@
 // while any call given this object runs (and while any object that copied it, such as a score
 // player, lives). Each accessor XxxOf(services) answers the service, or its null version for a
 // null member: the notation and MIDI services declare theirs in their own headers; the utils
-// services (status bar, cursor, font catalog), whose headers cannot see this one, have theirs
+// services (status bar, cursor, font catalog, alert log), whose headers cannot see this one, have theirs
 // below.
 
 namespace kvt {
@@ -23,6 +23,7 @@ class TUserObjectHost;
 class TMidiExportShell;
 class TPageSetupDefaults;
 class TMidiPlaybackService;
+class TAlertLog;
 
 struct TServices {
   TSysStatusBar* status = nullptr;
@@ -33,10 +34,12 @@ struct TServices {
   TMidiExportShell* exportShell = nullptr;
   TPageSetupDefaults* pageSetupDefaults = nullptr;
   TMidiPlaybackService* playback = nullptr;
+  TAlertLog* alertLog = nullptr;
 };
 
 TSysStatusBar& SysStatusBarOf(const TServices& services);
 ICursorService& CursorServiceOf(const TServices& services);
 IFontCatalog& FontCatalogOf(const TServices& services);
+TAlertLog& AlertLogOf(const TServices& services);
 
 }  // namespace kvt

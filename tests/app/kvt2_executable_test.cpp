@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "app/command_line_convert.h"
 #include "app/program_entry.h"
 #include "tests/app/convert_fixture.h"
@@ -164,6 +169,76 @@ TEST_F(Kvt2ExecutableTest, FailedWritesLeaveNoOutputBehind) {
     std::filesystem::remove(output);
   }
   EXPECT_EQ(test::ListFolder(folder.Path()), (std::vector<std::string>{"in.kvttxt", "tmp"}));
+}
+
+// The libraries the dynamic loader opened for a run (LD_DEBUG=files lists each on standard
+// error).
+std::string LoadedLibraries(const test::TProcessResult& run) {
+  std::string names;
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find("file=");
+    if (at != std::string::npos && line.find("needed by") != std::string::npos)
+      names += line.substr(at + 5, line.find(' ', at) - at - 5) + "\n";
+  }
+  return names;
+}
+
+TEST_F(Kvt2ExecutableTest, CommandLineModesLoadNoWindowLibraries) {
+  const std::string tool = folder / "tool.lua";
+  TTempFolder::WriteFile(tool, "kvtut.writeline('ok')\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"-convert", textInput, folder / "song.mid"},
+      {"-convert", textInput, folder / "song.kvt"},
+      {"-kvtut", tool},
+  };
+  for (const auto& arguments : runs) {
+    std::vector<std::string> argv = arguments;
+    argv.insert(argv.begin(), KVT2_EXECUTABLE);
+    const auto run = test::RunProcess(argv, {"LD_DEBUG=files", "DISPLAY=:99"}, textInput);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string loaded = LoadedLibraries(run);
+    EXPECT_NE(loaded.find("libc.so"), std::string::npos) << loaded;
+    for (const char* library : {"libQt6", "libfluidsynth", "libcurl", "kvt2-editor"})
+      EXPECT_EQ(loaded.find(library), std::string::npos) << arguments[0] << ": " << loaded;
+  }
+}
+
+TEST_F(Kvt2ExecutableTest, WithoutItsEditorModuleTheProgramSaysSoAndStillConverts) {
+  const std::string bin = folder / "bin";
+  ASSERT_TRUE(std::filesystem::create_directory(bin));
+  const std::string program = bin + "/kvt2";
+  std::filesystem::copy_file(KVT2_EXECUTABLE, program);
+  const std::vector<std::string> environment = {"DISPLAY=", "WAYLAND_DISPLAY=",
+                                                "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=" + tmp};
+  const auto editor = test::RunProcess({program, textInput}, environment);
+  EXPECT_EQ(editor.exitCode, 2);
+  EXPECT_EQ(editor.err.rfind("kvt2: The editor cannot be started: kvt2-editor.so was not "
+                             "found beside " + program + "\n",
+                             0),
+            0u)
+      << editor.err;
+  EXPECT_NE(editor.err.find(GetProgramUsageText()), std::string::npos) << editor.err;
+
+  const auto convert = test::RunProcess({program, "-convert", textInput, folder / "a.mid"},
+                                        environment);
+  EXPECT_EQ(convert.exitCode, 0) << convert.err;
+  EXPECT_EQ(convert.err, "");
+}
+
+// The installed program finds its installed module: the editor path reaches the display
+// check (no display: the usage alone) instead of failing to load.
+TEST_F(Kvt2ExecutableTest, TheInstalledProgramFindsItsEditorModule) {
+  const std::string prefix = folder / "prefix";
+  const auto install =
+      test::RunProcess({KVT_CMAKE_COMMAND, "--install", KVT_BUILD_DIR, "--prefix", prefix});
+  ASSERT_EQ(install.exitCode, 0) << install.err;
+  const std::string program = prefix + "/bin/kvt2";
+  const auto editor = test::RunProcess(
+      {program, textInput}, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+                             "XDG_CONFIG_HOME=" + folder.Path(), "XDG_RUNTIME_DIR=" + tmp});
+  EXPECT_EQ(editor.exitCode, 2);
+  EXPECT_EQ(editor.err, GetProgramUsageText());
 }
 
 }  // namespace

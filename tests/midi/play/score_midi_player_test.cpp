@@ -279,12 +279,12 @@ TEST_F(ScoreMidiPlayerTest, OverflowEndsRenderingWithWhatFitted) {
 }
 
 TEST_F(ScoreMidiPlayerTest, SlicesWithNothingToPlayArePassedQuickly) {
-  // 65535 bars of rest: the render loop jumps over the empty slices.
-  AddStaff(score, "M65535 C");
+  // 40000 bars of rest (within a day's play): the render loop jumps over the empty slices.
+  AddStaff(score, "M40000 C");
   Build();
   const std::vector<TNoteOn> ons = NoteOns(buffer);
   ASSERT_EQ(ons.size(), 1u);
-  EXPECT_EQ(ons[0].time, 65535u * 768u);
+  EXPECT_EQ(ons[0].time, 40000u * 768u);
 }
 
 // ---------------------------------------------------------------------------------------
