@@ -46,8 +46,9 @@ void TKRVEditValue::SetTextAtStart(const QString& text) {
 bool TKRVEditValue::RefuseValue(const char* message, int selectEnd) {
   const std::string caption = CutUtf8(windowTitle(), 1024);
   FormatMessageBox(this, MB_OK | MB_ICONEXCLAMATION, caption.c_str(), "%s", message);
-  lineEdit()->setSelection(0, selectEnd);
+  // Focus first: the focus selects the whole text, the refusal only its leading characters.
   setFocus(Qt::OtherFocusReason);
+  lineEdit()->setSelection(0, selectEnd);
   return false;
 }
 
@@ -97,6 +98,14 @@ void TKRVEditValue::wheelEvent(QWheelEvent* event) {
 void TKRVEditValue::focusInEvent(QFocusEvent* event) {
   QFocusEvent adjusted(event->type(), EditFocusReason(event->reason(), options));
   QAbstractSpinBox::focusInEvent(&adjusted);
+  // A dialog hands its field the focus with the whole value selected, so that typing replaces
+  // it; a click places the caret, a closed popup leaves the text as it was, and the option
+  // keeps the dialog from selecting at all.
+  const Qt::FocusReason reason = event->reason();
+  if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason ||
+      (options & kEditNoSelectOnTab))
+    return;
+  selectAll();
 }
 
 }  // namespace kvt

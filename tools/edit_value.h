@@ -5,6 +5,9 @@
 // the field (AcceptsChar); the text is never validated while typing: the range is checked when
 // the dialog closes (CanClose in the fields), so typing never shows a message.
 //
+// A field that gets the focus selects its whole text, as a dialog's fields do, except after a
+// click, after a popup closes, and with kEditNoSelectOnTab (then no focus selects it).
+//
 // The option bits are those of TKRVEdit (tools/krv_edit.h).
 
 #include <QAbstractSpinBox>

@@ -15,8 +15,10 @@ void ApplyEditFont(QWidget& widget, uint32_t options) {
 }
 
 Qt::FocusReason EditFocusReason(Qt::FocusReason reason, uint32_t options) {
-  const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-  return byTab && (options & kEditNoSelectOnTab) ? Qt::OtherFocusReason : reason;
+  // Tab, Shift+Tab and a label's mnemonic are the focus moves that select all of the text.
+  const bool selecting = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                         reason == Qt::ShortcutFocusReason;
+  return selecting && (options & kEditNoSelectOnTab) ? Qt::OtherFocusReason : reason;
 }
 
 std::string CutUtf8(const QString& text, int maxBytes) {

@@ -3,8 +3,8 @@
 // (tools/edit_value.h) keep the same option bits.
 //
 // Option bits: kEditFixedFont shows the text in the system's fixed-pitch font;
-// kEditNoSelectOnTab keeps the text unselected when the field gets the focus by Tab or
-// Shift+Tab (Qt selects all of it otherwise).
+// kEditNoSelectOnTab keeps the text unselected when the field gets the focus by Tab, Shift+Tab
+// or a label's mnemonic (Qt selects all of it otherwise).
 
 #include <QLineEdit>
 #include <QValidator>
@@ -56,8 +56,8 @@ private:
 // Helpers shared with the number fields.
 // Applies the fixed-font bit to a widget.
 void ApplyEditFont(QWidget& widget, uint32_t options);
-// The focus-in reason the widget should see: a Tab focus counts as another one when the
-// options keep the text unselected, so that the base class selects nothing.
+// The focus-in reason the widget should see: a Tab or mnemonic focus counts as another one when
+// the options keep the text unselected, so that the base class selects nothing.
 Qt::FocusReason EditFocusReason(Qt::FocusReason reason, uint32_t options);
 // text as UTF-8 cut to at most maxBytes bytes on a character boundary.
 std::string CutUtf8(const QString& text, int maxBytes);

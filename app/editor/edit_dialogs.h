@@ -47,6 +47,7 @@ struct TGotoRequest {
   int lastBar = 1;
   int bar = 1;
   bool makeSelection = false;
+  bool operator==(const TGotoRequest&) const = default;
 };
 
 // "New Key Signature Preference" of "Staff Transpose".

@@ -4,20 +4,24 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QSpinBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/editor/staff_commands.h"
+#include "tools/dialog_transfer.h"
+#include "tools/edit_number.h"
+#include "tools/message_box_service.h"
 
 namespace kvt {
 
 TGotoDialog::TGotoDialog(QWidget* parent, const TGotoRequest& request)
-    : TKVDlgBase(parent, kCmdGoto), bar(new QSpinBox(this)), selection(new QCheckBox(this)) {
+    : TKVDlgBase(parent, kCmdGoto),
+      bar(new TEditNumber(this, request.firstBar, request.lastBar, 1)),
+      selection(new QCheckBox(this)) {
   setWindowTitle(QStringLiteral("Goto Measure"));
   SetControlId(bar, kBarNumberId);
   SetControlId(selection, kMakeSelectionId);
-  bar->setRange(request.firstBar, request.lastBar);
-  bar->setValue(request.bar);
+  bar->SetValue(request.bar);
   selection->setText(QStringLiteral("Make &Selection"));
   selection->setChecked(request.makeSelection);
   auto* label = new QLabel(QStringLiteral("&Bar Number:"), this);
@@ -25,8 +29,10 @@ TGotoDialog::TGotoDialog(QWidget* parent, const TGotoRequest& request)
   auto* form = new QFormLayout;
   form->addRow(label, bar);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TGotoDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TGotoDialog::reject);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(selection);
@@ -34,8 +40,13 @@ TGotoDialog::TGotoDialog(QWidget* parent, const TGotoRequest& request)
 }
 
 void TGotoDialog::Apply(TGotoRequest& request) const {
-  request.bar = bar->value();
+  request.bar = bar->GetValue();
   request.makeSelection = selection->isChecked();
+}
+
+void TGotoDialog::accept() {
+  if (!ControlsCanClose(*this)) return;
+  TKVDlgBase::accept();
 }
 
 }  // namespace kvt

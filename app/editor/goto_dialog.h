@@ -1,14 +1,16 @@
 #pragma once
-// The "Goto Measure" dialog of command 38: "&Bar Number:" (the request's bar range, preset to
-// its bar) and "Make &Selection". The request is changed only by Apply, after OK.
+// The "Goto Measure" dialog of command 38: "&Bar Number:" (a number field over the request's
+// bar range, preset to its bar) and "Make &Selection". OK closes only with a bar inside the
+// range; the request is changed only by Apply, after OK.
 
 #include "app/editor/edit_dialogs.h"
 #include "tools/kv_dlg_base.h"
 
 class QCheckBox;
-class QSpinBox;
 
 namespace kvt {
+
+class TEditNumber;
 
 class TGotoDialog : public TKVDlgBase {
 public:
@@ -16,13 +18,14 @@ public:
   static constexpr int32_t kMakeSelectionId = 102;
 
   TGotoDialog(QWidget* parent, const TGotoRequest& request);
-  // The chosen bar (inside the range) and the Make Selection box into the request.
+  // The chosen bar and the Make Selection box into the request.
   void Apply(TGotoRequest& request) const;
-  QSpinBox& BarNumber() const { return *bar; }
+  TEditNumber& BarNumber() const { return *bar; }
   QCheckBox& MakeSelection() const { return *selection; }
+  void accept() override;
 
 private:
-  QSpinBox* bar;
+  TEditNumber* bar;
   QCheckBox* selection;
 };
 

@@ -353,15 +353,30 @@ bool TScoreEdit::SaveUndoState(int kind, int command, int extra) {
 void TScoreEdit::EndUndoState(int addedStaff) { snapshots.EndUndoState(addedStaff); }
 void TScoreEdit::CancelUndoState() { snapshots.CancelUndoState(); }
 
-bool TScoreEdit::Undo() { return FollowApplied(snapshots.Undo(caret)); }
-bool TScoreEdit::Redo() { return FollowApplied(snapshots.Redo(caret)); }
+bool TScoreEdit::Undo() {
+  const TCaretTime place = CurrentCaretTime();
+  return FollowApplied(snapshots.Undo(caret), place);
+}
 
-bool TScoreEdit::FollowApplied(const TUndoApplyResult& result) {
+bool TScoreEdit::Redo() {
+  const TCaretTime place = CurrentCaretTime();
+  return FollowApplied(snapshots.Redo(caret), place);
+}
+
+TCaretTime TScoreEdit::CurrentCaretTime() const {
+  const TMusicStaff* staff = ActiveStaff();
+  return staff ? CaretTimeOn(*staff, caret.caret) : TCaretTime{};
+}
+
+bool TScoreEdit::FollowApplied(const TUndoApplyResult& result, const TCaretTime& place) {
   if (!result.applied) return false;
   const int64_t slot = hScrollSlot;
   if (result.caret.staff >= 0 && score.GetStaff(result.caret.staff)) {
     caret = result.caret;
     score.SetStaffIncluded(caret.staff, true);
+    // A whole staff came back: the caret keeps its place in time, as the view keeps its scroll.
+    if (result.restoreScroll)
+      caret.caret = caret.anchor = IndexAtCaretTime(*score.GetStaff(caret.staff), place);
   }
   if (result.scoreChanged) {
     Reformat();

@@ -225,7 +225,9 @@ private:
   // The next time step from the slot in a direction (the next or previous position's time).
   int64_t StepSlot(int64_t slot, int direction) const;
   void OnHorizontalAction(int action);
-  bool FollowApplied(const TUndoApplyResult& result);
+  // Follows an applied undo or redo; `place` is the caret's place before it.
+  bool FollowApplied(const TUndoApplyResult& result, const TCaretTime& place);
+  TCaretTime CurrentCaretTime() const;
   int ClientWidth() const;
   int ClientHeight() const;
   int YOffset() const { return scrollY + topMargin; }

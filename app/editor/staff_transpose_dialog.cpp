@@ -5,12 +5,15 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/editor/undo_snapshot.h"
+#include "tools/dialog_transfer.h"
+#include "tools/edit_number.h"
+#include "tools/message_box_service.h"
 
 namespace kvt {
 
@@ -20,13 +23,12 @@ constexpr int kMaxSemitones = 12;
 
 TStaffTransposeDialog::TStaffTransposeDialog(QWidget* parent, const TTransposeChoice& choice)
     : TKVDlgBase(parent, kCmdTransposeStaff),
-      semitones(new QSpinBox(this)),
+      semitones(new TEditNumber(this, -kMaxSemitones, kMaxSemitones, 1)),
       playback(new QCheckBox(QStringLiteral("&Update staff play back transposition"), this)) {
   setWindowTitle(QStringLiteral("Staff Transpose"));
   SetControlId(semitones, kSemitonesId);
   SetControlId(playback, kUpdatePlaybackId);
-  semitones->setRange(-kMaxSemitones, kMaxSemitones);
-  semitones->setValue(choice.semitones);
+  semitones->SetValue(choice.semitones);
   playback->setChecked(choice.updatePlayback);
   auto* label = new QLabel(QStringLiteral("&Transpose by how many semitones:"), this);
   label->setBuddy(semitones);
@@ -46,8 +48,10 @@ TStaffTransposeDialog::TStaffTransposeDialog(QWidget* parent, const TTransposeCh
   preferences[std::clamp(choice.keyPreference, 0, 2)]->setChecked(true);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TStaffTransposeDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TStaffTransposeDialog::reject);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(playback);
@@ -59,9 +63,14 @@ QRadioButton& TStaffTransposeDialog::Preference(int keyPreference) const {
   return *preferences[std::clamp(keyPreference, 0, 2)];
 }
 
+void TStaffTransposeDialog::accept() {
+  if (!ControlsCanClose(*this)) return;
+  TKVDlgBase::accept();
+}
+
 TTransposeChoice TStaffTransposeDialog::Choice() const {
   TTransposeChoice choice;
-  choice.semitones = semitones->value();
+  choice.semitones = semitones->GetValue();
   choice.updatePlayback = playback->isChecked();
   for (int i = 0; i < 3; ++i)
     if (preferences[i]->isChecked()) choice.keyPreference = i;

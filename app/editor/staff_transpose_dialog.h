@@ -1,16 +1,18 @@
 #pragma once
 // The "Staff Transpose" dialog of command 66: the semitones (-12..12), "&Update staff play back
 // transposition" and the "New Key Signature Preference" (fewest accidentals, flat keys or sharp
-// keys in ambiguous cases). Starts from the choice given; Choice answers what is shown.
+// keys in ambiguous cases). Starts from the choice given; OK closes only with semitones inside
+// the range; Choice answers what is shown.
 
 #include "app/editor/edit_dialogs.h"
 #include "tools/kv_dlg_base.h"
 
 class QCheckBox;
 class QRadioButton;
-class QSpinBox;
 
 namespace kvt {
+
+class TEditNumber;
 
 class TStaffTransposeDialog : public TKVDlgBase {
 public:
@@ -22,12 +24,13 @@ public:
 
   TStaffTransposeDialog(QWidget* parent, const TTransposeChoice& choice);
   TTransposeChoice Choice() const;
-  QSpinBox& Semitones() const { return *semitones; }
+  TEditNumber& Semitones() const { return *semitones; }
   QCheckBox& UpdatePlayback() const { return *playback; }
   QRadioButton& Preference(int keyPreference) const;
+  void accept() override;
 
 private:
-  QSpinBox* semitones;
+  TEditNumber* semitones;
   QCheckBox* playback;
   QRadioButton* preferences[3];
 };

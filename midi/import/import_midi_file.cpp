@@ -76,9 +76,15 @@ std::unique_ptr<TMusicScore> ImportMidiFile(TMidiImportShell* shellOrNull, const
   }
   char logBuffer[kImportLogBytes + 2] = {};
   TKRVFlatRamStream log(logBuffer, kImportLogBytes, 0);
+  TSMFReadResult read = TSMFReadResult::kRead;
   {
     TKVBusyCursor wait(CursorServiceOf(services));
-    ImportSMF(data, input, &log, services);
+    read = ImportSMF(data, input, &log, services);
+  }
+  // Nothing in it to import: no question about going on, no wizard, no empty score.
+  if (read == TSMFReadResult::kNotMidiFile) {
+    shell.ShowMessage(Formatted("File: %s\nThis file is not a Standard MIDI File.", path));
+    return nullptr;
   }
   if (log.Size() > 0) {
     std::string_view excerpt(logBuffer, static_cast<size_t>(log.Size()));

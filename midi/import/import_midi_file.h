@@ -30,7 +30,8 @@ int LyricModeForPath(const std::string& path);
 
 // Reads the file, asks about the reader's warnings (only when there are any), scans, shows the
 // wizard (mode 5, or when the shell's option says so) and converts. Null when the file cannot
-// be opened (after the message), when the user answers No or cancels.
+// be opened or is not a Standard MIDI File (after the message), when the user answers No or
+// cancels.
 std::unique_ptr<TMusicScore> ImportMidiFile(TMidiImportShell* shell, const std::string& path,
                                             int mode, TSysInfo* settings,
                                             const TServices& services = TServices());

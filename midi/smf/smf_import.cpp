@@ -183,10 +183,12 @@ void TSMFImport::OnText(int type, const char* raw) {
   track->AddText(time, type, text);
 }
 
-bool ImportSMF(TSMFData& data, TKRVStream& input, TKRVStream* log, const TServices& services) {
+TSMFReadResult ImportSMF(TSMFData& data, TKRVStream& input, TKRVStream* log,
+                         const TServices& services) {
   data.Reset(0);
   TSMFImport reader(data, input, log, services);
-  return reader.ReadFile();
+  if (reader.ReadFile()) return TSMFReadResult::kRead;
+  return reader.FoundHeader() ? TSMFReadResult::kErrors : TSMFReadResult::kNotMidiFile;
 }
 
 }  // namespace kvt

@@ -63,9 +63,15 @@ private:
   bool warnedFull = false;
 };
 
-// Runs a TSMFImport over the input into data (reset to no tracks first). True when no error
-// was reported.
-bool ImportSMF(TSMFData& data, TKRVStream& input, TKRVStream* log,
-               const TServices& services = TServices());
+// What ImportSMF made of its input.
+enum class TSMFReadResult {
+  kRead,        // no error reported (warnings may have been)
+  kErrors,      // errors reported; the data holds what read before them
+  kNotMidiFile  // no "MThd" header anywhere: the data is empty
+};
+
+// Runs a TSMFImport over the input into data (reset to no tracks first).
+TSMFReadResult ImportSMF(TSMFData& data, TKRVStream& input, TKRVStream* log,
+                         const TServices& services = TServices());
 
 }  // namespace kvt

@@ -113,6 +113,7 @@ bool TSMFInStream::ReadHeader() {
     LogError("This is not a MIDI file.");
     return false;
   }
+  foundHeader = true;
   chunkRemaining = 4;
   chunkRemaining = ReadChunkNumber(4);
   format = static_cast<int>(ReadChunkNumber(2));
@@ -298,6 +299,7 @@ bool TSMFInStream::ReadTrack() {
 
 bool TSMFInStream::ReadFile() {
   inputEnded = false;
+  foundHeader = false;
   data.reserve(8192);
   if (ReadHeader() && !Cancelled()) {
     for (int i = 0; i < trackCount; ++i)

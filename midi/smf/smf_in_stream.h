@@ -39,6 +39,8 @@ public:
 
   // Reads the whole file, calling the callbacks. True when no error was reported.
   bool ReadFile();
+  // Whether ReadFile found the "MThd" header: false for input that is not a MIDI file at all.
+  bool FoundHeader() const { return foundHeader; }
 
   // The running time of the current track in file ticks.
   int64_t GetRunningTime() const { return runningTime; }
@@ -113,6 +115,7 @@ private:
   int64_t chunkRemaining = 0;
   int64_t runningTime = 0;
   bool inputEnded = false;
+  bool foundHeader = false;
   std::vector<uint8_t> data;
 };
 

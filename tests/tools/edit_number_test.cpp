@@ -2,13 +2,16 @@
 #include "tools/edit_number.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <climits>
+#include <utility>
 
 #include "tests/tools/recording_message_box.h"
 #include "tools/message_box_service.h"
@@ -117,6 +120,28 @@ TEST_F(EditNumberTest, TypingKeepsOnlyDigitsSignsAndControlCharacters) {
   // Ctrl+A is a command, not a typed letter.
   QTest::keyClick(&f, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(Edit().selectedText(), "12-+");
+}
+
+// The focus a dialog gives selects the value, so typing replaces it; a click or a closed popup
+// leaves the caret where it is, and kEditNoSelectOnTab keeps every focus from selecting.
+TEST_F(EditNumberTest, FocusFromTheDialogSelectsTheValue) {
+  const std::pair<Qt::FocusReason, bool> reasons[] = {
+      {Qt::ActiveWindowFocusReason, true}, {Qt::OtherFocusReason, true},
+      {Qt::TabFocusReason, true},          {Qt::BacktabFocusReason, true},
+      {Qt::ShortcutFocusReason, true},     {Qt::MouseFocusReason, false},
+      {Qt::PopupFocusReason, false}};
+  for (bool noSelect : {false, true}) {
+    for (const auto& [reason, selects] : reasons) {
+      SCOPED_TRACE(testing::Message() << "reason " << reason << (noSelect ? " no select" : ""));
+      TEditNumber& f = Field(-100, 100, 1);
+      if (noSelect) f.SetOption(kEditNoSelectOnTab);
+      f.SetValue(-42);
+      QFocusEvent in(QEvent::FocusIn, reason);
+      QApplication::sendEvent(&f, &in);
+      EXPECT_EQ(Edit().selectedText(), selects && !noSelect ? "-42" : "");
+      delete field;
+    }
+  }
 }
 
 TEST_F(EditNumberTest, TextIsLimitedToSevenCharacters) {

@@ -3,16 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTest>
 
 #include "app/editor/goto_dialog.h"
 #include "app/editor/qt_edit_dialogs.h"
 #include "app/editor/respell_warn_dialog.h"
 #include "app/editor/staff_transpose_dialog.h"
+#include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "tools/edit_number.h"
 #include "tools/message_box_service.h"
 
 namespace kvt {
@@ -22,11 +24,12 @@ TEST(GotoDialog, ShowsTheRangeAndAnswersTheChoice) {
   TGotoRequest request{5, 5 + 32002, 9, false};
   TGotoDialog dialog(nullptr, request);
   EXPECT_EQ(dialog.windowTitle(), "Goto Measure");
-  EXPECT_EQ(dialog.BarNumber().minimum(), 5);
-  EXPECT_EQ(dialog.BarNumber().maximum(), 32007);
-  EXPECT_EQ(dialog.BarNumber().value(), 9);
+  EXPECT_EQ(dialog.Control(TGotoDialog::kBarNumberId), &dialog.BarNumber());
+  EXPECT_EQ(dialog.BarNumber().Minimum(), 5);
+  EXPECT_EQ(dialog.BarNumber().Maximum(), 32007);
+  EXPECT_EQ(dialog.BarNumber().GetValue(), 9);
   EXPECT_EQ(dialog.MakeSelection().text(), "Make &Selection");
-  dialog.BarNumber().setValue(40000);  // limited to the range
+  dialog.BarNumber().SetValue(40000);  // limited to the range
   dialog.MakeSelection().setChecked(true);
   dialog.Apply(request);
   EXPECT_EQ(request.bar, 32007);
@@ -38,13 +41,47 @@ TEST(StaffTransposeDialog, StartsFromTheChoiceAndAnswersWhatIsShown) {
   TStaffTransposeDialog dialog(nullptr, start);
   EXPECT_EQ(dialog.windowTitle(), "Staff Transpose");
   EXPECT_EQ(dialog.Choice(), start);
-  EXPECT_EQ(dialog.Semitones().minimum(), -12);
-  EXPECT_EQ(dialog.Semitones().maximum(), 12);
+  EXPECT_EQ(dialog.Control(TStaffTransposeDialog::kSemitonesId), &dialog.Semitones());
+  EXPECT_EQ(dialog.Semitones().Minimum(), -12);
+  EXPECT_EQ(dialog.Semitones().Maximum(), 12);
   EXPECT_EQ(dialog.UpdatePlayback().text(), "&Update staff play back transposition");
-  dialog.Semitones().setValue(7);
+  dialog.Semitones().SetValue(7);
   dialog.UpdatePlayback().setChecked(false);
   dialog.Preference(kKeyFavorFlats).setChecked(true);
   EXPECT_EQ(dialog.Choice(), (TTransposeChoice{7, false, kKeyFavorFlats}));
+}
+
+// The dialog opens with its number field focused and its value selected: what the user types
+// replaces the value, and OK takes it (Cancel when the text is not what was typed, so that a
+// refusal fails the test instead of waiting on its message).
+void TypeIntoTheFocusedField(TKVDlgBase& dialog, int32_t fieldId, const char* typed) {
+  auto* field = static_cast<TEditNumber*>(dialog.Control(fieldId));
+  const bool active = QTest::qWaitForWindowActive(&dialog);
+  EXPECT_TRUE(active);
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  if (active) QTest::keyClicks(QApplication::focusWidget(), typed);
+  EXPECT_EQ(field->text(), QString::fromLatin1(typed));
+  const bool replaced = field->text() == QString::fromLatin1(typed);
+  QTest::mouseClick(dialog.Control(replaced ? IDOK : IDCANCEL), Qt::LeftButton);
+}
+
+TEST(GotoDialog, TypingReplacesTheBarShown) {
+  TQtEditDialogs dialogs;
+  TGotoRequest request{1, 40, 9, false};
+  test::WhenModal<TGotoDialog>(
+      [](TGotoDialog& dialog) { TypeIntoTheFocusedField(dialog, TGotoDialog::kBarNumberId, "3"); });
+  ASSERT_TRUE(dialogs.Goto(nullptr, request));
+  EXPECT_EQ(request.bar, 3);
+}
+
+TEST(StaffTransposeDialog, TypingReplacesTheSemitonesShown) {
+  TQtEditDialogs dialogs;
+  TTransposeChoice choice{-4, false, kKeyMinimize};
+  test::WhenModal<TStaffTransposeDialog>([](TStaffTransposeDialog& dialog) {
+    TypeIntoTheFocusedField(dialog, TStaffTransposeDialog::kSemitonesId, "2");
+  });
+  ASSERT_TRUE(dialogs.Transpose(nullptr, choice));
+  EXPECT_EQ(choice, (TTransposeChoice{2, false, kKeyMinimize}));
 }
 
 class TCountedSteps final : public TRespellWarnSteps {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/editor/edit_dialogs.h"
 #include "app/editor/staff_commands.h"
 #include "app/editor/undo_snapshot.h"
 #include "notation/items/notated_item.h"
@@ -262,6 +263,50 @@ TEST_F(StaffCommandsTest, AuditBarLinesKeepsTheCaretsTime) {
   EXPECT_EQ(view->HScrollSlot(), slot);
   EXPECT_EQ(undo.PeekUndo(0).kind, kUndoWholeStaff);
 }
+
+// A staff far wider than the view, without bar lines, with chords and accidentals for the
+// tools to change: each tool changes it, and its undo and redo keep the caret's place in
+// time and the scroll position.
+std::string LongUnbarredStaff() {
+  std::string lines = StaffLine("Long") + "|TimeSig|Signature:4/4\r\n";
+  for (int i = 0; i < 80; ++i)
+    lines += "|Note|Dur:8th|Pos:" + std::to_string(i % 5) + "\r\n|Note|Dur:8th|Pos:#1\r\n" +
+             "|Chord|Dur:4th|Pos:#-4,n-3\r\n";
+  return lines;
+}
+
+class WholeStaffUndoPlaceTest : public StaffCommandsFixture,
+                                public ::testing::WithParamInterface<int> {};
+
+TEST_P(WholeStaffUndoPlaceTest, UndoAndRedoKeepTheCaretsPlaceAndTheScroll) {
+  Open(LongUnbarredStaff());
+  dialogs.MakeAvailable({TEditDialog::kTranspose, TEditDialog::kRespellWarning});
+  dialogs.transpose = {3, true, kKeyMinimize};
+  view->SetCaretIndex(152, false);  // the note that starts bar 26, out of the first window
+  const int32_t ticks = Staff(0).GetDurationBetween(view->Caret().caret, 0, 0);
+  ASSERT_GT(view->HScrollSlot(), 0);
+  const std::string before = Text();
+  ASSERT_TRUE(Run(GetParam()));
+  ASSERT_NE(Text(), before);
+  ASSERT_EQ(undo.PeekUndo(0).kind, kUndoWholeStaff);
+  // Audit Bar Lines inserts bar lines: the place is the caret's time, not its index.
+  EXPECT_EQ(Staff(0).GetDurationBetween(view->Caret().caret, 0, 0), ticks);
+  const int64_t slot = view->HScrollSlot();
+  const int caretAfter = view->Caret().caret;
+  ASSERT_TRUE(view->Undo());
+  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(view->Caret().caret, 152);
+  EXPECT_EQ(view->HScrollSlot(), slot);
+  ASSERT_TRUE(view->Redo());
+  EXPECT_EQ(view->Caret().caret, caretAfter);
+  EXPECT_EQ(view->HScrollSlot(), slot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, WholeStaffUndoPlaceTest,
+                         ::testing::Values(kCmdAutoBeam, kCmdForceAccidentals, kCmdAuditBarLines,
+                                           kCmdAuditAccidentals, kCmdTransposeStaff,
+                                           kCmdAuditSpelling),
+                         [](const auto& info) { return "Command" + std::to_string(info.param); });
 
 TEST_F(StaffCommandsTest, ReauditWritesNoUndoEntry) {
   Open(kThreeStaves);

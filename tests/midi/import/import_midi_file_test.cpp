@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "midi/import/import_convert.h"
 #include "midi/import/import_converter.h"
@@ -166,6 +167,30 @@ TEST_F(ImportMidiFileTest, AMissingFileGivesTheMessageAndNull) {
             "File: " + Path("absent.mid") +
                 "\nThis file failed to open. It either does not exist, is in use "
                 "by another program, or is protected by the operating system.");
+}
+
+// A file with no MIDI header says so and opens nothing, whatever the mode: no question about
+// the reader's errors, no wizard, no empty score.
+TEST_F(ImportMidiFileTest, AFileThatIsNotAMidiFileSaysSoAndGivesNothing) {
+  std::string noise;
+  for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 131 + 7) % 256);
+  const std::pair<const char*, std::string> files[] = {
+      {"noise.mid", noise}, {"empty.mid", ""}, {"text.mid", "MTh is not enough\n"}};
+  shell.useWizard = true;
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(noise.find("MThd"), std::string::npos);
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    for (int mode : {0, kImportModeWizard}) {
+      shell.messages.clear();
+      EXPECT_EQ(Import(name, mode), nullptr);
+      ASSERT_EQ(shell.messages.size(), 1u);
+      EXPECT_EQ(shell.messages[0],
+                "File: " + Path(name) + "\nThis file is not a Standard MIDI File.");
+    }
+  }
+  EXPECT_TRUE(shell.questions.empty());
+  EXPECT_EQ(shell.wizardRuns, 0);
 }
 
 TEST_F(ImportMidiFileTest, TheWizardRunsInModeFiveOrByOptionAndItsCancelLeavesNothing) {

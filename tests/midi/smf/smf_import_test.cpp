@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/midi/smf_bytes.h"
@@ -207,6 +209,27 @@ TEST_F(SmfImportTest, ACutFileKeepsWhatWasSoundAndSaysSo) {
   EXPECT_NE(r.log.find("Premature error detected"), std::string::npos);
   // The cut event is not taken.
   EXPECT_EQ(Events(0).size(), 2u);
+}
+
+// Input without a header anywhere is not a MIDI file; a header after leading bytes, or one
+// whose tracks fail, is.
+TEST_F(SmfImportTest, ImportTellsInputWithoutAHeaderFromAFileWithErrors) {
+  const Bytes song = Header(1, 192) + Track(Bytes{0, 0x90, 60, 100, 10, 0x80, 60, 0} + kEnd);
+  Bytes noise;
+  for (int i = 0; i < 600; ++i) noise.push_back(static_cast<uint8_t>((i * 73 + 11) % 251));
+  Bytes cut = song;
+  cut.resize(cut.size() - 4);
+  const std::pair<Bytes, TSMFReadResult> cases[] = {
+      {song, TSMFReadResult::kRead},           {noise + song, TSMFReadResult::kRead},
+      {cut, TSMFReadResult::kErrors},          {noise, TSMFReadResult::kNotMidiFile},
+      {Bytes{}, TSMFReadResult::kNotMidiFile}, {Cat({"MTh"}), TSMFReadResult::kNotMidiFile},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Bytes bytes = cases[i].first;
+    TKRVFlatRamStream input(bytes.data(), static_cast<int>(bytes.size()),
+                            static_cast<int>(bytes.size()));
+    EXPECT_EQ(ImportSMF(data, input, nullptr), cases[i].second) << "case " << i;
+  }
 }
 
 TEST_F(SmfImportTest, AnOversizedLengthWarnsOnceAndCostsOnlyTheFile) {
