@@ -97,7 +97,7 @@ bool InsertSpacer(TScoreEdit& view) {
 }
 
 bool ShiftSelection(TScoreEdit& view, int steps) {
-  return EditSelection(view, kNoToolCommand, [steps](TStaffRange& range) {
+  return EditSelection(view, [steps](TStaffRange& range) {
     range.ShiftUpDown(steps);
     return true;
   });

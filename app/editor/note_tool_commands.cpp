@@ -88,7 +88,7 @@ void RegisterDurations(TScoreEdit& view, TCommandTable& table) {
           Insertion(view).duration = code;
           return;
         }
-        EditSelection(view, id, [code](TStaffRange& range) {
+        EditSelection(view, [code](TStaffRange& range) {
           range.SetDurationCode(code);
           return true;
         });
@@ -112,7 +112,7 @@ void RegisterDurations(TScoreEdit& view, TCommandTable& table) {
               duration = duration >= kDur64th ? kDurWhole : duration + 1;
             return;
           }
-          EditSelection(view, command, [longer](TStaffRange& range) {
+          EditSelection(view, [longer](TStaffRange& range) {
             range.ShiftDurations(longer ? 1 : -1, TServices{});
             return true;
           });
@@ -130,7 +130,7 @@ void RegisterAccidentals(TScoreEdit& view, TCommandTable& table) {
           Insertion(view).accidental = code;
           return;
         }
-        EditSelection(view, id, [code](TStaffRange& range) {
+        EditSelection(view, [code](TStaffRange& range) {
           range.SetAccidental(code);
           return true;
         });
@@ -153,7 +153,7 @@ void RegisterNoteHeads(TScoreEdit& view, TCommandTable& table) {
           Insertion(view).noteHead = head;
           return;
         }
-        EditSelection(view, id, [head](TStaffRange& range) {
+        EditSelection(view, [head](TStaffRange& range) {
           range.SetNoteHead(head);
           return true;
         });
@@ -173,7 +173,7 @@ void RegisterNoteHeads(TScoreEdit& view, TCommandTable& table) {
           head = NextHeadIn(mask, head);
           return;
         }
-        EditSelection(view, kCmdHeadCycle, [mask](TStaffRange& range) {
+        EditSelection(view, [mask](TStaffRange& range) {
           range.CycleNoteHeads(mask);
           return true;
         });
@@ -192,7 +192,7 @@ void ToggleAttribute(TScoreEdit& view, int id) {
     return;
   }
   // The range decides how the tie goes: between notes of several, on the one note alone.
-  EditSelection(view, id, [bit](TStaffRange& range) { return range.ToggleFlag(bit); });
+  EditSelection(view, [bit](TStaffRange& range) { return range.ToggleFlag(bit); });
 }
 
 void RegisterAttributes(TScoreEdit& view, TCommandTable& table) {
@@ -224,7 +224,7 @@ void RegisterGroupsAndStems(TScoreEdit& view, TCommandTable& table) {
         id,
         [&view](int32_t command) {
           const int kind = command == kCmdBeam ? kGroupBeam : kGroupTriplet;
-          EditSelection(view, command, [kind](TStaffRange& range) {
+          EditSelection(view, [kind](TStaffRange& range) {
             return range.ContainsGroup(kind) ? range.Ungroup(kind) : range.Beam(kind);
           });
         },
@@ -246,7 +246,7 @@ void RegisterGroupsAndStems(TScoreEdit& view, TCommandTable& table) {
             stem = stem == dir ? kStemAuto : dir;
             return;
           }
-          EditSelection(view, command, [dir](TStaffRange& range) {
+          EditSelection(view, [dir](TStaffRange& range) {
             range.SetStem(dir);
             return true;
           });
@@ -272,8 +272,7 @@ void RegisterColor(TScoreEdit& view, TCommandTable& table) {
         if (color < 0 || color >= kItemColorCount) return;
         Insertion(view).color = color;
         if (view.HasSelection())
-          EditSelection(view, kCmdColor,
-                        [color](TStaffRange& range) { return range.SetColor(color); });
+          EditSelection(view, [color](TStaffRange& range) { return range.SetColor(color); });
       },
       [&view](TCommandEnabler& enabler) {
         enabler.Enable(Offered(view, view.SelectionSummary().offersColors));

@@ -1,6 +1,5 @@
 #include "app/editor/selection_edit.h"
 
-#include "app/editor/edit_command_texts.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "notation/index/simple_ntn_idx.h"
@@ -15,16 +14,13 @@ TStaffRange SelectedRange(const TScoreEdit& view) {
   return TStaffRange(staff, view.Caret().SelectionStart(), view.Caret().SelectionEnd());
 }
 
-bool EditSelection(TScoreEdit& view, int command, const std::function<bool(TStaffRange&)>& edit) {
+bool EditSelection(TScoreEdit& view, const std::function<bool(TStaffRange&)>& edit) {
   TStaffRange range = SelectedRange(view);
   if (!range.IsValid() || !view.CanEdit()) {
     view.Host().Beep();
     return false;
   }
-  const bool named = command != kNoToolCommand && !EditCommandText(command).empty();
-  if (!(named ? view.SaveUndoState(kUndoItems, command)
-              : view.SaveUndoState(kUndoEditorAction, kUndoChangeSelection)))
-    return false;
+  if (!view.SaveUndoState(kUndoEditorAction, kUndoChangeSelection)) return false;
   const int first = range.GetFirst();
   if (!edit(range)) {
     view.CancelUndoState();

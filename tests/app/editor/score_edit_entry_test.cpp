@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
-#include "app/editor/edit_command_texts.h"
 #include "app/editor/insertion_state.h"
 #include "app/editor/note_entry_commands.h"
 #include "app/editor/note_tool_commands.h"
-#include "app/editor/undo_menu_text.h"
 #include "notation/items/rest_note.h"
 #include "notation/items/song_note.h"
 #include "tests/app/editor/edit_fixture.h"
@@ -111,63 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandRow{"ClearDeletesTheSelection", kBase, 2, 4, 0, 35,
                     "|Clef|Type:Treble\n|Rest|Dur:Half\n"}),
     [](const ::testing::TestParamInfo<TCommandRow>& info) { return std::string(info.param.name); });
-
-// The tools on a selection, and the Undo item the Edit menu shows after each: a tool the menus
-// list is named by its own text; one they do not list is a selection change.
-struct TToolUndoRow {
-  const char* name;
-  const char* items;
-  int command;
-  const char16_t* entry;  // the entry's name in the menu
-};
-
-std::u16string EditMenuTextOf(int command) {
-  const std::string_view text = EditCommandText(command);
-  return std::u16string(text.begin(), text.end());
-}
-
-class ToolUndoNameTest : public EditFixture, public ::testing::WithParamInterface<TToolUndoRow> {};
-
-TEST_P(ToolUndoNameTest, UndoAndRedoItemsNameTheTool) {
-  const TToolUndoRow& row = GetParam();
-  // The whole staff selected.
-  const std::string items = row.items;
-  TScoreEdit& edit =
-      Open(items, 1, 1 + static_cast<int>(std::count(items.begin(), items.end(), '\n')));
-  host.colorAnswer = 2;
-  ASSERT_TRUE(edit.ExecuteCommand(row.command));
-  ASSERT_EQ(host.beeps, 0);
-  const TUndoMenuItem item = UndoMenuItem(undo, edit.CanEdit(), EditMenuTextOf);
-  EXPECT_TRUE(item.enabled);
-  EXPECT_EQ(item.text, u"&Undo " + std::u16string(row.entry) + u"\tCtrl+Z");
-  ASSERT_TRUE(edit.Undo());
-  EXPECT_EQ(Text(), row.items);
-  EXPECT_EQ(RedoMenuItem(undo, edit.CanEdit(), EditMenuTextOf).text,
-            u"Redo " + std::u16string(row.entry) + u"\tCtrl+Y");
-}
-
-constexpr char kTwoEighths[] = "|Note|Dur:8th|Pos:0\n|Note|Dur:8th|Pos:1\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    Tools, ToolUndoNameTest,
-    ::testing::Values(
-        TToolUndoRow{"Beam", kTwoEighths, 113, u"Beam"},
-        TToolUndoRow{"Triplet", "|Note|Dur:8th|Pos:0\n|Note|Dur:8th|Pos:1\n|Note|Dur:8th|Pos:2\n",
-                     115, u"Triplet"},
-        TToolUndoRow{"Duration", kTwoEighths, 105, u"Sixteenth"},
-        TToolUndoRow{"Accidental", kTwoEighths, 97, u"Sharp"},
-        TToolUndoRow{"Attribute", kTwoEighths, 117, u"Staccato"},
-        TToolUndoRow{"DotKey", kTwoEighths, 14, u"Dot"},
-        TToolUndoRow{"Tie", "|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n", 121, u"Tie"},
-        TToolUndoRow{"Stem", kTwoEighths, 112, u"Stem Down"},
-        TToolUndoRow{"NoteHead", kTwoEighths, 242, u"X"},
-        TToolUndoRow{"Colour", kTwoEighths, 289, u"Color"},
-        // Keys only: no menu text to name them by.
-        TToolUndoRow{"Longer", kTwoEighths, 108, u"Change Selection"},
-        TToolUndoRow{"HeadCycle", kTwoEighths, 240, u"Change Selection"}),
-    [](const ::testing::TestParamInfo<TToolUndoRow>& info) {
-      return std::string(info.param.name);
-    });
 
 using EntryTest = EditFixture;
 
