@@ -191,7 +191,10 @@ TScoreWindowHost& TTarlowmedeFrame::Host() { return *host; }
 
 void TTarlowmedeFrame::UpdateCaption() {
   QString caption = QString::fromLatin1(kFrameCaption);
-  if (QMdiSubWindow* window = client->activeSubWindow())
+  // The current child, not the active one: while another program is active there is no active
+  // child, and a maximised child puts its name back into the frame's title at once, so the
+  // two captions would take turns without end.
+  if (QMdiSubWindow* window = client->currentSubWindow())
     caption += QStringLiteral(" - [") + window->windowTitle() + QStringLiteral("]");
   if (caption != windowTitle()) setWindowTitle(caption);
 }
