@@ -17,6 +17,7 @@
 
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window_panes.h"
+#include "app/editor/staff_commands.h"
 #include "app/editor/undo_action_mgr.h"
 #include "draw/staff_color_handles.h"
 #include "notation/staff/music_score.h"
@@ -243,6 +244,51 @@ TEST_F(ScoreWindowTest, LabelPaneTellsTheStaffUnderTheMouse) {
   EXPECT_EQ(labels.cursor().shape(), Qt::ArrowCursor);
   EXPECT_TRUE(
       labels.toolTip().startsWith(QString::fromStdU16String(view.Score().GetStaff(2)->GetName())));
+}
+
+// Counts the paint events a widget receives.
+class TPaintCounter final : public QObject {
+public:
+  explicit TPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A staff command changes the staves the label pane shows, even where the active staff's
+// place and the caret stay as they were: the idle step has the pane drawn again.
+TEST_F(ScoreWindowTest, LabelPaneRedrawsAfterStaffCommands) {
+  const struct {
+    int command;
+    int activeStaff;
+  } cases[] = {{kCmdDeleteStaff, 0}, {kCmdDeleteStaff, 5}, {kCmdDeleteStaff, 15}, {kCmdNewStaff, 0}, {kCmdMoveStaffDown, 0}};
+  for (const auto& c : cases) {
+    // More staves than the window shows, with names of one width, so that neither a margin
+    // nor the scrolling moves.
+    auto score = std::make_unique<TMusicScore>();
+    for (char16_t name = u'A'; name <= u'P'; ++name) {
+      score->AddStaff(std::make_unique<TMusicStaff>());
+      score->GetStaff(score->GetStaffCount() - 1)->SetName(std::u16string(1, name));
+    }
+    auto* window = new TScoreWindow(*host, root + "/staves.kvt", std::move(score), 1, true);
+    window->AddToArea(area);
+    TScoreEdit& view = *window->View();
+    view.SetActive(true);
+    view.SetActiveStaff(c.activeStaff, true);
+    window->UpdateStatus();
+    QApplication::processEvents();
+    TPaintCounter counter(*window->LabelsPane());
+    ASSERT_TRUE(view.ExecuteCommand(c.command)) << c.command;
+    window->UpdateStatus();
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, 0) << c.command;
+    window->Document().MarkSaved();
+    delete window;
+  }
 }
 
 TEST_F(ScoreWindowTest, AnImportedRecordingIsShownActiveWithAFreshHistory) {
