@@ -1,5 +1,6 @@
 #include "app/editor/score_window_panes.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -111,12 +112,33 @@ void TStaffLabelsWindow::mouseMoveEvent(QMouseEvent* event) {
     QToolTip::hideText();
     return;
   }
-  // What is in force where the view starts.
-  const int item = draw->XToItemIndex(-view->OriginX());
-  const QString text =
-      QString::fromStdString(StaffLabelTooltip(view->Score(), draw->GetStaffIndex(), item));
+  const QString text = TipText(staff);
   setToolTip(text);
   QToolTip::showText(event->globalPosition().toPoint(), text, this);
+}
+
+QString TStaffLabelsWindow::TipText(int staff) const {
+  const TStaffDrawInfo* draw = view->Layout().GetStaffDrawInfo(staff);
+  if (draw == nullptr) return {};
+  // What is in force where the view starts now.
+  const int item = draw->XToItemIndex(-view->OriginX());
+  return QString::fromStdString(StaffLabelTooltip(view->Score(), draw->GetStaffIndex(), item));
+}
+
+bool TStaffLabelsWindow::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || view == nullptr) return QWidget::event(event);
+  // The view may have scrolled since the mouse came to this staff: the text is made afresh.
+  auto* help = static_cast<QHelpEvent*>(event);
+  const int staff = view->StaffFromY(help->pos().y() - view->viewport()->y(), false);
+  const QString text = staff >= 0 ? TipText(staff) : QString();
+  setToolTip(text);
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), text, this);
+  }
+  return true;
 }
 
 void TStaffLabelsWindow::leaveEvent(QEvent* event) {

@@ -29,8 +29,13 @@ protected:
   // (a pointing hand) and a staff layered with the next (a split cursor) from the others.
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // A tooltip request shows the text for the view as it is now, scrolled or not.
+  bool event(QEvent* event) override;
 
 private:
+  // The tooltip of a laid-out staff for the item at the view's left edge.
+  QString TipText(int staff) const;
+
   const TStaffColorHandles& colors;
   TScoreEdit* view = nullptr;
   bool showLabels = true;

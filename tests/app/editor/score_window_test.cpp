@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@
 #include "platform/qpainter_context.h"
 #include "tests/app/editor/scripted_score_window_host.h"
 #include "tests/app/example_score.h"
+#include "tests/notation/staff_builder.h"
 #include "tools/command_enabler.h"
 #include "tools/message_box_service.h"
 
@@ -289,6 +291,47 @@ TEST_F(ScoreWindowTest, LabelPaneRedrawsAfterStaffCommands) {
     window->Document().MarkSaved();
     delete window;
   }
+}
+
+// The tooltip tells the clef in force where the view starts, after the view scrolled past a
+// clef change with the mouse resting on the label.
+TEST_F(ScoreWindowTest, LabelTooltipFollowsTheScrolledView) {
+  auto score = std::make_unique<TMusicScore>();
+  score->AddStaff(std::make_unique<TMusicStaff>());
+  TMusicStaff& staff = *score->GetStaff(0);
+  staff.SetName(u"Cello");
+  test::TStaffBuilder b(staff);
+  b.Clef(kClefTreble);
+  for (int bar = 0; bar < 8; ++bar) {
+    for (int i = 0; i < 4; ++i) b.Note(0);
+    b.Bar();
+  }
+  b.Clef(kClefBass);
+  for (int bar = 0; bar < 8; ++bar) {
+    for (int i = 0; i < 4; ++i) b.Note(0);
+    b.Bar();
+  }
+  auto* window = new TScoreWindow(*host, root + "/clefs.kvt", std::move(score), 1, true);
+  window->AddToArea(area);
+  TScoreEdit& view = *window->View();
+  view.SetActive(true);
+  TStaffLabelsWindow& labels = *window->LabelsPane();
+  const QPoint at(5, view.StaffRect(0).center().y() + view.viewport()->y());
+  const auto hover = [&] {
+    QMouseEvent move(QEvent::MouseMove, at, labels.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&labels, &move);
+    QHelpEvent help(QEvent::ToolTip, at, labels.mapToGlobal(at));
+    QApplication::sendEvent(&labels, &help);
+    return labels.toolTip().toStdString();
+  };
+  EXPECT_NE(hover().find("Treble clef"), std::string::npos) << hover();
+  view.SetCaretIndex(view.Score().GetStaff(0)->GetLastIndex(), false);
+  view.ScrollCaretIntoView();
+  window->UpdateStatus();
+  ASSERT_GT(view.ItemIndexFromX(0), 45);  // the view starts past the bass clef
+  EXPECT_NE(hover().find("Bass clef"), std::string::npos) << hover();
+  window->Document().MarkSaved();
 }
 
 TEST_F(ScoreWindowTest, AnImportedRecordingIsShownActiveWithAFreshHistory) {
