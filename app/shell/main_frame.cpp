@@ -354,11 +354,14 @@ TScoreEdit* TTarlowmedeFrame::ActiveView() const {
 
 void TTarlowmedeFrame::EnableViewCommand(TCommandEnabler& enabler) {
   auto* window = dynamic_cast<TScoreWindow*>(client->activeSubWindow());
+  const bool undoOrRedo = enabler.Id() == kCmdUndo || enabler.Id() == kCmdRedo;
   if (window == nullptr || window->View() == nullptr) {
+    // No window's history: the menu's own texts, not those of the last window closed.
+    if (undoOrRedo) enabler.SetText(QString::fromStdU16String(MenuText(enabler.Id())));
     enabler.Enable(false);
     return;
   }
-  if (enabler.Id() != kCmdUndo && enabler.Id() != kCmdRedo) {
+  if (!undoOrRedo) {
     enabler.Enable(true);
     return;
   }

@@ -115,6 +115,8 @@ private:
   void RegisterCommands();
   // The active score window's editing view, or null.
   TScoreEdit* ActiveView() const;
+  // Undo and Redo: the active window's texts and state; without one, the menu's own texts,
+  // disabled.
   void EnableViewCommand(TCommandEnabler& enabler);
   void BuildMenus();
   void OpenPaths(const std::vector<std::string>& paths, int mode);
