@@ -301,6 +301,8 @@ void TScoreEdit::SetActive(bool on) {
 
 void TScoreEdit::ToggleViewerMode() {
   viewerMode = !viewerMode;
+  // The viewer's drawing shows layered staves as one, whatever the editing option says.
+  drawInfo->SetDrawMode(viewerMode ? kDrawModeView : kDrawModeEdit);
   Reformat();
 }
 

@@ -246,8 +246,7 @@ void TScoreEdit::EnsureItemVisible(int index) {
   if (!draw) return;
   const int x = draw->ItemIndexToX(index);
   // The staff's end has nothing after it: its place alone must show.
-  const int next =
-      index >= draw->GetStaff()->GetLastIndex() ? x : draw->ItemIndexToX(index + 1);
+  const int next = index >= draw->GetStaff()->GetLastIndex() ? x : draw->ItemIndexToX(index + 1);
   const bool inside =
       IsLaidOutX(x) && IsLaidOutX(next) && x + originX >= 0 && next + originX <= ClientWidth();
   if (inside) return;

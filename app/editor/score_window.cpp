@@ -152,7 +152,7 @@ void TScoreWindow::UpdateStatus() {
   // a staff added, deleted or moved may leave all the rest where it was.
   const bool changed = undo->StateSerial() != seenSerial;
   const TPaneState state{view->Caret().caret, view->ActiveStaffIndex(), view->OriginX(),
-                         view->ScrollY(), view->IsActive()};
+                         view->ScrollY(),     view->IsActive(),         view->IsViewerMode()};
   if (changed || !(state == paneState)) {
     paneState = state;
     labelsPane->update();

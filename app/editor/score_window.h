@@ -124,6 +124,7 @@ private:
     int originX = 0;
     int scrollY = 0;
     bool active = false;
+    bool viewerMode = false;
     bool operator==(const TPaneState&) const = default;
   };
   TPaneState paneState;

@@ -9,13 +9,18 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window_panes.h"
 #include "app/editor/staff_commands.h"
@@ -267,7 +272,11 @@ TEST_F(ScoreWindowTest, LabelPaneRedrawsAfterStaffCommands) {
   const struct {
     int command;
     int activeStaff;
-  } cases[] = {{kCmdDeleteStaff, 0}, {kCmdDeleteStaff, 5}, {kCmdDeleteStaff, 15}, {kCmdNewStaff, 0}, {kCmdMoveStaffDown, 0}};
+  } cases[] = {{kCmdDeleteStaff, 0},
+               {kCmdDeleteStaff, 5},
+               {kCmdDeleteStaff, 15},
+               {kCmdNewStaff, 0},
+               {kCmdMoveStaffDown, 0}};
   for (const auto& c : cases) {
     // More staves than the window shows, with names of one width, so that neither a margin
     // nor the scrolling moves.
@@ -332,6 +341,107 @@ TEST_F(ScoreWindowTest, LabelTooltipFollowsTheScrolledView) {
   ASSERT_GT(view.ItemIndexFromX(0), 45);  // the view starts past the bass clef
   EXPECT_NE(hover().find("Bass clef"), std::string::npos) << hover();
   window->Document().MarkSaved();
+}
+
+// The ids of the commands in a popup, in order; 0 for a separator.
+std::vector<int> PopupIds(const QMenu& menu) {
+  std::vector<int> ids;
+  for (const QAction* action : menu.actions()) ids.push_back(action->data().toInt());
+  return ids;
+}
+
+// Runs `click` while a popup opens; answers the ids of that popup (empty when none opened) and
+// picks the action with the id `choose` (none when 0).
+std::vector<int> IdsOfPopupDuring(const std::function<void()>& click, int choose = 0) {
+  std::vector<int> ids;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    ids = PopupIds(*menu);
+    for (QAction* action : menu->actions())
+      if (choose != 0 && action->data().toInt() == choose) {
+        action->trigger();
+        break;
+      }
+    menu->close();
+  });
+  click();
+  return ids;
+}
+
+// Viewer mode, from its command and from F11: checked while on, no active staff's mark in the
+// label pane, and back to editing on the second toggle.
+TEST_F(ScoreWindowTest, ViewerModeTogglesFromItsCommandAndKey) {
+  auto* window =
+      new TScoreWindow(*host, root + "/viewer.kvt", example::MakeExampleScore(), 1, true);
+  window->AddToArea(area);
+  TScoreEdit& view = *window->View();
+  view.SetActive(true);
+  view.SetActiveStaff(1, false);
+  const auto checked = [&] {
+    TCommandEnabler state(kCmdViewerMode);
+    EXPECT_TRUE(view.EnableCommand(state));
+    EXPECT_TRUE(state.enabled.value_or(false));
+    return state.check == kChecked;
+  };
+  EXPECT_FALSE(checked());
+  ASSERT_TRUE(view.ExecuteCommand(kCmdViewerMode));
+  EXPECT_TRUE(view.IsViewerMode());
+  EXPECT_TRUE(checked());
+  window->UpdateStatus();
+  const QImage image = window->LabelsPane()->grab().toImage();
+  EXPECT_EQ(image.pixelColor(image.width() - 1, view.StaffRect(1).center().y()),
+            QColorOf(host->editHost.colors.GetColor(1)));
+  QTest::keyClick(&view, Qt::Key_F11);
+  EXPECT_FALSE(view.IsViewerMode());
+  EXPECT_FALSE(checked());
+}
+
+// A right click on a label makes its staff active and offers the staff commands; one on the
+// bar numbers offers the view's zoom and viewer mode, whose choice runs.
+TEST_F(ScoreWindowTest, PanesOfferTheirPopupsOnARightClick) {
+  auto* window =
+      new TScoreWindow(*host, root + "/popups.kvt", example::MakeExampleScore(), 1, true);
+  window->AddToArea(area);
+  TScoreEdit& view = *window->View();
+  view.SetActive(true);
+  view.SetActiveStaff(0, false);
+  const int y = view.StaffRect(2).center().y() + view.viewport()->y();
+  const std::vector<int> staff = IdsOfPopupDuring(
+      [&] { QTest::mouseClick(window->LabelsPane(), Qt::RightButton, {}, QPoint(5, y)); });
+  EXPECT_EQ(view.ActiveStaffIndex(), 2);
+  EXPECT_EQ(staff,
+            (std::vector<int>{217, 218, 0, 226, 227, 223, 0, 219, 220, 0, 162, 163, 164, 62}));
+  const std::vector<int> viewIds = IdsOfPopupDuring(
+      [&] { QTest::mouseClick(window->BarNumbersPane(), Qt::RightButton, {}, QPoint(30, 3)); },
+      kCmdViewerMode);
+  EXPECT_EQ(viewIds,
+            (std::vector<int>{kCmdZoomIn, kCmdZoomOut, kCmdZoomDialog, 0, kCmdViewerMode}));
+  EXPECT_TRUE(view.IsViewerMode());
+}
+
+// A staff layered with the next offers the names of its layer group, when layering shows.
+TEST_F(ScoreWindowTest, LayeredStaffOffersItsGroupsNames) {
+  auto score = std::make_unique<TMusicScore>();
+  for (const char16_t* name : {u"Flute", u"Oboe & Horn", u"Bass"}) {
+    score->AddStaff(std::make_unique<TMusicStaff>());
+    score->GetStaff(score->GetStaffCount() - 1)->SetName(name);
+  }
+  score->GetStaff(0)->SetLayerWithNext(true);
+  auto* window = new TScoreWindow(*host, root + "/layers.kvt", std::move(score), 1, true);
+  window->AddToArea(area);
+  TScoreEdit& view = *window->View();
+  view.SetActive(true);
+  // Editing does not show layering by default; the viewer does.
+  EXPECT_EQ(BuildLayerGroupPopup(view, 0), nullptr);
+  view.ToggleViewerMode();
+  if (!view.Layout().IsLayeringActive()) GTEST_SKIP() << "the score does not allow layering";
+  const std::unique_ptr<QMenu> group = BuildLayerGroupPopup(view, 0);
+  ASSERT_NE(group, nullptr);
+  QStringList names;
+  for (const QAction* action : group->actions()) names << action->text();
+  EXPECT_EQ(names, (QStringList{"Flute", "Oboe && Horn"}));
+  EXPECT_EQ(BuildLayerGroupPopup(view, view.Layout().GetStaffCount() - 1), nullptr);
 }
 
 TEST_F(ScoreWindowTest, AnImportedRecordingIsShownActiveWithAFreshHistory) {

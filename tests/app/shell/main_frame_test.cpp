@@ -314,6 +314,12 @@ TEST_F(MainFrameTest, ViewCommandsReachTheActiveWindow) {
   EXPECT_FALSE(commands.IsEnabled(kCmdRedo));
   window->View()->SetActive(true);
   EXPECT_TRUE(commands.IsEnabled(kCmdRedo));
+  // The View menu's Viewer Mode reaches the view too, and says so.
+  EXPECT_TRUE(commands.Execute(kCmdViewerMode));
+  EXPECT_TRUE(window->View()->IsViewerMode());
+  commands.Refresh();
+  EXPECT_EQ(commands.Action(kCmdViewerMode)->text(), "&Viewer Mode\tF11");
+  EXPECT_TRUE(commands.Action(kCmdViewerMode)->isChecked());
   window->Document().MarkSaved();
 
   // Once the window is gone, neither names its actions.
