@@ -16,6 +16,8 @@ inline constexpr int kNormalZoom = 8;
 inline constexpr int kCmdZoomIn = 48;
 inline constexpr int kCmdZoomOut = 49;
 inline constexpr int kCmdZoomDialog = 50;
+// Viewer mode: the score shown without the active staff's marks, for reading.
+inline constexpr int kCmdViewerMode = 53;
 
 // A requested zoom made valid: an odd value moves one step towards the old value, then the
 // result is limited to 2..200.

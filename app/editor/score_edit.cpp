@@ -249,6 +249,9 @@ void TScoreEdit::StaffChanged(int scoreStaff, int firstChanged) {
     if (draw->GetStaffIndex() == scoreStaff) draw->StaffChanged(std::max(0, firstChanged));
   }
   if (TMusicStaff* staff = ActiveStaff()) caret = ClampEditorCaret(caret, staff->GetLastIndex());
+  // A staff that grew lets the view scroll further: the caret at its end must stay reachable.
+  if (const TMusicStaff* staff = score.GetStaff(scoreStaff))
+    lastSlot = std::max<int64_t>(lastSlot, staff->GetDurationBetween(staff->GetLastIndex(), 0, 0));
   LayoutWindow();
   UpdateScrollBars();
   PlaceCaretObject();
@@ -298,6 +301,8 @@ void TScoreEdit::SetActive(bool on) {
 
 void TScoreEdit::ToggleViewerMode() {
   viewerMode = !viewerMode;
+  // The viewer's drawing shows layered staves as one, whatever the editing option says.
+  drawInfo->SetDrawMode(viewerMode ? kDrawModeView : kDrawModeEdit);
   Reformat();
 }
 

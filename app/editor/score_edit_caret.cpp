@@ -222,10 +222,12 @@ void TScoreEdit::ScrollCaretIntoView() {
   if (x >= left && x <= right) return;
   TStaffDrawInfo* draw = ActiveDraw();
   if (x > right && x != INT_MAX && x - right < 2 * width) {
-    // Near the right edge: up to three steps of 8 % of the width.
+    // Near the right edge: the view moves left by what the caret passes the edge, plus 8 %
+    // of the width a step, up to three steps. The left edge's slot stands three font sizes
+    // in (UpdateOriginX), so the slot that goes there is the one that far right of the shift.
     for (int i = 0; i < 3 && x > right; ++i) {
-      const int layoutX = x - originX;
-      ScrollToSlot(draw->XToTimeSlot(layoutX - width + (i + 1) * width * 8 / 100));
+      const int shift = x - right + (i + 1) * width * 8 / 100;
+      ScrollToSlot(draw->XToTimeSlot(3 * FontSize() + shift - originX));
       x = CaretX();
     }
     if (x >= left && x <= right) return;
@@ -243,10 +245,17 @@ void TScoreEdit::EnsureItemVisible(int index) {
   const TStaffDrawInfo* draw = ActiveDraw();
   if (!draw) return;
   const int x = draw->ItemIndexToX(index);
-  const int next = draw->ItemIndexToX(index + 1);
+  // The staff's end has nothing after it: its place alone must show.
+  const int next = index >= draw->GetStaff()->GetLastIndex() ? x : draw->ItemIndexToX(index + 1);
   const bool inside =
       IsLaidOutX(x) && IsLaidOutX(next) && x + originX >= 0 && next + originX <= ClientWidth();
-  if (!inside) ScrollToSlot(draw->GetStaff()->GetDurationBetween(index, 0, 0));
+  if (inside) return;
+  // The caret's place scrolls only as far as it must, so typing at the end does not jump.
+  if (index == caret.caret) {
+    ScrollCaretIntoView();
+    return;
+  }
+  ScrollToSlot(draw->GetStaff()->GetDurationBetween(index, 0, 0));
 }
 
 void TScoreEdit::UpdateScrollBars() {

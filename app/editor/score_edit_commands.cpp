@@ -7,13 +7,15 @@
 #include "app/editor/score_edit.h"
 #include "app/editor/staff_commands.h"
 #include "app/editor/undo_menu_text.h"
+#include "tools/command_enabler.h"
 #include "tools/command_table.h"
 
 namespace kvt {
 
 namespace {
 
-// Undo, redo and zoom: the frame names the undo entries in its menu; the view only runs them.
+// Undo, redo, zoom and viewer mode: the frame names the undo entries in its menu; the view only
+// runs them.
 void RegisterViewStateCommands(TScoreEdit& view, TCommandTable& table) {
   const auto registerRun = [&view, &table](int id, bool (TScoreEdit::*run)()) {
     table.Register(id, [&view, run](int32_t) { (view.*run)(); });
@@ -23,6 +25,12 @@ void RegisterViewStateCommands(TScoreEdit& view, TCommandTable& table) {
   registerRun(kCmdZoomIn, &TScoreEdit::ZoomIn);
   registerRun(kCmdZoomOut, &TScoreEdit::ZoomOut);
   registerRun(kCmdZoomDialog, &TScoreEdit::RunZoomDialog);
+  table.Register(
+      kCmdViewerMode, [&view](int32_t) { view.ToggleViewerMode(); },
+      [&view](TCommandEnabler& e) {
+        e.Enable(true);
+        e.SetCheck(view.IsViewerMode() ? kChecked : kUnchecked);
+      });
 }
 
 }  // namespace

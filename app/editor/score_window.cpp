@@ -148,15 +148,17 @@ void TScoreWindow::LayoutPanes() {
 
 void TScoreWindow::UpdateStatus() {
   if (view->hasFocus()) view->UpdateStatus();
-  // The panes follow the caret, the active staff and the scrolling.
+  // The panes follow the caret, the active staff, the scrolling and every change of the score:
+  // a staff added, deleted or moved may leave all the rest where it was.
+  const bool changed = undo->StateSerial() != seenSerial;
   const TPaneState state{view->Caret().caret, view->ActiveStaffIndex(), view->OriginX(),
-                         view->ScrollY(), view->IsActive()};
-  if (!(state == paneState)) {
+                         view->ScrollY(),     view->IsActive(),         view->IsViewerMode()};
+  if (changed || !(state == paneState)) {
     paneState = state;
     labelsPane->update();
     barNumbersPane->update();
   }
-  if (undo->StateSerial() != seenSerial) {
+  if (changed) {
     seenSerial = undo->StateSerial();
     document->SetModified(false);
   }

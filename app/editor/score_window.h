@@ -70,7 +70,8 @@ public:
   void Broadcast(TWindowBroadcast action);
 
   // From the application's idle step: the view refreshes the status bar, and a change made in
-  // the view since the last call shows in the title and makes an autosave due.
+  // the view since the last call shows in the title, makes an autosave due and has the panes
+  // drawn again (as a moved caret, active staff or scroll position does).
   void UpdateStatus();
   void LayoutPanes();
 
@@ -123,6 +124,7 @@ private:
     int originX = 0;
     int scrollY = 0;
     bool active = false;
+    bool viewerMode = false;
     bool operator==(const TPaneState&) const = default;
   };
   TPaneState paneState;

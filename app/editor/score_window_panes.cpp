@@ -1,12 +1,18 @@
 #include "app/editor/score_window_panes.h"
 
+#include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
+#include "app/editor/context_popup.h"
+#include "app/editor/edit_popup_menus.h"
+#include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/staff_label_tooltip.h"
+#include "app/editor/undo_snapshot.h"
 #include "draw/layout/bar_number_strip.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_draw_info.h"
@@ -22,6 +28,35 @@ namespace {
 constexpr int kActiveMarkWidth = 3;
 
 }  // namespace
+
+std::unique_ptr<QMenu> BuildLayerGroupPopup(TScoreEdit& view, int staff) {
+  const TScoreDrawInfo& layout = view.Layout();
+  if (!layout.IsLayeringActive()) return nullptr;
+  std::unique_ptr<QMenu> menu;
+  for (int i = staff; i < layout.GetStaffCount(); ++i) {
+    const TStaffDrawInfo* draw = layout.GetStaffDrawInfo(i);
+    const TMusicStaff* scoreStaff = view.Score().GetStaff(draw->GetStaffIndex());
+    if (scoreStaff == nullptr) break;
+    if (menu == nullptr) {
+      if (!scoreStaff->GetLayerWithNext()) return nullptr;
+      menu = std::make_unique<QMenu>();
+    }
+    // Names come from the file: "&" stays a character.
+    QString name = QString::fromStdU16String(scoreStaff->GetName());
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    menu->addAction(name)->setData(i);
+    if (!scoreStaff->GetLayerWithNext()) break;
+  }
+  return menu;
+}
+
+std::unique_ptr<QMenu> BuildViewPopup(TScoreEdit& view) {
+  auto menu = std::make_unique<QMenu>();
+  for (const int id : {kCmdZoomIn, kCmdZoomOut, kCmdZoomDialog}) AddCommandItem(*menu, view, id);
+  menu->addSeparator();
+  AddCommandItem(*menu, view, kCmdViewerMode);
+  return menu;
+}
 
 TStaffLabelsWindow::TStaffLabelsWindow(const TStaffColorHandles& colors, QWidget* parent)
     : QWidget(parent), colors(colors) {
@@ -74,7 +109,7 @@ void TBarNumbersPanel::paintEvent(QPaintEvent* event) {
     DrawBarNumberStrip(view->Layout(), view->ActiveStaffIndex(), strip);
     view->Fonts().EndDrawing();
   }
-  if (view->IsActive()) {
+  if (view->IsActive() && !view->IsViewerMode()) {
     const QPoint caret = view->CaretPoint();
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     painter.fillRect(QRect(caret.x(), 0, 2, height()),
@@ -83,11 +118,33 @@ void TBarNumbersPanel::paintEvent(QPaintEvent* event) {
 }
 
 void TStaffLabelsWindow::mousePressEvent(QMouseEvent* event) {
-  if (view == nullptr || event->button() != Qt::LeftButton) return;
+  if (view == nullptr) return;
+  const bool right = event->button() == Qt::RightButton;
+  if (event->button() != Qt::LeftButton && !right) return;
   const int staff =
       view->StaffFromY(event->position().toPoint().y() - view->viewport()->y(), false);
   if (staff >= 0) view->SetActiveStaff(staff, true);
   update();
+  const QPoint global = event->globalPosition().toPoint();
+  if (right) {
+    if (std::unique_ptr<QMenu> menu = BuildEditPopup(*view, kPopupStaff)) menu->exec(global);
+    update();
+    return;
+  }
+  if (staff < 0) return;
+  // A staff layered with the ones after it: which of the group is meant.
+  std::unique_ptr<QMenu> group = BuildLayerGroupPopup(*view, staff);
+  if (group == nullptr) return;
+  QAction* chosen = group->exec(global);
+  if (chosen != nullptr && chosen != group->actions().value(0)) {
+    view->SetActiveStaff(chosen->data().toInt(), true);
+    update();
+  }
+}
+
+void TStaffLabelsWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (view == nullptr || event->button() != Qt::LeftButton) return;
+  view->ExecuteCommand(kCmdStaffProperties);
 }
 
 void TStaffLabelsWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -111,12 +168,33 @@ void TStaffLabelsWindow::mouseMoveEvent(QMouseEvent* event) {
     QToolTip::hideText();
     return;
   }
-  // What is in force where the view starts.
-  const int item = draw->XToItemIndex(-view->OriginX());
-  const QString text =
-      QString::fromStdString(StaffLabelTooltip(view->Score(), draw->GetStaffIndex(), item));
+  const QString text = TipText(staff);
   setToolTip(text);
   QToolTip::showText(event->globalPosition().toPoint(), text, this);
+}
+
+QString TStaffLabelsWindow::TipText(int staff) const {
+  const TStaffDrawInfo* draw = view->Layout().GetStaffDrawInfo(staff);
+  if (draw == nullptr) return {};
+  // What is in force where the view starts now.
+  const int item = draw->XToItemIndex(-view->OriginX());
+  return QString::fromStdString(StaffLabelTooltip(view->Score(), draw->GetStaffIndex(), item));
+}
+
+bool TStaffLabelsWindow::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || view == nullptr) return QWidget::event(event);
+  // The view may have scrolled since the mouse came to this staff: the text is made afresh.
+  auto* help = static_cast<QHelpEvent*>(event);
+  const int staff = view->StaffFromY(help->pos().y() - view->viewport()->y(), false);
+  const QString text = staff >= 0 ? TipText(staff) : QString();
+  setToolTip(text);
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), text, this);
+  }
+  return true;
 }
 
 void TStaffLabelsWindow::leaveEvent(QEvent* event) {
@@ -125,6 +203,11 @@ void TStaffLabelsWindow::leaveEvent(QEvent* event) {
 }
 
 void TBarNumbersPanel::mousePressEvent(QMouseEvent* event) {
+  if (view != nullptr && event->button() == Qt::RightButton) {
+    BuildViewPopup(*view)->exec(event->globalPosition().toPoint());
+    update();
+    return;
+  }
   if (view == nullptr || event->button() != Qt::LeftButton || view->ActiveStaffIndex() < 0) return;
   view->ScrollCaretIntoView();
   view->SetCaretIndex(view->ItemIndexFromX(event->position().toPoint().x() - view->viewport()->x()),

@@ -8,6 +8,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class QMenu;
+
 namespace kvt {
 
 class TScoreEdit;
@@ -23,19 +27,36 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  // A left click makes the staff under the mouse active.
+  // A left click makes the staff under the mouse active; on a staff layered with the ones
+  // after it, a popup of the group's names then picks the one meant. A right click makes it
+  // active and shows the staff commands' popup. A double click opens the active staff's
+  // properties.
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   // Over a new staff: its tooltip (staff_label_tooltip.h); the cursor tells the active staff
   // (a pointing hand) and a staff layered with the next (a split cursor) from the others.
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // A tooltip request shows the text for the view as it is now, scrolled or not.
+  bool event(QEvent* event) override;
 
 private:
+  // The tooltip of a laid-out staff for the item at the view's left edge.
+  QString TipText(int staff) const;
+
   const TStaffColorHandles& colors;
   TScoreEdit* view = nullptr;
   bool showLabels = true;
   int tipStaff = -1;  // the laid-out staff whose tooltip shows; -1 none
 };
+
+// The popup of a left click on the laid-out staff: the names of its layer group (the staff and
+// the shown staves layered after it), each action's data the laid-out index; null when the
+// staff is not layered with the next or layering is not shown.
+std::unique_ptr<QMenu> BuildLayerGroupPopup(TScoreEdit& view, int staff);
+// The bar-number pane's popup: Zoom In, Zoom Out, Zoom..., then Viewer Mode, run through the
+// view's commands.
+std::unique_ptr<QMenu> BuildViewPopup(TScoreEdit& view);
 
 class TBarNumbersPanel final : public QWidget {
 public:
@@ -44,7 +65,8 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  // A left click moves the caret to the clicked place on the active staff.
+  // A left click moves the caret to the clicked place on the active staff; a right click shows
+  // the view popup.
   void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -39,6 +39,10 @@ void TScoreWindow::Print() {
   TMusicScore& score = document->Score();
   PrintScore(this, score, score.GetIncludeFlags(), path, host.Printer(), host.EditHost().Colors(),
              services.print);
+  // The print dialog and the job's progress took the focus and left none behind them: keys go
+  // to the score again.
+  view->activateWindow();
+  view->setFocus();
 }
 
 void TScoreWindow::PrintPreview() {

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/dde_execute.h"
+#include "app/editor/edit_command_texts.h"
 #include "app/editor/edit_key_table.h"
 #include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit.h"
@@ -90,10 +91,12 @@ constexpr int32_t kLastViewCommand = 299;
 constexpr int32_t kWindowCommands[] = {
     kCmdSave,  kCmdSaveAs,       kCmdRevert,    kCmdClose,        kCmdExport,         kCmdInfo,
     kCmdPrint, kCmdPrintPreview, kCmdPageSetup, kCmdRefreshScore, kCmdImportRecording};
+// Items without a text take the editing view's (edit_command_texts.h).
 const TMenuItem kViewMenu[] = {
-    {kCmdZoomIn, "Zoom &In"},
-    {kCmdZoomOut, "Zoom &Out"},
-    {kCmdZoomDialog, "&Zoom..."},
+    {kCmdZoomIn, nullptr},
+    {kCmdZoomOut, nullptr},
+    {kCmdZoomDialog, nullptr},
+    {kCmdViewerMode, nullptr},
     {kCmdRefreshScore, "&Refresh Score\tF9"},
     {0, nullptr},
     {59, "Show Labels"},
@@ -140,6 +143,12 @@ const TMenuItem kHelpMenu[] = {
     {205, "&About..."},
 };
 
+QString FrameItemText(const TMenuItem& item) {
+  if (item.text != nullptr) return QString::fromLatin1(item.text);
+  const std::string_view text = EditCommandText(item.id);
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // The menu text of a command (for the names of undo entries); empty when no menu has it.
 std::u16string MenuText(int command) {
   const std::pair<const TMenuItem*, size_t> menus[] = {
@@ -148,7 +157,7 @@ std::u16string MenuText(int command) {
       {kHelpMenu, std::size(kHelpMenu)}};
   for (const auto& [items, count] : menus) {
     for (size_t i = 0; i < count; ++i) {
-      if (items[i].id == command) return QString::fromLatin1(items[i].text).toStdU16String();
+      if (items[i].id == command) return FrameItemText(items[i]).toStdU16String();
     }
   }
   for (const TEditMenu& menu : EditMenus()) {
@@ -191,7 +200,10 @@ TScoreWindowHost& TTarlowmedeFrame::Host() { return *host; }
 
 void TTarlowmedeFrame::UpdateCaption() {
   QString caption = QString::fromLatin1(kFrameCaption);
-  if (QMdiSubWindow* window = client->activeSubWindow())
+  // The current child, not the active one: while another program is active there is no active
+  // child, and a maximised child puts its name back into the frame's title at once, so the
+  // two captions would take turns without end.
+  if (QMdiSubWindow* window = client->currentSubWindow())
     caption += QStringLiteral(" - [") + window->windowTitle() + QStringLiteral("]");
   if (caption != windowTitle()) setWindowTitle(caption);
 }
@@ -316,7 +328,7 @@ void TTarlowmedeFrame::BuildMenus() {
       if (item.id == 0)
         popup->addSeparator();
       else
-        addItem(*popup, item.id, QString::fromLatin1(item.text));
+        addItem(*popup, item.id, FrameItemText(item));
     }
     // Without the status bar's alert indicator, the alert menu lives in the Help menu.
     if (menu.items == kHelpMenu) AddAlertMenuItems(*popup->addMenu(QStringLiteral("&Alerts")), app);
@@ -351,11 +363,14 @@ TScoreEdit* TTarlowmedeFrame::ActiveView() const {
 
 void TTarlowmedeFrame::EnableViewCommand(TCommandEnabler& enabler) {
   auto* window = dynamic_cast<TScoreWindow*>(client->activeSubWindow());
+  const bool undoOrRedo = enabler.Id() == kCmdUndo || enabler.Id() == kCmdRedo;
   if (window == nullptr || window->View() == nullptr) {
+    // No window's history: the menu's own texts, not those of the last window closed.
+    if (undoOrRedo) enabler.SetText(QString::fromStdU16String(MenuText(enabler.Id())));
     enabler.Enable(false);
     return;
   }
-  if (enabler.Id() != kCmdUndo && enabler.Id() != kCmdRedo) {
+  if (!undoOrRedo) {
     enabler.Enable(true);
     return;
   }

@@ -93,8 +93,8 @@ public:
   // A second start's frame entries: arguments open with mode 10, "[Open(...)]" commands with
   // mode 7. Raises the frame first.
   void HandleHandOver(const std::vector<THandOverEntry>& entries);
-  // The caption names the active score window, as MDI frames do (also after its title
-  // changed: the idle step calls this).
+  // The caption names the current score window, as MDI frames do, also while another program
+  // is active (the idle step calls this after a title change); it is set only when it changes.
   void UpdateCaption();
   // Brings the frame to the front, restoring it when minimised.
   void RaiseFrame();
@@ -115,6 +115,8 @@ private:
   void RegisterCommands();
   // The active score window's editing view, or null.
   TScoreEdit* ActiveView() const;
+  // Undo and Redo: the active window's texts and state; without one, the menu's own texts,
+  // disabled.
   void EnableViewCommand(TCommandEnabler& enabler);
   void BuildMenus();
   void OpenPaths(const std::vector<std::string>& paths, int mode);

@@ -95,6 +95,21 @@ TEST_F(ScoreWindowPrintTest, ACancelledPrintDialogWritesNothing) {
   EXPECT_FALSE(window->Document().IsModified());
 }
 
+// Keys go on to the score after printing: the view has the focus again when the print dialog
+// and the progress of the job have closed.
+TEST_F(ScoreWindowPrintTest, TheViewHasTheFocusAfterPrinting) {
+  TScoreWindow* window = Open("song.kvt", 2);
+  area.activateWindow();
+  window->View()->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(window->View()->hasFocus());
+  ASSERT_TRUE(window->Execute(kCmdPrint));
+  QApplication::processEvents();
+  EXPECT_TRUE(window->View()->hasFocus())
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                      : "no focus");
+}
+
 TEST_F(ScoreWindowPrintTest, CommandsFollowWhetherTheViewMayEdit) {
   TScoreWindow* window = Open("song.kvt", 1);
   struct Case {

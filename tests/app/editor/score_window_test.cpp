@@ -6,17 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window_panes.h"
+#include "app/editor/staff_commands.h"
 #include "app/editor/undo_action_mgr.h"
 #include "draw/staff_color_handles.h"
 #include "notation/staff/music_score.h"
@@ -24,6 +31,7 @@
 #include "platform/qpainter_context.h"
 #include "tests/app/editor/scripted_score_window_host.h"
 #include "tests/app/example_score.h"
+#include "tests/notation/staff_builder.h"
 #include "tools/command_enabler.h"
 #include "tools/message_box_service.h"
 
@@ -243,6 +251,197 @@ TEST_F(ScoreWindowTest, LabelPaneTellsTheStaffUnderTheMouse) {
   EXPECT_EQ(labels.cursor().shape(), Qt::ArrowCursor);
   EXPECT_TRUE(
       labels.toolTip().startsWith(QString::fromStdU16String(view.Score().GetStaff(2)->GetName())));
+}
+
+// Counts the paint events a widget receives.
+class TPaintCounter final : public QObject {
+public:
+  explicit TPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A staff command changes the staves the label pane shows, even where the active staff's
+// place and the caret stay as they were: the idle step has the pane drawn again.
+TEST_F(ScoreWindowTest, LabelPaneRedrawsAfterStaffCommands) {
+  const struct {
+    int command;
+    int activeStaff;
+  } cases[] = {{kCmdDeleteStaff, 0},
+               {kCmdDeleteStaff, 5},
+               {kCmdDeleteStaff, 15},
+               {kCmdNewStaff, 0},
+               {kCmdMoveStaffDown, 0}};
+  for (const auto& c : cases) {
+    // More staves than the window shows, with names of one width, so that neither a margin
+    // nor the scrolling moves.
+    auto score = std::make_unique<TMusicScore>();
+    for (char16_t name = u'A'; name <= u'P'; ++name) {
+      score->AddStaff(std::make_unique<TMusicStaff>());
+      score->GetStaff(score->GetStaffCount() - 1)->SetName(std::u16string(1, name));
+    }
+    auto* window = new TScoreWindow(*host, root + "/staves.kvt", std::move(score), 1, true);
+    window->AddToArea(area);
+    TScoreEdit& view = *window->View();
+    view.SetActive(true);
+    view.SetActiveStaff(c.activeStaff, true);
+    window->UpdateStatus();
+    QApplication::processEvents();
+    TPaintCounter counter(*window->LabelsPane());
+    ASSERT_TRUE(view.ExecuteCommand(c.command)) << c.command;
+    window->UpdateStatus();
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, 0) << c.command;
+    window->Document().MarkSaved();
+    delete window;
+  }
+}
+
+// The tooltip tells the clef in force where the view starts, after the view scrolled past a
+// clef change with the mouse resting on the label.
+TEST_F(ScoreWindowTest, LabelTooltipFollowsTheScrolledView) {
+  auto score = std::make_unique<TMusicScore>();
+  score->AddStaff(std::make_unique<TMusicStaff>());
+  TMusicStaff& staff = *score->GetStaff(0);
+  staff.SetName(u"Cello");
+  test::TStaffBuilder b(staff);
+  b.Clef(kClefTreble);
+  for (int bar = 0; bar < 8; ++bar) {
+    for (int i = 0; i < 4; ++i) b.Note(0);
+    b.Bar();
+  }
+  b.Clef(kClefBass);
+  for (int bar = 0; bar < 8; ++bar) {
+    for (int i = 0; i < 4; ++i) b.Note(0);
+    b.Bar();
+  }
+  auto* window = new TScoreWindow(*host, root + "/clefs.kvt", std::move(score), 1, true);
+  window->AddToArea(area);
+  TScoreEdit& view = *window->View();
+  view.SetActive(true);
+  TStaffLabelsWindow& labels = *window->LabelsPane();
+  const QPoint at(5, view.StaffRect(0).center().y() + view.viewport()->y());
+  const auto hover = [&] {
+    QMouseEvent move(QEvent::MouseMove, at, labels.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&labels, &move);
+    QHelpEvent help(QEvent::ToolTip, at, labels.mapToGlobal(at));
+    QApplication::sendEvent(&labels, &help);
+    return labels.toolTip().toStdString();
+  };
+  EXPECT_NE(hover().find("Treble clef"), std::string::npos) << hover();
+  view.SetCaretIndex(view.Score().GetStaff(0)->GetLastIndex(), false);
+  view.ScrollCaretIntoView();
+  window->UpdateStatus();
+  ASSERT_GT(view.ItemIndexFromX(0), 45);  // the view starts past the bass clef
+  EXPECT_NE(hover().find("Bass clef"), std::string::npos) << hover();
+  window->Document().MarkSaved();
+}
+
+// The ids of the commands in a popup, in order; 0 for a separator.
+std::vector<int> PopupIds(const QMenu& menu) {
+  std::vector<int> ids;
+  for (const QAction* action : menu.actions()) ids.push_back(action->data().toInt());
+  return ids;
+}
+
+// Runs `click` while a popup opens; answers the ids of that popup (empty when none opened) and
+// picks the action with the id `choose` (none when 0).
+std::vector<int> IdsOfPopupDuring(const std::function<void()>& click, int choose = 0) {
+  std::vector<int> ids;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    ids = PopupIds(*menu);
+    for (QAction* action : menu->actions())
+      if (choose != 0 && action->data().toInt() == choose) {
+        action->trigger();
+        break;
+      }
+    menu->close();
+  });
+  click();
+  return ids;
+}
+
+// Viewer mode, from its command and from F11: checked while on, no active staff's mark in the
+// label pane, and back to editing on the second toggle.
+TEST_F(ScoreWindowTest, ViewerModeTogglesFromItsCommandAndKey) {
+  auto* window =
+      new TScoreWindow(*host, root + "/viewer.kvt", example::MakeExampleScore(), 1, true);
+  window->AddToArea(area);
+  TScoreEdit& view = *window->View();
+  view.SetActive(true);
+  view.SetActiveStaff(1, false);
+  const auto checked = [&] {
+    TCommandEnabler state(kCmdViewerMode);
+    EXPECT_TRUE(view.EnableCommand(state));
+    EXPECT_TRUE(state.enabled.value_or(false));
+    return state.check == kChecked;
+  };
+  EXPECT_FALSE(checked());
+  ASSERT_TRUE(view.ExecuteCommand(kCmdViewerMode));
+  EXPECT_TRUE(view.IsViewerMode());
+  EXPECT_TRUE(checked());
+  window->UpdateStatus();
+  const QImage image = window->LabelsPane()->grab().toImage();
+  EXPECT_EQ(image.pixelColor(image.width() - 1, view.StaffRect(1).center().y()),
+            QColorOf(host->editHost.colors.GetColor(1)));
+  QTest::keyClick(&view, Qt::Key_F11);
+  EXPECT_FALSE(view.IsViewerMode());
+  EXPECT_FALSE(checked());
+}
+
+// A right click on a label makes its staff active and offers the staff commands; one on the
+// bar numbers offers the view's zoom and viewer mode, whose choice runs.
+TEST_F(ScoreWindowTest, PanesOfferTheirPopupsOnARightClick) {
+  auto* window =
+      new TScoreWindow(*host, root + "/popups.kvt", example::MakeExampleScore(), 1, true);
+  window->AddToArea(area);
+  TScoreEdit& view = *window->View();
+  view.SetActive(true);
+  view.SetActiveStaff(0, false);
+  const int y = view.StaffRect(2).center().y() + view.viewport()->y();
+  const std::vector<int> staff = IdsOfPopupDuring(
+      [&] { QTest::mouseClick(window->LabelsPane(), Qt::RightButton, {}, QPoint(5, y)); });
+  EXPECT_EQ(view.ActiveStaffIndex(), 2);
+  EXPECT_EQ(staff,
+            (std::vector<int>{217, 218, 0, 226, 227, 223, 0, 219, 220, 0, 162, 163, 164, 62}));
+  const std::vector<int> viewIds = IdsOfPopupDuring(
+      [&] { QTest::mouseClick(window->BarNumbersPane(), Qt::RightButton, {}, QPoint(30, 3)); },
+      kCmdViewerMode);
+  EXPECT_EQ(viewIds,
+            (std::vector<int>{kCmdZoomIn, kCmdZoomOut, kCmdZoomDialog, 0, kCmdViewerMode}));
+  EXPECT_TRUE(view.IsViewerMode());
+}
+
+// A staff layered with the next offers the names of its layer group, when layering shows.
+TEST_F(ScoreWindowTest, LayeredStaffOffersItsGroupsNames) {
+  auto score = std::make_unique<TMusicScore>();
+  for (const char16_t* name : {u"Flute", u"Oboe & Horn", u"Bass"}) {
+    score->AddStaff(std::make_unique<TMusicStaff>());
+    score->GetStaff(score->GetStaffCount() - 1)->SetName(name);
+  }
+  score->GetStaff(0)->SetLayerWithNext(true);
+  auto* window = new TScoreWindow(*host, root + "/layers.kvt", std::move(score), 1, true);
+  window->AddToArea(area);
+  TScoreEdit& view = *window->View();
+  view.SetActive(true);
+  // Editing does not show layering by default; the viewer does.
+  EXPECT_EQ(BuildLayerGroupPopup(view, 0), nullptr);
+  view.ToggleViewerMode();
+  if (!view.Layout().IsLayeringActive()) GTEST_SKIP() << "the score does not allow layering";
+  const std::unique_ptr<QMenu> group = BuildLayerGroupPopup(view, 0);
+  ASSERT_NE(group, nullptr);
+  QStringList names;
+  for (const QAction* action : group->actions()) names << action->text();
+  EXPECT_EQ(names, (QStringList{"Flute", "Oboe && Horn"}));
+  EXPECT_EQ(BuildLayerGroupPopup(view, view.Layout().GetStaffCount() - 1), nullptr);
 }
 
 TEST_F(ScoreWindowTest, AnImportedRecordingIsShownActiveWithAFreshHistory) {

@@ -314,7 +314,27 @@ TEST_F(MainFrameTest, ViewCommandsReachTheActiveWindow) {
   EXPECT_FALSE(commands.IsEnabled(kCmdRedo));
   window->View()->SetActive(true);
   EXPECT_TRUE(commands.IsEnabled(kCmdRedo));
+  // The View menu's Viewer Mode reaches the view too, and says so.
+  EXPECT_TRUE(commands.Execute(kCmdViewerMode));
+  EXPECT_TRUE(window->View()->IsViewerMode());
+  commands.Refresh();
+  EXPECT_EQ(commands.Action(kCmdViewerMode)->text(), "&Viewer Mode\tF11");
+  EXPECT_TRUE(commands.Action(kCmdViewerMode)->isChecked());
   window->Document().MarkSaved();
+
+  // Once the window is gone, neither names its actions.
+  for (const int command : {kCmdZoomIn, kCmdZoomIn, kCmdUndo})
+    EXPECT_TRUE(commands.Execute(command));
+  commands.Refresh();
+  ASSERT_EQ(undo->text(), "&Undo Zoom In\tCtrl+Z");
+  ASSERT_EQ(commands.Action(kCmdRedo)->text(), "Redo Zoom In\tCtrl+Y");
+  window->Document().MarkSaved();
+  delete window;
+  commands.Refresh();
+  EXPECT_EQ(undo->text(), "&Undo\tCtrl+Z");
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(commands.Action(kCmdRedo)->text(), "Re&do\tCtrl+Y");
+  EXPECT_FALSE(commands.Action(kCmdRedo)->isEnabled());
 }
 
 // The editing menus take their texts from the editing commands; only the application's own

@@ -1,0 +1,148 @@
+// kvt2 under a real (virtual) display with a window manager, while another program holds the
+// focus: the frame's title stays as it is. Only a real run shows this: the title fought with
+// the maximised child's own caption each time the loop fell idle, once the application was
+// no longer active.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/shell/shell_test_env.h"
+#include "tests/utils/process_runner.h"
+#include "tests/utils/virtual_display.h"
+
+namespace kvt {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWindowManager = "/usr/bin/openbox";
+
+class Kvt2FocusDisplayTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!test::TVirtualDisplay::IsAvailable() || access(kWindowManager, X_OK) != 0)
+      GTEST_SKIP() << "Xvfb, xdotool and openbox are needed";
+    ASSERT_TRUE(screen.Start()) << "Xvfb did not start";
+    home = fs::path(test::ShellTestFolder()) / "focus_display_home";
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+  }
+
+  std::vector<std::string> Environment() const {
+    return {screen.DisplaySetting(),
+            "QT_QPA_PLATFORM=xcb",
+            "WAYLAND_DISPLAY=",
+            "HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_STATE_HOME=" + (home / "state").string(),
+            "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
+            "LC_ALL=C.UTF-8"};
+  }
+
+  bool Exists(const std::string& window) const {
+    return screen.Xdotool({"getwindowname", window}).exitCode == 0;
+  }
+
+  // A shown window named by the pattern other than `other`, waiting for one; empty when none
+  // comes.
+  std::string WaitForOtherWindow(const std::string& pattern, const std::string& other) const {
+    for (int i = 0; i < 200; ++i) {
+      const std::string found = screen.Xdotool({"search", "--onlyvisible", "--name", pattern}).out;
+      size_t at = 0;
+      while (at < found.size()) {
+        const size_t end = std::min(found.find('\n', at), found.size());
+        const std::string id = found.substr(at, end - at);
+        if (!id.empty() && id != other) return id;
+        at = end + 1;
+      }
+      test::TVirtualDisplay::Pause();
+    }
+    return {};
+  }
+
+  // Picks File > Exit in the window until it is gone.
+  void ExitThroughMenu(const std::string& window) const {
+    for (int attempt = 0; attempt < 8 && Exists(window); ++attempt) {
+      screen.Xdotool({"windowactivate", window});
+      for (int i = 0; i < 4; ++i) test::TVirtualDisplay::Pause();
+      screen.Xdotool({"key", "alt+f"});
+      for (int i = 0; i < 6; ++i) test::TVirtualDisplay::Pause();
+      screen.Xdotool({"key", "x"});
+      for (int i = 0; i < 40 && Exists(window); ++i) test::TVirtualDisplay::Pause();
+    }
+  }
+
+  // How often the window's name changed while it was polled for the given time.
+  int NameChanges(const std::string& window, std::chrono::milliseconds span) const {
+    int changes = 0;
+    std::string last = screen.Xdotool({"getwindowname", window}).out;
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string name = screen.Xdotool({"getwindowname", window}).out;
+      if (name != last) ++changes;
+      last = name;
+    }
+    return changes;
+  }
+
+  test::TVirtualDisplay screen;
+  fs::path home;
+};
+
+TEST_F(Kvt2FocusDisplayTest, TitleStaysWhileAnotherProgramIsActive) {
+  std::thread manager([&] {
+    test::RunProcess({"/usr/bin/timeout", "120", kWindowManager}, Environment());
+  });
+  const fs::path song = home / "focus.kvttxt";
+  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song,
+                fs::copy_options::overwrite_existing);
+
+  test::TProcessResult first;
+  std::thread firstRunner([&] {
+    first =
+        test::RunProcess({"/usr/bin/timeout", "60", KVT2_EXECUTABLE, song.string()}, Environment());
+  });
+  const std::string scoreFrame = screen.WaitForWindow("^Tarlowmede Razadove - \\[focus ", 200);
+
+  // A second instance, without a score, takes the focus.
+  test::TProcessResult second;
+  std::thread secondRunner;
+  std::string otherFrame;
+  int changes = -1;
+  if (!scoreFrame.empty()) {
+    secondRunner = std::thread([&] {
+      second =
+          test::RunProcess({"/usr/bin/timeout", "60", KVT2_EXECUTABLE, "/newinst"}, Environment());
+    });
+    otherFrame = WaitForOtherWindow("^Tarlowmede Razadove$", scoreFrame);
+    if (!otherFrame.empty()) {
+      // Without --sync: a window manager flooded with title changes may never confirm it.
+      screen.Xdotool({"windowactivate", otherFrame});
+      for (int i = 0; i < 10; ++i) test::TVirtualDisplay::Pause();  // the activation settles
+      changes = NameChanges(scoreFrame, std::chrono::seconds(2));
+      ExitThroughMenu(otherFrame);
+    }
+    ExitThroughMenu(scoreFrame);
+  }
+  firstRunner.join();
+  if (secondRunner.joinable()) secondRunner.join();
+  test::RunProcess({kWindowManager, "--exit"}, Environment());
+  manager.join();
+
+  ASSERT_FALSE(scoreFrame.empty()) << "the score was not shown: " << first.err;
+  ASSERT_FALSE(otherFrame.empty()) << "the second instance was not shown: " << second.err;
+  EXPECT_LE(changes, 1);
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+}
+
+}  // namespace
+}  // namespace kvt
