@@ -4,20 +4,15 @@
 // and the child's peak memory. The machine's core count is in the context.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
 
-extern char** environ;
+#include "bench/child_process.h"
 
+namespace kvt {
 namespace {
 
 constexpr int kStaves = 16;
@@ -89,30 +84,10 @@ const TFiles& Files() {
   return files;
 }
 
-// Runs kvt2 -kvtut tool < score > /dev/null; false when it fails. peakKb: the child's peak
-// resident memory.
-bool RunTool(const std::string& tool, long& peakKb) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, Files().score.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::string exe = KVT2_EXECUTABLE, option = "-kvtut", script = tool;
-  char* argv[] = {exe.data(), option.data(), script.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid) return false;
-  peakKb = usage.ru_maxrss;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void RunBench(benchmark::State& state, const std::string& tool) {
   long peakKb = 0;
   for (auto _ : state) {
-    if (!RunTool(tool, peakKb)) state.SkipWithError("the tool failed");
+    if (!bench::RunChild({KVT2_EXECUTABLE, "-kvtut", tool}, Files().score, peakKb)) state.SkipWithError("the tool failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(Files().scoreBytes));
@@ -137,3 +112,4 @@ void BM_KvtutCopyLines(benchmark::State& state) {
 BENCHMARK(BM_KvtutCopyLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
+}  // namespace kvt

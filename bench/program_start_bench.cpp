@@ -4,20 +4,15 @@
 // memory and the machine's core count.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "bench/child_process.h"
 
+namespace kvt {
 namespace {
 
 // One staff of three bars of quarter notes.
@@ -55,33 +50,11 @@ const TStartFiles& StartFiles() {
   return files;
 }
 
-// Runs the program with stdin from `input` (or none) and stdout to /dev/null; false when it
-// fails. peakKb: the child's peak resident memory.
-bool RunChild(std::vector<std::string> arguments, const std::string& input, long& peakKb) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!input.empty())
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid) return false;
-  peakKb = usage.ru_maxrss;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void RunStartBench(benchmark::State& state, const std::vector<std::string>& arguments,
                    const std::string& input = std::string()) {
   long peakKb = 0;
   for (auto _ : state) {
-    if (!RunChild(arguments, input, peakKb)) state.SkipWithError("the program failed");
+    if (!bench::RunChild(arguments, input, peakKb)) state.SkipWithError("the program failed");
   }
   state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
   state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
@@ -101,3 +74,4 @@ void BM_StartUserTool(benchmark::State& state) {
 BENCHMARK(BM_StartUserTool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+}  // namespace kvt

@@ -16,7 +16,7 @@
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
-#include "tests/app/shell/shell_test_env.h"
+#include "tests/app/shell/kvt2_display_fixture.h"
 #include "tests/utils/process_runner.h"
 #include "tests/utils/virtual_display.h"
 
@@ -25,26 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Kvt2DisplayTest : public ::testing::Test {
+class Kvt2DisplayTest : public test::TKvt2DisplayFixture {
 protected:
   void SetUp() override {
     if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
-    ASSERT_TRUE(screen.Start()) << "Xvfb did not start";
-    home = fs::path(test::ShellTestFolder()) / "display_home";
-    fs::create_directories(home / "runtime");
-    fs::permissions(home / "runtime", fs::perms::owner_all);
-  }
-
-  // The environment of each kvt2: this display, a private home, settings and socket folder.
-  std::vector<std::string> Environment() const {
-    return {screen.DisplaySetting(),
-            "QT_QPA_PLATFORM=xcb",
-            "WAYLAND_DISPLAY=",
-            "HOME=" + home.string(),
-            "XDG_CONFIG_HOME=" + (home / "config").string(),
-            "XDG_STATE_HOME=" + (home / "state").string(),
-            "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
-            "LC_ALL=C.UTF-8"};
+    StartDisplay("display_home");
   }
 
   // Opens a menu of `window` with alt+`menu` and picks `item`, again until `done` holds: on a
@@ -68,8 +53,6 @@ protected:
     return [this, namePattern] { return screen.WaitForWindow(namePattern, 1).empty(); };
   }
 
-  test::TVirtualDisplay screen;
-  fs::path home;
 };
 
 TEST_F(Kvt2DisplayTest, ShowsTheExampleAndTakesASecondStartsFile) {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/app/shell/shell_test_env.h"
+#include "tests/app/shell/kvt2_display_fixture.h"
 #include "tests/utils/process_runner.h"
 #include "tests/utils/virtual_display.h"
 
@@ -25,26 +25,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* kWindowManager = "/usr/bin/openbox";
 
-class Kvt2FocusDisplayTest : public ::testing::Test {
+class Kvt2FocusDisplayTest : public test::TKvt2DisplayFixture {
 protected:
   void SetUp() override {
     if (!test::TVirtualDisplay::IsAvailable() || access(kWindowManager, X_OK) != 0)
       GTEST_SKIP() << "Xvfb, xdotool and openbox are needed";
-    ASSERT_TRUE(screen.Start()) << "Xvfb did not start";
-    home = fs::path(test::ShellTestFolder()) / "focus_display_home";
-    fs::create_directories(home / "runtime");
-    fs::permissions(home / "runtime", fs::perms::owner_all);
-  }
-
-  std::vector<std::string> Environment() const {
-    return {screen.DisplaySetting(),
-            "QT_QPA_PLATFORM=xcb",
-            "WAYLAND_DISPLAY=",
-            "HOME=" + home.string(),
-            "XDG_CONFIG_HOME=" + (home / "config").string(),
-            "XDG_STATE_HOME=" + (home / "state").string(),
-            "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
-            "LC_ALL=C.UTF-8"};
+    StartDisplay("focus_display_home");
   }
 
   bool Exists(const std::string& window) const {
@@ -93,8 +79,6 @@ protected:
     return changes;
   }
 
-  test::TVirtualDisplay screen;
-  fs::path home;
 };
 
 TEST_F(Kvt2FocusDisplayTest, TitleStaysWhileAnotherProgramIsActive) {

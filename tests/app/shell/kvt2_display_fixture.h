@@ -1,0 +1,44 @@
+#pragma once
+// Fixture of the tests that run kvt2 under a real (virtual) display: the display, and a private
+// home with the settings, state and socket folders, so each test's kvt2 is alone (its own
+// single instance) and leaves nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/app/shell/shell_test_env.h"
+#include "tests/utils/virtual_display.h"
+
+namespace kvt::test {
+
+class TKvt2DisplayFixture : public ::testing::Test {
+protected:
+  // Starts the display and makes the home folder `homeName` in the test folder. The caller
+  // skips first when Xvfb or xdotool is missing (TVirtualDisplay::IsAvailable).
+  void StartDisplay(const std::string& homeName) {
+    ASSERT_TRUE(screen.Start()) << "Xvfb did not start";
+    home = std::filesystem::path(ShellTestFolder()) / homeName;
+    std::filesystem::create_directories(home / "runtime");
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+  }
+
+  // The environment of each kvt2: this display, the private home, settings and socket folder.
+  std::vector<std::string> Environment() const {
+    return {screen.DisplaySetting(),
+            "QT_QPA_PLATFORM=xcb",
+            "WAYLAND_DISPLAY=",
+            "HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_STATE_HOME=" + (home / "state").string(),
+            "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
+            "LC_ALL=C.UTF-8"};
+  }
+
+  TVirtualDisplay screen;
+  std::filesystem::path home;
+};
+
+}  // namespace kvt::test
