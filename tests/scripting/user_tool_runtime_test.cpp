@@ -10,11 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "scripting/gz_line_reader.h"
 #include "scripting/user_tool_runtime.h"
@@ -129,17 +127,21 @@ TEST_F(UserToolRuntimeTest, EndlessZeroBytesMeetTheLineBoundOrTheDeadline) {
   for (const Case& c : cases) {
     int sockets[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-      const std::string zeros(4096, '\0');
+    // The writer is a process, not a thread: the tool's child is forked next, and a fork while
+    // another thread runs may leave the child's allocator locked (seen under the sanitizers).
+    const std::string zeros(4096, '\0');
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      ::close(sockets[0]);
       const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-      while (!stop && std::chrono::steady_clock::now() < giveUp) {
+      while (std::chrono::steady_clock::now() < giveUp) {
         if (::send(sockets[1], zeros.data(), zeros.size(), MSG_NOSIGNAL) < 0) break;
-        if (c.pauseMicroseconds > 0)
-          std::this_thread::sleep_for(std::chrono::microseconds(c.pauseMicroseconds));
+        if (c.pauseMicroseconds > 0) ::usleep(static_cast<useconds_t>(c.pauseMicroseconds));
       }
-      ::close(sockets[1]);
-    });
+      ::_exit(0);
+    }
+    ::close(sockets[1]);
     TUserToolRun run = Tool("kvtut.writeline('never')");
     run.inputFd = sockets[0];
     run.memoryCap = c.memoryCap;
@@ -148,9 +150,9 @@ TEST_F(UserToolRuntimeTest, EndlessZeroBytesMeetTheLineBoundOrTheDeadline) {
     const TToolChildResult result = RunToolInChild(run, 10);
     const auto seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    stop = true;
     ::shutdown(sockets[0], SHUT_RDWR);
-    writer.join();
+    ::kill(writer, SIGTERM);
+    ::waitpid(writer, nullptr, 0);
     ::close(sockets[0]);
     EXPECT_EQ(result.status, 1) << c.message;
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
