@@ -163,15 +163,20 @@ TEST_F(UserToolRuntimeTest, EndlessZeroBytesMeetTheLineBoundOrTheDeadline) {
 // Tools that catch the end of their own run, or hide endless work where no check runs: each
 // still ends, with the limit's message.
 TEST_F(UserToolRuntimeTest, TheLimitsEndAToolWhateverItCatches) {
+  // The memory cases get a long time limit, so that a slow machine reaches the memory limit
+  // first; the others end at once or by the time limit.
+  constexpr int64_t kShort = 200;
+  constexpr int64_t kLong = 10000;
   struct Case {
     const char* body;
     const char* message;
+    int64_t milliseconds = kShort;
   } cases[] = {
       {"while true do pcall(function() while true do end end) end", "Execution limits exceeded."},
       {"local function f() while true do pcall(f) end end f()", "Execution limits exceeded."},
       {"while true do pcall(function() local t = {} while true do t[#t + 1] = {} end end) end",
-       "Memory usage limit exceeded."},
-      {"while true do pcall(string.rep, 'x', 2^26) end", "Memory usage limit exceeded."},
+       "Memory usage limit exceeded.", kLong},
+      {"while true do pcall(string.rep, 'x', 2^26) end", "Memory usage limit exceeded.", kLong},
       {"setmetatable({}, {__gc = function() while true do end end})",
        "__gc metamethods are not allowed"},
       {"kvtItem.__gc = function() while true do end end kvtItem.new('|Bar', 2)",
@@ -185,7 +190,7 @@ TEST_F(UserToolRuntimeTest, TheLimitsEndAToolWhateverItCatches) {
     ASSERT_GE(fd, 0);
     run.inputFd = fd;
     run.memoryCap = size_t{32} << 20;
-    run.questionMilliseconds = 200;
+    run.questionMilliseconds = c.milliseconds;
     const TToolChildResult result = RunToolInChild(run, 20);
     ::close(fd);
     EXPECT_EQ(result.status, 1) << c.body << "\n" << result.errors;
