@@ -20,6 +20,7 @@ namespace kvt {
 
 class TCommandTable;
 class TMessageBoxService;
+class TSysInfo;
 
 // One entry of a dialog's help map: a control id and its help topic. A map is an array ending
 // with an entry whose control id is 0.
@@ -52,6 +53,10 @@ public:
                                int32_t dialogId);
   // Help for a command or dialog id. The base does nothing.
   virtual void ShowCommandHelp(int32_t id);
+
+  // The program's settings store, for what dialog bases remember between runs (the last tab
+  // of a tabbed dialog); null when the program keeps none (the base).
+  virtual TSysInfo* SettingsStore() { return nullptr; }
 
   // The service that shows message boxes: the one set, else the Qt boxes. The service set is
   // the caller's and must outlive its use here; null restores the Qt boxes. Tests set a fake.

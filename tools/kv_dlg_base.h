@@ -34,7 +34,7 @@ public:
   // The control registered under id, or null (also after it was destroyed).
   QWidget* Control(int32_t id) const;
   // The id of control or of its nearest registered ancestor inside the dialog; 0 when none.
-  int32_t ControlId(const QWidget* control) const;
+  virtual int32_t ControlId(const QWidget* control) const;
 
   // Help for the control with the focus (F1).
   void RequestContextHelp();

@@ -156,6 +156,12 @@ bool TKVPropertyDialog::EvCommand(int id) {
   return false;
 }
 
+int32_t TKVPropertyDialog::ControlId(const QWidget* control) const {
+  if (GetPageCount() > 0)
+    if (const int32_t id = GetCurrentPage()->ControlId(control); id != 0) return id;
+  return TKVDlgBase::ControlId(control);
+}
+
 void TKVPropertyDialog::BindCommand(QAbstractButton* button, int id) {
   SetControlId(button, id);
   connect(button, &QAbstractButton::clicked, this, [this, id] { EvCommand(id); });

@@ -85,6 +85,9 @@ public:
   // Registers the button under id and sends its clicks to EvCommand(id).
   void BindCommand(QAbstractButton* button, int id);
 
+  // A control of the shown page answers by the page's registry, others by the dialog's.
+  int32_t ControlId(const QWidget* control) const override;
+
   virtual bool CanClose() { return ControlsCanClose(*this); }
   virtual void TransferData(TTransferDirection direction) {}
 

@@ -113,4 +113,19 @@ void TKVPropertyPage::ProgramMessage(const char* format, ...) {
   va_end(args);
 }
 
+void TKVPropertyPage::SetControlId(QWidget* control, int32_t id) { controls[id] = control; }
+
+QWidget* TKVPropertyPage::Control(int32_t id) const {
+  auto it = controls.find(id);
+  return it != controls.end() ? it->second.data() : nullptr;
+}
+
+int32_t TKVPropertyPage::ControlId(const QWidget* control) const {
+  const QWidget* top = Window();
+  for (const QWidget* w = control; w != nullptr && w != top; w = w->parentWidget())
+    for (const auto& [id, registered] : controls)
+      if (registered == w) return id;
+  return 0;
+}
+
 }  // namespace kvt

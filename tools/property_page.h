@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "tools/dialog_transfer.h"
@@ -76,6 +77,14 @@ public:
   void SetHelpMap(const TCtrlHelpEntry* map);
   const TCtrlHelpEntry* HelpMap() const { return helpMap; }
 
+  // The page's own control registry (ids repeat across pages, so each page keeps its own).
+  // CreateControls registers each control under its id again every time the window is made;
+  // an entry whose control was destroyed with the window answers null.
+  void SetControlId(QWidget* control, int32_t id);
+  QWidget* Control(int32_t id) const;
+  // The id of control or of its nearest registered ancestor on the page; 0 when none.
+  int32_t ControlId(const QWidget* control) const;
+
   // The window that owns message boxes and common dialogs opened from the page (the dialog).
   QWidget* GetOwnerWindow() const;
   // A message box owned by the dialog; answers the button picked.
@@ -99,6 +108,7 @@ private:
   int pageIndex = 0;
   QPointer<QWidget> window;
   const TCtrlHelpEntry* helpMap;
+  std::map<int32_t, QPointer<QWidget>> controls;
 };
 
 }  // namespace kvt

@@ -52,6 +52,7 @@ public:
   TTarlowmedeFrame* Frame() const { return frame; }
 
   TSysInfo& Settings() { return settings; }
+  TSysInfo* SettingsStore() override { return &settings; }
   TAppOptions& Options() { return options; }
   // Saves the options, the "Version" value of the product key; false when a write failed.
   bool SaveOptions();

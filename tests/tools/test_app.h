@@ -23,6 +23,7 @@ public:
     contextHelp.push_back({request, helpMap[0].controlId, dialogId});
   }
   void ShowCommandHelp(int32_t id) override { commandHelp.push_back(id); }
+  TSysInfo* SettingsStore() override { return settings; }
 
   void ClearHelp() {
     contextHelp.clear();
@@ -31,6 +32,7 @@ public:
 
   std::vector<TContextHelpCall> contextHelp;
   std::vector<int32_t> commandHelp;
+  TSysInfo* settings = nullptr;  // the test's store, none by default
 };
 
 // The running test application.
