@@ -1,7 +1,9 @@
 #pragma once
 // Test helper: a private Xvfb server and xdotool driving it, for the few tests that run a
 // program under a real display. Xvfb picks a free display itself (-displayfd), so parallel
-// runs never share one. The server stops when the object goes.
+// runs never share one. The server never resets: by default it resets when its last client
+// leaves and closes every connection then, also one still being set up, so a program starting
+// while a short xdotool call ends would fail to connect. The server stops when the object goes.
 //
 // IsAvailable() is false when Xvfb or xdotool is not installed (the caller skips); Start()
 // answers false when the server did not come up.
@@ -40,8 +42,9 @@ public:
   bool Start() {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return false;
-    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", "3",  "-screen", "0",
-                                     "800x600x24",    "-nolisten",  "tcp"};
+    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", "3",   "-screen",
+                                     "0",             "800x600x24", "-nolisten", "tcp",
+                                     "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

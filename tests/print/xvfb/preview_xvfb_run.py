@@ -87,7 +87,8 @@ def main():
         print("xvfb-run or xdotool missing")
         return 77
     program, score = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
+    # -noreset: a server that resets when its last client leaves drops a program still connecting.
+    return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset", sys.executable,
                            os.path.abspath(__file__), "--inside", program, score]).returncode
 
 

@@ -131,7 +131,8 @@ def main():
         print("xvfb-run or xdotool missing")
         return 77
     program = os.path.abspath(sys.argv[1])
-    return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
+    # -noreset: a server that resets when its last client leaves drops a program still connecting.
+    return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset", sys.executable,
                            os.path.abspath(__file__), "--inside", program]).returncode
 
 
