@@ -1,8 +1,9 @@
 // Rendering and MIDI export of a generated score: 16 staves of 2,000 bars each (4/4; bars of
 // quarters and of eighths in turn, a dynamic every 8 bars, a tempo change every 32 bars on the
 // first staff, each staff on its own channel). Reports events per second and the time per
-// bar (of all staves together) for the rendering for playing and for a type 1 export into
-// memory and into a file.
+// bar (of all staves together) for the rendering for playing, for a type 1 and a type 0 export
+// into memory (range(0): the type; range(1): all staves on one channel) and for a type 1
+// export into a file.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -31,11 +32,13 @@ namespace {
 constexpr int kStaves = 16;
 constexpr int kBars = 2000;
 
-std::unique_ptr<TMusicScore> MakeScore() {
+// sharedChannel: every staff on channel 0, so keys struck again while sounding are released
+// by the hanging-note guard all over the rendering.
+std::unique_ptr<TMusicScore> MakeScore(bool sharedChannel = false) {
   auto score = std::make_unique<TMusicScore>();
   for (int s = 0; s < kStaves; ++s) {
     auto staff = std::make_unique<TMusicStaff>();
-    staff->SetChannel(s);
+    staff->SetChannel(sharedChannel ? 0 : s);
     auto add = [&](std::unique_ptr<TNotatedItem> item) {
       staff->InsertItem(std::move(item), staff->GetLastIndex());
     };
@@ -82,8 +85,9 @@ void BM_BuildPlayBuffer(benchmark::State& state) {
   SetCounters(state, events);
 }
 
-void BM_ExportType1ToMemory(benchmark::State& state) {
-  const auto score = MakeScore();
+void BM_ExportToMemory(benchmark::State& state) {
+  const int type = static_cast<int>(state.range(0));
+  const auto score = MakeScore(state.range(1) != 0);
   const TServices headless;
   int64_t bytes = 0;
   int64_t events = 0;
@@ -96,7 +100,7 @@ void BM_ExportType1ToMemory(benchmark::State& state) {
   }
   for (auto _ : state) {
     TKRVSegRamStream out(0xFFFF);
-    if (!WriteScoreAsMidi(out, *score, 1, headless)) state.SkipWithError("export failed");
+    if (!WriteScoreAsMidi(out, *score, type, headless)) state.SkipWithError("export failed");
     bytes = out.Size();
   }
   SetCounters(state, events);
@@ -129,7 +133,12 @@ void BM_ExportType1ToFile(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BuildPlayBuffer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportType1ToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportToMemory)
+    ->ArgNames({"type", "shared_channel"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportType1ToFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,11 +43,10 @@ int CloseHangingNotes(TMidiFileBuf& buffer, uint32_t endTime) {
     offs.emplace_back(end, TMidiMsg::Channel(kMidiNoteOff, slot >> 11, (slot >> 7) & 15,
                                              slot & 127, 0));
   }
-  for (const auto& off : offs) {
-    buffer.AddEvent(off);
-    if (buffer.GetOverflow()) return 0;
-  }
-  return static_cast<int>(offs.size());
+  // Keys struck again while sounding (staves sharing a channel) put their releases all over the
+  // buffer: one merge instead of one shift through the later events each.
+  buffer.AddEvents(offs);
+  return buffer.GetOverflow() ? 0 : static_cast<int>(offs.size());
 }
 
 }  // namespace kvt

@@ -123,8 +123,22 @@ bool TMidiFileBuf::PrepareEvent(TMidiSongEvent& event) {
 
 bool TMidiFileBuf::PlaceEvent(TMidiSongEvent event) {
   const int count = GetSegmentCount();
+  // Once an event is carried out of a full segment it precedes every event of the next one,
+  // its equals included: placed by value it would jump over them and break arrival order.
+  bool carried = false;
   for (int s = 0; s < count; ++s) {
     TMidiSongEventBuf& segment = *segments[s];
+    if (carried) {
+      if (!segment.IsFull()) {
+        segment.InsertFirst(event);
+        MarkUsed(s);
+        return true;
+      }
+      const TMidiSongEvent last = segment.TakeLast();
+      segment.InsertFirst(event);
+      event = last;
+      continue;
+    }
     if (!segment.IsFull()) {
       segment.Insert(event);
       MarkUsed(s);
@@ -135,6 +149,7 @@ bool TMidiFileBuf::PlaceEvent(TMidiSongEvent event) {
       segment.Insert(event);
       MarkUsed(s);
       event = last;
+      carried = true;
     }
   }
   if (growthStep > 0 && Grow(growthStep) > 0) {
@@ -149,6 +164,61 @@ void TMidiFileBuf::AddEvent(const TMidiSongEvent& event) {
   TMidiSongEvent copy = event;
   if (!PrepareEvent(copy)) return;
   if (!PlaceEvent(copy)) overflow = true;
+}
+
+void TMidiFileBuf::AddEvents(std::span<const TMidiSongEvent> events) {
+  if (MergeEvents(events)) return;
+  for (const TMidiSongEvent& event : events) {
+    AddEvent(event);
+    if (overflow) return;
+  }
+}
+
+bool TMidiFileBuf::MergeEvents(std::span<const TMidiSongEvent> events) {
+  const bool chasing = timeLimitMode == kMidiStartOffset && timeLimit > 0;
+  std::vector<TMidiSongEvent> added;
+  added.reserve(events.size());
+  for (TMidiSongEvent event : events) {
+    if (chasing && event.time < timeLimit && !(filter & (1u << event.msg.GetKind()))) {
+      // A chased record collapses into one at time 0 as it arrives: order-dependent.
+      const bool note = event.msg.IsChannelMessage() && (event.msg.GetCommand() == kMidiNoteOff ||
+                                                         event.msg.GetCommand() == kMidiNoteOn);
+      if (!note && event.msg.GetKind() != kMidiKindWait) return false;
+    }
+    if (PrepareEvent(event)) added.push_back(event);
+  }
+  const size_t stored = static_cast<size_t>(GetEventCount());
+  const size_t total = stored + added.size();
+  const auto capacity = [this] {
+    return static_cast<size_t>(GetSegmentCount()) * static_cast<size_t>(kMidiSegmentEvents);
+  };
+  // Growth as the one-by-one placing would have grown.
+  while (total > capacity() && growthStep > 0 && Grow(growthStep) > 0) {
+  }
+  if (total > capacity()) return false;
+
+  // Placed one by one, an event goes after every event that does not sort after it, stored or
+  // added before it: a stable sort of the new ones, merged after their equals among the stored.
+  const auto before = [](const TMidiSongEvent& a, const TMidiSongEvent& b) {
+    return b.SortsAfter(a);
+  };
+  std::stable_sort(added.begin(), added.end(), before);
+  std::vector<TMidiSongEvent> merged;
+  merged.reserve(total);
+  for (size_t i = 0; i < stored; ++i) merged.push_back(EventAt(static_cast<int>(i)));
+  const auto middle = merged.end();
+  merged.insert(merged.end(), added.begin(), added.end());
+  std::inplace_merge(merged.begin(), middle, merged.end(), before);
+
+  for (auto& segment : segments) segment->count = 0;
+  highestUsed = -1;
+  for (size_t i = 0; i < total; ++i) {
+    const int s = static_cast<int>(i / kMidiSegmentEvents);
+    TMidiSongEventBuf& segment = *segments[static_cast<size_t>(s)];
+    segment.events[segment.count++] = merged[i];
+    MarkUsed(s);
+  }
+  return true;
 }
 
 void TMidiFileBuf::AddTempo(uint32_t time, int bpm) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "midi/events/midi_song_event.h"
@@ -63,6 +64,10 @@ public:
   uint16_t GetFilter() const { return filter; }
 
   void AddEvent(const TMidiSongEvent& event);
+  // Adds the events as AddEvent would, one after the other, stopping at the first that finds
+  // no room (as producers do); events that fall before stored ones are merged in one pass
+  // instead of shifting every later segment for each of them.
+  void AddEvents(std::span<const TMidiSongEvent> events);
   void AddEvent(uint32_t time, TMidiMsg msg) { AddEvent(TMidiSongEvent(time, msg)); }
   // A tempo record of 60,000,000 / max(bpm, 4) microseconds per quarter.
   void AddTempo(uint32_t time, int bpm);
@@ -119,6 +124,9 @@ private:
   bool ReplaceChasedEvent(const TMidiSongEvent& event);
   // The cascade through the allocated segments, then growth; false when no room was found.
   bool PlaceEvent(TMidiSongEvent event);
+  // AddEvents' single pass: false (nothing changed) when an event would be chased or the
+  // events do not all fit, where only the one-by-one rules say what happens.
+  bool MergeEvents(std::span<const TMidiSongEvent> events);
   void MarkUsed(int segment);
 
   std::vector<std::unique_ptr<TMidiSongEventBuf>> segments;

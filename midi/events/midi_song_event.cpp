@@ -22,6 +22,14 @@ bool TMidiSongEventBuf::Insert(const TMidiSongEvent& event) {
   return true;
 }
 
+bool TMidiSongEventBuf::InsertFirst(const TMidiSongEvent& event) {
+  if (IsFull()) return false;
+  std::copy_backward(events, events + count, events + count + 1);
+  events[0] = event;
+  ++count;
+  return true;
+}
+
 TMidiSongEvent TMidiSongEventBuf::TakeLast() {
   KVT_PRECONDITION(count > 0);
   --count;

@@ -33,6 +33,9 @@ struct TMidiSongEventBuf {
   // Inserts the event after every event that does not sort after it (the scan runs backward
   // from the end, as events mostly arrive in ascending time). False when the segment is full.
   bool Insert(const TMidiSongEvent& event);
+  // Puts the event before every stored one (an event carried from the segment before belongs
+  // there, also before its equals). False when the segment is full.
+  bool InsertFirst(const TMidiSongEvent& event);
   // Removes and returns the last event; the segment must not be empty.
   TMidiSongEvent TakeLast();
 };

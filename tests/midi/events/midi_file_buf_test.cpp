@@ -189,6 +189,78 @@ TEST_F(MidiFileBufTest, EarlyEventCascadesThroughFullSegments) {
     EXPECT_EQ(buf.GetSegment(s)->count, kMidiSegmentEvents) << s;
 }
 
+// A batch added at once ends as the same events added one by one: order at equal times,
+// filters, time limits, chasing, growth and overflow alike.
+struct BatchCase {
+  const char* name;
+  int growth;
+  int storedEvents;  // stored first, one per tick from 1000
+  void (*limit)(TMidiFileBuf&);
+  std::vector<TMidiSongEvent> batch;
+};
+
+TEST_F(MidiFileBufTest, ABatchEndsAsTheSameEventsAddedOneByOne) {
+  const auto none = [](TMidiFileBuf&) {};
+  const auto cutoff = [](TMidiFileBuf& b) { b.SetEndCutoff(1500); };
+  const auto offset = [](TMidiFileBuf& b) { b.SetStartOffset(1200); };
+  const auto filtered = [](TMidiFileBuf& b) { b.SetFilter(1u << kMidiKindTempo); };
+  const int full = kMidiSegmentEvents;
+  const std::vector<TMidiSongEvent> scattered = {
+      {3000, NoteOff(60)}, {1001, NoteOff(61)}, {1001, NoteOn(62)}, {1001, NoteOff(62)},
+      {5, Control(64, 0)},  {1500, NoteOff(63)}, {1001, Control(7, 9)}, {1300, NoteOff(64)}};
+  const std::vector<TMidiSongEvent> withTempo = {
+      {1100, TMidiMsg::TempoFromBpm(90)}, {1001, NoteOff(61)}, {4000, NoteOff(62)}};
+  const std::vector<TMidiSongEvent> chased = {
+      {1300, NoteOff(60)}, {10, Control(7, 5)}, {20, Control(7, 6)}, {1100, NoteOff(61)}};
+  std::vector<TMidiSongEvent> many;
+  for (int i = 0; i < full + 7; ++i)
+    many.emplace_back(static_cast<uint32_t>((i * 7919) % 5000), NoteOff(i % 128));
+  const BatchCase cases[] = {
+      {"scattered among stored", 0, 300, none, scattered},
+      {"into an empty buffer", 0, 0, none, scattered},
+      {"end cut-off", 0, 300, cutoff, scattered},
+      {"start offset drops earlier notes", 0, 300, offset, scattered},
+      {"filtered kind", 0, 300, filtered, withTempo},
+      {"chased records fall back", 0, 300, offset, chased},
+      {"growth", 2, full - 3, none, many},
+      {"no room", 0, full - 3, none, many},
+      {"across a full segment", 1, full + 4, none, scattered},
+  };
+  for (const BatchCase& c : cases) {
+    TMidiFileBuf once(c.growth);
+    TMidiFileBuf oneByOne(c.growth);
+    for (TMidiFileBuf* buf : {&once, &oneByOne}) {
+      c.limit(*buf);
+      Fill(*buf, c.storedEvents, 1000);
+    }
+    once.AddEvents(c.batch);
+    for (const TMidiSongEvent& event : c.batch) {
+      oneByOne.AddEvent(event);
+      if (oneByOne.GetOverflow()) break;
+    }
+    EXPECT_EQ(Events(once), Events(oneByOne)) << c.name;
+    EXPECT_EQ(once.GetOverflow(), oneByOne.GetOverflow()) << c.name;
+    EXPECT_EQ(once.GetSegmentCount(), oneByOne.GetSegmentCount()) << c.name;
+    for (int s = 0; s < once.GetHighestUsedSegment(); ++s)
+      EXPECT_EQ(once.GetSegment(s)->count, kMidiSegmentEvents) << c.name << " segment " << s;
+  }
+}
+
+TEST_F(MidiFileBufTest, AnEventCarriedIntoTheNextSegmentStaysBeforeItsEquals) {
+  TMidiFileBuf buf(1);
+  // Equal times and ranks across the segment boundary: arrival order is their order.
+  std::vector<TMidiMsg> arrived;
+  for (int i = 0; i < kMidiSegmentEvents + 5; ++i) {
+    arrived.push_back(Control(20 + i / 128, i % 128));
+    buf.AddEvent(1000, arrived.back());
+  }
+  buf.AddEvent(5, NoteOn(60));
+  ASSERT_EQ(buf.GetEventCount(), kMidiSegmentEvents + 6);
+  EXPECT_EQ(buf.GetEvent(0).msg, NoteOn(60));
+  for (size_t i = 0; i < arrived.size(); ++i)
+    ASSERT_EQ(buf.GetEvent(static_cast<int>(i) + 1).msg, arrived[i]) << "event " << i;
+}
+
 TEST_F(MidiFileBufTest, SegmentLimits) {
   TMidiFileBuf buf;
   EXPECT_EQ(buf.AllocSegments(5000), kMidiMaxSegments);
