@@ -2,6 +2,10 @@
 // alert log for each reply, and cancelling at any point without a line.
 #include "app/shell/upgrade_check.h"
 
+#include "app/shell/file_services.h"
+#include "tests/utils/temp_folder.h"
+#include "utils/sys_info.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -129,6 +133,36 @@ TEST_F(UpgradeCheckTest, NoServerNoThread) {
   EXPECT_FALSE(check.Start("", "2.75", 0ms));
   EXPECT_FALSE(check.WasStarted());
   EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(UpgradeCheckTest, StartsOnlyWhenOnAndAServerIsSet) {
+  TTempFolder folder;
+  ASSERT_TRUE(folder.IsValid());
+  TSysInfo settings;
+  settings.SetRegistryMode(false);
+  const std::string ini = folder / "settings.ini";
+  settings.SetProfileLocation(nullptr, ini.c_str());
+  {
+    TFileServices files(settings, log);
+    EXPECT_TRUE(files.Web().upgradeServer.empty()) << "no server by default";
+    EXPECT_FALSE(files.StartUpgradeCheck(true, 0ms));
+    EXPECT_FALSE(files.UpgradeCheck().WasStarted());
+  }
+  TWebSettings web;
+  web.upgradeServer = address;
+  ASSERT_TRUE(web.Save(settings));
+  {
+    TFileServices files(settings, log);
+    EXPECT_FALSE(files.StartUpgradeCheck(false, 0ms)) << "the option is off";
+    EXPECT_FALSE(files.UpgradeCheck().WasStarted());
+  }
+  server.Route("HEAD /?vercheck=kvt,2.75", UpgradeReply("ETag: \"3.0\""));
+  {
+    TFileServices files(settings, log);
+    EXPECT_TRUE(files.StartUpgradeCheck(true, 0ms));
+    files.UpgradeCheck().Join();
+  }
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{kUpgradeNotice});
 }
 
 TEST_F(UpgradeCheckTest, CancelEndsTheWaitAndTheRequestWithoutALine) {
