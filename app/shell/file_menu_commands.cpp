@@ -37,7 +37,7 @@ constexpr int32_t kCmdFileNew = 2;
 constexpr int32_t kCmdFileHistory = 16;
 constexpr int32_t kCmdPasteAsNewFile = 54;
 constexpr int32_t kCmdOnlineGuide = 207;
-constexpr int32_t kCmdExit = 13;
+constexpr int32_t kCmdFileExit = 13;
 constexpr int kRecentMenuNameChars = 80;
 // Marks the File menu's recent entries, so each fill finds the last one's.
 constexpr char kRecentEntryProperty[] = "kvtRecentEntry";
@@ -54,7 +54,7 @@ bool ViewTakes(TTarlowmedeFrame& frame, int32_t id) {
   return view != nullptr && view->EnableCommand(probe);
 }
 
-bool PathExists(const std::string& path) {
+bool RecentPathExists(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(path, error);
 }
@@ -160,7 +160,7 @@ void UpdateRecentFilesMenu(TTarlowmedeFrame& frame, QMenu& fileMenu) {
   }
   QAction* exit = nullptr;
   for (QAction* action : fileMenu.actions()) {
-    if (action == frame.App().Commands().Action(kCmdExit)) exit = action;
+    if (action == frame.App().Commands().Action(kCmdFileExit)) exit = action;
   }
   const std::vector<std::string>& entries = frame.App().Files().Recent().Entries();
   std::vector<QAction*> added;
@@ -172,7 +172,7 @@ void UpdateRecentFilesMenu(TTarlowmedeFrame& frame, QMenu& fileMenu) {
         &fileMenu);
     action->setCheckable(true);
     action->setChecked(frame.FindScoreWindow(path) != nullptr);
-    action->setEnabled(PathExists(path));
+    action->setEnabled(RecentPathExists(path));
     QObject::connect(action, &QAction::triggered, &frame, [&frame, path] {
       // After the menu has closed: the open may ask questions.
       QMetaObject::invokeMethod(

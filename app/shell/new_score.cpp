@@ -35,7 +35,7 @@ bool StartsTheMusic(TNotatedItemType type) {
          type == kItemRestChord || type == kItemMultiBarRest;
 }
 
-std::unique_ptr<TMusicScore> ReadScoreBytes(const std::vector<uint8_t>& bytes,
+std::unique_ptr<TMusicScore> ReadClipboardScoreBytes(const std::vector<uint8_t>& bytes,
                                             const TServices& services) {
   std::optional<std::vector<uint8_t>> text = DecompressPastedClip(bytes);
   if (!text || text->empty() || text->size() > static_cast<size_t>(INT32_MAX)) return nullptr;
@@ -81,12 +81,12 @@ std::unique_ptr<TMusicScore> ReadClipboardScore(const TClipboardService& clipboa
   if (clipboard.HasFormat(kClipboardFormatScore)) {
     // The program's own copy is read as it was written, not as the clipboard renders it.
     if (clipboard.OwnsClipboard() && !clipboard.StoredClip().empty())
-      return ReadScoreBytes(clipboard.StoredClip(), services);
-    return ReadScoreBytes(clipboard.ReadFormat(kClipboardFormatScore).value_or(std::vector<uint8_t>()),
+      return ReadClipboardScoreBytes(clipboard.StoredClip(), services);
+    return ReadClipboardScoreBytes(clipboard.ReadFormat(kClipboardFormatScore).value_or(std::vector<uint8_t>()),
                           services);
   }
   if (clipboard.HasFormat(kClipboardFormatText))
-    return ReadScoreBytes(clipboard.ReadFormat(kClipboardFormatText).value_or(std::vector<uint8_t>()),
+    return ReadClipboardScoreBytes(clipboard.ReadFormat(kClipboardFormatText).value_or(std::vector<uint8_t>()),
                           services);
   return nullptr;
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t kMaxVersionNumber = 999999;
 constexpr char16_t kUpgradeAgent[] = u"kvrb-net";
 
-std::u16string AsciiToWide(std::string_view text) {
+std::u16string UpgradeHostToWide(std::string_view text) {
   return std::u16string(text.begin(), text.end());
 }
 
@@ -123,7 +123,7 @@ void TUpgradeCheck::Run(std::string serverAddress, std::string version,
   TServerAddress server;
   std::string message = failure;
   if (ParseServerAddress(serverAddress, server) &&
-      client.Open(AsciiToWide(server.host).c_str(), server.port, server.secure, kUpgradeAgent)) {
+      client.Open(UpgradeHostToWide(server.host).c_str(), server.port, server.secure, kUpgradeAgent)) {
     const std::string path = "/?vercheck=kvt," + version;
     TKVMemoryBlock tag;
     std::vector<uint32_t> parts;

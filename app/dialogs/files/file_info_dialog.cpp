@@ -29,7 +29,7 @@ constexpr TInfoFieldRow kInfoRows[] = {
     {kSongCopyright2, TFileInfoDlg::kCopyright2Id, "Copyright &2:"},
 };
 
-QString FieldText(const TScoreSongInfo& info, int field) {
+QString SongInfoFieldText(const TScoreSongInfo& info, int field) {
   return QString::fromStdU16String(std::u16string(info.Get(field)));
 }
 
@@ -43,7 +43,7 @@ TFileInfoDlg::TFileInfoDlg(QWidget* parent, const TScoreSongInfo& info)
     auto* field = new QLineEdit(this);
     // The room of the field without its end; Set cuts on a character boundary as well.
     field->setMaxLength(TScoreSongInfo::FieldUnits(row.field) - 1);
-    field->setText(FieldText(info, row.field));
+    field->setText(SongInfoFieldText(info, row.field));
     SetControlId(field, row.id);
     auto* label = new QLabel(QString::fromLatin1(row.label), this);
     label->setBuddy(field);
@@ -51,7 +51,7 @@ TFileInfoDlg::TFileInfoDlg(QWidget* parent, const TScoreSongInfo& info)
     fields[row.field] = field;
   }
   comments = new QPlainTextEdit(this);
-  comments->setPlainText(FieldText(info, kSongComments));
+  comments->setPlainText(SongInfoFieldText(info, kSongComments));
   comments->setTabChangesFocus(true);
   SetControlId(comments, kCommentsId);
   auto* commentsLabel = new QLabel(QStringLiteral("&Comments:"), this);

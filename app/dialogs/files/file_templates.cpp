@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string LowerAscii(std::string text) {
+std::string TemplateLowerAscii(std::string text) {
   for (char& c : text) c = AsciiLower(c);
   return text;
 }
@@ -20,8 +20,8 @@ std::string LowerAscii(std::string text) {
 // By name, letters without regard to case; names equal so are ordered by their bytes, so the
 // order never depends on the folder's.
 bool TemplateNameLess(const std::string& a, const std::string& b) {
-  const std::string lowerA = LowerAscii(a);
-  const std::string lowerB = LowerAscii(b);
+  const std::string lowerA = TemplateLowerAscii(a);
+  const std::string lowerB = TemplateLowerAscii(b);
   return lowerA != lowerB ? lowerA < lowerB : a < b;
 }
 
@@ -29,7 +29,7 @@ bool IsTemplateScoreName(const std::string& name, TTemplateKind& kind, size_t& s
   if (name.empty() || name.front() == '.' || name.back() == '~') return false;
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return false;
-  const std::string extension = LowerAscii(name.substr(dot));
+  const std::string extension = TemplateLowerAscii(name.substr(dot));
   if (extension == ".kvt") {
     kind = TTemplateKind::kBinary;
   } else if (extension == ".kvttxt") {
@@ -41,7 +41,7 @@ bool IsTemplateScoreName(const std::string& name, TTemplateKind& kind, size_t& s
   return true;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
+std::string TemplateJoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder.back() == '/') return folder + name;
   return folder + "/" + name;
 }
@@ -59,12 +59,12 @@ std::vector<TTemplateTab> ListTemplateTabs(const std::string& templatesFolder) {
     std::error_code kindError;
     if (!it->is_directory(kindError)) continue;
     const std::string name = it->path().filename().string();
-    if (name.empty() || name.front() == '.' || LowerAscii(name) == "general") continue;
+    if (name.empty() || name.front() == '.' || TemplateLowerAscii(name) == "general") continue;
     names.push_back(name);
   }
   std::sort(names.begin(), names.end(), TemplateNameLess);
   if (names.size() > kMaxTemplateSubTabs) names.resize(kMaxTemplateSubTabs);
-  for (const std::string& name : names) tabs.push_back({name, JoinPath(templatesFolder, name)});
+  for (const std::string& name : names) tabs.push_back({name, TemplateJoinPath(templatesFolder, name)});
   return tabs;
 }
 
@@ -93,7 +93,7 @@ std::vector<TTemplateEntry> ListTemplates(const std::string& folder, bool first)
 
 std::string TemplatePath(const std::string& folder, const TTemplateEntry& entry) {
   if (entry.IsBlank()) return std::string();
-  return JoinPath(folder, entry.fileName);
+  return TemplateJoinPath(folder, entry.fileName);
 }
 
 std::string TemplateTabLabel(const std::string& name) {

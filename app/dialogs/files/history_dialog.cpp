@@ -19,7 +19,7 @@ namespace kvt {
 
 namespace {
 
-constexpr int kFirstColumnWidth = 100;
+constexpr int kHistoryColumnWidth = 100;
 
 bool HistoryFileExists(const std::string& path) {
   std::error_code error;
@@ -42,7 +42,7 @@ THistoryListDlg::THistoryListDlg(QWidget* parent, const std::vector<std::string>
   resize(560, 340);
   header = new TKVColumnHeader(this);
   for (const char* caption : {"Filename", "Type", "Location"})
-    header->AddColumn(std::make_unique<TKVHdrItem>(caption, nullptr, kFirstColumnWidth));
+    header->AddColumn(std::make_unique<TKVHdrItem>(caption, nullptr, kHistoryColumnWidth));
   SetControlId(header, kHeaderId);
   list = new TKVColumnListBox(*header, this);
   SetControlId(list, kListId);
@@ -83,7 +83,7 @@ void THistoryListDlg::Fill() {
   }
   list->AutoSizeColumn(1, TKVColumnListBox::kFitBoth);
   list->AutoSizeColumn(2, TKVColumnListBox::kFitBoth);
-  header->SetColumnWidth(0, std::max(kFirstColumnWidth, list->viewport()->width() / 2));
+  header->SetColumnWidth(0, std::max(kHistoryColumnWidth, list->viewport()->width() / 2));
   SelectRow(0);
 }
 

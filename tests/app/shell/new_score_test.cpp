@@ -44,7 +44,7 @@ std::vector<uint8_t> NewScoreBytes(const std::string& text) {
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-std::vector<TNotatedItemType> ItemTypes(const TMusicStaff& staff) {
+std::vector<TNotatedItemType> NewScoreItemTypes(const TMusicStaff& staff) {
   std::vector<TNotatedItemType> types;
   for (int i = 0; i < staff.GetItemCount(); ++i) types.push_back(staff.GetItem(i)->GetType());
   return types;
@@ -72,12 +72,12 @@ TEST(NewScore, BrowsedTemplateKeepsItsSettingsButNotItsMusic) {
   clipboard.SetFormat(kClipboardFormatText, NewScoreBytes(kTemplateScoreText));
   std::unique_ptr<TMusicScore> score = ReadClipboardScore(clipboard, TServices());
   ASSERT_NE(score, nullptr);
-  const std::vector<TNotatedItemType> settingsOnly = ItemTypes(*score->GetStaff(1));
+  const std::vector<TNotatedItemType> settingsOnly = NewScoreItemTypes(*score->GetStaff(1));
   EmptyBrowsedTemplate(*score);
-  EXPECT_EQ(ItemTypes(*score->GetStaff(0)),
+  EXPECT_EQ(NewScoreItemTypes(*score->GetStaff(0)),
             (std::vector<TNotatedItemType>{kItemBarLine, kItemClef, kItemKey, kItemTimeSig,
                                            kItemBarLine}));
-  EXPECT_EQ(ItemTypes(*score->GetStaff(1)), settingsOnly) << "no music, nothing goes";
+  EXPECT_EQ(NewScoreItemTypes(*score->GetStaff(1)), settingsOnly) << "no music, nothing goes";
   const TStaffLyrics* lyrics = score->GetStaff(0)->GetLyrics();
   ASSERT_NE(lyrics, nullptr);
   ASSERT_EQ(lyrics->GetCount(), 1) << "the line stays, empty";

@@ -15,7 +15,7 @@
 namespace kvt {
 namespace {
 
-using TPaths = std::vector<std::string>;
+using TRecentPaths = std::vector<std::string>;
 
 std::string ReadRecentListFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -29,7 +29,7 @@ TEST(RecentFilesCodec, DecodesLinesWhole) {
   struct Case {
     const char* name;
     std::string text;
-    TPaths paths;
+    TRecentPaths paths;
   } cases[] = {
       {"LF lines", "/a/One.kvt\n/b/Two.kvttxt\n", {"/a/One.kvt", "/b/Two.kvttxt"}},
       {"CR LF lines", "/a/One.kvt\r\n/b/Two.kvt\r\n", {"/a/One.kvt", "/b/Two.kvt"}},
@@ -46,7 +46,7 @@ TEST(RecentFilesCodec, DecodesLinesWhole) {
 
   std::string many;
   for (int i = 0; i < 300; ++i) many += "/f" + std::to_string(i) + ".kvt\n";
-  const TPaths decoded = TRecentFiles::Decode(many);
+  const TRecentPaths decoded = TRecentFiles::Decode(many);
   ASSERT_EQ(decoded.size(), TRecentFiles::kMaxEntries);
   EXPECT_EQ(decoded.back(), "/f255.kvt");
 }
@@ -63,7 +63,7 @@ TEST(RecentFiles, AddMovesToTheTopAndTheOldestFallsOff) {
   recent.Add("/a/Two.kvt");
   recent.Add("/a/One.kvt");
   recent.Add("/a/ONE.kvt");  // another file here
-  EXPECT_EQ(recent.Entries(), (TPaths{"/a/ONE.kvt", "/a/One.kvt", "/a/Two.kvt"}));
+  EXPECT_EQ(recent.Entries(), (TRecentPaths{"/a/ONE.kvt", "/a/One.kvt", "/a/Two.kvt"}));
   recent.Add("/a/line\nfeed.kvt");
   recent.Add("");
   EXPECT_EQ(recent.Entries().size(), 3u) << "names the list file cannot hold are left out";
@@ -92,13 +92,13 @@ TEST_F(RecentFilesStoreTest, WithoutTheListFileTheOldSettingsAreRead) {
   settings.WriteProfileString("FileHistory", "Name3", "/old/Third.kvt");
   TRecentFiles recent;
   recent.Load(listPath, settings);
-  EXPECT_EQ(recent.Entries(), (TPaths{"/old/First.kvt", "/old/Third.kvt"}));
+  EXPECT_EQ(recent.Entries(), (TRecentPaths{"/old/First.kvt", "/old/Third.kvt"}));
   EXPECT_FALSE(recent.IsChanged());
 
   // The list file, once there, wins.
   std::ofstream(listPath) << "/new/Only.kvt\r\n";
   recent.Load(listPath, settings);
-  EXPECT_EQ(recent.Entries(), TPaths{"/new/Only.kvt"});
+  EXPECT_EQ(recent.Entries(), TRecentPaths{"/new/Only.kvt"});
 }
 
 TEST_F(RecentFilesStoreTest, SaveWritesOnlyAChangedListAndClearLastsARestart) {
