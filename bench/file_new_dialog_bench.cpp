@@ -3,12 +3,12 @@
 // sub-folders). Goal: under 100 ms. Run with the machine's core count noted (nproc).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QListWidget>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/dialogs/files/file_template_dialog.h"
 #include "tools/message_box_service.h"

@@ -79,8 +79,8 @@ struct TBodySink {
 size_t WriteBody(char* data, size_t size, size_t count, void* context) {
   TBodySink& sink = *static_cast<TBodySink*>(context);
   const size_t total = size * count;
-  const size_t taken = static_cast<size_t>(std::min<int64_t>(
-      static_cast<int64_t>(std::min<size_t>(total, INT64_MAX)), sink.remaining));
+  const size_t taken = static_cast<size_t>(
+      std::min<int64_t>(static_cast<int64_t>(std::min<size_t>(total, INT64_MAX)), sink.remaining));
   for (size_t done = 0; done < taken;) {
     int n = static_cast<int>(std::min<size_t>(taken - done, kChunkBytes));
     sink.stream->Write(data + done, n);

@@ -70,8 +70,7 @@ void CmFileNew(TTarlowmedeFrame& frame) {
   TTarlowmedeApp& app = frame.App();
   TFileServices& files = app.Files();
   std::string path;
-  const int result =
-      files.Dialogs().ChooseTemplate(&frame, app.GetFolder(kFolderTemplates), path);
+  const int result = files.Dialogs().ChooseTemplate(&frame, app.GetFolder(kFolderTemplates), path);
   if (result != IDOK && result != kTemplateBrowse) return;
   const bool browsed = result == kTemplateBrowse;
   if (browsed && !files.Dialogs().BrowseTemplate(&frame, app.RememberedFolder(0), path)) return;
@@ -83,7 +82,8 @@ void CmFileNew(TTarlowmedeFrame& frame) {
     score = LoadTemplateScore(path, frame.Host().Services());
     cursor.RestoreCursor();
     if (score == nullptr)
-      FormatMessageBox(&frame, MB_OK | MB_ICONEXCLAMATION, path.c_str(), "Template failed to load.");
+      FormatMessageBox(&frame, MB_OK | MB_ICONEXCLAMATION, path.c_str(),
+                       "Template failed to load.");
   }
   if (score != nullptr) {
     TScoreSongInfo info = score->GetSongInfo();
@@ -140,8 +140,7 @@ void CmOnlineGuide(TTarlowmedeFrame& frame) {
 }
 
 std::string RecentMenuText(int number, const std::string& path) {
-  QString name = QString::fromStdString(
-      ExtractPathParts(path, kPathPartName | kPathPartExtension));
+  QString name = QString::fromStdString(ExtractPathParts(path, kPathPartName | kPathPartExtension));
   if (name.size() > kRecentMenuNameChars) {
     qsizetype cut = kRecentMenuNameChars;
     if (name.at(cut - 1).isHighSurrogate()) --cut;

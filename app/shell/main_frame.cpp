@@ -457,8 +457,7 @@ void TTarlowmedeFrame::OnTimer1() {
 
 void TTarlowmedeFrame::PostCreate(const std::vector<std::string>& arguments) {
   RestoreIdleTimer();
-  app.Files().StartUpgradeCheck(app.Options().Get(kOptAutoUpgradeCheck) != 0,
-                                kUpgradeCheckDelay);
+  app.Files().StartUpgradeCheck(app.Options().Get(kOptAutoUpgradeCheck) != 0, kUpgradeCheckDelay);
   const TStartRequest request = WalkStartArguments(arguments);
   if (request.experimentation >= 0) app.SetExperimentation(request.experimentation == 1);
   std::vector<std::string> paths;

@@ -31,12 +31,12 @@ bool HasTextScoreExtension(const std::string& path) {
 }
 
 bool StartsTheMusic(TNotatedItemType type) {
-  return type == kItemNote || type == kItemRest || type == kItemChord ||
-         type == kItemRestChord || type == kItemMultiBarRest;
+  return type == kItemNote || type == kItemRest || type == kItemChord || type == kItemRestChord ||
+         type == kItemMultiBarRest;
 }
 
 std::unique_ptr<TMusicScore> ReadClipboardScoreBytes(const std::vector<uint8_t>& bytes,
-                                            const TServices& services) {
+                                                     const TServices& services) {
   std::optional<std::vector<uint8_t>> text = DecompressPastedClip(bytes);
   if (!text || text->empty() || text->size() > static_cast<size_t>(INT32_MAX)) return nullptr;
   const int size = static_cast<int>(text->size());
@@ -47,8 +47,7 @@ std::unique_ptr<TMusicScore> ReadClipboardScoreBytes(const std::vector<uint8_t>&
 
 }  // namespace
 
-std::unique_ptr<TMusicScore> LoadTemplateScore(const std::string& path,
-                                               const TServices& services) {
+std::unique_ptr<TMusicScore> LoadTemplateScore(const std::string& path, const TServices& services) {
   if (HasTextScoreExtension(path)) return std::move(LoadTextScoreFile(path, services).score);
   TScoreFileHeader header;
   TScoreLoadResult result = ReadScoreFromFile(path.c_str(), header, services);
@@ -82,12 +81,12 @@ std::unique_ptr<TMusicScore> ReadClipboardScore(const TClipboardService& clipboa
     // The program's own copy is read as it was written, not as the clipboard renders it.
     if (clipboard.OwnsClipboard() && !clipboard.StoredClip().empty())
       return ReadClipboardScoreBytes(clipboard.StoredClip(), services);
-    return ReadClipboardScoreBytes(clipboard.ReadFormat(kClipboardFormatScore).value_or(std::vector<uint8_t>()),
-                          services);
+    return ReadClipboardScoreBytes(
+        clipboard.ReadFormat(kClipboardFormatScore).value_or(std::vector<uint8_t>()), services);
   }
   if (clipboard.HasFormat(kClipboardFormatText))
-    return ReadClipboardScoreBytes(clipboard.ReadFormat(kClipboardFormatText).value_or(std::vector<uint8_t>()),
-                          services);
+    return ReadClipboardScoreBytes(
+        clipboard.ReadFormat(kClipboardFormatText).value_or(std::vector<uint8_t>()), services);
   return nullptr;
 }
 

@@ -19,8 +19,7 @@ int TQtFileDialogs::ChooseTemplate(QWidget* parent, const std::string& templates
   return RunFileTemplateDialog(parent, templatesFolder, path);
 }
 
-bool TQtFileDialogs::BrowseTemplate(QWidget* parent, const std::string& folder,
-                                    std::string& path) {
+bool TQtFileDialogs::BrowseTemplate(QWidget* parent, const std::string& folder, std::string& path) {
   QFileDialog dialog(parent, QString(), QString::fromStdString(folder));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({QStringLiteral("KVT Files (*.kvt *.kvttxt)")});

@@ -118,12 +118,13 @@ void TUpgradeCheck::Run(std::string serverAddress, std::string version,
     if (wake.wait_for(lock, delay, [this] { return cancelled; })) return;
   }
   const std::string failure =
-      "The upgrade check could not get the newest version from the update server " +
-      serverAddress + ".";
+      "The upgrade check could not get the newest version from the update server " + serverAddress +
+      ".";
   TServerAddress server;
   std::string message = failure;
   if (ParseServerAddress(serverAddress, server) &&
-      client.Open(UpgradeHostToWide(server.host).c_str(), server.port, server.secure, kUpgradeAgent)) {
+      client.Open(UpgradeHostToWide(server.host).c_str(), server.port, server.secure,
+                  kUpgradeAgent)) {
     const std::string path = "/?vercheck=kvt," + version;
     TKVMemoryBlock tag;
     std::vector<uint32_t> parts;

@@ -26,7 +26,8 @@ void TWebSettings::Load(TSysInfo& settings) {
 bool TWebSettings::Save(TSysInfo& settings) const {
   bool ok = true;
   for (const TWebKey& entry : kWebKeys)
-    ok = settings.WriteProfileString(kInternetSection, entry.key, (this->*entry.value).c_str()) && ok;
+    ok = settings.WriteProfileString(kInternetSection, entry.key, (this->*entry.value).c_str()) &&
+         ok;
   return ok;
 }
 

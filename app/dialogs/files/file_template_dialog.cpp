@@ -34,7 +34,8 @@ void TFileTemplateTab::CreateControls(QWidget& window) {
   // From the event loop: OK destroys the page's window, this list with it.
   TKVPropertyDialog* owner = Dialog();
   QObject::connect(list, &QListWidget::itemDoubleClicked, owner, [owner](QListWidgetItem*) {
-    QMetaObject::invokeMethod(owner, [owner] { owner->PressOk(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        owner, [owner] { owner->PressOk(); }, Qt::QueuedConnection);
   });
 }
 
@@ -53,8 +54,7 @@ TFileTemplateDlg::TFileTemplateDlg(QWidget* parent, const std::string& templates
     const char* text;
     int id;
   };
-  constexpr TButton kButtons[] = {
-      {"OK", IDOK}, {"Cancel", IDCANCEL}, {"&Browse...", kBrowseId}};
+  constexpr TButton kButtons[] = {{"OK", IDOK}, {"Cancel", IDCANCEL}, {"&Browse...", kBrowseId}};
   int x = kTemplateDlgWidth - 3 * 88 - 4;
   for (const TButton& b : kButtons) {
     auto* button = new QPushButton(QString::fromLatin1(b.text), this);
@@ -91,8 +91,7 @@ bool TFileTemplateDlg::EvCommand(int id) {
   return TKVTPropertyDlg::EvCommand(id);
 }
 
-int RunFileTemplateDialog(QWidget* parent, const std::string& templatesFolder,
-                          std::string& path) {
+int RunFileTemplateDialog(QWidget* parent, const std::string& templatesFolder, std::string& path) {
   TFileTemplateDlg dialog(parent, templatesFolder);
   const int result = dialog.Execute();
   if (result == IDOK) path = dialog.Path();

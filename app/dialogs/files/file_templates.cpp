@@ -53,8 +53,8 @@ std::vector<TTemplateTab> ListTemplateTabs(const std::string& templatesFolder) {
   std::vector<std::string> names;
   std::error_code error;
   fs::directory_iterator it(templatesFolder, error);
-  for (size_t scanned = 0; !error && it != fs::directory_iterator() &&
-                           scanned < kMaxTemplateFolderScan;
+  for (size_t scanned = 0;
+       !error && it != fs::directory_iterator() && scanned < kMaxTemplateFolderScan;
        it.increment(error), ++scanned) {
     std::error_code kindError;
     if (!it->is_directory(kindError)) continue;
@@ -64,7 +64,8 @@ std::vector<TTemplateTab> ListTemplateTabs(const std::string& templatesFolder) {
   }
   std::sort(names.begin(), names.end(), TemplateNameLess);
   if (names.size() > kMaxTemplateSubTabs) names.resize(kMaxTemplateSubTabs);
-  for (const std::string& name : names) tabs.push_back({name, TemplateJoinPath(templatesFolder, name)});
+  for (const std::string& name : names)
+    tabs.push_back({name, TemplateJoinPath(templatesFolder, name)});
   return tabs;
 }
 

@@ -138,8 +138,8 @@ TEST_F(FileMenuCommandsTest, TemplatesAsChosenBrowsedOrFailed) {
       {"template as it is", IDOK, path, "", 2, 5, false},
       {"browsed: music emptied", kTemplateBrowse, "", path, 2, 3, false},
       {"browse cancelled", kTemplateBrowse, "", "", -1, 0, false},
-      {"failed: a blank score after the message", IDOK, (folder / "none.kvt").string(), "", 1,
-       2, true},
+      {"failed: a blank score after the message", IDOK, (folder / "none.kvt").string(), "", 1, 2,
+       true},
       {"dialog cancelled", IDCANCEL, "", "", -1, 0, false},
   };
   for (const Case& c : cases) {
@@ -224,7 +224,7 @@ TEST_F(FileMenuCommandsTest, FileMenuShowsTheRecentFiles) {
   TRecentFiles& recent = app.Files().Recent();
   recent.Clear();
   recent.Add("/gone/Missing.kvt");
-  app.Commands().Execute(16);  // nothing chosen
+  app.Commands().Execute(16);                 // nothing chosen
   OpenFileByPath(*frame, open, kOpenDialog);  // the window adds its file
   ASSERT_EQ(recent.Entries().front(), open);
   QMenu* fileMenu = frame->menuBar()->actions().front()->menu();

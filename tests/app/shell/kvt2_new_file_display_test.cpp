@@ -124,8 +124,7 @@ TEST_F(Kvt2NewFileDisplayTest, NewBlankScoreSavedAsIsFirstInTheRecentFilesAfterA
     QuitFrame(reopened.empty() ? frame : reopened);
   }
   rerun.join();
-  EXPECT_FALSE(reopened.empty()) << "the saved file was not the first recent entry: "
-                                 << again.err;
+  EXPECT_FALSE(reopened.empty()) << "the saved file was not the first recent entry: " << again.err;
   EXPECT_EQ(again.exitCode, 0) << again.err;
 }
 

@@ -86,8 +86,8 @@ TEST(NewScore, BrowsedTemplateKeepsItsSettingsButNotItsMusic) {
 }
 
 TEST(NewScore, ClipboardScoreComesFromTheFirstFormatThatHoldsIt) {
-  const std::string other = std::string(kTemplateScoreText).replace(
-      std::string(kTemplateScoreText).find("Tune"), 4, "Else");
+  const std::string other = std::string(kTemplateScoreText)
+                                .replace(std::string(kTemplateScoreText).find("Tune"), 4, "Else");
   struct Case {
     const char* name;
     std::function<void(TMemoryClipboard&)> fill;
@@ -102,7 +102,8 @@ TEST(NewScore, ClipboardScoreComesFromTheFirstFormatThatHoldsIt) {
       {"another program's score format",
        [&](TMemoryClipboard& c) { c.SetFormat(kClipboardFormatScore, NewScoreBytes(other)); },
        u"Else"},
-      {"plain text", [&](TMemoryClipboard& c) { c.SetFormat(kClipboardFormatText, NewScoreBytes(other)); },
+      {"plain text",
+       [&](TMemoryClipboard& c) { c.SetFormat(kClipboardFormatText, NewScoreBytes(other)); },
        u"Else"},
       {"text that is no score",
        [](TMemoryClipboard& c) { c.SetFormat(kClipboardFormatText, NewScoreBytes("hello\n")); },

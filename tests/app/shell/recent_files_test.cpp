@@ -38,7 +38,8 @@ TEST(RecentFilesCodec, DecodesLinesWhole) {
       {"longer than the old 259 characters", longPath + "\n", {longPath}},
       {"too long to be a path", "/" + std::string(5000, 'q') + "\n/a/One.kvt\n", {"/a/One.kvt"}},
       {"case matters", "/a/Song.kvt\n/a/song.kvt\n", {"/a/Song.kvt", "/a/song.kvt"}},
-      {"a repeated line kept once", "/a/One.kvt\n/b/Two.kvt\n/a/One.kvt\n",
+      {"a repeated line kept once",
+       "/a/One.kvt\n/b/Two.kvt\n/a/One.kvt\n",
        {"/a/One.kvt", "/b/Two.kvt"}},
       {"blanks belong to the name", " /a/One.kvt \n", {" /a/One.kvt "}},
   };

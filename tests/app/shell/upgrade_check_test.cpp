@@ -46,10 +46,9 @@ TEST(UpgradeVersion, ComparedNumberByNumber) {
     const char* offered;
     bool newer;
   } cases[] = {
-      {"2.75", false}, {"2.7", false},  {"2.76", true},   {"10.0", true},   {"3", true},
-      {"2.75.1", true}, {"2.75.0", false}, {"2.8", false}, {"1.99", false},
-      {"", false},     {"2..75", false}, {"v2.76", false}, {"2.76a", false}, {"-3.0", false},
-      {"9999999.0", false},
+      {"2.75", false},  {"2.7", false},    {"2.76", true},   {"10.0", true},  {"3", true},
+      {"2.75.1", true}, {"2.75.0", false}, {"2.8", false},   {"1.99", false}, {"", false},
+      {"2..75", false}, {"v2.76", false},  {"2.76a", false}, {"-3.0", false}, {"9999999.0", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsNewerVersion(c.offered, "2.75"), c.newer) << c.offered;
 }
@@ -98,8 +97,10 @@ protected:
 };
 
 TEST_F(UpgradeCheckTest, ReplyDecidesTheLine) {
-  const std::string failure = "The upgrade check could not get the newest version from the "
-                              "update server " + address + ".";
+  const std::string failure =
+      "The upgrade check could not get the newest version from the "
+      "update server " +
+      address + ".";
   struct Case {
     const char* name;
     std::string response;
@@ -111,7 +112,8 @@ TEST_F(UpgradeCheckTest, ReplyDecidesTheLine) {
       {"newer by number, older as text", UpgradeReply("ETag: W/\"10.0\""), {kUpgradeNotice}},
       {"not a version", UpgradeReply("ETag: \"abc\""), {failure}},
       {"no tag", UpgradeReply(""), {failure}},
-      {"server error", "HTTP/1.1 503 Busy\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+      {"server error",
+       "HTTP/1.1 503 Busy\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
        {failure}},
   };
   for (const Case& c : cases) {

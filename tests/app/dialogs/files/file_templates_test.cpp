@@ -70,9 +70,9 @@ TEST(FileTemplates, EntriesAreScoresByNameWithTheirRealFileNames) {
     const char* file;
     bool listed;
   } cases[] = {
-      {"Song.KVT", true},           {"anthem.kvttxt", true},   {"Bass & Drums.kvt", true},
-      {"Hymn.KvtTxt", true},        {"notes.txt", false},      {".hidden.kvt", false},
-      {"Song.kvt~", false},         {"Song.kvt.bak", false},   {"Quartet.kvtx", false},
+      {"Song.KVT", true},    {"anthem.kvttxt", true}, {"Bass & Drums.kvt", true},
+      {"Hymn.KvtTxt", true}, {"notes.txt", false},    {".hidden.kvt", false},
+      {"Song.kvt~", false},  {"Song.kvt.bak", false}, {"Quartet.kvtx", false},
   };
   for (const Case& c : cases) TouchTemplateFile(folder / c.file);
   fs::create_directory(folder / "Folder.kvt");  // a folder is no template
