@@ -18,6 +18,8 @@ constexpr size_t kMaxTagBytes = 511;
 // A response that delivers nothing for this long fails, as a stalled receive does.
 constexpr long kStallSeconds = 30;
 constexpr long kMaxRedirects = 10;
+// The longest wait between two looks at the abort flag (Abort also wakes the wait).
+constexpr int kWaitSliceMs = 50;
 
 bool StartLibrary() {
   static std::once_flag once;
@@ -58,8 +60,11 @@ std::string EncodePath(const char* path) {
 }
 
 struct TBodySink {
-  explicit TBodySink(TKRVStream& stream)
-      : stream(&stream), wasError(stream.IsError()), wasFailed(stream.IsFailed()) {}
+  TBodySink(TKRVStream& stream, int64_t maxBytes)
+      : stream(&stream),
+        wasError(stream.IsError()),
+        wasFailed(stream.IsFailed()),
+        remaining(std::max<int64_t>(maxBytes, 0)) {}
   // A write failed when it raised a flag that was clear before the download.
   bool WriteFailed() const {
     return (!wasError && stream->IsError()) || (!wasFailed && stream->IsFailed());
@@ -68,13 +73,16 @@ struct TBodySink {
   bool wasError;
   bool wasFailed;
   bool writeFailed = false;
+  int64_t remaining;  // bytes the caller still takes
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* context) {
   TBodySink& sink = *static_cast<TBodySink*>(context);
-  size_t total = size * count;
-  for (size_t done = 0; done < total;) {
-    int n = static_cast<int>(std::min<size_t>(total - done, kChunkBytes));
+  const size_t total = size * count;
+  const size_t taken = static_cast<size_t>(
+      std::min<int64_t>(static_cast<int64_t>(std::min<size_t>(total, INT64_MAX)), sink.remaining));
+  for (size_t done = 0; done < taken;) {
+    int n = static_cast<int>(std::min<size_t>(taken - done, kChunkBytes));
     sink.stream->Write(data + done, n);
     if (sink.WriteFailed()) {
       sink.writeFailed = true;
@@ -82,7 +90,9 @@ size_t WriteBody(char* data, size_t size, size_t count, void* context) {
     }
     done += static_cast<size_t>(n);
   }
-  return total;
+  sink.remaining -= static_cast<int64_t>(taken);
+  // More than the caller takes: stop the transfer; the caller marks the stream failed.
+  return taken == total ? total : 0;
 }
 
 size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
@@ -114,6 +124,11 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* context) {
   while (!value.empty() && isBlank(value.back())) value.remove_suffix(1);
   sink.found = true;
   sink.tooLong = value.size() > kMaxTagBytes;
+  // The tag's value alone: a weak tag's mark and the quotes are the protocol's, not the
+  // server's version text.
+  if (value.substr(0, 2) == "W/" || value.substr(0, 2) == "w/") value.remove_prefix(2);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
   sink.tag.assign(value.substr(0, kMaxTagBytes));
   return total;
 }
@@ -136,9 +151,19 @@ bool IsSuccessStatus(int32_t status) { return status >= 200 && status <= 299; }
 
 }  // namespace
 
-TKVInternetAccess::TKVInternetAccess() { StartLibrary(); }
+TKVInternetAccess::TKVInternetAccess() {
+  if (StartLibrary()) driver = curl_multi_init();
+}
 
-TKVInternetAccess::~TKVInternetAccess() { Close(); }
+TKVInternetAccess::~TKVInternetAccess() {
+  Close();
+  if (driver != nullptr) curl_multi_cleanup(static_cast<CURLM*>(driver));
+}
+
+void TKVInternetAccess::Abort() {
+  aborted = true;
+  if (driver != nullptr) curl_multi_wakeup(static_cast<CURLM*>(driver));
+}
 
 bool TKVInternetAccess::Open(const char16_t* hostName, int port, bool useTls,
                              const char16_t* agentName) {
@@ -207,7 +232,39 @@ int TKVInternetAccess::Perform(const char* path) {
   CURL* handle = static_cast<CURL*>(connection);
   std::string url = baseUrl + EncodePath(path);
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  CURLcode result = curl_easy_perform(handle);
+  CURLM* multi = static_cast<CURLM*>(driver);
+  if (multi == nullptr || aborted) {
+    status = 0;
+    return CURLE_ABORTED_BY_CALLBACK;
+  }
+  // The transfer runs in short waits, so that Abort (which wakes the wait) is seen at once.
+  curl_multi_add_handle(multi, handle);
+  CURLcode result = CURLE_OK;
+  for (bool done = false; !done;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg == CURLMSG_DONE) {
+        result = message->data.result;
+        done = true;
+      }
+    }
+    if (done) break;
+    if (aborted) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, kWaitSliceMs, nullptr);
+  }
+  curl_multi_remove_handle(multi, handle);
+  if (aborted) {
+    status = 0;
+    return CURLE_ABORTED_BY_CALLBACK;
+  }
   long code = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
   status = (code > 0 && code < 1000) ? static_cast<int32_t>(code) : 0;
@@ -215,12 +272,15 @@ int TKVInternetAccess::Perform(const char* path) {
   return result;
 }
 
-bool TKVInternetAccess::Get(const char* path, TKRVStream& stream) {
+bool TKVInternetAccess::Get(const char* path, TKRVStream& stream, int64_t maxBytes) {
   CloseRequest();
   if (!IsOpen()) return false;
   CURL* handle = static_cast<CURL*>(connection);
-  TBodySink sink(stream);
+  TBodySink sink(stream, maxBytes);
   curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  // A body announced longer than the cap is refused before any of it is read.
+  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(std::max<int64_t>(maxBytes, 0)));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, nullptr);
@@ -242,6 +302,7 @@ bool TKVInternetAccess::Head(const char* path, TKVMemoryBlock& tag) {
   CURL* handle = static_cast<CURL*>(connection);
   TTagSink sink;
   curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, DiscardBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReadHeader);

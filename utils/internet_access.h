@@ -15,11 +15,17 @@
 //   chunked body is cut) or the connection breaks: GetStatus tells the status, the stream
 //   holds what arrived and is marked failed (SetFailed).
 // - False when the stream fails a write; the transfer stops there.
+// - False when the body is longer than the caller's cap: the transfer stops, the stream holds
+//   at most the cap and is marked failed.
+// - False at once, status 0, after Abort (below).
 // Time-outs: the time-out (30000 ms by default, 0 for none of our own) bounds resolving the
 // name and connecting; a response that stalls for 30 s fails.
+// Abort is the one call that another thread may make: the running request (or the next one)
+// ends within 100 ms.
 
 #include "utils/memory_block.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -53,12 +59,19 @@ public:
   void SetCaFile(const std::string& path);
 
   // Downloads `path` (UTF-8, from the server's root; blanks, control characters and non-ASCII
-  // bytes are percent-encoded) into the stream, in writes of at most 2048 bytes.
-  bool Get(const char* path, TKRVStream& stream);
+  // bytes are percent-encoded) into the stream, in writes of at most 2048 bytes, and at most
+  // `maxBytes` bytes in all.
+  bool Get(const char* path, TKRVStream& stream, int64_t maxBytes);
   // Sends HEAD for `path` and stores the response's entity tag (ETag) as zero-terminated
-  // UTF-8 in the block. False also when the response has no entity tag or one longer than
-  // 511 bytes.
+  // UTF-8 in the block, without its quotes and without the weak mark "W/". False also when
+  // the response has no entity tag or one longer than 511 bytes.
   bool Head(const char* path, TKVMemoryBlock& tag);
+
+  // Ends the running request of this client, if any, and makes every later one fail at once:
+  // it is for giving up on the client, for example at shut-down. Safe from any thread while
+  // the client exists.
+  void Abort();
+  bool IsAborted() const { return aborted.load(); }
 
 private:
   // Configures the handle for a request of `path` and performs it; the callbacks are set by
@@ -68,6 +81,10 @@ private:
 
   TKVMemoryBlock scratch{512};  // wide host and agent to UTF-8
   void* connection = nullptr;   // the library's handle (CURL*); null when not open
+  // Drives each request so that Abort can wake it (CURLM*); lives as long as the client, so
+  // Abort never meets a handle being freed.
+  void* driver = nullptr;
+  std::atomic<bool> aborted{false};
   std::string baseUrl;          // "http[s]://host[:port]"
   std::string agent;
   std::string caFile;

@@ -22,6 +22,8 @@
 #include "app/shell/app_folders.h"
 #include "app/shell/edit_menus.h"
 #include "app/shell/file_commands.h"
+#include "app/shell/file_menu_commands.h"
+#include "app/shell/file_services.h"
 #include "app/shell/help_topics.h"
 #include "app/shell/open_file.h"
 #include "app/shell/score_window_factory.h"
@@ -189,6 +191,7 @@ TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
   connect(client, &QMdiArea::subWindowActivated, this, &TTarlowmedeFrame::UpdateCaption);
   RegisterCommands();
   BuildMenus();
+  RegisterFileCommands(*this);
 }
 
 TTarlowmedeFrame::~TTarlowmedeFrame() {
@@ -454,6 +457,7 @@ void TTarlowmedeFrame::OnTimer1() {
 
 void TTarlowmedeFrame::PostCreate(const std::vector<std::string>& arguments) {
   RestoreIdleTimer();
+  app.Files().StartUpgradeCheck(app.Options().Get(kOptAutoUpgradeCheck) != 0, kUpgradeCheckDelay);
   const TStartRequest request = WalkStartArguments(arguments);
   if (request.experimentation >= 0) app.SetExperimentation(request.experimentation == 1);
   std::vector<std::string> paths;

@@ -38,7 +38,7 @@ public:
   TScoreWindowOptions Options() override;
   std::string GetFolder(TRememberedFolder kind) override;
   void SetFolder(TRememberedFolder kind, const std::string& folder) override;
-  void AddRecentFile(const std::string& path) override {}
+  void AddRecentFile(const std::string& path) override;
   std::string SelectorFilePath(int number) override;
   // No selector menus are built yet.
   void SelectorsChanged() override {}

@@ -7,6 +7,7 @@
 
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "utils/sys_info.h"
 
@@ -28,6 +29,9 @@ TTarlowmedeApp::TTarlowmedeApp(int& argc, char** argv, TSysInfo& settings)
   std::setlocale(LC_NUMERIC, "C");
   setApplicationName(QString::fromLatin1(kAppName));
   options.Load(settings);
+  files = std::make_unique<TFileServices>(settings, errorLog);
+  // The recent files are written when the program is activated or deactivated.
+  connect(this, &QGuiApplication::applicationStateChanged, this, [this] { files->SaveRecent(); });
   StartIdleStep();
   TKVAppLock lock;
   runningLog = &errorLog;
@@ -58,6 +62,7 @@ TTarlowmedeFrame& TTarlowmedeApp::InitMainWindow() {
 
 bool TTarlowmedeApp::SaveOptions() {
   bool ok = options.Save(settings);
+  ok = files->SaveRecent() && ok;
   return settings.WriteProfileString(nullptr, kVersionKey, kProductVersion) && ok;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 namespace kvt {
 
+class TFileServices;
 class TSysInfo;
 class TTarlowmedeFrame;
 
@@ -57,6 +59,8 @@ public:
   // Saves the options, the "Version" value of the product key; false when a write failed.
   bool SaveOptions();
   TKVErrorLog& ErrorLog() { return errorLog; }
+  // Recent files, templates, web access (file_services.h).
+  TFileServices& Files() { return *files; }
 
   bool IsExperimentationEnabled() const { return experimentation; }
   void SetExperimentation(bool on) { experimentation = on; }
@@ -87,6 +91,7 @@ private:
   TSysInfo& settings;
   TAppOptions options;
   TKVErrorLog errorLog;
+  std::unique_ptr<TFileServices> files;  // after the log: its thread writes there
   TTarlowmedeFrame* frame = nullptr;  // owned: deleted with the object
   bool experimentation = false;
   std::string remembered[2];

@@ -1,5 +1,6 @@
 #include "utils/internet_access.h"
 
+#include "tests/utils/local_http_server.h"
 #include "tests/utils/temp_folder.h"
 #include "utils/file_utils.h"
 #include "utils/stream.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,89 +55,10 @@ public:
   size_t capacity;
 };
 
-// An HTTP server on 127.0.0.1 and a free port, in a thread of the test. Each connection
-// gets one canned response, chosen by method and path, and is then closed.
-class TLocalHttpServer {
-public:
-  TLocalHttpServer() {
-    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(listener, 16) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      return;
-    }
-    port = ntohs(address.sin_port);
-    thread = std::thread([this] { Serve(); });
-  }
-  ~TLocalHttpServer() {
-    stop = true;
-    if (thread.joinable()) thread.join();
-    if (listener >= 0) ::close(listener);
-  }
+using test::TLocalHttpServer;
 
-  int Port() const { return port; }
-  void Route(const std::string& request, const std::string& response) {
-    std::lock_guard<std::mutex> lock(mutex);
-    routes[request] = response;
-  }
-  // The request heads received so far.
-  std::vector<std::string> Requests() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return requests;
-  }
-
-private:
-  void Serve() {
-    while (!stop) {
-      pollfd waiting{listener, POLLIN, 0};
-      if (::poll(&waiting, 1, 20) <= 0) continue;
-      int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
-      Answer(client);
-      ::close(client);
-    }
-  }
-
-  void Answer(int client) {
-    std::string head;
-    char buffer[4096];
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
-      pollfd readable{client, POLLIN, 0};
-      if (::poll(&readable, 1, 5000) <= 0) return;
-      ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
-      if (got <= 0) return;
-      head.append(buffer, static_cast<size_t>(got));
-      if (head[0] == '\x16') break;  // a TLS handshake, not HTTP: noted and dropped
-    }
-    std::string requestLine = head.substr(0, head.find(' ', head.find(' ') + 1));
-    std::string response = "HTTP/1.1 500 No Route\r\nContent-Length: 0\r\n\r\n";
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      requests.push_back(head);
-      if (head[0] == '\x16') return;
-      auto found = routes.find(requestLine);
-      if (found != routes.end()) response = found->second;
-    }
-    for (size_t sent = 0; sent < response.size();) {
-      ssize_t n = ::send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return;
-      sent += static_cast<size_t>(n);
-    }
-    ::shutdown(client, SHUT_WR);
-  }
-
-  int listener = -1;
-  int port = 0;
-  std::atomic<bool> stop{false};
-  std::thread thread;
-  std::mutex mutex;
-  std::map<std::string, std::string> routes;  // guarded by mutex
-  std::vector<std::string> requests;          // guarded by mutex
-};
+// A cap far above every body of the tests that are not about the cap.
+constexpr int64_t kTestCap = 1 << 20;
 
 std::string Response(const std::string& statusLine, const std::string& headers,
                      const std::string& body) {
@@ -169,7 +92,7 @@ TEST_F(InternetAccessTest, GetDownloadsTheWholeBodyInSmallWrites) {
   const std::string body = BodyPattern(5000);
   server.Route("GET /files/big.bin", Response("200 OK", "", body));
   VectorStream stream;
-  ASSERT_TRUE(client.Get("/files/big.bin", stream));
+  ASSERT_TRUE(client.Get("/files/big.bin", stream, kTestCap));
   EXPECT_EQ(client.GetStatus(), 200);
   EXPECT_EQ(stream.bytes, body);
   EXPECT_FALSE(stream.IsError());
@@ -181,7 +104,7 @@ TEST_F(InternetAccessTest, GetDownloadsTheWholeBodyInSmallWrites) {
 TEST_F(InternetAccessTest, ErrorStatusFailsButKeepsStatusAndBody) {
   server.Route("GET /missing", Response("404 Not Found", "", "no such page"));
   VectorStream stream;
-  EXPECT_FALSE(client.Get("/missing", stream));
+  EXPECT_FALSE(client.Get("/missing", stream, kTestCap));
   EXPECT_EQ(client.GetStatus(), 404);
   EXPECT_EQ(stream.bytes, "no such page");
   EXPECT_FALSE(stream.IsFailed()) << "the body itself arrived whole";
@@ -193,7 +116,7 @@ TEST_F(InternetAccessTest, TruncatedBodyIsAFailure) {
   response.resize(response.size() - 2000);
   server.Route("GET /cut", response);
   VectorStream stream;
-  EXPECT_FALSE(client.Get("/cut", stream));
+  EXPECT_FALSE(client.Get("/cut", stream, kTestCap));
   EXPECT_EQ(client.GetStatus(), 200);
   EXPECT_EQ(stream.bytes, BodyPattern(3000));
   EXPECT_TRUE(stream.IsFailed());
@@ -202,9 +125,64 @@ TEST_F(InternetAccessTest, TruncatedBodyIsAFailure) {
 TEST_F(InternetAccessTest, FailingStreamStopsTheDownload) {
   server.Route("GET /big", Response("200 OK", "", BodyPattern(100000)));
   VectorStream stream(1000);
-  EXPECT_FALSE(client.Get("/big", stream));
+  EXPECT_FALSE(client.Get("/big", stream, kTestCap));
   EXPECT_EQ(stream.bytes.size(), 1000u);
   EXPECT_LT(stream.Size(), 100000);
+}
+
+// Regression: a reply was read whole however large it was.
+TEST_F(InternetAccessTest, GetStopsAtTheCallersCap) {
+  struct Case {
+    const char* name;
+    const char* path;
+    std::string body;  // empty: a flood without end
+  } cases[] = {
+      {"endless body", "/flood", ""},
+      {"announced length above the cap", "/long", BodyPattern(5000)},
+  };
+  server.Flood("GET /flood");
+  server.Route("GET /long", Response("200 OK", "", BodyPattern(5000)));
+  server.Route("GET /fits", Response("200 OK", "", BodyPattern(4000)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VectorStream stream;
+    EXPECT_FALSE(client.Get(c.path, stream, 4000));
+    EXPECT_EQ(client.GetStatus(), 200);
+    EXPECT_LE(stream.bytes.size(), 4000u);
+    EXPECT_TRUE(stream.IsFailed()) << "what the stream holds is not the whole reply";
+  }
+  VectorStream exact;
+  EXPECT_TRUE(client.Get("/fits", exact, 4000)) << "a body as long as the cap is whole";
+  EXPECT_EQ(exact.bytes, BodyPattern(4000));
+}
+
+// Regression: an unanswered request could only end by its 30 s stall limit.
+TEST_F(InternetAccessTest, AbortFromAnotherThreadEndsAStalledRequest) {
+  server.Stall("GET /silent");
+  server.Stall("HEAD /silent");
+  VectorStream stream;
+  std::atomic<bool> started{false};
+  std::thread aborter([&] {
+    while (server.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    started = true;
+    client.Abort();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(client.Get("/silent", stream, kTestCap));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  aborter.join();
+  EXPECT_TRUE(started);
+  EXPECT_EQ(client.GetStatus(), 0);
+  EXPECT_TRUE(client.IsAborted());
+  // Far below the stall limit; the design answers within one wait slice.
+  EXPECT_LT(waited, std::chrono::seconds(3));
+
+  // Once aborted, the client sends nothing more.
+  const size_t sent = server.Requests().size();
+  TKVMemoryBlock tag;
+  EXPECT_FALSE(client.Head("/silent", tag));
+  EXPECT_FALSE(client.Get("/silent", stream, kTestCap));
+  EXPECT_EQ(server.Requests().size(), sent);
 }
 
 TEST_F(InternetAccessTest, RedirectIsFollowed) {
@@ -212,7 +190,7 @@ TEST_F(InternetAccessTest, RedirectIsFollowed) {
                            "Connection: close\r\n\r\n");
   server.Route("GET /new", Response("200 OK", "", "moved here"));
   VectorStream stream;
-  ASSERT_TRUE(client.Get("/old", stream));
+  ASSERT_TRUE(client.Get("/old", stream, kTestCap));
   EXPECT_EQ(client.GetStatus(), 200);
   EXPECT_EQ(stream.bytes, "moved here");
 }
@@ -220,7 +198,7 @@ TEST_F(InternetAccessTest, RedirectIsFollowed) {
 TEST_F(InternetAccessTest, PathIsPercentEncodedWhereItMustBe) {
   server.Route("GET /a%20b/%C3%BC?x=1,2", Response("200 OK", "", "ok"));
   VectorStream stream;
-  EXPECT_TRUE(client.Get("/a b/\xC3\xBC?x=1,2", stream));
+  EXPECT_TRUE(client.Get("/a b/\xC3\xBC?x=1,2", stream, kTestCap));
   EXPECT_EQ(stream.bytes, "ok");
 }
 
@@ -234,7 +212,11 @@ struct HeadCase {
 
 TEST_F(InternetAccessTest, HeadReadsTheEntityTag) {
   const HeadCase cases[] = {
-      {"quoted", Response("200 OK", "ETag: \"2.76\"\r\n", ""), true, 200, "\"2.76\""},
+      {"quoted", Response("200 OK", "ETag: \"2.76\"\r\n", ""), true, 200, "2.76"},
+      {"weak", Response("200 OK", "ETag: W/\"10.0\"\r\n", ""), true, 200, "10.0"},
+      {"weak unquoted", Response("200 OK", "ETag: W/3.1\r\n", ""), true, 200, "3.1"},
+      {"lone quote", Response("200 OK", "ETag: \"\r\n", ""), true, 200, "\""},
+      {"empty quotes", Response("200 OK", "ETag: \"\"\r\n", ""), true, 200, ""},
       {"plain, blanks around", Response("200 OK", "etag:   2.75  \r\n", ""), true, 200, "2.75"},
       {"Latin-1 byte", Response("200 OK", "ETag: caf\xE9\r\n", ""), true, 200, "caf\xC3\xA9"},
       {"no tag", Response("200 OK", "", ""), false, 200, ""},
@@ -249,7 +231,8 @@ TEST_F(InternetAccessTest, HeadReadsTheEntityTag) {
     EXPECT_EQ(client.Head("/version", tag), c.ok);
     EXPECT_EQ(client.GetStatus(), c.status);
     if (c.ok) {
-      EXPECT_STREQ(tag.Text(), c.tag);
+      // An empty block holds no text at all.
+      EXPECT_EQ(std::string(tag.Text() != nullptr ? tag.Text() : ""), c.tag);
     }
   }
   EXPECT_EQ(server.Requests().back().rfind("HEAD /version HTTP/1.1\r\n", 0), 0u);
@@ -260,7 +243,7 @@ TEST_F(InternetAccessTest, RequestsFailWhenNotOpen) {
   EXPECT_FALSE(client.IsOpen());
   VectorStream stream;
   TKVMemoryBlock tag;
-  EXPECT_FALSE(client.Get("/", stream));
+  EXPECT_FALSE(client.Get("/", stream, kTestCap));
   EXPECT_FALSE(client.Head("/", tag));
   EXPECT_EQ(client.GetStatus(), 0);
   EXPECT_TRUE(server.Requests().empty());
@@ -292,7 +275,7 @@ TEST_F(InternetAccessTest, RefusedConnectionGivesStatusZero) {
 
   ASSERT_TRUE(client.Open(u"127.0.0.1", ntohs(address.sin_port), false, nullptr));
   VectorStream stream;
-  EXPECT_FALSE(client.Get("/", stream));
+  EXPECT_FALSE(client.Get("/", stream, kTestCap));
   EXPECT_EQ(client.GetStatus(), 0);
   EXPECT_FALSE(stream.IsError()) << "nothing reached the stream";
 }
@@ -378,7 +361,7 @@ protected:
 TEST_F(InternetAccessTlsTest, UntrustedCertificateFails) {
   ASSERT_TRUE(client.Open(u"127.0.0.1", tlsPort, true, u"kvt-test"));
   VectorStream stream;
-  EXPECT_FALSE(client.Get("/", stream));
+  EXPECT_FALSE(client.Get("/", stream, kTestCap));
   EXPECT_EQ(client.GetStatus(), 0);
   EXPECT_TRUE(stream.bytes.empty());
 }
@@ -387,7 +370,7 @@ TEST_F(InternetAccessTlsTest, CertificateTrustedThroughCaFile) {
   client.SetCaFile(certificate);
   ASSERT_TRUE(client.Open(u"127.0.0.1", tlsPort, true, u"kvt-test"));
   VectorStream stream;
-  ASSERT_TRUE(client.Get("/", stream));
+  ASSERT_TRUE(client.Get("/", stream, kTestCap));
   EXPECT_EQ(client.GetStatus(), 200);
   EXPECT_EQ(stream.bytes, "secure hello");
 }
@@ -396,7 +379,7 @@ TEST_F(InternetAccessTlsTest, SecureConnectionDoesNotSpeakPlainHttp) {
   // The plain server is not spoken to in the clear: the TLS handshake fails.
   ASSERT_TRUE(client.Open(u"127.0.0.1", server.Port(), true, nullptr));
   VectorStream stream;
-  EXPECT_FALSE(client.Get("/", stream));
+  EXPECT_FALSE(client.Get("/", stream, kTestCap));
   EXPECT_EQ(client.GetStatus(), 0);
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0][0], '\x16') << "a TLS handshake came first";
@@ -424,7 +407,7 @@ TEST_F(InternetAccessTest, TimeoutSetAfterOpenAppliesAtOnce) {
   client.SetTimeout(300);
   VectorStream stream;
   auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(client.Get("/", stream));
+  EXPECT_FALSE(client.Get("/", stream, kTestCap));
   auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(client.GetStatus(), 0);
   EXPECT_LT(elapsed, std::chrono::seconds(5));

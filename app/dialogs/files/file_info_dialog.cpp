@@ -1,0 +1,86 @@
+#include "app/dialogs/files/file_info_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "tools/message_box_service.h"
+
+namespace kvt {
+
+namespace {
+
+struct TInfoFieldRow {
+  TSongInfoField field;
+  int32_t id;
+  const char* label;
+};
+
+// In the order the dialog shows them.
+constexpr TInfoFieldRow kInfoRows[] = {
+    {kSongTitle, TFileInfoDlg::kTitleId, "&Title:"},
+    {kSongAuthor, TFileInfoDlg::kAuthorId, "&Author:"},
+    {kSongLyricist, TFileInfoDlg::kLyricistId, "&Lyricist:"},
+    {kSongCopyright1, TFileInfoDlg::kCopyright1Id, "Copyright &1:"},
+    {kSongCopyright2, TFileInfoDlg::kCopyright2Id, "Copyright &2:"},
+};
+
+QString SongInfoFieldText(const TScoreSongInfo& info, int field) {
+  return QString::fromStdU16String(std::u16string(info.Get(field)));
+}
+
+}  // namespace
+
+TFileInfoDlg::TFileInfoDlg(QWidget* parent, const TScoreSongInfo& info)
+    : TKVTAppDialog(parent, kDialogId) {
+  setWindowTitle(QStringLiteral("File Info"));
+  auto* form = new QFormLayout;
+  for (const TInfoFieldRow& row : kInfoRows) {
+    auto* field = new QLineEdit(this);
+    // The room of the field without its end; Set cuts on a character boundary as well.
+    field->setMaxLength(TScoreSongInfo::FieldUnits(row.field) - 1);
+    field->setText(SongInfoFieldText(info, row.field));
+    SetControlId(field, row.id);
+    auto* label = new QLabel(QString::fromLatin1(row.label), this);
+    label->setBuddy(field);
+    form->addRow(label, field);
+    fields[row.field] = field;
+  }
+  comments = new QPlainTextEdit(this);
+  comments->setPlainText(SongInfoFieldText(info, kSongComments));
+  comments->setTabChangesFocus(true);
+  SetControlId(comments, kCommentsId);
+  auto* commentsLabel = new QLabel(QStringLiteral("&Comments:"), this);
+  commentsLabel->setBuddy(comments);
+  form->addRow(commentsLabel, comments);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+TScoreSongInfo TFileInfoDlg::Info() const {
+  TScoreSongInfo info;
+  for (const TInfoFieldRow& row : kInfoRows)
+    info.Set(row.field, fields[row.field]->text().toStdU16String());
+  info.Set(kSongComments, comments->toPlainText().toStdU16String());
+  return info;
+}
+
+bool EditFileInfo(QWidget* parent, TScoreSongInfo& info) {
+  TFileInfoDlg dialog(parent, info);
+  if (dialog.exec() != IDOK) return false;
+  info = dialog.Info();
+  return true;
+}
+
+}  // namespace kvt

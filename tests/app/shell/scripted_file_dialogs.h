@@ -1,0 +1,51 @@
+#pragma once
+// Test support: the file dialogs answered by script, with what each was asked noted.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/files/history_dialog.h"
+#include "app/shell/file_dialogs.h"
+#include "notation/staff/music_score.h"
+#include "tools/message_box_service.h"
+
+namespace kvt::test {
+
+class TScriptedFileDialogs final : public TFileDialogs {
+public:
+  int ChooseTemplate(QWidget*, const std::string& folder, std::string& path) override {
+    templateFolders.push_back(folder);
+    if (templateResult == IDOK) path = templatePath;
+    return templateResult;
+  }
+  bool BrowseTemplate(QWidget*, const std::string&, std::string& path) override {
+    if (browsedPath.empty()) return false;
+    path = browsedPath;
+    return true;
+  }
+  bool EditFileInfo(QWidget*, TScoreSongInfo& info) override {
+    shownInfo.push_back(info);
+    if (!infoOk) return false;
+    info.Set(kSongTitle, newTitle);
+    return true;
+  }
+  bool ChooseRecentFile(QWidget*, THistoryList& list) override {
+    shownHistory.push_back(list.entries);
+    if (history) history(list);
+    return list.chosen >= 0;
+  }
+
+  int templateResult = IDCANCEL;
+  std::string templatePath;
+  std::string browsedPath;  // empty: Browse is cancelled
+  bool infoOk = false;
+  std::u16string newTitle = u"Typed Title";
+  std::function<void(THistoryList&)> history;
+
+  std::vector<std::string> templateFolders;
+  std::vector<TScoreSongInfo> shownInfo;
+  std::vector<std::vector<std::string>> shownHistory;
+};
+
+}  // namespace kvt::test

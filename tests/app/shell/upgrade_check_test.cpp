@@ -1,0 +1,196 @@
+// The upgrade check: versions compared as numbers, server addresses, the line it leaves in the
+// alert log for each reply, and cancelling at any point without a line.
+#include "app/shell/upgrade_check.h"
+
+#include "app/shell/file_services.h"
+#include "tests/utils/temp_folder.h"
+#include "utils/sys_info.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tests/utils/local_http_server.h"
+#include "utils/alert_log.h"
+
+namespace kvt {
+namespace {
+
+using namespace std::chrono_literals;
+
+class TRecordingUpgradeLog final : public TAlertLog {
+public:
+  void AddLine(std::string_view line) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    lines.emplace_back(line);
+  }
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return lines;
+  }
+
+private:
+  std::mutex mutex;
+  std::vector<std::string> lines;
+};
+
+std::string UpgradeReply(const std::string& tagLine) {
+  return "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n" + tagLine + "\r\n";
+}
+
+TEST(UpgradeVersion, ComparedNumberByNumber) {
+  struct Case {
+    const char* offered;
+    bool newer;
+  } cases[] = {
+      {"2.75", false},  {"2.7", false},    {"2.76", true},   {"10.0", true},  {"3", true},
+      {"2.75.1", true}, {"2.75.0", false}, {"2.8", false},   {"1.99", false}, {"", false},
+      {"2..75", false}, {"v2.76", false},  {"2.76a", false}, {"-3.0", false}, {"9999999.0", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsNewerVersion(c.offered, "2.75"), c.newer) << c.offered;
+}
+
+TEST(UpgradeServerAddress, Forms) {
+  struct Case {
+    const char* address;
+    bool ok;
+    const char* host;
+    int port;
+    bool secure;
+  } cases[] = {
+      {"updates.example", true, "updates.example", 0, true},
+      {"https://updates.example/", true, "updates.example", 0, true},
+      {"http://127.0.0.1:8080", true, "127.0.0.1", 8080, false},
+      {"[::1]:443", true, "::1", 443, true},
+      {"[::1]", true, "::1", 0, true},
+      {"host:", false, "", 0, true},
+      {"host:0", false, "", 0, true},
+      {"host:70000", false, "", 0, true},
+      {"host:80x", false, "", 0, true},
+      {"http://", false, "", 0, true},
+      {"[::1", false, "", 0, true},
+  };
+  for (const Case& c : cases) {
+    TServerAddress server;
+    EXPECT_EQ(ParseServerAddress(c.address, server), c.ok) << c.address;
+    if (!c.ok) continue;
+    EXPECT_EQ(server.host, c.host) << c.address;
+    EXPECT_EQ(server.port, c.port) << c.address;
+    EXPECT_EQ(server.secure, c.secure) << c.address;
+  }
+}
+
+class UpgradeCheckTest : public testing::Test {
+protected:
+  void SetUp() override {
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+      ::unsetenv(name);
+    ASSERT_GT(server.Port(), 0);
+    address = "http://127.0.0.1:" + std::to_string(server.Port());
+  }
+  test::TLocalHttpServer server;
+  std::string address;
+  TRecordingUpgradeLog log;
+};
+
+TEST_F(UpgradeCheckTest, ReplyDecidesTheLine) {
+  const std::string failure =
+      "The upgrade check could not get the newest version from the "
+      "update server " +
+      address + ".";
+  struct Case {
+    const char* name;
+    std::string response;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"same version", UpgradeReply("ETag: \"2.75\""), {}},
+      {"older version", UpgradeReply("ETag: \"2.7\""), {}},
+      {"newer version", UpgradeReply("ETag: \"2.76\""), {kUpgradeNotice}},
+      {"newer by number, older as text", UpgradeReply("ETag: W/\"10.0\""), {kUpgradeNotice}},
+      {"not a version", UpgradeReply("ETag: \"abc\""), {failure}},
+      {"no tag", UpgradeReply(""), {failure}},
+      {"server error",
+       "HTTP/1.1 503 Busy\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+       {failure}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Route("HEAD /?vercheck=kvt,2.75", c.response);
+    TRecordingUpgradeLog caseLog;
+    TUpgradeCheck check(caseLog);
+    ASSERT_TRUE(check.Start(address, "2.75", 0ms));
+    check.Join();
+    EXPECT_EQ(caseLog.Lines(), c.lines);
+  }
+  const std::string head = server.Requests().back();
+  EXPECT_EQ(head.rfind("HEAD /?vercheck=kvt,2.75 HTTP/1.1\r\n", 0), 0u);
+  EXPECT_NE(head.find("User-Agent: kvrb-net\r\n"), std::string::npos);
+}
+
+TEST_F(UpgradeCheckTest, NoServerNoThread) {
+  TUpgradeCheck check(log);
+  EXPECT_FALSE(check.Start("", "2.75", 0ms));
+  EXPECT_FALSE(check.WasStarted());
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(UpgradeCheckTest, StartsOnlyWhenOnAndAServerIsSet) {
+  TTempFolder folder;
+  ASSERT_TRUE(folder.IsValid());
+  TSysInfo settings;
+  settings.SetRegistryMode(false);
+  const std::string ini = folder / "settings.ini";
+  settings.SetProfileLocation(nullptr, ini.c_str());
+  {
+    TFileServices files(settings, log);
+    EXPECT_TRUE(files.Web().upgradeServer.empty()) << "no server by default";
+    EXPECT_FALSE(files.StartUpgradeCheck(true, 0ms));
+    EXPECT_FALSE(files.UpgradeCheck().WasStarted());
+  }
+  TWebSettings web;
+  web.upgradeServer = address;
+  ASSERT_TRUE(web.Save(settings));
+  {
+    TFileServices files(settings, log);
+    EXPECT_FALSE(files.StartUpgradeCheck(false, 0ms)) << "the option is off";
+    EXPECT_FALSE(files.UpgradeCheck().WasStarted());
+  }
+  server.Route("HEAD /?vercheck=kvt,2.75", UpgradeReply("ETag: \"3.0\""));
+  {
+    TFileServices files(settings, log);
+    EXPECT_TRUE(files.StartUpgradeCheck(true, 0ms));
+    files.UpgradeCheck().Join();
+  }
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{kUpgradeNotice});
+}
+
+TEST_F(UpgradeCheckTest, CancelEndsTheWaitAndTheRequestWithoutALine) {
+  server.Stall("HEAD /?vercheck=kvt,2.75");
+  {
+    // Cancelled while it waits: it never asks.
+    TUpgradeCheck check(log);
+    ASSERT_TRUE(check.Start(address, "2.75", 60s));
+    const auto start = std::chrono::steady_clock::now();
+    check.Cancel();
+    check.Join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_TRUE(server.Requests().empty());
+  }
+  auto start = std::chrono::steady_clock::now();
+  {
+    // Cancelled while the server says nothing: the request ends at once.
+    TUpgradeCheck check(log);
+    ASSERT_TRUE(check.Start(address, "2.75", 0ms));
+    while (server.Requests().empty()) std::this_thread::sleep_for(5ms);
+    start = std::chrono::steady_clock::now();
+  }  // the destructor cancels and joins
+  // Far below the 30 s a stalled request would otherwise take.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+}  // namespace
+}  // namespace kvt
