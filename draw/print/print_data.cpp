@@ -32,12 +32,35 @@ constexpr int kLabelsAllSystems = 3;
 // Far more systems than any page holds; a bound on the walk, not a layout rule.
 constexpr int kMaxSystemsPerPage = 4096;
 constexpr int kNoLimit = 1 << 30;
+constexpr double kMinSystemScale = 1.0 / 64;
 
 // A margin in device units, clamped to the paper.
 int64_t MarginUnits(float inches, int dpi, int paperSize) {
   const double units = std::isfinite(inches) ? static_cast<double>(inches) * dpi : 0.0;
   return static_cast<int64_t>(std::clamp(units, 0.0, static_cast<double>(std::max(paperSize, 0))));
 }
+
+// Draws with x and y scaled by `scale` about (x0, y0), over the context's own transform; the
+// transform comes back when it ends. Nothing changes at scale 1.
+class TScaledDrawing {
+public:
+  TScaledDrawing(TDeviceContext& dc, int x0, int y0, double scale) : dc(dc), saved(dc.Transform()) {
+    if (scale >= 1) return;
+    TDcTransform t = saved;
+    t.originX = static_cast<int>(std::lround(x0 - (x0 - saved.originX) / scale));
+    t.originY = static_cast<int>(std::lround(y0 - (y0 - saved.originY) / scale));
+    t.scaleX = saved.scaleX * scale;
+    t.scaleY = saved.scaleY * scale;
+    dc.SetTransform(t);
+  }
+  ~TScaledDrawing() { dc.SetTransform(saved); }
+  TScaledDrawing(const TScaledDrawing&) = delete;
+  TScaledDrawing& operator=(const TScaledDrawing&) = delete;
+
+private:
+  TDeviceContext& dc;
+  TDcTransform saved;
+};
 
 }  // namespace
 
@@ -238,9 +261,16 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     layout->BreakAndJustify(width);
     const int height = layout->GetTotalHeight();
     if (i > 0 && (total + height > available || layout->StartsWithNewPage())) break;
-    systems.push_back({starts, indent, height});
-    total += height;
-    pageEndTime = layout->XToTimeSlot(0, page.width);
+    TSystem system{starts, indent, height, width};
+    if (height > available) {
+      // The room under the title is too small for a system that a page holds (or for any):
+      // it goes to the next page.
+      if (available < page.height && (height <= page.height || available <= 0)) break;
+      FitSystem(system, available, n);
+    }
+    systems.push_back(system);
+    total += system.height;
+    pageEndTime = layout->XToTimeSlot(0, static_cast<int>(page.width / system.scale));
     std::vector<TLayoutStart> ends = layout->GetLayoutEnds();
     const bool advanced = ends != starts;
     nextStarts = ends;
@@ -249,6 +279,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
       reachedEnd = true;
       break;
     }
+    if (system.closeGaps) break;  // it fills the page
     starts = std::move(ends);
   }
 
@@ -265,14 +296,14 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     for (size_t i = 0; i < systems.size(); ++i) {
       const TSystem& system = systems[i];
       y += gap;
-      const int width = std::max(page.width - system.indent, 1);
-      layout->LayoutStavesFromItems(system.starts, width);
-      layout->BreakAndJustify(width);
+      LayOutAgain(system, available);
       const int yTop = static_cast<int>(y);
+      const int right = left + system.indent + system.layoutWidth;
+      TScaledDrawing scaled(*fonts->DrawingContext(), left, yTop, system.scale);
       if (system.indent > defaultIndent)
         layout->DrawStaffLabels(left, yTop, system.indent - defaultIndent);
-      if (layout->IsNoJustify()) DrawGapRuler(left + system.indent, left + page.width, yTop);
-      layout->Draw(left + page.width, left + system.indent, yTop);
+      if (layout->IsNoJustify()) DrawGapRuler(left + system.indent, right, yTop);
+      layout->Draw(right, left + system.indent, yTop);
       const bool needsLine = layout->NeedsSystemLine();
       if (score->GetPrintSystemSepMark() && i > 0 && (needsLine || previousNeedsLine)) {
         const int top = yTop + layout->GetSystemEdgeY(-1);
@@ -285,12 +316,48 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
           markY = overNumber;
         fonts->DrawSystemSeparator(left + system.indent, markY);
       }
-      previousBottom = yTop + layout->GetSystemEdgeY(1);
+      previousBottom = yTop + static_cast<int>(layout->GetSystemEdgeY(1) * system.scale);
       previousNeedsLine = needsLine;
       y += system.height;
     }
   }
   return reachedEnd ? kLastPage : kMorePages;
+}
+
+void TKVTNTNPrintData::FitSystem(TSystem& system, int room, int n) {
+  system.closeGaps = true;
+  if (layout->CloseGapsToFit(room)) {
+    system.height = layout->GetTotalHeight();
+    return;
+  }
+  // Laid out wider by as much as it is drawn smaller, it still spans the page's width.
+  const int closed = std::max(layout->GetTotalHeight(), 1);
+  // A floor for pages only a few units high, so the wider layout stays bounded.
+  const double scale = std::max(static_cast<double>(room) / closed, kMinSystemScale);
+  system.layoutWidth = static_cast<int>(std::clamp(system.layoutWidth / scale, 1.0, 1e9));
+  LayOutAgain(system, room);
+  // The wider layout may fit its staves' boundaries to other items.
+  system.scale = std::min(scale, static_cast<double>(room) / std::max(layout->GetTotalHeight(), 1));
+  system.height =
+      std::min(room, static_cast<int>(std::ceil(layout->GetTotalHeight() * system.scale)));
+  if (std::find(shrunkPagesReported.begin(), shrunkPagesReported.end(), n) !=
+      shrunkPagesReported.end())
+    return;
+  shrunkPagesReported.push_back(n);
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "Page %lld: a system is %d %% taller than the page; it is printed at %d %% of its "
+                "size",
+                static_cast<long long>(PrintedNumber(n)),
+                static_cast<int>(std::ceil((closed - room) * 100.0 / std::max(room, 1))),
+                static_cast<int>(system.scale * 100));
+  alerts->AddLine(line);
+}
+
+void TKVTNTNPrintData::LayOutAgain(const TSystem& system, int room) {
+  layout->LayoutStavesFromItems(system.starts, system.layoutWidth);
+  layout->BreakAndJustify(system.layoutWidth);
+  if (system.closeGaps) layout->CloseGapsToFit(room);
 }
 
 void TKVTNTNPrintData::DrawNoJustifyMarker(int n) {

@@ -16,7 +16,11 @@
 // - A fault while a page is drawn fails that page: RenderPage answers kPageFailed and the alert
 //   log holds the fault's text.
 // - Every page consumes music: a page that does not advance ends the score, so any score that
-//   loaded paginates in bounded time.
+//   loaded paginates in bounded time. The one exception is a title page whose room under the
+//   title is too small for a system that the next page holds: it shows only the title.
+// - No system is drawn outside the page: one taller than its page has the gaps between its
+//   staves closed and, if that is not enough, is drawn smaller (the alert log says so once for
+//   each page).
 
 #include <cstdint>
 #include <memory>
@@ -110,8 +114,16 @@ private:
   struct TSystem {
     std::vector<TLayoutStart> starts;
     int indent = 0;
-    int height = 0;
+    int height = 0;  // as drawn
+    int layoutWidth = 0;
+    bool closeGaps = false;
+    double scale = 1;  // below 1 for a system drawn smaller to fit its page
   };
+  // Fits the system just laid out, taller than `room`, into it: its gaps closed, and when that
+  // is not enough, laid out wider and drawn smaller, which the alert log hears once per page.
+  void FitSystem(TSystem& system, int room, int n);
+  // Lays the system out again as it was placed.
+  void LayOutAgain(const TSystem& system, int room);
   void SetupPrintLayout(const TKVBoolArray& selection);
   void DrawPageNumber(int n);
   void DrawTitlePage();
@@ -142,6 +154,7 @@ private:
   int currentPage = 0;
   int64_t pageEndTime = 0;
   bool metafileMode = false;
+  std::vector<int> shrunkPagesReported;
 };
 
 }  // namespace kvt
