@@ -277,8 +277,9 @@ void DrawExpressionItem(const TItemDrawCall& call, const TNtnGeneralExpression& 
   } else {
     kindX = x - f + p - e;
   }
-  if (expression.GetType() == kItemFlow) {
-    // Flow text near a system's end would run past it: it ends at the system's end instead.
+  if (expression.GetType() == kItemFlow && site.DrawPosAt(call.pos + 1)) {
+    // Flow text near a system's end would run past the bar line that closes it: it ends there
+    // instead.
     int64_t end = x;
     for (int k = call.pos; const TStaffDrawPos* at = site.DrawPosAt(k); ++k) end += at->GetWidth();
     if (kindX + int64_t{f} > end) kindX = static_cast<int>(std::max<int64_t>(end - f, INT32_MIN));

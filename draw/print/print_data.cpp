@@ -9,6 +9,9 @@
 #include "draw/color_ref.h"
 #include "draw/device_context.h"
 #include "draw/items/item_color.h"
+#include "draw/layout/fonts_sizing_scope.h"
+#include "notation/items/bar_line_data.h"
+#include "notation/items/item_cast.h"
 #include "notation/services/long_task_cancel.h"
 #include "notation/services/page_setup_defaults.h"
 #include "notation/staff/music_fonts_data.h"
@@ -33,6 +36,9 @@ constexpr int kLabelsAllSystems = 3;
 constexpr int kMaxSystemsPerPage = 4096;
 constexpr int kNoLimit = 1 << 30;
 constexpr double kMinSystemScale = 1.0 / 64;
+constexpr int kSlotStaffBold = 3;
+// A bar number stands this many steps over the system's top line.
+constexpr int kBarNumberSteps = 5;
 
 // A margin in device units, clamped to the paper.
 int64_t MarginUnits(float inches, int dpi, int paperSize) {
@@ -124,6 +130,10 @@ void TKVTNTNPrintData::SetupPrintLayout(const TKVBoolArray& selection) {
   }
   if (selected > kMaxLayoutStaves)
     alerts->AddLine("More than 64 staves are selected: the first 64 are printed");
+  if (const TMusicStaff* first = layout->GetStaff(0)) {
+    for (int i = 0; i < first->GetItemCount(); ++i)
+      if (ItemAs<TBarLineData>(first->GetItem(i))) ++barCount;
+  }
   currentStarts.assign(static_cast<size_t>(layout->GetStaffCount()), TLayoutStart{});
   nextStarts = currentStarts;
 }
@@ -168,15 +178,54 @@ int TKVTNTNPrintData::TitleReserve(int& available) const {
   return reserve;
 }
 
+bool TKVTNTNPrintData::PageNumberAtLeft(int n) const {
+  const int64_t printed = PrintedNumber(n);
+  return pageNumberStart > 0 && printed > 1 && margins.mirror && printed % 2 == 0;
+}
+
+std::u16string TKVTNTNPrintData::PageNumberText(int n) const {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(PrintedNumber(n)));
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+std::u16string TKVTNTNPrintData::WidestBarNumberText() const {
+  char text[32];
+  const long long widest = static_cast<long long>(barCount) + std::max(score->GetStartingBar(), 1);
+  std::snprintf(text, sizeof text, score->GetBarNumbers() == 1 ? "%lld" : " %lld ", widest);
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+int TKVTNTNPrintData::BarNumberHalfWidth() {
+  if (score->GetBarNumbers() == 0) return 0;
+  TFontsSizingScope sizing(*fonts);
+  return fonts->GetTextSizeW(kSlotStaffBold, WidestBarNumberText()).width / 2 +
+         fonts->GetStaffLineThickness();
+}
+
+int TKVTNTNPrintData::BarNumberTopRoom(int n) {
+  // The score's first system shows no number unless the count starts later.
+  if (score->GetBarNumbers() == 0 || (n == 1 && score->GetStartingBar() <= 1)) return 0;
+  TFontsSizingScope sizing(*fonts);
+  const TTextMetrics m = fonts->GetTextSizeW(kSlotStaffBold, WidestBarNumberText());
+  // The number is centred 5 steps over the top line; a circle or box around it reaches further.
+  int half = m.height / 2;
+  if (score->GetBarNumbers() == 2) half = std::max(half, m.width / 2);
+  if (score->GetBarNumbers() == 3) half += fonts->GetSpace() / 3;
+  half += fonts->GetStaffLineThickness();
+  const int top = layout->GetSystemEdgeY(-1) - kBarNumberSteps * layout->GetStepHeight() - half;
+  const int needed =
+      PageNumberAtLeft(n) ? 2 + fonts->GetTextSizeW(kSlotPageText, PageNumberText(n)).height : 0;
+  return std::max(needed - top, 0);
+}
+
 void TKVTNTNPrintData::DrawPageNumber(int n) {
   const int64_t printed = PrintedNumber(n);
   if (metafileMode || pageNumberStart <= 0 || printed <= 1) return;
-  char text[24];
-  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(printed));
-  const std::u16string wide(text, text + std::char_traits<char>::length(text));
+  const std::u16string wide = PageNumberText(n);
   const int left = GetPageLeft(n);
   const int width = fonts->GetTextWidthW(kSlotPageText, wide);
-  const bool leftAligned = margins.mirror && printed % 2 == 0;
+  const bool leftAligned = PageNumberAtLeft(n);
   fonts->SetStaffOrigin(GetPageTop() + 1);
   fonts->DrawTextW(kSlotPageText, kAlignTopKind, leftAligned ? left : left + page.width - width,
                    0.0f, wide);
@@ -232,7 +281,8 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     DrawPageNumber(n);
   }
   // Indents: the label column on the systems that show labels, else the bracket room.
-  const int defaultIndent = layout->GetBracketWidth();
+  // A bar number stands centred on the system's left edge: the indent keeps it on the page.
+  const int defaultIndent = std::max(layout->GetBracketWidth(), BarNumberHalfWidth());
   int firstIndent = defaultIndent, laterIndent = defaultIndent;
   const int labels = score->GetStaffLabels();
   if (labels != kLabelsNone && (n == 1 || labels > kLabelsFirstSystem)) {
@@ -250,6 +300,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
   available -= reserve;
 
   std::vector<TSystem> systems;
+  int topRoom = 0;
   int64_t total = 0;
   pageEndTime = 0;
   bool reachedEnd = false;
@@ -261,6 +312,10 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     layout->BreakAndJustify(width);
     const int height = layout->GetTotalHeight();
     if (i > 0 && (total + height > available || layout->StartsWithNewPage())) break;
+    if (i == 0) {
+      topRoom = BarNumberTopRoom(n);
+      available -= topRoom;
+    }
     TSystem system{starts, indent, height, width};
     if (height > available) {
       // The room under the title is too small for a system that a page holds (or for any):
@@ -290,7 +345,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
       gap = std::min<int64_t>(gap, total / static_cast<int64_t>(systems.size()) / 2);
     }
     const int left = GetPageLeft(n);
-    int64_t y = GetPageTop() + reserve;
+    int64_t y = GetPageTop() + reserve + topRoom;
     int previousBottom = 0;
     bool previousNeedsLine = false;
     for (size_t i = 0; i < systems.size(); ++i) {

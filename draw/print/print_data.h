@@ -125,6 +125,16 @@ private:
   // Lays the system out again as it was placed.
   void LayOutAgain(const TSystem& system, int room);
   void SetupPrintLayout(const TKVBoolArray& selection);
+  // Page n's number stands on its left (mirror margins, an even number).
+  bool PageNumberAtLeft(int n) const;
+  std::u16string PageNumberText(int n) const;
+  // The text of the widest bar number the score shows.
+  std::u16string WidestBarNumberText() const;
+  // Half the widest bar number, which stands centred on a system's left edge.
+  int BarNumberHalfWidth();
+  // How far the first system of page n, just laid out, moves down so that its bar number stays
+  // inside the page and below a page number on the left.
+  int BarNumberTopRoom(int n);
   void DrawPageNumber(int n);
   void DrawTitlePage();
   int TitleReserve(int& available) const;
@@ -155,6 +165,7 @@ private:
   int64_t pageEndTime = 0;
   bool metafileMode = false;
   std::vector<int> shrunkPagesReported;
+  int barCount = 0;  // bar lines of the first printed staff
 };
 
 }  // namespace kvt

@@ -620,5 +620,78 @@ TEST_F(PrintDataTest, FlowTextAtTheEndOfASystemStaysInsideThePage) {
   EXPECT_EQ(flows, 60);
 }
 
+// Texts that are whole numbers other than `except`, top first.
+std::vector<const TRecordedOp*> NumberTexts(const std::vector<const TRecordedOp*>& texts,
+                                            std::u16string_view except) {
+  std::vector<const TRecordedOp*> out;
+  for (const TRecordedOp* op : texts) {
+    std::u16string_view t = op->text;
+    while (!t.empty() && t.front() == u' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == u' ') t.remove_suffix(1);
+    if (t.empty() || t == except) continue;
+    if (std::all_of(t.begin(), t.end(), [](char16_t ch) { return ch >= u'0' && ch <= u'9'; }))
+      out.push_back(op);
+  }
+  std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->bounds.top < b->bounds.top; });
+  return out;
+}
+
+bool BoxesMeet(const TDcRect& a, const TDcRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+struct TNumberedPageCase {
+  float margin;  // inches, every side
+  int barNumbers;
+};
+
+class PrintDataNumbersTest : public PrintDataTest,
+                             public ::testing::WithParamInterface<TNumberedPageCase> {};
+
+// Page numbers on the outside of mirrored pages and bar numbers at each system's start: both
+// inside the page, and the page number of an even page clear of the first bar number.
+TEST_P(PrintDataNumbersTest, PageAndBarNumbersStayInsideThePageAndApart) {
+  const TNumberedPageCase c = GetParam();
+  AddStaves(2, 120);
+  // Little room over the staves, so that a bar number rises above its system.
+  for (int s = 0; s < 2; ++s) score.GetStaff(s)->SetBoundaries(-8, 8);
+  score.SetPageNumbers(1);
+  score.SetBarNumbers(c.barNumbers);
+  score.SetTitlePage(false);
+  score.SetJustifyVertically(false);
+  TPageMargins m = score.GetMargins();
+  m.mirror = true;
+  m.left = m.right = m.top = m.bottom = c.margin;
+  score.SetMargins(m);
+  TKVTNTNPrintData& p = Print();
+  ASSERT_GE(p.CountPages(), 2);
+  p.SetPageRange(1, 2);
+  for (int n = 1; n <= 2; ++n) {
+    TRecordingContext page(600, 600);
+    ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed);
+    const TDcRect box = PageBox(p, n);
+    const std::vector<const TRecordedOp*> texts = TextsOn(page);
+    for (const TRecordedOp* text : texts) {
+      EXPECT_GE(text->bounds.left, box.left) << "page " << n;
+      EXPECT_LE(text->bounds.right, box.right) << "page " << n;
+      EXPECT_GE(text->bounds.top, box.top) << "page " << n;
+    }
+    const std::vector<const TRecordedOp*> bars = NumberTexts(texts, n == 2 ? u"2" : u"");
+    ASSERT_FALSE(bars.empty()) << "page " << n;
+    if (n == 2) {
+      const TRecordedOp* number = FindText(page, u"2");
+      ASSERT_NE(number, nullptr);
+      EXPECT_LT(number->bounds.left, box.left + (box.right - box.left) / 2);  // on the outside
+      for (const TRecordedOp* bar : bars)
+        EXPECT_FALSE(BoxesMeet(number->bounds, bar->bounds)) << "bar number " << bar->bounds.top;
+    }
+    p.AdvancePage();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, PrintDataNumbersTest,
+                         ::testing::Values(TNumberedPageCase{0.0f, 1}, TNumberedPageCase{0.5f, 1},
+                                           TNumberedPageCase{0.0f, 2}, TNumberedPageCase{0.5f, 3}));
+
 }  // namespace
 }  // namespace kvt
