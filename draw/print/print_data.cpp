@@ -10,6 +10,7 @@
 #include "draw/device_context.h"
 #include "draw/items/item_color.h"
 #include "draw/layout/fonts_sizing_scope.h"
+#include "draw/recording_context.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/services/long_task_cancel.h"
@@ -50,13 +51,16 @@ int64_t MarginUnits(float inches, int dpi, int paperSize) {
 // transform comes back when it ends. Nothing changes at scale 1.
 class TScaledDrawing {
 public:
-  TScaledDrawing(TDeviceContext& dc, int x0, int y0, double scale) : dc(dc), saved(dc.Transform()) {
-    if (scale >= 1) return;
+  TScaledDrawing(TDeviceContext& dc, int x0, int y0, double scale)
+      : TScaledDrawing(dc, x0, y0, scale, scale) {}
+  TScaledDrawing(TDeviceContext& dc, int x0, int y0, double scaleX, double scaleY)
+      : dc(dc), saved(dc.Transform()) {
+    if (scaleX == 1 && scaleY == 1) return;
     TDcTransform t = saved;
-    t.originX = static_cast<int>(std::lround(x0 - (x0 - saved.originX) / scale));
-    t.originY = static_cast<int>(std::lround(y0 - (y0 - saved.originY) / scale));
-    t.scaleX = saved.scaleX * scale;
-    t.scaleY = saved.scaleY * scale;
+    t.originX = static_cast<int>(std::lround(x0 - (x0 - saved.originX) / scaleX));
+    t.originY = static_cast<int>(std::lround(y0 - (y0 - saved.originY) / scaleY));
+    t.scaleX = saved.scaleX * scaleX;
+    t.scaleY = saved.scaleY * scaleY;
     dc.SetTransform(t);
   }
   ~TScaledDrawing() { dc.SetTransform(saved); }
@@ -67,6 +71,28 @@ private:
   TDeviceContext& dc;
   TDcTransform saved;
 };
+
+// Measures text on the page device, so that the layout uses the faces the device draws.
+class TDeviceTextMeasure final : public TTextMeasure {
+public:
+  explicit TDeviceTextMeasure(TDeviceContext& dc) : dc(dc) {}
+  TTextMetrics Measure(const TDcFont& font, std::u16string_view text) override {
+    const TDcFont saved = dc.Font();
+    dc.SetFont(font);
+    const TTextMetrics m = dc.MeasureText(text);
+    dc.SetFont(saved);
+    return m;
+  }
+
+private:
+  TDeviceContext& dc;
+};
+
+int ToLayoutUnits(int units, int dpi) {
+  return static_cast<int>(std::clamp<int64_t>(
+      std::llround(static_cast<double>(units) * kPageLayoutDpi / std::max(dpi, 1)), INT32_MIN,
+      INT32_MAX));
+}
 
 }  // namespace
 
@@ -98,6 +124,14 @@ TKVTNTNPrintData::TKVTNTNPrintData(TDeviceContext& device, const TPaperMeasures&
       services(services) {
   this->paper.dpiX = paper.dpiX > 0 ? paper.dpiX : std::max(device.DpiX(), 1);
   this->paper.dpiY = paper.dpiY > 0 ? paper.dpiY : std::max(device.DpiY(), 1);
+  layoutPaper = {ToLayoutUnits(paper.physicalWidth, this->paper.dpiX),
+                 ToLayoutUnits(paper.physicalHeight, this->paper.dpiY),
+                 ToLayoutUnits(paper.offsetX, this->paper.dpiX),
+                 ToLayoutUnits(paper.offsetY, this->paper.dpiY),
+                 kPageLayoutDpi,
+                 kPageLayoutDpi};
+  deviceText = std::make_unique<TDeviceTextMeasure>(device);
+  measurer = std::make_unique<TRecordingContext>(kPageLayoutDpi, kPageLayoutDpi, deviceText.get());
   pageNumberStart = score.GetPageNumbers();
   SetupPrintLayout(selection);
 }
@@ -106,21 +140,22 @@ TKVTNTNPrintData::~TKVTNTNPrintData() = default;
 
 void TKVTNTNPrintData::SetupPrintLayout(const TKVBoolArray& selection) {
   margins = score->GetMargins();
-  page = ComputePageRect(paper, margins);
+  page = ComputePageRect(layoutPaper, margins);
   if (!HasPrintableArea()) {
     const TPageMargins defaults = PageSetupDefaultsOf(services).GetDefaultMargins();
     margins.top = defaults.top;
     margins.left = defaults.left;
     margins.right = defaults.right;
     margins.bottom = defaults.bottom;
-    page = ComputePageRect(paper, margins);
+    page = ComputePageRect(layoutPaper, margins);
     alerts->AddLine(
         HasPrintableArea()
             ? "The score's margins leave no printable area: the default margins are used"
             : "The paper leaves no printable area: nothing is printed");
   }
+  devicePage = ComputePageRect(paper, margins);
   fonts =
-      std::make_unique<TMusicFonts>(score->GetFonts(), *device, *colors, FontCatalogOf(services));
+      std::make_unique<TMusicFonts>(score->GetFonts(), *measurer, *colors, FontCatalogOf(services));
   layout = std::make_unique<TScoreDrawInfo>(*score, *fonts, kDrawModePrint);
   int selected = 0;
   for (int i = 0; i < score->GetStaffCount(); ++i) {
@@ -160,13 +195,21 @@ int TKVTNTNPrintData::GetPageLeft(int n) const {
   if (margins.mirror && PrintedNumber(n) % 2 == 0)
     return static_cast<int>(MarginUnits(margins.right, paper.dpiX, paper.physicalWidth) -
                             paper.offsetX);
+  return devicePage.left;
+}
+
+int TKVTNTNPrintData::PageLeft(int n) const {
+  if (metafileMode) return 0;
+  if (margins.mirror && PrintedNumber(n) % 2 == 0)
+    return static_cast<int>(MarginUnits(margins.right, kPageLayoutDpi, layoutPaper.physicalWidth) -
+                            layoutPaper.offsetX);
   return page.left;
 }
 
 int TKVTNTNPrintData::FontHeight(int role) const {
   const TFontSpec* stored = score->GetFonts().GetTextFont(role);
   const double points = stored ? std::clamp(static_cast<double>(stored->Size()), 0.0, 1000.0) : 0.0;
-  return static_cast<int>(points * paper.dpiY / 72.0);
+  return static_cast<int>(points * kPageLayoutDpi / 72.0);
 }
 
 int TKVTNTNPrintData::TitleReserve(int& available) const {
@@ -223,16 +266,16 @@ void TKVTNTNPrintData::DrawPageNumber(int n) {
   const int64_t printed = PrintedNumber(n);
   if (metafileMode || pageNumberStart <= 0 || printed <= 1) return;
   const std::u16string wide = PageNumberText(n);
-  const int left = GetPageLeft(n);
+  const int left = PageLeft(n);
   const int width = fonts->GetTextWidthW(kSlotPageText, wide);
   const bool leftAligned = PageNumberAtLeft(n);
-  fonts->SetStaffOrigin(GetPageTop() + 1);
+  fonts->SetStaffOrigin(PageTop() + 1);
   fonts->DrawTextW(kSlotPageText, kAlignTopKind, leftAligned ? left : left + page.width - width,
                    0.0f, wide);
 }
 
 void TKVTNTNPrintData::DrawTitlePage() {
-  const int left = GetPageLeft(1);
+  const int left = PageLeft(1);
   auto draw = [&](int slot, std::u16string_view text, int y, int align) {
     if (text.empty()) return;
     const int width = fonts->GetTextWidthW(slot, text);
@@ -242,12 +285,12 @@ void TKVTNTNPrintData::DrawTitlePage() {
     fonts->SetStaffOrigin(y);
     fonts->DrawTextW(slot, kAlignTopKind, x, 0.0f, text);
   };
-  draw(kSlotPageTitle, score->GetSongInfoText(kSongTitle), GetPageTop(), 0);
-  const int authorY = GetPageTop() + FontHeight(kFontPageTitleText) * 3 / 2;
+  draw(kSlotPageTitle, score->GetSongInfoText(kSongTitle), PageTop(), 0);
+  const int authorY = PageTop() + FontHeight(kFontPageTitleText) * 3 / 2;
   draw(kSlotPageText, score->GetSongInfoText(kSongAuthor), authorY, 1);
   draw(kSlotPageText, score->GetSongInfoText(kSongLyricist), authorY, -1);
   const int line = FontHeight(kFontPageSmallText);
-  int y = GetPageTop() + page.height - line;
+  int y = PageTop() + page.height - line;
   for (int field : {kSongCopyright2, kSongCopyright1}) {
     const std::u16string_view text = score->GetSongInfoText(field);
     if (text.empty()) continue;
@@ -261,8 +304,12 @@ int TKVTNTNPrintData::RenderPage(TDeviceContext* dc, int n, bool draw) {
   if (n > lastPage || n < 1 || !HasPrintableArea() || layout->GetStaffCount() == 0)
     return kLastPage;
   TDeviceContext* target = dc ? dc : device;
-  if (draw) fonts->BeginDrawing(target, device);
+  if (draw) fonts->BeginDrawing(target, measurer.get());
   try {
+    // Layout units to the device's.
+    const TScaledDrawing toDevice(*target, 0, 0,
+                                  draw ? static_cast<double>(paper.dpiX) / kPageLayoutDpi : 1.0,
+                                  draw ? static_cast<double>(paper.dpiY) / kPageLayoutDpi : 1.0);
     const int result = RenderPageBody(n, draw);
     if (draw) fonts->EndDrawing();
     return result;
@@ -344,8 +391,8 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
       gap = (available - total) / static_cast<int64_t>(systems.size() + 1);
       gap = std::min<int64_t>(gap, total / static_cast<int64_t>(systems.size()) / 2);
     }
-    const int left = GetPageLeft(n);
-    int64_t y = GetPageTop() + reserve + topRoom;
+    const int left = PageLeft(n);
+    int64_t y = PageTop() + reserve + topRoom;
     int previousBottom = 0;
     bool previousNeedsLine = false;
     for (size_t i = 0; i < systems.size(); ++i) {
@@ -422,9 +469,9 @@ void TKVTNTNPrintData::DrawNoJustifyMarker(int n) {
   constexpr TColorRef kRed = MakeColorRef(255, 0, 0);
   dc.SetPen(TDcPen{TPenStyle::kSolid, 1, kRed});
   dc.SetBrush(TDcBrush{false, kRed});
-  const int64_t x = static_cast<int64_t>(GetPageLeft(n)) + page.width;
-  dc.Rectangle(TDcRect{static_cast<int>(x), GetPageTop(), static_cast<int>(x + layout->GetStepHeight()),
-                       GetPageTop() + page.height});
+  const int64_t x = static_cast<int64_t>(PageLeft(n)) + page.width;
+  dc.Rectangle(TDcRect{static_cast<int>(x), PageTop(),
+                       static_cast<int>(x + layout->GetStepHeight()), PageTop() + page.height});
   dc.SetPen(savedPen);
   dc.SetBrush(savedBrush);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -692,6 +693,46 @@ TEST_P(PrintDataNumbersTest, PageAndBarNumbersStayInsideThePageAndApart) {
 INSTANTIATE_TEST_SUITE_P(Margins, PrintDataNumbersTest,
                          ::testing::Values(TNumberedPageCase{0.0f, 1}, TNumberedPageCase{0.5f, 1},
                                            TNumberedPageCase{0.0f, 2}, TNumberedPageCase{0.5f, 3}));
+
+// Two devices of different resolutions: the same systems on the same pages, drawn to scale.
+TEST_F(PrintDataTest, DevicesOfDifferentResolutionsShowTheSamePages) {
+  AddStaves(3, 240);
+  selection = TKVBoolArray(score.GetStaffCount());
+  selection.SetAll(true);
+  struct Device {
+    int dpi;
+    std::vector<int64_t> pageEnds;
+    double lineSpacing = 0;
+  };
+  std::vector<Device> devices{{300, {}}, {600, {}}, {1200, {}}};
+  for (Device& d : devices) {
+    const TPaperMeasures paper{static_cast<int>(std::lround(210 / 25.4 * d.dpi)),
+                               static_cast<int>(std::lround(297 / 25.4 * d.dpi)),
+                               0,
+                               0,
+                               d.dpi,
+                               d.dpi};
+    TRecordingContext measuring(d.dpi, d.dpi);
+    TKVTNTNPrintData p(measuring, paper, score, colors, selection, alerts);
+    const int pages = p.CountPages();
+    p.SetPageRange(1, pages);
+    for (int n = 1; n <= pages; ++n) {
+      TRecordingContext page(d.dpi, d.dpi);
+      ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed);
+      if (n == 1) {
+        const std::vector<double> ys = StaffLineYs(page);
+        ASSERT_GE(ys.size(), 2u);
+        d.lineSpacing = (ys[1] - ys[0]) * 600.0 / d.dpi;
+      }
+      d.pageEnds.push_back(p.GetPageEndTime());
+      p.AdvancePage();
+    }
+  }
+  for (const Device& d : devices) {
+    EXPECT_EQ(d.pageEnds, devices[1].pageEnds) << d.dpi << " dpi";
+    EXPECT_NEAR(d.lineSpacing, devices[1].lineSpacing, 1.0) << d.dpi << " dpi";
+  }
+}
 
 }  // namespace
 }  // namespace kvt
