@@ -372,7 +372,8 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     }
     systems.push_back(system);
     total += system.height;
-    pageEndTime = layout->XToTimeSlot(0, static_cast<int>(page.width / system.scale));
+    pageEndTime =
+        layout->XToTimeSlot(0, static_cast<int>(std::min(page.width / system.scale, 1e9)));
     std::vector<TLayoutStart> ends = layout->GetLayoutEnds();
     const bool advanced = ends != starts;
     nextStarts = ends;
