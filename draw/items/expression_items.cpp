@@ -1,5 +1,6 @@
 // Expressions: the placement common to every kind, then each kind's own width and drawing.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -275,6 +276,13 @@ void DrawExpressionItem(const TItemDrawCall& call, const TNtnGeneralExpression& 
     kindX = x - f / 2 + p / 2;
   } else {
     kindX = x - f + p - e;
+  }
+  if (expression.GetType() == kItemFlow && site.DrawPosAt(call.pos + 1)) {
+    // Flow text near a system's end would run past the bar line that closes it: it ends there
+    // instead.
+    int64_t end = x;
+    for (int k = call.pos; const TStaffDrawPos* at = site.DrawPosAt(k); ++k) end += at->GetWidth();
+    if (kindX + int64_t{f} > end) kindX = static_cast<int>(std::max<int64_t>(end - f, INT32_MIN));
   }
   DrawExpressionKind(call, expression, kindX);
   if (e == 0 && !(atNextNote && site.Editing())) return;

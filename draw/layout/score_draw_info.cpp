@@ -116,6 +116,13 @@ void TScoreDrawInfo::Restack(bool fitBoundaries) {
     staves[static_cast<size_t>(i)]->SetStaffY(stacking.staves[static_cast<size_t>(i)].originY);
 }
 
+bool TScoreDrawInfo::CloseGapsToFit(int heightLimit) {
+  const bool fits = CloseStackGaps(stacking, heightLimit, GetStepHeight());
+  for (int i = 0; i < inUse; ++i)
+    staves[static_cast<size_t>(i)]->SetStaffY(stacking.staves[static_cast<size_t>(i)].originY);
+  return fits;
+}
+
 int TScoreDrawInfo::GetSystemEdgeY(int direction) const {
   const int step = GetStepHeight();
   if (direction < 0) {

@@ -68,6 +68,10 @@ public:
   // With boundary fitting, each staff's extents are the boundary sizes in effect over its laid
   // out items, and a staff whose items all lie in a collapsed section collapses (never all).
   void Restack(bool fitBoundaries = false);
+  // Closes the gaps between the stacked staves evenly towards their minimum until the total
+  // height is at most heightLimit (see CloseStackGaps); answers whether it fits. Holds until
+  // the next restack.
+  bool CloseGapsToFit(int heightLimit);
   int GetTotalHeight() const { return stacking.totalHeight; }
   int GetStepHeight() const;
 

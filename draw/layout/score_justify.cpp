@@ -244,8 +244,12 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
       }
     }
     if (end < 0 || end >= layout.GetDrawPosCount()) continue;
-    int64_t reached = 0;
-    for (int n = 0; n < end; ++n) reached += layout.PositionAt(n)->GetTimeSlots();
+    int64_t reached = 0, after = 0;
+    for (int n = 0; n < layout.GetDrawPosCount(); ++n)
+      (n < end ? reached : after) += layout.PositionAt(n)->GetTimeSlots();
+    // What does not fit carries no time (the staff's closing bar): cutting there would cut
+    // nothing, so the system ends at the bar line before.
+    if (after == 0) reached = timeAtBar;
     endTimes[static_cast<size_t>(i)] = reached;
   }
 }

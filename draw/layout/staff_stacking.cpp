@@ -1,6 +1,7 @@
 #include "draw/layout/staff_stacking.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "notation/staff/music_staff.h"
@@ -9,6 +10,8 @@ namespace kvt {
 
 namespace {
 constexpr int kMaxExtent = 255;
+// The room a closed gap keeps between a staff's lines and its neighbour's: one staff space.
+constexpr int kGapClearSteps = 2;
 
 int Extent(int steps) { return std::clamp(std::abs(steps), 0, kMaxExtent); }
 
@@ -118,6 +121,54 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
   result.totalHeight = static_cast<int>(total);
   Connect(result, staves, groups);
   return result;
+}
+
+bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
+  if (stack.totalHeight <= heightLimit) return true;
+  // Group starts with their lines' half height in steps.
+  struct TBand {
+    size_t first;
+    int half;
+  };
+  std::vector<TBand> bands;
+  for (size_t i = 0; i < stack.staves.size(); ++i) {
+    const int half = std::max(stack.staves[i].lineCount - 1, 0);
+    if (stack.staves[i].startsGroup)
+      bands.push_back({i, half});
+    else
+      bands.back().half = std::max(bands.back().half, half);
+  }
+  if (bands.size() < 2) return false;
+  // The gap above group g (g > 0): the lower extent of g - 1 and the upper extent of g.
+  auto least = [](int extent, int half) { return std::min(extent, half + kGapClearSteps); };
+  int64_t spare = 0;
+  for (size_t g = 1; g < bands.size(); ++g) {
+    const TStackedStaff& above = stack.staves[bands[g - 1].first];
+    const TStackedStaff& below = stack.staves[bands[g].first];
+    spare += above.lower - least(above.lower, bands[g - 1].half);
+    spare += below.upper - least(below.upper, bands[g].half);
+  }
+  const int64_t excess = int64_t{stack.totalHeight} - heightLimit;
+  const double spareUnits = static_cast<double>(spare) * stepHeight;
+  const double keep = spareUnits > 0 ? std::max(0.0, 1.0 - excess / spareUnits) : 0.0;
+  auto shrink = [&](int extent, int half) {
+    const int floor = least(extent, half);
+    return (floor + (extent - floor) * keep) * stepHeight;
+  };
+  double y = stack.staves[bands[0].first].upper * double(stepHeight);
+  for (size_t g = 0; g < bands.size(); ++g) {
+    const TStackedStaff& head = stack.staves[bands[g].first];
+    if (g > 0) {
+      const TStackedStaff& above = stack.staves[bands[g - 1].first];
+      y += shrink(above.lower, bands[g - 1].half) + shrink(head.upper, bands[g].half);
+    }
+    const size_t end = g + 1 < bands.size() ? bands[g + 1].first : stack.staves.size();
+    for (size_t i = bands[g].first; i < end; ++i)
+      stack.staves[i].originY = static_cast<int>(std::lround(y));
+  }
+  const TStackedStaff& last = stack.staves[bands.back().first];
+  stack.totalHeight = static_cast<int>(std::lround(y + double(last.lower) * stepHeight));
+  return stack.totalHeight <= heightLimit;
 }
 
 }  // namespace kvt

@@ -58,4 +58,11 @@ TStackInput StackInputOf(const TMusicStaff& staff);
 
 TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int stepHeight);
 
+// Moves the groups of a stack closer until its total height is at most heightLimit: every
+// gap between neighbouring groups gives up the same share of its room beyond its minimum (the
+// group's lines and one staff space clear of them). The room above the first group and below
+// the last stays. Answers whether the stack now fits; when it cannot, every gap is at its
+// minimum.
+bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight);
+
 }  // namespace kvt

@@ -9,6 +9,10 @@
 #include "draw/color_ref.h"
 #include "draw/device_context.h"
 #include "draw/items/item_color.h"
+#include "draw/layout/fonts_sizing_scope.h"
+#include "draw/recording_context.h"
+#include "notation/items/bar_line_data.h"
+#include "notation/items/item_cast.h"
 #include "notation/services/long_task_cancel.h"
 #include "notation/services/page_setup_defaults.h"
 #include "notation/staff/music_fonts_data.h"
@@ -32,11 +36,62 @@ constexpr int kLabelsAllSystems = 3;
 // Far more systems than any page holds; a bound on the walk, not a layout rule.
 constexpr int kMaxSystemsPerPage = 4096;
 constexpr int kNoLimit = 1 << 30;
+constexpr double kMinSystemScale = 1.0 / 64;
+constexpr int kSlotStaffBold = 3;
+// A bar number stands this many steps over the system's top line.
+constexpr int kBarNumberSteps = 5;
 
 // A margin in device units, clamped to the paper.
 int64_t MarginUnits(float inches, int dpi, int paperSize) {
   const double units = std::isfinite(inches) ? static_cast<double>(inches) * dpi : 0.0;
   return static_cast<int64_t>(std::clamp(units, 0.0, static_cast<double>(std::max(paperSize, 0))));
+}
+
+// Draws with x and y scaled by `scale` about (x0, y0), over the context's own transform; the
+// transform comes back when it ends. Nothing changes at scale 1.
+class TScaledDrawing {
+public:
+  TScaledDrawing(TDeviceContext& dc, int x0, int y0, double scale)
+      : TScaledDrawing(dc, x0, y0, scale, scale) {}
+  TScaledDrawing(TDeviceContext& dc, int x0, int y0, double scaleX, double scaleY)
+      : dc(dc), saved(dc.Transform()) {
+    if (scaleX == 1 && scaleY == 1) return;
+    TDcTransform t = saved;
+    t.originX = static_cast<int>(std::lround(x0 - (x0 - saved.originX) / scaleX));
+    t.originY = static_cast<int>(std::lround(y0 - (y0 - saved.originY) / scaleY));
+    t.scaleX = saved.scaleX * scaleX;
+    t.scaleY = saved.scaleY * scaleY;
+    dc.SetTransform(t);
+  }
+  ~TScaledDrawing() { dc.SetTransform(saved); }
+  TScaledDrawing(const TScaledDrawing&) = delete;
+  TScaledDrawing& operator=(const TScaledDrawing&) = delete;
+
+private:
+  TDeviceContext& dc;
+  TDcTransform saved;
+};
+
+// Measures text on the page device, so that the layout uses the faces the device draws.
+class TDeviceTextMeasure final : public TTextMeasure {
+public:
+  explicit TDeviceTextMeasure(TDeviceContext& dc) : dc(dc) {}
+  TTextMetrics Measure(const TDcFont& font, std::u16string_view text) override {
+    const TDcFont saved = dc.Font();
+    dc.SetFont(font);
+    const TTextMetrics m = dc.MeasureText(text);
+    dc.SetFont(saved);
+    return m;
+  }
+
+private:
+  TDeviceContext& dc;
+};
+
+int ToLayoutUnits(int units, int dpi) {
+  return static_cast<int>(std::clamp<int64_t>(
+      std::llround(static_cast<double>(units) * kPageLayoutDpi / std::max(dpi, 1)), INT32_MIN,
+      INT32_MAX));
 }
 
 }  // namespace
@@ -69,6 +124,14 @@ TKVTNTNPrintData::TKVTNTNPrintData(TDeviceContext& device, const TPaperMeasures&
       services(services) {
   this->paper.dpiX = paper.dpiX > 0 ? paper.dpiX : std::max(device.DpiX(), 1);
   this->paper.dpiY = paper.dpiY > 0 ? paper.dpiY : std::max(device.DpiY(), 1);
+  layoutPaper = {ToLayoutUnits(paper.physicalWidth, this->paper.dpiX),
+                 ToLayoutUnits(paper.physicalHeight, this->paper.dpiY),
+                 ToLayoutUnits(paper.offsetX, this->paper.dpiX),
+                 ToLayoutUnits(paper.offsetY, this->paper.dpiY),
+                 kPageLayoutDpi,
+                 kPageLayoutDpi};
+  deviceText = std::make_unique<TDeviceTextMeasure>(device);
+  measurer = std::make_unique<TRecordingContext>(kPageLayoutDpi, kPageLayoutDpi, deviceText.get());
   pageNumberStart = score.GetPageNumbers();
   SetupPrintLayout(selection);
 }
@@ -77,21 +140,22 @@ TKVTNTNPrintData::~TKVTNTNPrintData() = default;
 
 void TKVTNTNPrintData::SetupPrintLayout(const TKVBoolArray& selection) {
   margins = score->GetMargins();
-  page = ComputePageRect(paper, margins);
+  page = ComputePageRect(layoutPaper, margins);
   if (!HasPrintableArea()) {
     const TPageMargins defaults = PageSetupDefaultsOf(services).GetDefaultMargins();
     margins.top = defaults.top;
     margins.left = defaults.left;
     margins.right = defaults.right;
     margins.bottom = defaults.bottom;
-    page = ComputePageRect(paper, margins);
+    page = ComputePageRect(layoutPaper, margins);
     alerts->AddLine(
         HasPrintableArea()
             ? "The score's margins leave no printable area: the default margins are used"
             : "The paper leaves no printable area: nothing is printed");
   }
+  devicePage = ComputePageRect(paper, margins);
   fonts =
-      std::make_unique<TMusicFonts>(score->GetFonts(), *device, *colors, FontCatalogOf(services));
+      std::make_unique<TMusicFonts>(score->GetFonts(), *measurer, *colors, FontCatalogOf(services));
   layout = std::make_unique<TScoreDrawInfo>(*score, *fonts, kDrawModePrint);
   int selected = 0;
   for (int i = 0; i < score->GetStaffCount(); ++i) {
@@ -101,6 +165,10 @@ void TKVTNTNPrintData::SetupPrintLayout(const TKVBoolArray& selection) {
   }
   if (selected > kMaxLayoutStaves)
     alerts->AddLine("More than 64 staves are selected: the first 64 are printed");
+  if (const TMusicStaff* first = layout->GetStaff(0)) {
+    for (int i = 0; i < first->GetItemCount(); ++i)
+      if (ItemAs<TBarLineData>(first->GetItem(i))) ++barCount;
+  }
   currentStarts.assign(static_cast<size_t>(layout->GetStaffCount()), TLayoutStart{});
   nextStarts = currentStarts;
 }
@@ -127,13 +195,21 @@ int TKVTNTNPrintData::GetPageLeft(int n) const {
   if (margins.mirror && PrintedNumber(n) % 2 == 0)
     return static_cast<int>(MarginUnits(margins.right, paper.dpiX, paper.physicalWidth) -
                             paper.offsetX);
+  return devicePage.left;
+}
+
+int TKVTNTNPrintData::PageLeft(int n) const {
+  if (metafileMode) return 0;
+  if (margins.mirror && PrintedNumber(n) % 2 == 0)
+    return static_cast<int>(MarginUnits(margins.right, kPageLayoutDpi, layoutPaper.physicalWidth) -
+                            layoutPaper.offsetX);
   return page.left;
 }
 
 int TKVTNTNPrintData::FontHeight(int role) const {
   const TFontSpec* stored = score->GetFonts().GetTextFont(role);
   const double points = stored ? std::clamp(static_cast<double>(stored->Size()), 0.0, 1000.0) : 0.0;
-  return static_cast<int>(points * paper.dpiY / 72.0);
+  return static_cast<int>(points * kPageLayoutDpi / 72.0);
 }
 
 int TKVTNTNPrintData::TitleReserve(int& available) const {
@@ -145,22 +221,61 @@ int TKVTNTNPrintData::TitleReserve(int& available) const {
   return reserve;
 }
 
+bool TKVTNTNPrintData::PageNumberAtLeft(int n) const {
+  const int64_t printed = PrintedNumber(n);
+  return pageNumberStart > 0 && printed > 1 && margins.mirror && printed % 2 == 0;
+}
+
+std::u16string TKVTNTNPrintData::PageNumberText(int n) const {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(PrintedNumber(n)));
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+std::u16string TKVTNTNPrintData::WidestBarNumberText() const {
+  char text[32];
+  const long long widest = static_cast<long long>(barCount) + std::max(score->GetStartingBar(), 1);
+  std::snprintf(text, sizeof text, score->GetBarNumbers() == 1 ? "%lld" : " %lld ", widest);
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+int TKVTNTNPrintData::BarNumberHalfWidth() {
+  if (score->GetBarNumbers() == 0) return 0;
+  TFontsSizingScope sizing(*fonts);
+  return fonts->GetTextSizeW(kSlotStaffBold, WidestBarNumberText()).width / 2 +
+         fonts->GetStaffLineThickness();
+}
+
+int TKVTNTNPrintData::BarNumberTopRoom(int n) {
+  // The score's first system shows no number unless the count starts later.
+  if (score->GetBarNumbers() == 0 || (n == 1 && score->GetStartingBar() <= 1)) return 0;
+  TFontsSizingScope sizing(*fonts);
+  const TTextMetrics m = fonts->GetTextSizeW(kSlotStaffBold, WidestBarNumberText());
+  // The number is centred 5 steps over the top line; a circle or box around it reaches further.
+  int half = m.height / 2;
+  if (score->GetBarNumbers() == 2) half = std::max(half, m.width / 2);
+  if (score->GetBarNumbers() == 3) half += fonts->GetSpace() / 3;
+  half += fonts->GetStaffLineThickness();
+  const int top = layout->GetSystemEdgeY(-1) - kBarNumberSteps * layout->GetStepHeight() - half;
+  const int needed =
+      PageNumberAtLeft(n) ? 2 + fonts->GetTextSizeW(kSlotPageText, PageNumberText(n)).height : 0;
+  return std::max(needed - top, 0);
+}
+
 void TKVTNTNPrintData::DrawPageNumber(int n) {
   const int64_t printed = PrintedNumber(n);
   if (metafileMode || pageNumberStart <= 0 || printed <= 1) return;
-  char text[24];
-  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(printed));
-  const std::u16string wide(text, text + std::char_traits<char>::length(text));
-  const int left = GetPageLeft(n);
+  const std::u16string wide = PageNumberText(n);
+  const int left = PageLeft(n);
   const int width = fonts->GetTextWidthW(kSlotPageText, wide);
-  const bool leftAligned = margins.mirror && printed % 2 == 0;
-  fonts->SetStaffOrigin(GetPageTop() + 1);
+  const bool leftAligned = PageNumberAtLeft(n);
+  fonts->SetStaffOrigin(PageTop() + 1);
   fonts->DrawTextW(kSlotPageText, kAlignTopKind, leftAligned ? left : left + page.width - width,
                    0.0f, wide);
 }
 
 void TKVTNTNPrintData::DrawTitlePage() {
-  const int left = GetPageLeft(1);
+  const int left = PageLeft(1);
   auto draw = [&](int slot, std::u16string_view text, int y, int align) {
     if (text.empty()) return;
     const int width = fonts->GetTextWidthW(slot, text);
@@ -170,12 +285,12 @@ void TKVTNTNPrintData::DrawTitlePage() {
     fonts->SetStaffOrigin(y);
     fonts->DrawTextW(slot, kAlignTopKind, x, 0.0f, text);
   };
-  draw(kSlotPageTitle, score->GetSongInfoText(kSongTitle), GetPageTop(), 0);
-  const int authorY = GetPageTop() + FontHeight(kFontPageTitleText) * 3 / 2;
+  draw(kSlotPageTitle, score->GetSongInfoText(kSongTitle), PageTop(), 0);
+  const int authorY = PageTop() + FontHeight(kFontPageTitleText) * 3 / 2;
   draw(kSlotPageText, score->GetSongInfoText(kSongAuthor), authorY, 1);
   draw(kSlotPageText, score->GetSongInfoText(kSongLyricist), authorY, -1);
   const int line = FontHeight(kFontPageSmallText);
-  int y = GetPageTop() + page.height - line;
+  int y = PageTop() + page.height - line;
   for (int field : {kSongCopyright2, kSongCopyright1}) {
     const std::u16string_view text = score->GetSongInfoText(field);
     if (text.empty()) continue;
@@ -189,8 +304,12 @@ int TKVTNTNPrintData::RenderPage(TDeviceContext* dc, int n, bool draw) {
   if (n > lastPage || n < 1 || !HasPrintableArea() || layout->GetStaffCount() == 0)
     return kLastPage;
   TDeviceContext* target = dc ? dc : device;
-  if (draw) fonts->BeginDrawing(target, device);
+  if (draw) fonts->BeginDrawing(target, measurer.get());
   try {
+    // Layout units to the device's.
+    const TScaledDrawing toDevice(*target, 0, 0,
+                                  draw ? static_cast<double>(paper.dpiX) / kPageLayoutDpi : 1.0,
+                                  draw ? static_cast<double>(paper.dpiY) / kPageLayoutDpi : 1.0);
     const int result = RenderPageBody(n, draw);
     if (draw) fonts->EndDrawing();
     return result;
@@ -209,7 +328,8 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     DrawPageNumber(n);
   }
   // Indents: the label column on the systems that show labels, else the bracket room.
-  const int defaultIndent = layout->GetBracketWidth();
+  // A bar number stands centred on the system's left edge: the indent keeps it on the page.
+  const int defaultIndent = std::max(layout->GetBracketWidth(), BarNumberHalfWidth());
   int firstIndent = defaultIndent, laterIndent = defaultIndent;
   const int labels = score->GetStaffLabels();
   if (labels != kLabelsNone && (n == 1 || labels > kLabelsFirstSystem)) {
@@ -227,6 +347,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
   available -= reserve;
 
   std::vector<TSystem> systems;
+  int topRoom = 0;
   int64_t total = 0;
   pageEndTime = 0;
   bool reachedEnd = false;
@@ -238,9 +359,21 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     layout->BreakAndJustify(width);
     const int height = layout->GetTotalHeight();
     if (i > 0 && (total + height > available || layout->StartsWithNewPage())) break;
-    systems.push_back({starts, indent, height});
-    total += height;
-    pageEndTime = layout->XToTimeSlot(0, page.width);
+    if (i == 0) {
+      topRoom = BarNumberTopRoom(n);
+      available -= topRoom;
+    }
+    TSystem system{starts, indent, height, width};
+    if (height > available) {
+      // The room under the title is too small for a system that a page holds (or for any):
+      // it goes to the next page.
+      if (available < page.height && (height <= page.height || available <= 0)) break;
+      FitSystem(system, available, n);
+    }
+    systems.push_back(system);
+    total += system.height;
+    pageEndTime =
+        layout->XToTimeSlot(0, static_cast<int>(std::min(page.width / system.scale, 1e9)));
     std::vector<TLayoutStart> ends = layout->GetLayoutEnds();
     const bool advanced = ends != starts;
     nextStarts = ends;
@@ -249,6 +382,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
       reachedEnd = true;
       break;
     }
+    if (system.closeGaps) break;  // it fills the page
     starts = std::move(ends);
   }
 
@@ -258,21 +392,21 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
       gap = (available - total) / static_cast<int64_t>(systems.size() + 1);
       gap = std::min<int64_t>(gap, total / static_cast<int64_t>(systems.size()) / 2);
     }
-    const int left = GetPageLeft(n);
-    int64_t y = GetPageTop() + reserve;
+    const int left = PageLeft(n);
+    int64_t y = PageTop() + reserve + topRoom;
     int previousBottom = 0;
     bool previousNeedsLine = false;
     for (size_t i = 0; i < systems.size(); ++i) {
       const TSystem& system = systems[i];
       y += gap;
-      const int width = std::max(page.width - system.indent, 1);
-      layout->LayoutStavesFromItems(system.starts, width);
-      layout->BreakAndJustify(width);
+      LayOutAgain(system, available);
       const int yTop = static_cast<int>(y);
+      const int right = left + system.indent + system.layoutWidth;
+      TScaledDrawing scaled(*fonts->DrawingContext(), left, yTop, system.scale);
       if (system.indent > defaultIndent)
         layout->DrawStaffLabels(left, yTop, system.indent - defaultIndent);
-      if (layout->IsNoJustify()) DrawGapRuler(left + system.indent, left + page.width, yTop);
-      layout->Draw(left + page.width, left + system.indent, yTop);
+      if (layout->IsNoJustify()) DrawGapRuler(left + system.indent, right, yTop);
+      layout->Draw(right, left + system.indent, yTop);
       const bool needsLine = layout->NeedsSystemLine();
       if (score->GetPrintSystemSepMark() && i > 0 && (needsLine || previousNeedsLine)) {
         const int top = yTop + layout->GetSystemEdgeY(-1);
@@ -285,12 +419,48 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
           markY = overNumber;
         fonts->DrawSystemSeparator(left + system.indent, markY);
       }
-      previousBottom = yTop + layout->GetSystemEdgeY(1);
+      previousBottom = yTop + static_cast<int>(layout->GetSystemEdgeY(1) * system.scale);
       previousNeedsLine = needsLine;
       y += system.height;
     }
   }
   return reachedEnd ? kLastPage : kMorePages;
+}
+
+void TKVTNTNPrintData::FitSystem(TSystem& system, int room, int n) {
+  system.closeGaps = true;
+  if (layout->CloseGapsToFit(room)) {
+    system.height = layout->GetTotalHeight();
+    return;
+  }
+  // Laid out wider by as much as it is drawn smaller, it still spans the page's width.
+  const int closed = std::max(layout->GetTotalHeight(), 1);
+  // A floor for pages only a few units high, so the wider layout stays bounded.
+  const double scale = std::max(static_cast<double>(room) / closed, kMinSystemScale);
+  system.layoutWidth = static_cast<int>(std::clamp(system.layoutWidth / scale, 1.0, 1e9));
+  LayOutAgain(system, room);
+  // The wider layout may fit its staves' boundaries to other items.
+  system.scale = std::min(scale, static_cast<double>(room) / std::max(layout->GetTotalHeight(), 1));
+  system.height =
+      std::min(room, static_cast<int>(std::ceil(layout->GetTotalHeight() * system.scale)));
+  if (std::find(shrunkPagesReported.begin(), shrunkPagesReported.end(), n) !=
+      shrunkPagesReported.end())
+    return;
+  shrunkPagesReported.push_back(n);
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "Page %lld: a system is %d %% taller than the page; it is printed at %d %% of its "
+                "size",
+                static_cast<long long>(PrintedNumber(n)),
+                static_cast<int>(std::ceil((closed - room) * 100.0 / std::max(room, 1))),
+                static_cast<int>(system.scale * 100));
+  alerts->AddLine(line);
+}
+
+void TKVTNTNPrintData::LayOutAgain(const TSystem& system, int room) {
+  layout->LayoutStavesFromItems(system.starts, system.layoutWidth);
+  layout->BreakAndJustify(system.layoutWidth);
+  if (system.closeGaps) layout->CloseGapsToFit(room);
 }
 
 void TKVTNTNPrintData::DrawNoJustifyMarker(int n) {
@@ -300,9 +470,9 @@ void TKVTNTNPrintData::DrawNoJustifyMarker(int n) {
   constexpr TColorRef kRed = MakeColorRef(255, 0, 0);
   dc.SetPen(TDcPen{TPenStyle::kSolid, 1, kRed});
   dc.SetBrush(TDcBrush{false, kRed});
-  const int64_t x = static_cast<int64_t>(GetPageLeft(n)) + page.width;
-  dc.Rectangle(TDcRect{static_cast<int>(x), GetPageTop(), static_cast<int>(x + layout->GetStepHeight()),
-                       GetPageTop() + page.height});
+  const int64_t x = static_cast<int64_t>(PageLeft(n)) + page.width;
+  dc.Rectangle(TDcRect{static_cast<int>(x), PageTop(),
+                       static_cast<int>(x + layout->GetStepHeight()), PageTop() + page.height});
   dc.SetPen(savedPen);
   dc.SetBrush(savedBrush);
 }

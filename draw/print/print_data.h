@@ -1,7 +1,10 @@
 #pragma once
 // TKVTNTNPrintData: the printable form of a score for one page device: the printable page
-// rectangle from the paper and the score's margins, the music fonts and the score layout built
-// for the device's resolution, and the pages rendered one after another. Pagination is
+// rectangle from the paper and the score's margins, the music fonts and the score layout, and
+// the pages rendered one after another. Pages are laid out in units of 1/kPageLayoutDpi inch
+// whatever the device's resolution, with the device's text faces, and drawn scaled to the
+// device: every device (printer, preview, PDF, picture) shows the same systems on the same
+// pages. Pagination is
 // sequential: a page's layout begins where the previous page ended, so page n can be rendered
 // only after pages 1 .. n-1 (with or without output) and AdvancePage after each.
 //
@@ -16,7 +19,11 @@
 // - A fault while a page is drawn fails that page: RenderPage answers kPageFailed and the alert
 //   log holds the fault's text.
 // - Every page consumes music: a page that does not advance ends the score, so any score that
-//   loaded paginates in bounded time.
+//   loaded paginates in bounded time. The one exception is a title page whose room under the
+//   title is too small for a system that the next page holds: it shows only the title.
+// - No system is drawn outside the page: one taller than its page has the gaps between its
+//   staves closed and, if that is not enough, is drawn smaller (the alert log says so once for
+//   each page).
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +41,12 @@ class TAlertLog;
 class TDeviceContext;
 class TKVBoolArray;
 class TMusicScore;
+class TRecordingContext;
+class TTextMeasure;
 class TStaffColorHandles;
+
+// The resolution pages are laid out at.
+inline constexpr int kPageLayoutDpi = 600;
 
 // What the device reports of its paper, in device units.
 struct TPaperMeasures {
@@ -86,13 +98,15 @@ public:
   // Stops early when the long task is cancelled.
   int CountPages();
 
-  // The page origin for page n, honouring mirror margins; (0, 0) in picture mode.
+  // The page origin for page n in device units, honouring mirror margins; (0, 0) in picture
+  // mode.
   int GetPageLeft(int n) const;
-  int GetPageTop() const { return metafileMode ? 0 : page.top; }
+  int GetPageTop() const { return metafileMode ? 0 : devicePage.top; }
   // Picture mode: pages render at the origin and without their page number, as a page
   // exported as a picture stands on its own.
   void SetPictureMode(bool on) { metafileMode = on; }
-  const TPageRect& GetPageRect() const { return page; }
+  // In device units.
+  const TPageRect& GetPageRect() const { return devicePage; }
   bool HasPrintableArea() const { return page.width > 0 && page.height > 0; }
   // The tick time the first staff reaches at the page width in the last system placed on the
   // last rendered page (0 before any).
@@ -103,6 +117,7 @@ public:
   // The score's first page number; 0 when pages carry no numbers.
   int GetPageNumberStart() const { return pageNumberStart; }
   const TPaperMeasures& GetPaper() const { return paper; }
+  // Both in layout units.
   TScoreDrawInfo& Layout() { return *layout; }
   TMusicFonts& Fonts() { return *fonts; }
 
@@ -110,9 +125,30 @@ private:
   struct TSystem {
     std::vector<TLayoutStart> starts;
     int indent = 0;
-    int height = 0;
+    int height = 0;  // as drawn
+    int layoutWidth = 0;
+    bool closeGaps = false;
+    double scale = 1;  // below 1 for a system drawn smaller to fit its page
   };
+  // Fits the system just laid out, taller than `room`, into it: its gaps closed, and when that
+  // is not enough, laid out wider and drawn smaller, which the alert log hears once per page.
+  void FitSystem(TSystem& system, int room, int n);
+  // Lays the system out again as it was placed.
+  void LayOutAgain(const TSystem& system, int room);
   void SetupPrintLayout(const TKVBoolArray& selection);
+  // The page origin in layout units.
+  int PageLeft(int n) const;
+  int PageTop() const { return metafileMode ? 0 : page.top; }
+  // Page n's number stands on its left (mirror margins, an even number).
+  bool PageNumberAtLeft(int n) const;
+  std::u16string PageNumberText(int n) const;
+  // The text of the widest bar number the score shows.
+  std::u16string WidestBarNumberText() const;
+  // Half the widest bar number, which stands centred on a system's left edge.
+  int BarNumberHalfWidth();
+  // How far the first system of page n, just laid out, moves down so that its bar number stays
+  // inside the page and below a page number on the left.
+  int BarNumberTopRoom(int n);
   void DrawPageNumber(int n);
   void DrawTitlePage();
   int TitleReserve(int& available) const;
@@ -126,12 +162,17 @@ private:
 
   TDeviceContext* device;
   TPaperMeasures paper;
+  TPaperMeasures layoutPaper;  // the paper in layout units
+  // Measures the layout: the layout's resolution, the device's text faces. Outlives the fonts.
+  std::unique_ptr<TTextMeasure> deviceText;
+  std::unique_ptr<TRecordingContext> measurer;
   TMusicScore* score;
   const TStaffColorHandles* colors;
   TAlertLog* alerts;
   TServices services;
   TPageMargins margins;
-  TPageRect page;
+  TPageRect page;  // layout units
+  TPageRect devicePage;
   std::unique_ptr<TMusicFonts> fonts;
   std::unique_ptr<TScoreDrawInfo> layout;
   std::vector<TLayoutStart> currentStarts;
@@ -142,6 +183,8 @@ private:
   int currentPage = 0;
   int64_t pageEndTime = 0;
   bool metafileMode = false;
+  std::vector<int> shrunkPagesReported;
+  int barCount = 0;  // bar lines of the first printed staff
 };
 
 }  // namespace kvt

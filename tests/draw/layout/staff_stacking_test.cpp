@@ -87,5 +87,35 @@ TEST(StaffStacking, NoStavesAndHugeExtentsStayBounded) {
   EXPECT_EQ(r.totalHeight, 64 * 2 * 255 * 20000);
 }
 
+TEST(StaffStacking, ClosingGapsTakesTheSameShareOfEachGapDownToItsMinimum) {
+  // Three five-line staves ten steps out each way; a gap's minimum keeps four steps of lines
+  // and one space (two steps) on each side, so each inner extent can give up four steps.
+  struct Case {
+    int limit;
+    bool fits;
+    int origins[3];
+    int total;
+  };
+  const Case cases[] = {
+      {60, true, {10, 30, 50}, 60},   // fits already: nothing moves
+      {52, true, {10, 26, 42}, 52},   // half of each spare room goes
+      {40, false, {10, 22, 34}, 44},  // every gap at its minimum, the outer room kept
+  };
+  for (const Case& c : cases) {
+    const std::vector<TStackInput> staves{Staff(10, 10), Staff(10, 10), Staff(10, 10)};
+    TStackResult r = StackStaves(staves, false, 1);
+    EXPECT_EQ(CloseStackGaps(r, c.limit, 1), c.fits) << c.limit;
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(r.staves[i].originY, c.origins[i]) << c.limit;
+    EXPECT_EQ(r.totalHeight, c.total) << c.limit;
+  }
+  // A gap already under its minimum stays as it is, and the others give up the rest.
+  const std::vector<TStackInput> tight{Staff(10, 3), Staff(3, 10), Staff(10, 10)};
+  TStackResult r = StackStaves(tight, false, 1);
+  ASSERT_EQ(r.totalHeight, 46);
+  EXPECT_TRUE(CloseStackGaps(r, 42, 1));
+  EXPECT_EQ(r.staves[1].originY, 16);
+  EXPECT_EQ(r.staves[2].originY, 32);
+}
+
 }  // namespace
 }  // namespace kvt

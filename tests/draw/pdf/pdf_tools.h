@@ -43,7 +43,7 @@ struct TWord {
 inline std::vector<TWord> Words(const std::string& bbox) {
   std::vector<TWord> words;
   const std::regex wordTag(
-      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+      R"re(<word xMin="(-?[0-9.]+)" yMin="(-?[0-9.]+)" xMax="(-?[0-9.]+)" yMax="(-?[0-9.]+)">([^<]*)</word>)re");
   int page = 0;
   size_t at = 0;
   while (at < bbox.size()) {

@@ -17,6 +17,7 @@
 #include "notation/staff/music_staff.h"
 #include "platform/music_font_loader.h"
 #include "tests/draw/pdf/pdf_tools.h"
+#include "tests/notation/staff_builder.h"
 
 namespace kvt {
 namespace {
@@ -119,6 +120,37 @@ TEST_F(ScorePdfTest, BarNumbersStandAtTheStartOfLaterSystems) {
     EXPECT_LT(std::fabs((w.xMin + w.xMax) / 2 - left), 30) << w.text;
   }
   EXPECT_GE(numbers, 1);
+}
+
+// A score whose systems are taller than the page (eighteen staves under a title): every glyph
+// run of the PDF lies on its page.
+TEST(TallScorePdfTest, EveryGlyphOfSystemsTallerThanThePageLiesOnItsPage) {
+  ASSERT_TRUE(LoadMusicFont());
+  TMusicScore tall;
+  for (int s = 0; s < 18; ++s) {
+    tall.AddStaff(std::make_unique<TMusicStaff>());
+    test::TStaffBuilder b(*tall.GetStaff(tall.GetLastIndex()));
+    for (int bar = 0; bar < 24; ++bar) {
+      for (int i = 0; i < 4; ++i) b.Note((bar + i) % 9 - 4);
+      if (bar < 23) b.Bar();
+    }
+  }
+  tall.SetTitlePage(true);
+  tall.SetSongInfoText(kSongTitle, u"Tall");
+  tall.SetBarNumbers(1);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("tall.pdf"));
+  TPageRect printable;
+  const int pages = test::RenderScorePdf(tall, file, printable);
+  ASSERT_GE(pages, 2);
+  const std::vector<TWord> words = Words(RunTool("pdftotext -bbox '" + file.toStdString() + "' -"));
+  // A head per note at least: runs drawn off the paper are lost from the text.
+  EXPECT_GT(words.size(), 18u * 24u * 4u);
+  const double paperWidth = 210 / 25.4 * 72, paperHeight = 297 / 25.4 * 72;
+  int outside = 0;
+  for (const TWord& w : words)
+    if (w.xMin < 0 || w.yMin < 0 || w.xMax > paperWidth || w.yMax > paperHeight) ++outside;
+  EXPECT_EQ(outside, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
 #include "notation/items/bar_line_data.h"
+#include "notation/items/flow_direction.h"
 #include "notation/items/item_cast.h"
 #include "notation/staff/music_score.h"
 #include "tests/notation/staff_builder.h"
@@ -134,7 +136,7 @@ TEST_F(PrintDataTest, MoreThanSixtyFourStavesPrintTheFirstSixtyFour) {
   ASSERT_EQ(alerts.lines.size(), 1u);
   EXPECT_NE(alerts.lines[0].find("64"), std::string::npos);
   // Far taller than a page: the system is still placed, alone, and the score ends there.
-  EXPECT_GT(p.Layout().GetTotalHeight(), 0);
+  ASSERT_GT(p.Layout().GetTotalHeight(), 0);
   EXPECT_EQ(p.CountPages(), 1);
 }
 
@@ -449,6 +451,287 @@ TEST_F(PrintDataTest, ASystemTallerThanThePageStandsAloneOnEachPage) {
   p.AdvancePage();
   ASSERT_EQ(p.RenderPage(nullptr, 2, false), kLastPage);
   EXPECT_EQ(p.GetPageEndTime(), 2 * 768);
+}
+
+// The page box of page n, in the device units the ops are recorded in.
+TDcRect PageBox(const TKVTNTNPrintData& p, int n) {
+  const TPageRect& r = p.GetPageRect();
+  return {p.GetPageLeft(n), p.GetPageTop(), p.GetPageLeft(n) + r.width, p.GetPageTop() + r.height};
+}
+
+// Ops whose bounds leave the box (a pen's half width is allowed).
+std::vector<TDcRect> OpsOutside(const TRecordingContext& page, const TDcRect& box) {
+  std::vector<TDcRect> out;
+  for (const TRecordedOp& op : page.Ops()) {
+    const double slack = op.penWidth / 2 + 1;
+    if (op.bounds.left < box.left - slack || op.bounds.right > box.right + slack ||
+        op.bounds.top < box.top - slack || op.bounds.bottom > box.bottom + slack)
+      out.push_back(op.bounds);
+  }
+  return out;
+}
+
+struct TTallSystemCase {
+  int staves;
+  bool drawnSmaller;  // closing the gaps is not enough
+};
+
+class PrintDataTallSystemTest : public PrintDataTest,
+                                public ::testing::WithParamInterface<TTallSystemCase> {};
+
+TEST_P(PrintDataTallSystemTest, ASystemTallerThanItsPageIsDrawnInsideThePage) {
+  const TTallSystemCase c = GetParam();
+  {
+    AddStaves(c.staves, 8);
+    TKVTNTNPrintData& p = Print();
+    const int pages = p.CountPages();
+    ASSERT_GE(pages, 1);
+    p.SetPageRange(1, pages);
+    p.ResetPagination();
+    for (int n = 1; n <= pages; ++n) {
+      TRecordingContext page(600, 600);
+      ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed);
+      if (n == 1) {
+        // The fixture is taller than the page as stacked.
+        p.Layout().Restack();
+        ASSERT_GT(p.Layout().GetTotalHeight(), p.GetPageRect().height) << c.staves;
+      }
+      const std::vector<TDcRect> outside = OpsOutside(page, PageBox(p, n));
+      EXPECT_TRUE(outside.empty())
+          << c.staves << " staves, page " << n << ": " << outside.size() << " ops, first at "
+          << outside[0].left << ".." << outside[0].right << " y " << outside[0].top << ".."
+          << outside[0].bottom;
+      const std::vector<double> ys = StaffLineYs(page);
+      ASSERT_EQ(ys.size(), 5u * c.staves);
+      const double spacing = ys[1] - ys[0];
+      if (c.drawnSmaller) {
+        EXPECT_LT(spacing, p.Fonts().GetSpace() - 1) << c.staves;
+      } else {
+        EXPECT_NEAR(spacing, p.Fonts().GetSpace(), 1) << c.staves;
+      }
+      p.AdvancePage();
+    }
+    // Drawn smaller: said once for each page, however often the page is rendered.
+    if (c.drawnSmaller) {
+      ASSERT_EQ(alerts.lines.size(), static_cast<size_t>(pages));
+      EXPECT_NE(alerts.lines[0].find("Page 1:"), std::string::npos) << alerts.lines[0];
+    } else {
+      EXPECT_TRUE(alerts.lines.empty()) << alerts.lines[0];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Staves, PrintDataTallSystemTest,
+                         ::testing::Values(TTallSystemCase{18, false}, TTallSystemCase{40, true}));
+
+TEST_F(PrintDataTest, ASystemDrawnSmallerStillSpansThePageWidth) {
+  AddStaves(40, 40);
+  TKVTNTNPrintData& p = Print();
+  TRecordingContext page(600, 600);
+  p.SetPageRange(1, 1);
+  ASSERT_EQ(p.RenderPage(&page, 1, true), kMorePages);
+  ASSERT_EQ(alerts.lines.size(), 1u);
+  double right = 0;
+  for (const TRecordedOp& op : page.Ops())
+    if (op.kind == TRecordedOp::TKind::kPath) right = std::max<double>(right, op.bounds.right);
+  const TDcRect box = PageBox(p, 1);
+  EXPECT_LE(right, box.right + 1);
+  EXPECT_GT(right, box.right - p.GetPageRect().width / 50);
+}
+
+TEST_F(PrintDataTest, ASystemThatFitsAPageButNotUnderTheTitleStartsOnTheNextPage) {
+  AddStaves(8, 2);
+  ForceBreakAfterFirstBar();
+  score.SetTitlePage(false);
+  int height = 0;
+  {
+    TKVTNTNPrintData& p = Print();
+    p.SetPageRange(1, 1);
+    p.RenderPage(nullptr, 1, false);
+    height = p.Layout().GetTotalHeight();
+  }
+  // A page a little taller than one system; the title takes more than the rest.
+  TPageMargins m = score.GetMargins();
+  m.top = 0.5f;
+  m.bottom = (7016 - 300 - (height + 60)) / 600.0f;
+  score.SetMargins(m);
+  score.SetTitlePage(true);
+  score.SetSongInfoText(kSongTitle, u"Evening Song");
+  TKVTNTNPrintData& p = Print();
+  ASSERT_GT(p.GetPageRect().height, height);
+  EXPECT_EQ(p.CountPages(), 3);
+  p.SetPageRange(1, 3);
+  for (int n = 1; n <= 3; ++n) {
+    TRecordingContext page(600, 600);
+    ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed);
+    EXPECT_TRUE(OpsOutside(page, PageBox(p, n)).empty()) << n;
+    EXPECT_EQ(StaffLineYs(page).size(), n == 1 ? 0u : 40u) << n;
+    EXPECT_EQ(FindText(page, u"Evening Song") != nullptr, n == 1) << n;
+    p.AdvancePage();
+  }
+}
+
+class PrintDataLastSystemTest : public PrintDataTest, public ::testing::WithParamInterface<int> {};
+
+// Whatever the length of the last system, its closing bar ends inside the page.
+TEST_P(PrintDataLastSystemTest, TheLastSystemEndsInsideThePage) {
+  const int bars = GetParam();
+  AddStaves(2, bars);
+  TKVTNTNPrintData& p = Print();
+  const int pages = p.CountPages();
+  p.SetPageRange(1, pages);
+  for (int n = 1; n <= pages; ++n) {
+    TRecordingContext page(600, 600);
+    ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed);
+    EXPECT_TRUE(OpsOutside(page, PageBox(p, n)).empty()) << bars << " bars, page " << n;
+    p.AdvancePage();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, PrintDataLastSystemTest, ::testing::Range(1, 17));
+
+// Flow directions before every bar line, so that some stand at the end of a system: each
+// stays inside the page, whether it widens its position or not and however it is justified.
+TEST_F(PrintDataTest, FlowTextAtTheEndOfASystemStaysInsideThePage) {
+  score.AddStaff(std::make_unique<TMusicStaff>());
+  TStaffBuilder b(*score.GetStaff(0));
+  for (int bar = 0; bar < 60; ++bar) {
+    for (int i = 0; i < 4; ++i) b.Note(0);
+    TFlowDirection& flow = b.Flow(bar % 2 != 0 ? kFlowDCalFine : kFlowToCoda);
+    flow.SetWide(bar % 3 == 0);
+    flow.SetJustify(bar % 5 == 0 ? kJustifyRight : kJustifyLeft);
+    b.Bar();
+  }
+  TKVTNTNPrintData& p = Print();
+  const int pages = p.CountPages();
+  p.SetPageRange(1, pages);
+  int flows = 0;
+  for (int n = 1; n <= pages; ++n) {
+    TRecordingContext page(600, 600);
+    ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed);
+    const TDcRect box = PageBox(p, n);
+    for (const TRecordedOp* text : TextsOn(page)) {
+      if (text->text != u"D.C. al Fine" && text->text != u"To Coda ") continue;
+      ++flows;
+      EXPECT_LE(text->bounds.right, box.right) << "page " << n;
+      EXPECT_GE(text->bounds.left, box.left) << "page " << n;
+    }
+    p.AdvancePage();
+  }
+  EXPECT_EQ(flows, 60);
+}
+
+// Texts that are whole numbers other than `except`, top first.
+std::vector<const TRecordedOp*> NumberTexts(const std::vector<const TRecordedOp*>& texts,
+                                            std::u16string_view except) {
+  std::vector<const TRecordedOp*> out;
+  for (const TRecordedOp* op : texts) {
+    std::u16string_view t = op->text;
+    while (!t.empty() && t.front() == u' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == u' ') t.remove_suffix(1);
+    if (t.empty() || t == except) continue;
+    if (std::all_of(t.begin(), t.end(), [](char16_t ch) { return ch >= u'0' && ch <= u'9'; }))
+      out.push_back(op);
+  }
+  std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->bounds.top < b->bounds.top; });
+  return out;
+}
+
+bool BoxesMeet(const TDcRect& a, const TDcRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+struct TNumberedPageCase {
+  float margin;  // inches, every side
+  int barNumbers;
+};
+
+class PrintDataNumbersTest : public PrintDataTest,
+                             public ::testing::WithParamInterface<TNumberedPageCase> {};
+
+// Page numbers on the outside of mirrored pages and bar numbers at each system's start: both
+// inside the page, and the page number of an even page clear of the first bar number.
+TEST_P(PrintDataNumbersTest, PageAndBarNumbersStayInsideThePageAndApart) {
+  const TNumberedPageCase c = GetParam();
+  AddStaves(2, 120);
+  // Little room over the staves, so that a bar number rises above its system.
+  for (int s = 0; s < 2; ++s) score.GetStaff(s)->SetBoundaries(-8, 8);
+  score.SetPageNumbers(1);
+  score.SetBarNumbers(c.barNumbers);
+  score.SetTitlePage(false);
+  score.SetJustifyVertically(false);
+  TPageMargins m = score.GetMargins();
+  m.mirror = true;
+  m.left = m.right = m.top = m.bottom = c.margin;
+  score.SetMargins(m);
+  TKVTNTNPrintData& p = Print();
+  ASSERT_GE(p.CountPages(), 2);
+  p.SetPageRange(1, 2);
+  for (int n = 1; n <= 2; ++n) {
+    TRecordingContext page(600, 600);
+    ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed);
+    const TDcRect box = PageBox(p, n);
+    const std::vector<const TRecordedOp*> texts = TextsOn(page);
+    for (const TRecordedOp* text : texts) {
+      EXPECT_GE(text->bounds.left, box.left) << "page " << n;
+      EXPECT_LE(text->bounds.right, box.right) << "page " << n;
+      EXPECT_GE(text->bounds.top, box.top) << "page " << n;
+    }
+    const std::vector<const TRecordedOp*> bars = NumberTexts(texts, n == 2 ? u"2" : u"");
+    ASSERT_FALSE(bars.empty()) << "page " << n;
+    if (n == 2) {
+      const TRecordedOp* number = FindText(page, u"2");
+      ASSERT_NE(number, nullptr);
+      EXPECT_LT(number->bounds.left, box.left + (box.right - box.left) / 2);  // on the outside
+      for (const TRecordedOp* bar : bars)
+        EXPECT_FALSE(BoxesMeet(number->bounds, bar->bounds)) << "bar number " << bar->bounds.top;
+    }
+    p.AdvancePage();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, PrintDataNumbersTest,
+                         ::testing::Values(TNumberedPageCase{0.0f, 1}, TNumberedPageCase{0.5f, 1},
+                                           TNumberedPageCase{0.0f, 2}, TNumberedPageCase{0.5f, 3}));
+
+// Two devices of different resolutions: the same systems on the same pages, drawn to scale.
+TEST_F(PrintDataTest, DevicesOfDifferentResolutionsShowTheSamePages) {
+  AddStaves(3, 240);
+  selection = TKVBoolArray(score.GetStaffCount());
+  selection.SetAll(true);
+  struct Device {
+    int dpi;
+    std::vector<int64_t> pageEnds;
+    double lineSpacing = 0;
+  };
+  std::vector<Device> devices{{300, {}}, {600, {}}, {1200, {}}};
+  for (Device& d : devices) {
+    const TPaperMeasures paper{static_cast<int>(std::lround(210 / 25.4 * d.dpi)),
+                               static_cast<int>(std::lround(297 / 25.4 * d.dpi)),
+                               0,
+                               0,
+                               d.dpi,
+                               d.dpi};
+    TRecordingContext measuring(d.dpi, d.dpi);
+    TKVTNTNPrintData p(measuring, paper, score, colors, selection, alerts);
+    const int pages = p.CountPages();
+    p.SetPageRange(1, pages);
+    for (int n = 1; n <= pages; ++n) {
+      TRecordingContext page(d.dpi, d.dpi);
+      ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed);
+      if (n == 1) {
+        const std::vector<double> ys = StaffLineYs(page);
+        ASSERT_GE(ys.size(), 2u);
+        d.lineSpacing = (ys[1] - ys[0]) * 600.0 / d.dpi;
+      }
+      d.pageEnds.push_back(p.GetPageEndTime());
+      p.AdvancePage();
+    }
+  }
+  for (const Device& d : devices) {
+    EXPECT_EQ(d.pageEnds, devices[1].pageEnds) << d.dpi << " dpi";
+    EXPECT_NEAR(d.lineSpacing, devices[1].lineSpacing, 1.0) << d.dpi << " dpi";
+  }
 }
 
 }  // namespace
