@@ -38,6 +38,7 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
       printShell(&frame) {
   services.cursor = &cursor;
   services.fontCatalog = &fonts;
+  editHost.selectors = &frame.App().Selectors();
   services.alertLog = &AlertLog();
   exportShell = std::make_unique<TShellMidiExportShell>(frame.App().Options(), &frame, services);
   services.exportShell = exportShell.get();
@@ -132,6 +133,8 @@ std::string TShellScoreWindowHost::SelectorFilePath(int number) {
   AppendPathComponent(path, name);
   return path;
 }
+
+void TShellScoreWindowHost::SelectorsChanged() { frame.App().LoadSelectorMenus(); }
 
 std::unique_ptr<TMusicStaff> TShellScoreWindowHost::ConvertRecordedTake() { return nullptr; }
 
