@@ -11,6 +11,7 @@
 #include "draw/layout/fonts_sizing_scope.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/music_fonts.h"
+#include "draw/recording_context.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "platform/qpainter_context.h"
@@ -71,7 +72,7 @@ TKVTMenuSelector::TKVTMenuSelector(std::unique_ptr<TMusicScore> owned)
     if (!row.separator) {
       item.id = row.staff + 1;
       item.text = row.text;
-      LayOut(row.staff, width, item.renderWidth, item.height);
+      Measure(item, width);
     }
     if (static_cast<int>(groupWidths.size()) <= row.group)
       groupWidths.resize(static_cast<size_t>(row.group) + 1, 0);
@@ -97,14 +98,29 @@ const TMusicStaff* TKVTMenuSelector::GetChoiceStaff(int index) const {
   return index > 0 ? score->GetStaff(index - 1) : nullptr;
 }
 
-void TKVTMenuSelector::LayOut(int staff, int width, int& drawnWidth, int& height) {
+void TKVTMenuSelector::LayOut(int staff, int width) {
   TFontsSizingScope sizing(*fonts);
   layout->StartWithStaff(staff);
   layout->Restack();
   if (TStaffDrawInfo* draw = layout->GetStaffDrawInfo(0)) draw->BuildPositions(0, width);
   layout->AlignStaves();
-  drawnWidth = std::min(width, layout->GetNaturalWidth());
-  height = layout->GetTotalHeight();
+}
+
+void TKVTMenuSelector::Measure(TSelectorMenuItem& item, int width) {
+  LayOut(item.id - 1, width);
+  const int band = layout->GetTotalHeight();
+  TRecordingContext recording(kScreenDpi, kScreenDpi, &textMeasure);
+  recording.SetKeepOps(false);
+  fonts->BeginDrawing(&recording, &recording);
+  layout->Draw(width, 0, 0);
+  fonts->EndDrawing();
+  const TDcRect& drawn = recording.Extents();
+  const int top = drawn.IsEmpty() ? 0 : std::min(0, drawn.top);
+  const int bottom = drawn.IsEmpty() ? band : std::max(band, drawn.bottom + 1);
+  item.top = -top;
+  item.height = bottom - top;
+  item.renderWidth = std::clamp(drawn.IsEmpty() ? 0 : drawn.right + 1,
+                                std::min(width, layout->GetNaturalWidth()), width);
 }
 
 void TKVTMenuSelector::DrawStaff(QPainter& painter, const TSelectorMenuItem& item,
@@ -112,15 +128,14 @@ void TKVTMenuSelector::DrawStaff(QPainter& painter, const TSelectorMenuItem& ite
   if (item.id <= 0 || item.id > score->GetStaffCount()) return;
   for (const int index : {0, 4, 5}) colors.SetColor(index, ColorRefOf(ink));
   for (const int index : {2, 3}) colors.SetColor(index, ColorRefOf(paper));
-  int drawnWidth = 0;
-  int height = 0;
-  LayOut(item.id - 1, std::max(1, area.width()), drawnWidth, height);
+  LayOut(item.id - 1, std::max(1, area.width()));
   painter.save();
   painter.setClipRect(area);
   {
     TQPainterContext dc(painter, kScreenDpi, kScreenDpi);
     fonts->BeginDrawing(&dc, &dc);
-    layout->Draw(area.right() + 1, area.left(), area.top() + (area.height() - height) / 2);
+    layout->Draw(area.right() + 1, area.left(),
+                 area.top() + (area.height() - item.height) / 2 + item.top);
     fonts->EndDrawing();
   }
   painter.restore();

@@ -2,8 +2,10 @@
 // TKVTMenuSelector: one selector menu, built from its selector score (owned). Each entry of
 // the score (selector_entries.h) is an item whose id is its staff's 1-based index; a "---"
 // staff is a separator; the first item of every group after the first starts a new column.
-// Each entry's staff is laid out alone once, at half the screen's width, to measure the
-// rendering the menu shows; drawing lays it out again in the rendering column.
+// Each entry's staff is laid out alone once, at half the screen's width, and drawn on a
+// recording context to measure the rendering the menu shows: its staff band (the boundaries)
+// widened to whatever is drawn beyond it, such as texts above the staff. Drawing lays the
+// staff out again in the rendering column.
 //
 // The title (the score's song title) is the menu's text; '&' before a character makes that
 // character the selector's accelerator ("&&" is a plain '&').
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "draw/staff_color_handles.h"
+#include "platform/qt_text_measure.h"
 
 class QColor;
 class QPainter;
@@ -35,7 +38,8 @@ struct TSelectorMenuItem {
   int group = 0;           // the column's group, 0-based
   bool newColumn = false;  // the first item of a group after the first
   int renderWidth = 0;     // the staff's drawn width in pixels
-  int height = 0;          // the staff's band (its boundaries) in pixels
+  int height = 0;          // the rendering's height in pixels
+  int top = 0;             // from the rendering's top to the top of the staff's band
 };
 
 class TKVTMenuSelector {
@@ -63,18 +67,21 @@ public:
   // Fewer than two choices: the choice is inserted without showing the menu.
   bool IsSingleChoice() const { return choiceCount < 2; }
 
-  // Draws the item's staff into `area` (its left `width` pixels) in `ink` on `paper`: the
-  // staff colours 0, 4 and 5 become the ink, 2 and 3 the paper.
+  // Draws the item's staff into `area` (a rendering's height, vertically centred) in `ink` on
+  // `paper`: the staff colours 0, 4 and 5 become the ink, 2 and 3 the paper.
   void DrawStaff(QPainter& painter, const TSelectorMenuItem& item, const QRect& area,
                  const QColor& ink, const QColor& paper);
 
 private:
-  // Lays the staff (0-based) out alone in `width`; its drawn width and band height.
-  void LayOut(int staff, int width, int& drawnWidth, int& height);
+  // Lays the staff (0-based) out alone in `width`.
+  void LayOut(int staff, int width);
+  // Lays the item's staff out and measures what it draws.
+  void Measure(TSelectorMenuItem& item, int width);
 
   std::unique_ptr<TMusicScore> score;
   std::unique_ptr<TScreenContextFactory> screens;
   std::unique_ptr<IFontCatalog> catalog;
+  TQtTextMeasure textMeasure;
   TStaffColorHandles colors;
   std::unique_ptr<TMusicFonts> fonts;
   std::unique_ptr<TScoreDrawInfo> layout;

@@ -38,14 +38,14 @@ void TSelectorPopup::Arrange() {
   cells.clear();
   const QFontMetrics metrics(font());
   const std::vector<TSelectorMenuItem>& items = menu.Items();
-  // Column widths: the group's widest rendering and widest label (plus a reference character).
+  // Column widths: the group's widest rendering and widest label, a reference character apart.
+  const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
   std::vector<int> labelWidths;
   for (const TSelectorMenuItem& item : items) {
     if (static_cast<int>(labelWidths.size()) <= item.group)
       labelWidths.resize(static_cast<size_t>(item.group) + 1, 0);
-    const int width = item.id > 0 ? metrics.horizontalAdvance(QString::fromStdU16String(item.text)) +
-                                        metrics.horizontalAdvance(QLatin1Char('0'))
-                                  : 0;
+    const int width =
+        item.id > 0 ? metrics.horizontalAdvance(QString::fromStdU16String(item.text)) + gap : 0;
     int& widest = labelWidths[static_cast<size_t>(item.group)];
     widest = std::max(widest, width);
   }
@@ -62,10 +62,10 @@ void TSelectorPopup::Arrange() {
       ++column;
     }
     const int renderWidth = menu.GroupRenderWidth(item.group);
-    columnWidth = 2 * kPad + renderWidth + labelWidths[static_cast<size_t>(item.group)];
+    columnWidth = 2 * kPad + renderWidth + labelWidths[static_cast<size_t>(item.group)] + gap;
     const int rowHeight =
         item.id > 0 ? std::max(item.height, metrics.height()) + 2 * kPad : kSeparatorHeight;
-    cells.push_back({i, QRect(x, y, columnWidth, rowHeight), column, x + kPad + renderWidth});
+    cells.push_back({i, QRect(x, y, columnWidth, rowHeight), column, x + kPad + renderWidth + gap});
     y += rowHeight;
     height = std::max(height, y);
   }
@@ -153,7 +153,7 @@ void TSelectorPopup::paintEvent(QPaintEvent*) {
     const QColor ink = colors.color(lit ? QPalette::HighlightedText : QPalette::Text);
     painter.fillRect(cell.rect, paper);
     const QRect rendering(cell.rect.left() + kPad, cell.rect.top() + kPad,
-                          cell.labelX - cell.rect.left() - kPad, cell.rect.height() - 2 * kPad);
+                          menu.GroupRenderWidth(item.group), cell.rect.height() - 2 * kPad);
     menu.DrawStaff(painter, item, rendering, ink, paper);
     painter.setPen(ink);
     const QRect label(cell.labelX, cell.rect.top(), cell.rect.right() - cell.labelX,
