@@ -39,6 +39,7 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
   services.cursor = &cursor;
   services.fontCatalog = &fonts;
   editHost.selectors = &frame.App().Selectors();
+  editHost.SetUserGlyphFolder(frame.App().GetFolder(kFolderConfig));
   services.alertLog = &AlertLog();
   exportShell = std::make_unique<TShellMidiExportShell>(frame.App().Options(), &frame, services);
   services.exportShell = exportShell.get();
