@@ -42,6 +42,7 @@ public:
   std::string SelectorFilePath(int number) override;
   // Rebuilds the application's selector menus.
   void SelectorsChanged() override;
+  std::unique_ptr<TMusicScore> BuiltInSelectorScore(int number) override;
   int LastExportType() override { return exportType; }
   void SetLastExportType(int type) override { exportType = type; }
   TAlertLog& AlertLog() override;

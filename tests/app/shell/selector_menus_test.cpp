@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/score_window_factory.h"
+#include "app/shell/selector_edit.h"
 #include "app/shell/selector_menu.h"
 #include "app/shell/selector_popup.h"
 #include "app/shell/selector_set.h"
@@ -335,6 +337,32 @@ TEST(SelectorFrameTest, SelectorCommandInsertsTheChosenEntry) {
   EXPECT_EQ(commands.Action(kCmdUndo)->text(), "&Undo Selector Insert\tCtrl+Z");
   window->Document().MarkSaved();
   delete window;
+}
+
+// Editing a selector opens its score in a selector window whose Save keeps it in the Config
+// folder and rebuilds the menus.
+TEST(SelectorFrameTest, EditSelectorSavesIntoTheConfigFolder) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  EXPECT_EQ(EditSelector(frame, 255, 15), nullptr);
+  EXPECT_EQ(EditSelector(frame, 272, 15), nullptr);
+  const int choices = app.Selectors().GetSelectorMenu(257)->GetChoiceCount();
+  TScoreWindow* window = EditSelector(frame, 257, 15);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("<Selector 2>"));
+  EXPECT_EQ(window->Document().Score().GetStaffCount(), choices);
+  EXPECT_EQ(EditSelector(frame, 257, kEditSelectorAsText), window);  // the same window
+
+  window->Document().Score().AddStaff(std::make_unique<TMusicStaff>());
+  window->Document().SetModified(true);
+  ASSERT_EQ(window->Document().Save(), TSaveResult::kSaved);
+  const std::string file = app.GetFolder(kFolderConfig) + "/" + SelectorFileName(257);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(app.Selectors().GetSelectorMenu(257)->GetChoiceCount(), choices + 1);
+  delete window;
+  std::filesystem::remove(file);
+  app.LoadSelectorMenus();
+  EXPECT_EQ(app.Selectors().GetSelectorMenu(257)->GetChoiceCount(), choices);
 }
 
 }  // namespace
