@@ -23,7 +23,8 @@ void BM_BuildSelectorMenus(benchmark::State& state) {
     set.Load("", folder, problems);
     items = 0;
     for (int id = kCmdFirstSelector; id <= kCmdLastSelector; ++id)
-      if (const TKVTMenuSelector* menu = set.GetSelectorMenu(id)) items += static_cast<int>(menu->Items().size());
+      if (const TKVTMenuSelector* menu = set.GetSelectorMenu(id))
+        items += static_cast<int>(menu->Items().size());
     benchmark::DoNotOptimize(items);
   }
   state.counters["items"] = items;

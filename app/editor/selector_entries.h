@@ -17,9 +17,9 @@ inline constexpr std::u16string_view kSelectorHiddenGroup = u"_";
 inline constexpr std::u16string_view kSelectorSeparatorName = u"---";
 
 struct TSelectorRow {
-  int staff = 0;         // index in the selector score (0-based)
-  int group = 0;         // 0-based group number, in the order of the rows
-  std::u16string text;   // the label, or the name without one
+  int staff = 0;        // index in the selector score (0-based)
+  int group = 0;        // 0-based group number, in the order of the rows
+  std::u16string text;  // the label, or the name without one
   bool separator = false;
   // The name or label ends with "...": the inserted items open the property dialog.
   bool opensDialog = false;

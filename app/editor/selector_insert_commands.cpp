@@ -89,8 +89,7 @@ bool InsertFromSelector(TScoreEdit& view, int command) {
   if (entry == nullptr) return false;
   const TMusicStaff* source = selector->GetStaff(entry->staff);
   if (source == nullptr) return false;
-  std::vector<std::unique_ptr<TNotatedItem>> items =
-      ItemsToInsert(*source, view.Caret().caretPos);
+  std::vector<std::unique_ptr<TNotatedItem>> items = ItemsToInsert(*source, view.Caret().caretPos);
   const int count = static_cast<int>(items.size());
   if (count == 0) {
     host.Beep();

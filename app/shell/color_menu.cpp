@@ -6,8 +6,8 @@
 #include <QPixmap>
 
 #include "draw/staff_color_handles.h"
-#include "notation/items/notated_item.h"
 #include "notation/items/name_lists.h"
+#include "notation/items/notated_item.h"
 
 namespace kvt {
 

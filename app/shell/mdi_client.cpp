@@ -16,12 +16,11 @@ constexpr int kVersionInset = 10;
 
 }  // namespace
 
-QString VersionText() {
-  return QStringLiteral("Version ") + QString::fromLatin1(kProductVersion);
-}
+QString VersionText() { return QStringLiteral("Version ") + QString::fromLatin1(kProductVersion); }
 
 QColor VersionTextColor(const QColor& workspace, const QPalette& palette) {
-  const bool nearlyWhite = workspace.red() > 224 && workspace.green() > 224 && workspace.blue() > 224;
+  const bool nearlyWhite =
+      workspace.red() > 224 && workspace.green() > 224 && workspace.blue() > 224;
   return palette.color(nearlyWhite ? QPalette::WindowText : QPalette::Light);
 }
 
@@ -35,9 +34,8 @@ void TKVTMDIClient::paintEvent(QPaintEvent* event) {
   painter.setBackgroundMode(Qt::TransparentMode);
   const QString text = VersionText();
   const int width = painter.fontMetrics().horizontalAdvance(text);
-  painter.drawText(QPoint(area.right() + 1 - kVersionInset - width,
-                          area.bottom() + 1 - kVersionInset),
-                   text);
+  painter.drawText(
+      QPoint(area.right() + 1 - kVersionInset - width, area.bottom() + 1 - kVersionInset), text);
 }
 
 void TKVTMDIClient::resizeEvent(QResizeEvent* event) {

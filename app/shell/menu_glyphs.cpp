@@ -118,7 +118,8 @@ QPixmap TMenuGlyphs::UserGlyph(int command) const {
 }
 
 QPixmap TMenuGlyphs::BuiltInGlyph(int command, const QColor& ink) const {
-  if (const char32_t codePoint = MusicGlyphOfCommand(command)) return DrawMusicGlyph(codePoint, ink);
+  if (const char32_t codePoint = MusicGlyphOfCommand(command))
+    return DrawMusicGlyph(codePoint, ink);
   return LoadPicture(std::string(), FileOf(builtInFolder, command, "svg"));
 }
 

@@ -54,12 +54,14 @@ void TSelectorSet::Load(const std::string& configFolder, const std::string& buil
     std::unique_ptr<TMusicScore> score;
     if (!configFolder.empty() && IsPlainFile(configFolder, name)) {
       score = LoadScoreResource(configFolder, name);
-      if (!score) problems.push_back("The selector file " + name + " in " + configFolder +
-                                     " could not be read; the built-in selector is used.");
+      if (!score)
+        problems.push_back("The selector file " + name + " in " + configFolder +
+                           " could not be read; the built-in selector is used.");
     }
     if (!score && !builtInFolder.empty()) score = LoadScoreResource(builtInFolder, name);
-    if (score) menus[static_cast<size_t>(id - kCmdFirstSelector)] =
-        std::make_unique<TKVTMenuSelector>(std::move(score));
+    if (score)
+      menus[static_cast<size_t>(id - kCmdFirstSelector)] =
+          std::make_unique<TKVTMenuSelector>(std::move(score));
   }
 }
 
@@ -71,9 +73,9 @@ TKVTMenuSelector* TSelectorSet::GetSelectorMenu(int id) const {
 void TSelectorSet::UpdateSelectorMenuTexts(TCommandTable& commands) const {
   for (int id = kCmdFirstSelector; id <= kCmdLastSelector; ++id) {
     const TKVTMenuSelector* menu = GetSelectorMenu(id);
-    commands.Action(id)->setText(menu != nullptr
-                                     ? QString::fromStdU16String(menu->Title())
-                                     : QStringLiteral("Selector %1").arg(id - kCmdFirstSelector + 1));
+    commands.Action(id)->setText(
+        menu != nullptr ? QString::fromStdU16String(menu->Title())
+                        : QStringLiteral("Selector %1").arg(id - kCmdFirstSelector + 1));
   }
 }
 
@@ -94,8 +96,7 @@ int TSelectorSet::AcceleratorCommand(char16_t typed) const {
   if (typed == 0) return 0;
   for (int id = kCmdFirstSelector; id <= kCmdLastSelector; ++id) {
     const TKVTMenuSelector* menu = GetSelectorMenu(id);
-    if (menu != nullptr && menu->Accelerator() != 0 &&
-        Folded(menu->Accelerator()) == Folded(typed))
+    if (menu != nullptr && menu->Accelerator() != 0 && Folded(menu->Accelerator()) == Folded(typed))
       return id;
   }
   return 0;

@@ -76,7 +76,7 @@ TEST(MenuGlyphsTest, UserPicturesReplaceTheBuiltInGlyphs) {
   QImage red(10, 10, QImage::Format_RGB32);
   red.fill(Qt::red);
   ASSERT_TRUE(red.save(QString::fromStdString(config / "061.png")));  // 97 Sharp
-  TTempFolder::WriteFile(config / "06f.svg",                            // 111 Stem Up
+  TTempFolder::WriteFile(config / "06f.svg",                          // 111 Stem Up
                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
                          "<rect width=\"4\" height=\"4\" fill=\"#00ff00\"/></svg>");
   TTempFolder::WriteFile(config / "062.png", "not a picture");  // 98 Flat
@@ -103,8 +103,10 @@ void WhenMenuShown(std::function<void(QMenu&)> steps) {
 TEST(IconMenuTest, ItemsMirrorTheCommandsAndAnswerTheChosenOne) {
   TCommandTable table;
   table.Register(96, [](int32_t) {});
-  table.Register(97, [](int32_t) {}, [](TCommandEnabler& e) { e.SetCheck(kChecked); });
-  table.Register(98, [](int32_t) {}, [](TCommandEnabler& e) { e.Enable(false); });
+  table.Register(
+      97, [](int32_t) {}, [](TCommandEnabler& e) { e.SetCheck(kChecked); });
+  table.Register(
+      98, [](int32_t) {}, [](TCommandEnabler& e) { e.Enable(false); });
   table.Action(96)->setText(QStringLiteral("&Natural\t7"));
   table.Action(97)->setText(QStringLiteral("&Sharp\t9"));
   table.Action(98)->setText(QStringLiteral("&Flat\t8"));

@@ -50,11 +50,11 @@ std::unique_ptr<TMusicScore> SelectorScoreFromText(const std::string& lines) {
   return ReadScoreText(stream, TServices{}).score;
 }
 
-std::string Title(const char* title) {
+std::string SelectorTitleLine(const char* title) {
   return std::string("|SongInfo|Title:\"") + title + "\"\r\n";
 }
 
-std::string Staff(const char* name, const char* group) {
+std::string SelectorStaffLine(const char* name, const char* group) {
   return std::string("|AddStaff|Name:\"") + name + "\"|Group:\"" + group + "\"\r\n";
 }
 
@@ -143,7 +143,7 @@ TEST_P(BuiltInSelectorTest, ShowsAndInsertsEachEntry) {
 
     const TMusicStaff& shown = *menu->GetChoiceStaff(item.id);
     std::unique_ptr<TMusicScore> score =
-        SelectorScoreFromText(Staff("Target", "Standard") + "|Clef|Type:Treble\r\n");
+        SelectorScoreFromText(SelectorStaffLine("Target", "Standard") + "|Clef|Type:Treble\r\n");
     ASSERT_NE(score, nullptr);
     TUndoActionMgr undo(10, 64);
     TScoreEdit view(nullptr, *score, undo, host);
@@ -173,8 +173,10 @@ INSTANTIATE_TEST_SUITE_P(All, BuiltInSelectorTest,
 
 TEST(SelectorSetTest, ConfigFilesReplaceTheBuiltInOnesAndBrokenOnesAreReported) {
   TTempFolder config;
-  WriteSelectorFile(config, 256, Title("My &Clefs") + Staff("Bass", "A") + "|Clef|Type:Bass\r\n" +
-                                     Staff("Alto", "A") + "|Clef|Type:Alto\r\n");
+  WriteSelectorFile(config, 256,
+                    SelectorTitleLine("My &Clefs") + SelectorStaffLine("Bass", "A") +
+                        "|Clef|Type:Bass\r\n" + SelectorStaffLine("Alto", "A") +
+                        "|Clef|Type:Alto\r\n");
   TTempFolder::WriteFile(config / SelectorFileName(257), "not a score");
   TSelectorSet set;
   std::vector<std::string> problems;
@@ -208,35 +210,40 @@ class SelectorAcceleratorTest : public ::testing::TestWithParam<TAcceleratorCase
 
 TEST_P(SelectorAcceleratorTest, TitleMarksTheKey) {
   TTempFolder config;
-  WriteSelectorFile(config, 260, Title(GetParam().title) + Staff("One", "A") +
-                                     "|Clef|Type:Bass\r\n" + Staff("Two", "A") +
-                                     "|Clef|Type:Alto\r\n");
+  WriteSelectorFile(config, 260,
+                    SelectorTitleLine(GetParam().title) + SelectorStaffLine("One", "A") +
+                        "|Clef|Type:Bass\r\n" + SelectorStaffLine("Two", "A") +
+                        "|Clef|Type:Alto\r\n");
   TSelectorSet set;
   std::vector<std::string> problems;
   set.Load(config.Path(), "", problems);
   EXPECT_EQ(set.AcceleratorCommand(GetParam().typed), GetParam().runs ? 260 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SelectorAcceleratorTest,
-    ::testing::Values(TAcceleratorCase{"&Clefs", u'C', true}, TAcceleratorCase{"&Clefs", u'c', true},
-                      TAcceleratorCase{"Cle&fs", u'f', true}, TAcceleratorCase{"Clefs", u'C', false},
-                      TAcceleratorCase{"Clefs &", u' ', false},
-                      TAcceleratorCase{"A && B", u'&', false}, TAcceleratorCase{"A && B", u' ', false},
-                      TAcceleratorCase{"&Clefs", u'l', false}));
+INSTANTIATE_TEST_SUITE_P(Cases, SelectorAcceleratorTest,
+                         ::testing::Values(TAcceleratorCase{"&Clefs", u'C', true},
+                                           TAcceleratorCase{"&Clefs", u'c', true},
+                                           TAcceleratorCase{"Cle&fs", u'f', true},
+                                           TAcceleratorCase{"Clefs", u'C', false},
+                                           TAcceleratorCase{"Clefs &", u' ', false},
+                                           TAcceleratorCase{"A && B", u'&', false},
+                                           TAcceleratorCase{"A && B", u' ', false},
+                                           TAcceleratorCase{"&Clefs", u'l', false}));
 
 // Hidden staves are material, not choices; a selector of one choice inserts without a menu.
 TEST(SelectorMenuTest, ChoicesLeaveOutTheHiddenGroup) {
-  TKVTMenuSelector hidden(SelectorScoreFromText(Title("&Hidden") + Staff("a", "_") +
-                                                "|Clef|Type:Bass\r\n" + Staff("b", "_")));
+  TKVTMenuSelector hidden(
+      SelectorScoreFromText(SelectorTitleLine("&Hidden") + SelectorStaffLine("a", "_") +
+                            "|Clef|Type:Bass\r\n" + SelectorStaffLine("b", "_")));
   EXPECT_EQ(hidden.GetChoiceCount(), 0);
   EXPECT_EQ(hidden.GetFirstChoiceIndex(), 0);
   EXPECT_EQ(hidden.GetFirstHiddenIndex(), 1);
   EXPECT_TRUE(hidden.Items().empty());
   EXPECT_TRUE(hidden.IsSingleChoice());
 
-  TKVTMenuSelector single(SelectorScoreFromText(Title("&One") + Staff("h", "_") +
-                                                Staff("Only", "A") + "|Clef|Type:Bass\r\n"));
+  TKVTMenuSelector single(
+      SelectorScoreFromText(SelectorTitleLine("&One") + SelectorStaffLine("h", "_") +
+                            SelectorStaffLine("Only", "A") + "|Clef|Type:Bass\r\n"));
   EXPECT_EQ(single.GetChoiceCount(), 1);
   EXPECT_EQ(single.GetFirstChoiceIndex(), 2);
   EXPECT_TRUE(single.IsSingleChoice());
@@ -259,10 +266,11 @@ void WhenPopupShown(std::function<void(TSelectorPopup&)> steps) {
 class SelectorPopupTest : public ::testing::Test {
 protected:
   SelectorPopupTest()
-      : menu(SelectorScoreFromText(Title("&Two") + Staff("Bass", "Left") + "|Clef|Type:Bass\r\n" +
-                                   Staff("---", "Left") + Staff("Hidden", "_") +
-                                   Staff("Alto", "Left") + "|Clef|Type:Alto\r\n" +
-                                   Staff("Tenor", "Right") + "|Clef|Type:Tenor\r\n")) {}
+      : menu(SelectorScoreFromText(SelectorTitleLine("&Two") + SelectorStaffLine("Bass", "Left") +
+                                   "|Clef|Type:Bass\r\n" + SelectorStaffLine("---", "Left") +
+                                   SelectorStaffLine("Hidden", "_") +
+                                   SelectorStaffLine("Alto", "Left") + "|Clef|Type:Alto\r\n" +
+                                   SelectorStaffLine("Tenor", "Right") + "|Clef|Type:Tenor\r\n")) {}
   TKVTMenuSelector menu;
 };
 
@@ -317,9 +325,10 @@ TEST(SelectorFrameTest, SelectorCommandInsertsTheChosenEntry) {
   EXPECT_EQ(commands.Action(256)->text().toStdU16String(),
             app.Selectors().GetSelectorMenu(256)->Title());
 
-  TScoreWindow* window =
-      CreateScoreWindow(frame, SelectorScoreFromText(Staff("Voice", "Standard") + "|Note|Dur:4th|Pos:0\r\n"),
-                        TScoreWindowRequest{});
+  TScoreWindow* window = CreateScoreWindow(
+      frame,
+      SelectorScoreFromText(SelectorStaffLine("Voice", "Standard") + "|Note|Dur:4th|Pos:0\r\n"),
+      TScoreWindowRequest{});
   ASSERT_NE(window, nullptr);
   frame.Client().setActiveSubWindow(window);
   commands.Refresh();
