@@ -9,17 +9,27 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "app/editor/insertion_state.h"
+#include "app/editor/score_edit_host.h"
+#include "app/editor/score_window.h"
+#include "app/editor/score_window_host.h"
 #include "app/shell/color_menu.h"
 #include "app/shell/icon_menu.h"
+#include "app/shell/main_frame.h"
 #include "app/shell/menu_glyphs.h"
+#include "app/shell/score_window_factory.h"
+#include "app/shell/tarlowmede_app.h"
 #include "draw/music_font_profile.h"
 #include "draw/staff_color_handles.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 #include "platform/music_font_loader.h"
 #include "tests/utils/temp_folder.h"
 #include "tools/command_enabler.h"
@@ -158,6 +168,42 @@ TEST(ColorMenuTest, ChooseItemColorAnswersTheIndexOrNone) {
   EXPECT_EQ(ChooseItemColor(nullptr, colors, 0, QPoint(20, 20)), 3);
   WhenMenuShown([](QMenu& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
   EXPECT_EQ(ChooseItemColor(nullptr, colors, 0, QPoint(20, 20)), -1);
+}
+
+// In the program the note tools' selectors (here durations, 85) show the icon menu and run the
+// command chosen; the colour command shows the colour menu and keeps the colour chosen.
+TEST(IconMenuTest, NoteToolsChooseThroughTheMenus) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  auto score = std::make_unique<TMusicScore>();
+  score->AddStaff(std::make_unique<TMusicStaff>());
+  TScoreWindow* window = CreateScoreWindow(frame, std::move(score), TScoreWindowRequest{});
+  ASSERT_NE(window, nullptr);
+  frame.Client().setActiveSubWindow(window);
+  TCommandTable& commands = app.Commands();
+  TInsertionState& insertion = frame.Host().EditHost().Insertion();
+  const TInsertionState before = insertion;
+  commands.Refresh();
+  ASSERT_TRUE(commands.Action(85)->isEnabled());
+  WhenMenuShown([](QMenu& shown) {
+    ASSERT_EQ(shown.actions().size(), 7);
+    EXPECT_FALSE(shown.actions()[3]->icon().isNull());
+    shown.setActiveAction(shown.actions()[3]);  // Eighth
+    QTest::keyClick(&shown, Qt::Key_Return);
+  });
+  commands.Action(85)->trigger();
+  EXPECT_EQ(insertion.duration, 3);
+
+  WhenMenuShown([](QMenu& shown) {
+    ASSERT_EQ(shown.actions().size(), 8);
+    shown.setActiveAction(shown.actions()[5]);  // Highlight 5
+    QTest::keyClick(&shown, Qt::Key_Return);
+  });
+  commands.Action(289)->trigger();
+  EXPECT_EQ(insertion.color, 5);
+  insertion = before;
+  window->Document().MarkSaved();
+  delete window;
 }
 
 }  // namespace
