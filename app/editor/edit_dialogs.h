@@ -110,8 +110,6 @@ public:
   // The notation property dialog on the staff's items first..last (inserted by a selector).
   // It may change them; the caller's undo entry covers them.
   virtual bool EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) = 0;
-  // The menu of a selector's entries; the chosen index, or -1.
-  virtual int ChooseSelectorEntry(QWidget* parent, const std::vector<std::u16string>& names) = 0;
 
   // What the dialogs remember between uses.
   TTransposeChoice lastTranspose;
@@ -129,7 +127,6 @@ public:
   }
   bool EditNewItem(QWidget*, TNotatedItem&, int) override { return false; }
   bool EditItems(QWidget*, TMusicStaff&, int, int) override { return false; }
-  int ChooseSelectorEntry(QWidget*, const std::vector<std::u16string>&) override { return -1; }
 };
 
 }  // namespace kvt

@@ -125,9 +125,12 @@ void TScoreDocument::ResetSelector() {
     return;
   const int number = SelectorNumberOf(fileName);
   if (number >= 0) std::remove(host.SelectorFilePath(number).c_str());
-  // The program carries no factory scores for selectors: the default is one new staff.
-  auto fresh = std::make_unique<TMusicScore>();
-  fresh->AddStaff(std::make_unique<TMusicStaff>());
+  // The program's own score, else one new staff.
+  std::unique_ptr<TMusicScore> fresh = number >= 0 ? host.BuiltInSelectorScore(number) : nullptr;
+  if (!fresh) {
+    fresh = std::make_unique<TMusicScore>();
+    fresh->AddStaff(std::make_unique<TMusicStaff>());
+  }
   ReplaceScore(std::move(fresh));
   host.SelectorsChanged();
 }

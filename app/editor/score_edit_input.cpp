@@ -72,7 +72,14 @@ bool TScoreEdit::IsNavigationKey(int key) {
 
 bool TScoreEdit::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   const std::optional<TKeyHit> hit = MatchEditKey(key, modifiers, text);
-  if (!hit) return false;
+  if (!hit) {
+    // The selectors' accelerators take the plain characters no table claims.
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier) || text.size() != 1) return false;
+    const int selector = host.Selectors().AcceleratorCommand(text[0].unicode());
+    if (selector == 0) return false;
+    ExecuteCommand(selector);
+    return true;
+  }
   // The view's own commands run here; the others (save, play, the frame's) are the
   // application's.
   if (hit->table == TKeyTable::kEditMenu && commands->HasHandler(hit->id))

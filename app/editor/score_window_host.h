@@ -82,6 +82,8 @@ public:
   // notice that a selector's score changed (its menus are built from the files).
   virtual std::string SelectorFilePath(int number) = 0;
   virtual void SelectorsChanged() = 0;
+  // The program's own score of a selector (its factory default); null when it has none.
+  virtual std::unique_ptr<TMusicScore> BuiltInSelectorScore(int number) = 0;
   // The export type chosen last since the program started (1 at first; 1..3).
   virtual int LastExportType() = 0;
   virtual void SetLastExportType(int type) = 0;

@@ -13,6 +13,7 @@
 #include "app/editor/edit_dialogs.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
+#include "app/editor/selector_entries.h"
 #include "app/editor/selector_source.h"
 #include "app/editor/staff_commands.h"
 #include "notation/files/text/item_text_copy.h"
@@ -28,36 +29,6 @@
 namespace kvt {
 
 namespace {
-
-// Staves of this group are the selector's hidden material, not entries; a staff of this name
-// separates entries in the menu.
-constexpr std::u16string_view kHiddenGroup = u"_";
-constexpr std::u16string_view kSeparatorName = u"---";
-// An entry whose name or label ends so opens the property dialog on what it inserted.
-constexpr std::u16string_view kDialogSuffix = u"...";
-
-struct TSelectorEntry {
-  const TMusicStaff* staff;
-  std::u16string text;  // the label, or the name without one
-  bool opensDialog;
-};
-
-bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-std::vector<TSelectorEntry> EntriesOf(const TMusicScore& selector) {
-  std::vector<TSelectorEntry> entries;
-  for (int i = 0; i < selector.GetStaffCount(); ++i) {
-    const TMusicStaff* staff = selector.GetStaff(i);
-    const std::u16string_view name = staff->GetName();
-    const std::u16string_view label = staff->GetFullLabel();
-    if (staff->GetGroup() == kHiddenGroup || name == kSeparatorName) continue;
-    entries.push_back({staff, std::u16string(label.empty() ? name : label),
-                       EndsWith(name, kDialogSuffix) || EndsWith(label, kDialogSuffix)});
-  }
-  return entries;
-}
 
 // What a selector staff contributes: every item but bar lines, page texts (the selector's
 // captions) and hidden user objects.
@@ -103,27 +74,32 @@ bool InsertFromSelector(TScoreEdit& view, int command) {
   const TMusicScore* selector = host.Selectors().SelectorScore(command);
   TMusicStaff* staff = view.ActiveStaff();
   if (!selector || !staff) return false;
-  const std::vector<TSelectorEntry> entries = EntriesOf(*selector);
-  int chosen = entries.size() == 1 ? 0 : -1;
+  const std::vector<TSelectorRow> entries = SelectorEntries(*selector);
+  // A selector of one entry inserts it without a menu.
+  const TSelectorRow* entry = entries.size() == 1 ? &entries[0] : nullptr;
   if (entries.size() > 1) {
-    std::vector<std::u16string> texts;
-    for (const TSelectorEntry& entry : entries) texts.push_back(entry.text);
-    chosen = host.Dialogs().ChooseSelectorEntry(&view, texts);
+    const int staffIndex = host.Selectors().ChooseStaff(&view, command);
+    // The menu ran an event loop: the selector is looked up again.
+    selector = host.Selectors().SelectorScore(command);
+    if (!selector) return false;
+    for (const TSelectorRow& row : entries) {
+      if (row.staff == staffIndex) entry = &row;
+    }
   }
-  if (chosen < 0 || chosen >= static_cast<int>(entries.size())) return false;
-  const TSelectorEntry& entry = entries[static_cast<size_t>(chosen)];
-  std::vector<std::unique_ptr<TNotatedItem>> items =
-      ItemsToInsert(*entry.staff, view.Caret().caretPos);
+  if (entry == nullptr) return false;
+  const TMusicStaff* source = selector->GetStaff(entry->staff);
+  if (source == nullptr) return false;
+  std::vector<std::unique_ptr<TNotatedItem>> items = ItemsToInsert(*source, view.Caret().caretPos);
   const int count = static_cast<int>(items.size());
   if (count == 0) {
     host.Beep();
     return false;
   }
-  if (count == 1 && !entry.opensDialog) return view.InsertItem(std::move(items[0]), command);
+  if (count == 1 && !entry->opensDialog) return view.InsertItem(std::move(items[0]), command);
   // All of them or none: a partial insertion would leave half a figure.
   const int at = view.InsertItemsAtCaret(std::move(items), kUndoItems, command);
   if (at < 0) return false;
-  if (entry.opensDialog) {
+  if (entry->opensDialog) {
     view.SetCaretIndex(at, false);
     view.SetCaretIndex(at + count, true);
     if (!host.Dialogs().EditItems(&view, *staff, at, at + count - 1)) {

@@ -1,5 +1,6 @@
 #include "app/editor/undo_menu_text.h"
 
+#include "app/editor/selector_source.h"
 #include "app/editor/undo_action_mgr.h"
 #include "app/editor/undo_snapshot.h"
 #include "utils/text_encoding.h"
@@ -41,9 +42,9 @@ std::u16string MenuTextAsName(std::u16string_view text) {
 std::u16string UndoEntryName(int kind, int command, const TMenuTextLookup& menuText) {
   if (kind == kUndoEditorAction) return EditorActionName(command);
   if (kind < kUndoItems || kind > kUndoScore) return u"Action";
-  const std::u16string text = menuText ? menuText(command) : std::u16string();
-  if (text.empty() && command >= 256 && command <= 271) return u"Selector Insert";
-  return MenuTextAsName(text);
+  // A selector's menu text is its title, which names the selector, not the action.
+  if (command >= kCmdFirstSelector && command <= kCmdLastSelector) return u"Selector Insert";
+  return MenuTextAsName(menuText ? menuText(command) : std::u16string());
 }
 
 TUndoMenuItem UndoMenuItem(const TUndoActionMgr& undo, bool canEdit,

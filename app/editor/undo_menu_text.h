@@ -4,7 +4,7 @@
 // An entry's name: for kind 7 the sub-code's name ("Delete" for 1 and 2, "Remove Chord Note",
 // "Change Selection", "MIDI Input", "Spacer Change", "Notehead Change", "Property Change");
 // for kinds 1 to 6 the main menu's text of the command without "&", cut at a tab or at "..",
-// at most 79 characters, or "Selector Insert" for commands 256 to 271 without a menu text;
+// at most 79 characters, or "Selector Insert" for the selectors' commands 256 to 271;
 // otherwise "Action".
 
 #include <functional>

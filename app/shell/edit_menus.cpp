@@ -50,7 +50,14 @@ constexpr TEditMenuRow kInsert[] = {
     {155}, {156},
     {157}, {158},
     {161}, {kMenuSeparator},
-    {166},
+    {166}, {kMenuSeparator},
+    // The selectors: the loaded ones show their titles instead (TSelectorSet).
+    {kSubmenuStart, "Se&lectors"},
+    {256, "Selector 1"}, {257, "Selector 2"}, {258, "Selector 3"}, {259, "Selector 4"},
+    {260, "Selector 5"}, {261, "Selector 6"}, {262, "Selector 7"}, {263, "Selector 8"},
+    {264, "Selector 9"}, {265, "Selector 10"}, {266, "Selector 11"}, {267, "Selector 12"},
+    {268, "Selector 13"}, {269, "Selector 14"}, {270, "Selector 15"}, {271, "Selector 16"},
+    {kSubmenuEnd},
 };
 
 constexpr TEditMenuRow kNotes[] = {

@@ -25,6 +25,7 @@
 #include "app/shell/file_menu_commands.h"
 #include "app/shell/file_services.h"
 #include "app/shell/help_topics.h"
+#include "app/shell/mdi_client.h"
 #include "app/shell/open_file.h"
 #include "app/shell/score_window_factory.h"
 #include "app/shell/shell_score_window_host.h"
@@ -178,7 +179,7 @@ std::u16string MenuText(int command) {
 
 TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
     : app(app),
-      client(new QMdiArea(this)),
+      client(new TKVTMDIClient(this)),
       host(std::make_unique<TShellScoreWindowHost>(*this)),
       lastAutoSaveMs(NowMs()) {
   setObjectName(QStringLiteral("TarlowmedeVezeroza2"));

@@ -1,12 +1,10 @@
 #include "app/shell/shell_score_edit_host.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QMenu>
 
-#include "notation/items/name_lists.h"
-#include "notation/items/notated_item.h"
+#include "app/shell/color_menu.h"
+#include "app/shell/icon_menu.h"
 #include "tools/command_table.h"
 #include "tools/message_box_service.h"
 
@@ -23,23 +21,12 @@ int TShellScoreEditHost::MessageBox(uint32_t type, const std::string& caption,
 bool TShellScoreEditHost::ExecuteAppCommand(int id) { return appCommands.Execute(id); }
 
 int TShellScoreEditHost::ChooseNoteColor(int current) {
-  QMenu menu(owner.data());
-  for (int color = 0; color < kItemColorCount; ++color) {
-    QAction* action = menu.addAction(QString::fromLatin1(GetNameListEntry(kNameListColors, color)));
-    action->setData(color);
-    action->setCheckable(true);
-    action->setChecked(color == current);
-  }
-  const QAction* chosen = menu.exec(QCursor::pos());
-  return chosen ? chosen->data().toInt() : -1;
+  return ChooseItemColor(owner.data(), Colors(), current, QCursor::pos());
 }
 
 void TShellScoreEditHost::PopupCommands(const std::vector<int>& ids) {
-  // The application's actions carry the menu texts and run the commands when triggered.
-  QMenu menu(owner.data());
-  for (const int id : ids) menu.addAction(appCommands.Action(id));
-  appCommands.Refresh();
-  menu.exec(QCursor::pos());
+  TKVTIconMenu menu(ids, appCommands, glyphs, owner.data());
+  if (const int id = menu.Track(QCursor::pos())) appCommands.Execute(id);
 }
 
 }  // namespace kvt

@@ -8,6 +8,8 @@
 #include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
+#include "app/shell/score_resource.h"
+#include "app/shell/selector_set.h"
 #include "app/shell/tarlowmede_app.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
@@ -38,6 +40,8 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
       printShell(&frame) {
   services.cursor = &cursor;
   services.fontCatalog = &fonts;
+  editHost.selectors = &frame.App().Selectors();
+  editHost.SetUserGlyphFolder(frame.App().GetFolder(kFolderConfig));
   services.alertLog = &AlertLog();
   exportShell = std::make_unique<TShellMidiExportShell>(frame.App().Options(), &frame, services);
   services.exportShell = exportShell.get();
@@ -127,10 +131,14 @@ void TShellScoreWindowHost::SetFolder(TRememberedFolder kind, const std::string&
 std::string TShellScoreWindowHost::SelectorFilePath(int number) {
   // The selectors live with the settings.
   std::string path = frame.App().GetFolder(kFolderConfig);
-  char name[16];
-  std::snprintf(name, sizeof name, "%03x.kvt", number);
-  AppendPathComponent(path, name);
+  AppendPathComponent(path, SelectorFileName(number));
   return path;
+}
+
+void TShellScoreWindowHost::SelectorsChanged() { frame.App().LoadSelectorMenus(); }
+
+std::unique_ptr<TMusicScore> TShellScoreWindowHost::BuiltInSelectorScore(int number) {
+  return LoadScoreResource(BuiltInSelectorFolder(), SelectorFileName(number));
 }
 
 std::unique_ptr<TMusicStaff> TShellScoreWindowHost::ConvertRecordedTake() { return nullptr; }

@@ -40,8 +40,9 @@ public:
   void SetFolder(TRememberedFolder kind, const std::string& folder) override;
   void AddRecentFile(const std::string& path) override;
   std::string SelectorFilePath(int number) override;
-  // No selector menus are built yet.
-  void SelectorsChanged() override {}
+  // Rebuilds the application's selector menus.
+  void SelectorsChanged() override;
+  std::unique_ptr<TMusicScore> BuiltInSelectorScore(int number) override;
   int LastExportType() override { return exportType; }
   void SetLastExportType(int type) override { exportType = type; }
   TAlertLog& AlertLog() override;

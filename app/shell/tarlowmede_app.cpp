@@ -56,6 +56,7 @@ TTarlowmedeFrame& TTarlowmedeApp::InitMainWindow() {
   if (frame == nullptr) {
     frame = new TTarlowmedeFrame(*this);
     SetMainWindow(frame);
+    LoadSelectorMenus();
   }
   return *frame;
 }

@@ -15,6 +15,7 @@
 #include "app/shell/admin_confirm.h"
 #include "app/shell/app_options.h"
 #include "app/shell/error_log.h"
+#include "app/shell/selector_set.h"
 #include "tools/kv_app_base.h"
 
 namespace kvt {
@@ -75,6 +76,12 @@ public:
 
   TEditStatusInfo& LastStatus() { return lastStatus; }
 
+  // The selector menus (selector_set.h). Loading takes the Config folder's selector files,
+  // else the built-in ones, logs the files that did not load and gives the selector commands
+  // their titles; InitMainWindow loads them once the frame's menus exist.
+  TSelectorSet& Selectors() { return selectors; }
+  void LoadSelectorMenus();
+
   // The number of alerts counted as seen (the alert log dialog selects the first after it).
   uint32_t AlertsSeen() const { return alertsSeen; }
   void SetAlertsSeen(uint32_t seen) { alertsSeen = seen; }
@@ -100,6 +107,7 @@ private:
   bool eventsSinceIdle = true;
   int idleRuns = 0;
   TAdminConfirm adminConfirm;
+  TSelectorSet selectors;
 };
 
 // Adds a formatted line to the running application's error log; nothing without one. Any

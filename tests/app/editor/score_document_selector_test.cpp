@@ -1,6 +1,6 @@
 // A selector window's Save and Revert with a scripted host: the score kept compressed in the
 // host's selector file, a failed write reported and the window left modified, and the reset to
-// one new staff that deletes the file.
+// the program's own score (one new staff without one) that deletes the file.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +102,22 @@ TEST_F(ScoreDocumentSelectorTest, RevertResetsToOneNewStaffAndDeletesTheFile) {
   EXPECT_FALSE(fs::exists(root + "/101.kvt"));
   EXPECT_EQ(client.replacements, 1);
   EXPECT_EQ(host->selectorChanges, 2);
+  EXPECT_FALSE(document->IsModified());
+}
+
+// The program's own score of the selector is the factory default when it has one.
+TEST_F(ScoreDocumentSelectorTest, RevertTakesTheProgramsOwnScore) {
+  ASSERT_EQ(document->Save(), TSaveResult::kSaved);
+  host->builtInSelectors = [](int) {
+    auto score = std::make_unique<TMusicScore>();
+    for (int i = 0; i < 3; ++i) score->AddStaff(std::make_unique<TMusicStaff>());
+    return score;
+  };
+  host->Answer({IDOK});
+  document->Revert();
+  EXPECT_EQ(host->builtInAsked, std::vector<int>{0x101});
+  EXPECT_EQ(document->Score().GetStaffCount(), 3);
+  EXPECT_FALSE(fs::exists(root + "/101.kvt"));
   EXPECT_FALSE(document->IsModified());
 }
 

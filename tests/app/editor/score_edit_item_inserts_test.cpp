@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/editor/item_placement.h"
+#include "app/editor/selector_entries.h"
 #include "app/editor/selector_source.h"
 #include "app/editor/staff_commands.h"
 #include "app/editor/undo_snapshot.h"
@@ -338,14 +341,13 @@ TEST_F(ItemInsertTest, SelectorEnablerFollowsTheSource) {
 TEST_F(ItemInsertTest, SelectorInsertsTheEntryShiftedToTheCaret) {
   Open(kStaff);
   selectors.scores[kSelector] = MakeSelector();
-  dialogs.selectorChoice = 0;
+  selectors.choice = 0;
   view->SetCaretIndex(2, false);
   view->MoveCaretVertically(4, false);
   const int caretPos = view->Caret().caretPos;
   const std::string before = Text();
   ASSERT_TRUE(Run(kSelector));
-  ASSERT_EQ(dialogs.menus.size(), 1u);
-  EXPECT_EQ(dialogs.menus[0], (std::vector<std::u16string>{u"Two notes", u"Clef", u"Edit..."}));
+  EXPECT_EQ(selectors.asked, std::vector<int>{kSelector});
   // The higher of the two lands on the caret's position, the other keeps its distance; the bar
   // line stays behind.
   const TMusicStaff& source = *selectors.scores[kSelector]->GetStaff(0);
@@ -366,12 +368,60 @@ TEST_F(ItemInsertTest, SelectorInsertsTheEntryShiftedToTheCaret) {
   EXPECT_EQ(Text(), after);
 }
 
+// The entries skip the hidden group and separators, take the label before the name, and come
+// group by group even where the score interleaves the groups.
+TEST(SelectorEntriesTest, EntriesComeByGroupWithoutHiddenStavesOrSeparators) {
+  const std::unique_ptr<TMusicScore> selector =
+      ReadScore(StaffLine("Up", "A") + StaffLine("Low", "B") +
+                "|AddStaff|Name:\"x\"|Label:\"Shown\"|Group:\"A\"\r\n" + StaffLine("---", "A") +
+                StaffLine("Hidden", "_") + StaffLine("More...", "B"));
+  std::vector<std::u16string> texts;
+  std::vector<int> staves;
+  std::vector<bool> dialogs;
+  for (const TSelectorRow& row : SelectorEntries(*selector)) {
+    texts.push_back(row.text);
+    staves.push_back(row.staff);
+    dialogs.push_back(row.opensDialog);
+  }
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Up", u"Shown", u"Low", u"More..."}));
+  EXPECT_EQ(staves, (std::vector<int>{0, 2, 1, 5}));
+  EXPECT_EQ(dialogs, (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(SelectorRows(*selector).size(), 5u);  // the separator is a row
+}
+
+TEST_F(ItemInsertTest, AChoiceOutsideTheEntriesInsertsNothing) {
+  Open(kStaff);
+  selectors.scores[kSelector] = MakeSelector();
+  const std::string before = Text();
+  for (const int choice : {-1, 2, 99}) {  // nothing, the hidden staff, no staff
+    selectors.choice = choice;
+    Run(kSelector);
+    EXPECT_EQ(Text(), before);
+  }
+  EXPECT_FALSE(undo.CanUndo());
+}
+
+// A typed character that no key table claims runs the selector whose accelerator it is; a
+// character the view's own table has stays the view's.
+TEST_F(ItemInsertTest, SelectorAcceleratorRunsTheSelector) {
+  Open(kStaff);
+  selectors.scores[kSelector] = MakeSelector();
+  selectors.accelerators = {{u'h', kSelector}, {u'c', kSelector}};
+  selectors.choice = 1;  // "Clef"
+  QTest::keyClick(view.get(), Qt::Key_H);
+  EXPECT_EQ(selectors.asked, std::vector<int>{kSelector});
+  EXPECT_EQ(Staff(0).GetItem(1)->GetType(), kItemClef);
+  QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);
+  QTest::keyClick(view.get(), Qt::Key_C);  // the Clef dialog's key
+  EXPECT_EQ(selectors.asked.size(), 1u);
+}
+
 TEST_F(ItemInsertTest, ASingleEntrySelectorShowsNoMenu) {
   Open(kStaff);
   selectors.scores[kSelector] = ReadScore(StaffLine("Only") + "|Clef|Type:Bass\r\n" +
                                           "|Text|Text:\"caption\"|Font:PageText|Pos:8\r\n");
   ASSERT_TRUE(Run(kSelector));
-  EXPECT_TRUE(dialogs.menus.empty());
+  EXPECT_TRUE(selectors.asked.empty());
   EXPECT_EQ(Staff(0).GetItem(1)->GetType(), kItemClef);
   EXPECT_EQ(Staff(0).GetItemCount(), 7);  // the caption stays in the selector
 }
@@ -379,7 +429,7 @@ TEST_F(ItemInsertTest, ASingleEntrySelectorShowsNoMenu) {
 TEST_F(ItemInsertTest, SelectorChecksRoomForAllItemsFirst) {
   Open(kStaff);
   selectors.scores[kSelector] = MakeSelector();
-  dialogs.selectorChoice = 0;
+  selectors.choice = 0;
   // Room for one more item, not for two.
   while (Staff(0).GetItemCount() < kStaffFullCount)
     Staff(0).InsertItem(Note(), Staff(0).GetLastIndex());
@@ -395,7 +445,7 @@ TEST_F(ItemInsertTest, SelectorChecksRoomForAllItemsFirst) {
 TEST_F(ItemInsertTest, DialogEntrySelectsWhatItInserted) {
   Open(kStaff);
   selectors.scores[kSelector] = MakeSelector();
-  dialogs.selectorChoice = 2;
+  selectors.choice = 3;  // "Edit..."
   ASSERT_TRUE(Run(kSelector));
   ASSERT_EQ(dialogs.editedRanges.size(), 1u);
   EXPECT_EQ(dialogs.editedRanges[0], std::make_pair(1, 2));
@@ -413,7 +463,7 @@ TEST_F(ItemInsertTest, DialogEntryCancelLeavesNoEntries) {
   ASSERT_TRUE(view->Undo());
   ASSERT_EQ(undo.RedoCount(), 1);
   const std::string before = Text();
-  dialogs.selectorChoice = 2;
+  selectors.choice = 3;  // "Edit..."
   dialogs.answerOk = false;
   Run(kSelector);
   ASSERT_EQ(dialogs.editedRanges.size(), 1u);

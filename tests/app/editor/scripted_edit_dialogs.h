@@ -44,10 +44,6 @@ public:
     editedRanges.push_back({first, last});
     return answerOk;
   }
-  int ChooseSelectorEntry(QWidget*, const std::vector<std::u16string>& names) override {
-    menus.push_back(names);
-    return selectorChoice;
-  }
 
   std::set<TEditDialog> available;
   bool answerOk = true;
@@ -62,8 +58,6 @@ public:
   std::vector<int> editedCommands;
   std::vector<int> shownItemPos;
   std::vector<std::pair<int, int>> editedRanges;
-  std::vector<std::vector<std::u16string>> menus;
-  int selectorChoice = 0;
 };
 
 }  // namespace kvt::test

@@ -126,6 +126,10 @@ public:
     return selectorFolder + name;
   }
   void SelectorsChanged() override { ++selectorChanges; }
+  std::unique_ptr<TMusicScore> BuiltInSelectorScore(int number) override {
+    builtInAsked.push_back(number);
+    return builtInSelectors ? builtInSelectors(number) : nullptr;
+  }
   int LastExportType() override { return exportType; }
   void SetLastExportType(int type) override { exportType = type; }
   TAlertLog& AlertLog() override { return alerts; }
@@ -186,6 +190,8 @@ public:
   int exportType = 1;
   std::string selectorFolder = "/nonexistent";
   int selectorChanges = 0;
+  std::function<std::unique_ptr<TMusicScore>(int)> builtInSelectors;  // none when empty
+  std::vector<int> builtInAsked;
   std::unique_ptr<TMusicStaff> recorded;  // the next take; taken by the conversion
   TRecordingAlertLog alerts;
   TScriptedPlayback playback;

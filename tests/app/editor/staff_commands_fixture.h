@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
@@ -50,7 +51,19 @@ public:
     const auto it = scores.find(command);
     return it == scores.end() ? nullptr : it->second.get();
   }
+  // Records the command and answers `choice`.
+  int ChooseStaff(QWidget*, int command) const override {
+    asked.push_back(command);
+    return choice;
+  }
+  int AcceleratorCommand(char16_t typed) const override {
+    const auto it = accelerators.find(typed);
+    return it == accelerators.end() ? 0 : it->second;
+  }
   std::map<int, std::unique_ptr<TMusicScore>> scores;
+  std::map<char16_t, int> accelerators;
+  int choice = -1;  // a staff of the selector score
+  mutable std::vector<int> asked;
 };
 
 class StaffCommandsFixture : public ::testing::Test {

@@ -18,6 +18,8 @@ std::u16string Menu(int command) {
       {11, u"Score &Info..."},
       {48, u"Zoom &In\tAlt+Plus"},
       {300, std::u16string(100, u'x')},
+      {113, u"&Beam\tCtrl+B"},
+      {257, u"&Key Signatures"},  // a selector's title
   };
   auto it = texts.find(command);
   return it == texts.end() ? std::u16string() : it->second;
@@ -39,10 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UndoEntryNameTest,
     ::testing::Values(TNameCase{7, 1, u"Delete"}, TNameCase{7, 2, u"Delete"},
                       TNameCase{7, 3, u"Remove Chord Note"}, TNameCase{7, 6, u"Spacer Change"},
-                      TNameCase{7, 8, u"Property Change"}, TNameCase{7, 99, u"Action"},
-                      TNameCase{1, 35, u"Clear"}, TNameCase{6, 11, u"Score Info"},
-                      TNameCase{6, 48, u"Zoom In"}, TNameCase{1, 260, u"Selector Insert"},
-                      TNameCase{8, 35, u"Action"}, TNameCase{0, 35, u"Action"}));
+                      TNameCase{7, 4, u"Change Selection"}, TNameCase{7, 5, u"MIDI Input"},
+                      TNameCase{7, 7, u"Notehead Change"}, TNameCase{7, 8, u"Property Change"},
+                      TNameCase{7, 99, u"Action"}, TNameCase{1, 35, u"Clear"},
+                      TNameCase{6, 11, u"Score Info"}, TNameCase{6, 48, u"Zoom In"},
+                      TNameCase{1, 260, u"Selector Insert"}, TNameCase{1, 257, u"Selector Insert"},
+                      TNameCase{1, 113, u"Beam"}, TNameCase{8, 35, u"Action"},
+                      TNameCase{0, 35, u"Action"}));
 
 TEST(UndoEntryNameTest, LongMenuTextIsCut) { EXPECT_EQ(UndoEntryName(1, 300, Menu).size(), 79u); }
 

@@ -1,0 +1,44 @@
+#include "app/shell/icon_menu.h"
+
+#include <QAction>
+#include <QIcon>
+
+#include "app/shell/menu_glyphs.h"
+#include "tools/command_table.h"
+
+namespace kvt {
+
+TKVTIconMenu::TKVTIconMenu(const std::vector<int>& commands, TCommandTable& table,
+                           const TMenuGlyphs& glyphs, QWidget* parent)
+    : QMenu(parent) {
+  table.Refresh();
+  const QColor ink = palette().color(QPalette::WindowText);
+  for (const int id : commands) {
+    if (id == 0) {
+      addSeparator();
+      continue;
+    }
+    const QAction* source = table.Action(id);
+    QAction* item = addAction(source->text());
+    const QPixmap glyph = glyphs.Glyph(id, ink);
+    if (!glyph.isNull()) item->setIcon(QIcon(glyph));
+    item->setCheckable(source->isCheckable());
+    item->setChecked(source->isChecked());
+    item->setEnabled(source->isEnabled());
+    item->setData(id);
+  }
+}
+
+int TKVTIconMenu::Track(const QPoint& at) {
+  const QAction* chosen = exec(at);
+  return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+QAction* TKVTIconMenu::Item(int command) const {
+  for (QAction* action : actions()) {
+    if (!action->isSeparator() && action->data().toInt() == command) return action;
+  }
+  return nullptr;
+}
+
+}  // namespace kvt

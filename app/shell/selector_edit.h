@@ -1,0 +1,22 @@
+#pragma once
+// Editing a selector: its score opens in a score window named ":%03x" (the selector's id in
+// three hexadecimal digits; the title reads "<Selector n>") in open mode 15, so that Save
+// writes the Config folder's selector file and the selector menus are built again. The score
+// is the Config folder's file, else the program's own, else a new score with one staff.
+// Editing as text (mode 2) needs a code editor dialog, which this program does not have: that
+// mode opens the score window too. A selector that is being edited already has its window
+// brought to the front instead.
+//
+// UI thread only.
+
+namespace kvt {
+
+class TScoreWindow;
+class TTarlowmedeFrame;
+
+inline constexpr int kEditSelectorAsText = 2;
+
+// The window that edits the selector; null for an id outside 256 to 271.
+TScoreWindow* EditSelector(TTarlowmedeFrame& frame, int id, int mode);
+
+}  // namespace kvt
