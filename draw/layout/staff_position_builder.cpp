@@ -384,7 +384,8 @@ void TStaffPositionBuilder::Build(int64_t firstTime, int width) {
   Finish(cursor, atEnd);
 }
 
-void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor) {
+void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor,
+                                          bool clefPlaced) {
   // Systems follow each other: the scan goes on from where the last one stopped.
   auto& scan = layout.signatures;
   const int stop = std::min(start.itemIndex, staff.GetItemCount());
@@ -403,7 +404,9 @@ void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelN
   }
   scan.scannedTo = std::max(scan.scannedTo, stop);
   layout.KeepSignatureScan(scan);
-  for (int itemIndex : scan.lastItem) {
+  for (size_t k = 0; k < scan.lastItem.size(); ++k) {
+    if (clefPlaced && scan.names[k] == ":clef") continue;
+    const int itemIndex = scan.lastItem[k];
     const int n = layout.GetDrawPosCount();
     TStaffDrawPos& pos = NewPosition();
     FillPosition(pos, cursor, itemIndex, true);
@@ -426,7 +429,22 @@ void TStaffPositionBuilder::BuildFrom(const TLayoutStart& start, int width) {
   first.SetAutoInsert(true);
   first.SetWidth(0);
   first.SetTimeSlots(static_cast<int32_t>(std::min<int64_t>(cursor.GetTicks(), INT32_MAX)));
-  if (start.itemIndex > 0 || start.restBar > 0) AddSignatures(start, cursor);
+  if (start.itemIndex > 0 || start.restBar > 0) {
+    // A visible clef that opens the system is the clef in force there: it stands first, in
+    // place of the clef from before the break.
+    const TNotatedItem* opening = start.restBar == 0 ? cursor.GetItem() : nullptr;
+    const bool opensWithClef =
+        opening && opening->GetType() == kItemClef && layout.IsItemVisible(*opening);
+    if (opensWithClef) {
+      int64_t added = 0;
+      if (PlaceItem(cursor, added) && !cursor.NextBarwise(true)) {
+        AddSignatures(start, cursor, true);
+        Finish(cursor, true);
+        return;
+      }
+    }
+    AddSignatures(start, cursor, opensWithClef);
+  }
   // A gap at the very start widens the staff start instead of standing on its own.
   if (const auto* sizer = ItemAs<TStaffSizer>(cursor.GetItem());
       sizer && sizer->GetStyle() == kSizerGap && layout.IsItemVisible(*sizer)) {
