@@ -417,6 +417,20 @@ void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelN
   }
 }
 
+void TStaffPositionBuilder::AddCarriedOpeningBar(const TLayoutStart& start, const TRelNtnIdx& cursor) {
+  if (start.restBar != 0 || start.itemIndex <= 0) return;
+  const int itemIndex = start.itemIndex - 1;
+  const auto* bar = ItemAs<TBarLineData>(staff.GetItem(itemIndex));
+  if (!bar || !bar->IsOpening() || !layout.IsItemVisible(*bar)) return;
+  const int n = layout.GetDrawPosCount();
+  TStaffDrawPos& pos = NewPosition();
+  FillPosition(pos, cursor, itemIndex, true);
+  pos.SetCounter(0);
+  pos.SetWidth(layout.MeasureItem(pos, *bar));
+  total += pos.GetWidth();
+  ApplyKindGap(n);
+}
+
 void TStaffPositionBuilder::BuildFrom(const TLayoutStart& start, int width) {
   layout.positions.clear();
   layout.endedByLimit = false;
@@ -444,6 +458,7 @@ void TStaffPositionBuilder::BuildFrom(const TLayoutStart& start, int width) {
       }
     }
     AddSignatures(start, cursor, opensWithClef);
+    AddCarriedOpeningBar(start, cursor);
   }
   // A gap at the very start widens the staff start instead of standing on its own.
   if (const auto* sizer = ItemAs<TStaffSizer>(cursor.GetItem());

@@ -36,6 +36,9 @@ private:
   // The signature items in force at the start, one auto-inserted position each; the clef's
   // is left out when the system's own first item is a clef (clefPlaced).
   void AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor, bool clefPlaced);
+  // A section or repeat opening bar on which the previous system ended (it closed with a
+  // plain bar) is drawn again after the signatures, auto-inserted: it ends no bar.
+  void AddCarriedOpeningBar(const TLayoutStart& start, const TRelNtnIdx& cursor);
   void Finish(const TRelNtnIdx& cursor, bool atEnd);
   TStaffDrawPos& NewPosition();
   // Adds to a placed position's width, keeping the running total.

@@ -67,5 +67,42 @@ TEST_F(SystemStartTest, AClefChangeOnTheBreakIsTheSystemsOnlyClef) {
   }));
 }
 
+TEST_F(SystemStartTest, AnOpeningBarOnTheBreakStandsAfterTheClefAndKey) {
+  const int styles[] = {kBarSectionOpen, kBarLocalRepeatOpen, kBarMasterRepeatOpen};
+  for (int style : styles) {
+    SCOPED_TRACE(style);
+    staff.DeleteItems(1, staff.GetLastIndex());
+    b.Clef(kClefTreble);
+    b.Key(-1);
+    for (int i = 0; i < 4; ++i) b.Note(0);
+    b.Bar(style).SetSysBreak(true);
+    const int bar = b.Last();
+    for (int i = 0; i < 4; ++i) b.Note(0);
+    b.Bar();
+    LayFrom(bar + 1);
+    const std::vector<const TStaffDrawPos*> lead = Lead();
+    ASSERT_EQ(lead.size(), 3u);
+    EXPECT_EQ(lead[0]->GetKind(), kDrawClef);
+    EXPECT_EQ(lead[1]->GetKind(), kDrawKey);
+    const TStaffDrawPos& opening = *lead[2];
+    EXPECT_EQ(opening.GetKind(), kDrawBarLine);
+    EXPECT_EQ(opening.GetItemIndex(), bar);
+    EXPECT_FALSE(opening.IsHidden());
+    EXPECT_GT(opening.GetWidth(), 0);
+    // It ends no bar: the bar numbering and the caret pass it by.
+    EXPECT_FALSE(IsNumberedBar(opening, &staff));
+    EXPECT_FALSE(layout->IsCaretStop(opening));
+    EXPECT_EQ(layout->GetFirstCaretIndex(), bar + 1);
+  }
+  // A closing bar on the break is not carried over.
+  staff.DeleteItems(1, staff.GetLastIndex());
+  for (int i = 0; i < 4; ++i) b.Note(0);
+  b.Bar(kBarLocalRepeatClose).SetSysBreak(true);
+  const int bar = b.Last();
+  b.Note(0);
+  LayFrom(bar + 1);
+  EXPECT_TRUE(Lead().empty());
+}
+
 }  // namespace
 }  // namespace kvt
