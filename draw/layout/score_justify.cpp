@@ -312,9 +312,12 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   const int natural = GetNaturalWidth();
   const bool lastSystem = inUse > 0 && staves[0]->ReachedStaffEnd();
   const bool extend = lastSystem && score->GetExtendLastSystem();
-  if (noJustify || (lastSystem && !extend)) target = natural;
+  // A system without music has no natural width: it fills the line, so its staves still show.
+  const bool noMusic = std::all_of(staves.begin(), staves.begin() + inUse,
+                                   [](const auto& layout) { return layout->HoldsNoMusic(); });
+  if ((noJustify || (lastSystem && !extend)) && !noMusic) target = natural;
   if (!extend) Stretch(target);
-  const int widest = extend ? std::max(target, GetNaturalWidth()) : GetNaturalWidth();
+  const int widest = extend || noMusic ? std::max(target, GetNaturalWidth()) : GetNaturalWidth();
   for (int i = 0; i < inUse; ++i) {
     TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
     const int count = layout.GetDrawPosCount();

@@ -293,6 +293,14 @@ bool IsNumberedBar(const TStaffDrawPos& pos, const TMusicStaff* staff) {
   return bar && !bar->IsNotABar() && !bar->IsXBarCnt() && !IsCarriedOpeningBar(pos, staff);
 }
 
+bool TStaffDrawInfo::HoldsNoMusic() const {
+  return std::none_of(positions.begin(), positions.end(), [](const TStaffDrawPos& pos) {
+    const int kind = pos.GetKind();
+    return kind == kDrawNote || kind == kDrawGraceNote || kind == kDrawMultiBarRest ||
+           kind == kDrawMultiBarRestContinuation;
+  });
+}
+
 bool IsCarriedOpeningBar(const TStaffDrawPos& pos, const TMusicStaff* staff) {
   // The layout inserts an opening bar only at a system's start; a closing bar it inserts
   // stands for the staff's last item.

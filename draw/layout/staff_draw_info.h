@@ -170,6 +170,8 @@ public:
   int ItemAtTimeSlot(int64_t ticks) const;
   int64_t TimeSlotOfItem(int itemIndex) const;
   bool IsLaidOutToEnd() const { return reachedEnd; }
+  // No note, rest or multi-bar rest among the positions.
+  bool HoldsNoMusic() const;
   // The item and chord member (0 for other items) whose head box holds (x, y); false if none.
   bool HitTestMember(int x, int y, int& itemIndex, int& member);
 

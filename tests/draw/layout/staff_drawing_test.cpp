@@ -12,6 +12,7 @@
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
+#include "notation/context/staff_context_state.h"
 #include "notation/items/dynamic_level_data.h"
 #include "notation/items/lyric_text.h"
 #include "notation/items/staff_sizer.h"
@@ -110,6 +111,42 @@ TEST_F(StaffDrawingTest, GapBreaksTheStaffLinesIntoTwoSegments) {
   }
   EXPECT_EQ(before, 5);
   EXPECT_EQ(after, 5);
+}
+
+TEST_F(StaffDrawingTest, AStaffWithoutNotesShowsItsLinesAcrossThePage) {
+  struct Case {
+    const char* name;
+    bool signatures;  // a clef and a key, but no note
+    bool noJustify;
+  } cases[] = {
+      {"bar lines only", false, false},
+      {"clef and key", true, false},
+      {"bar lines only, natural widths asked", false, true},
+  };
+  constexpr int kPageWidth = 3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMusicScore own;
+    own.AddStaff(std::make_unique<TMusicStaff>());
+    TStaffBuilder b(*own.GetStaff(0));
+    if (c.signatures) {
+      b.Clef(kClefBass);
+      b.Key(2);
+    }
+    layout = std::make_unique<TScoreDrawInfo>(own, *fonts, kDrawModePrint);
+    layout->SetSongNoteDrawer(notes);
+    layout->AddStaff(0);
+    if (c.noJustify) layout->ToggleNoJustify();
+    layout->LayoutStavesFromItems({}, kPageWidth);
+    layout->BreakAndJustify(kPageWidth);
+    DrawAll();
+    const auto lines = HorizontalLines();
+    ASSERT_EQ(lines.size(), 5u);
+    for (const auto& [l, r] : lines) {
+      EXPECT_EQ(l, 100);
+      EXPECT_NEAR(r, 100 + kPageWidth, kPageWidth / 100);  // the closing bar's own width aside
+    }
+  }
 }
 
 TEST_F(StaffDrawingTest, HiddenNoteIsDrawnOnlyWhileEditingInTheHiddenColour) {
