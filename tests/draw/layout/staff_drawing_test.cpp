@@ -150,6 +150,27 @@ TEST_F(StaffDrawingTest, AStaffWithoutNotesShowsItsLinesAcrossThePage) {
   }
 }
 
+TEST_F(StaffDrawingTest, ASystemAfterAnOpeningBarOnTheBreakNumbersItsFirstBar) {
+  TStaffBuilder b(*staff);
+  for (int i = 0; i < 4; ++i) b.Note(0);
+  b.Bar(kBarLocalRepeatOpen).SetSysBreak(true);
+  for (int i = 0; i < 4; ++i) b.Note(0);
+  b.Bar();
+  for (int i = 0; i < 4; ++i) b.Note(0);
+  score.SetBarNumbers(1);
+  layout = std::make_unique<TScoreDrawInfo>(score, *fonts, kDrawModePrint);
+  layout->SetSongNoteDrawer(notes);
+  layout->AddStaff(0);
+  layout->LayoutStavesFromItems({}, 3000);
+  layout->BreakAndJustify(3000);
+  layout->LayoutStavesFromItems(layout->GetLayoutEnds(), 3000);
+  layout->BreakAndJustify(3000);
+  DrawAll();
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, u"2");
+}
+
 TEST_F(StaffDrawingTest, HiddenNoteIsDrawnOnlyWhileEditingInTheHiddenColour) {
   TStaffBuilder b(*staff);
   b.Note(0);
