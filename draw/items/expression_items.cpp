@@ -181,7 +181,8 @@ void ExpressionReach(TMusicFonts& fonts, const TNtnGeneralExpression& expression
   }
 }
 
-float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int kindX) {
+float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression,
+                     int kindX) {
   float up = 0, down = 0;
   ExpressionReach(call.site.Fonts(), expression, up, down);
   return call.site.ExpressionPosition(expression.GetPos(), up, down, kindX,
@@ -276,7 +277,8 @@ int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expr
   return x - f + p - e;
 }
 
-int ExpressionKindRight(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int kindX) {
+int ExpressionKindRight(const TItemDrawCall& call, const TNtnGeneralExpression& expression,
+                        int kindX) {
   TMusicFonts& fonts = call.site.Fonts();
   int64_t right = static_cast<int64_t>(kindX) + ExpressionKindWidth(call, expression);
   // A glyph's ink may reach past its advance (the glyph is drawn with its ink from kindX on).

@@ -70,7 +70,8 @@ void DrawExpressionKind(const TItemDrawCall& call, const TNtnGeneralExpression& 
 int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x);
 // The right edge of the kind drawn at kindX: its width, or its glyph's ink where that reaches
 // further.
-int ExpressionKindRight(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int kindX);
+int ExpressionKindRight(const TItemDrawCall& call, const TNtnGeneralExpression& expression,
+                        int kindX);
 // How far the expression's ink reaches above (up) and below (down) its position, in steps.
 void ExpressionReach(TMusicFonts& fonts, const TNtnGeneralExpression& expression, float& up,
                      float& down);

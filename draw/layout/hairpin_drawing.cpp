@@ -30,14 +30,17 @@ uint16_t HairpinMask(const TNotatedItem* item) {
 
 // The right edge of the dynamic's drawn text or glyph when it is drawn on this system (the
 // note at position pos drawn at x); the lowest x otherwise.
-int64_t DynamicRightEdge(TScoreDrawInfo& score, TStaffDrawInfo& layout, int dynamicItem, int pos, int x) {
+int64_t DynamicRightEdge(TScoreDrawInfo& score, TStaffDrawInfo& layout, int dynamicItem, int pos,
+                         int x) {
   const int n = layout.FindDrawPosOfItem(dynamicItem);
   const TStaffDrawPos* at = n > 0 ? layout.PositionAt(n) : nullptr;
   if (!at || n > pos || (at->IsHidden() && !score.ShowsHiddenItems())) return INT64_MIN;
-  const auto& dynamic = static_cast<const TNtnGeneralExpression&>(*layout.GetStaff()->GetItem(dynamicItem));
+  const auto& dynamic =
+      static_cast<const TNtnGeneralExpression&>(*layout.GetStaff()->GetItem(dynamicItem));
   TStaffItemSite site(score, layout);
   const TItemDrawCall call{site, n, *at};
-  const int64_t drawnAt = static_cast<int64_t>(x) - (layout.XOfPosition(pos) - static_cast<int64_t>(layout.XOfPosition(n)));
+  const int64_t drawnAt = static_cast<int64_t>(x) -
+                          (layout.XOfPosition(pos) - static_cast<int64_t>(layout.XOfPosition(n)));
   return ExpressionKindRight(call, dynamic, ExpressionKindX(call, dynamic, ClampToInt(drawnAt)));
 }
 

@@ -54,9 +54,11 @@ void LayeredSecondShifts(const TScoreDrawInfo& score, const std::vector<int>& at
     const TMusicNote* a = ColumnNote(*score.GetStaffDrawInfo(i), at[static_cast<size_t>(i)], songA);
     if (!a) continue;
     // The staves layered with staff i below it.
-    for (int k = i + 1; k < count && score.GetStaffDrawInfo(k - 1)->GetStaff()->GetLayerWithNext(); ++k) {
+    for (int k = i + 1; k < count && score.GetStaffDrawInfo(k - 1)->GetStaff()->GetLayerWithNext();
+         ++k) {
       const TSongNote* songB = nullptr;
-      const TMusicNote* b = ColumnNote(*score.GetStaffDrawInfo(k), at[static_cast<size_t>(k)], songB);
+      const TMusicNote* b =
+          ColumnNote(*score.GetStaffDrawInfo(k), at[static_cast<size_t>(k)], songB);
       if (!b) continue;
       const int higher = SecondBetween(*a, *b);
       if (higher == 0) continue;
@@ -64,7 +66,8 @@ void LayeredSecondShifts(const TScoreDrawInfo& score, const std::vector<int>& at
       const TMusicNote& notes = higher < 0 ? *a : *b;
       const TSongNote& song = higher < 0 ? *songA : *songB;
       int& shift = shifts[static_cast<size_t>(moved)];
-      shift = std::max(shift, score.Metrics().GlyphWidth(SizeIndexOf(song), notes.GetNoteHeadSymbol()));
+      shift =
+          std::max(shift, score.Metrics().GlyphWidth(SizeIndexOf(song), notes.GetNoteHeadSymbol()));
     }
   }
 }

@@ -19,7 +19,8 @@ namespace {
 
 // A mark outside the staff that a beam on its side runs through moves on outwards, a step
 // clear of the beam's outer edge; a mark within the staff's lines stays where it was placed.
-float ClearOfBeams(TStaffDrawInfo& layout, float position, float up, float down, int left, int right) {
+float ClearOfBeams(TStaffDrawInfo& layout, float position, float up, float down, int left,
+                   int right) {
   const TMusicStaff* staff = layout.GetStaff();
   if (!staff || right < left) return position;
   const float step = static_cast<float>(std::max(1, layout.GetStepHeight()));
@@ -128,7 +129,8 @@ int TStaffItemSite::MeasureUserObject(int pos) {
 
 void TStaffItemSite::DrawUserObject(int pos, int x) { layout->DrawUserObject(pos, x); }
 
-float TStaffItemSite::ExpressionPosition(float position, float up, float down, int left, int right) {
+float TStaffItemSite::ExpressionPosition(float position, float up, float down, int left,
+                                         int right) {
   position = ClearOfLyricBand(GetLyricBand(*score, slot), position, up, down, TopLinePosition(),
                               BottomLinePosition());
   return ClearOfBeams(*layout, position, up, down, left, right);

@@ -417,7 +417,8 @@ void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelN
   }
 }
 
-void TStaffPositionBuilder::AddCarriedOpeningBar(const TLayoutStart& start, const TRelNtnIdx& cursor) {
+void TStaffPositionBuilder::AddCarriedOpeningBar(const TLayoutStart& start,
+                                                 const TRelNtnIdx& cursor) {
   if (start.restBar != 0 || start.itemIndex <= 0) return;
   const int itemIndex = start.itemIndex - 1;
   const auto* bar = ItemAs<TBarLineData>(staff.GetItem(itemIndex));

@@ -86,8 +86,8 @@ TEST_F(LayeredSecondsTest, TheUpperVoiceStepsRightOfASecondBelowIt) {
     const char* name;
     int upper, lower;
     bool layered;
-    bool chord;      // the upper voice is a chord with a member at `upper`
-    int shift;       // of the upper voice's head, in head widths
+    bool chord;  // the upper voice is a chord with a member at `upper`
+    int shift;   // of the upper voice's head, in head widths
   } cases[] = {
       {"a second", 1, 2, true, false, 1},
       {"a second, voices crossed", 2, 1, true, false, 1},
@@ -103,7 +103,8 @@ TEST_F(LayeredSecondsTest, TheUpperVoiceStepsRightOfASecondBelowIt) {
       Lay(page);
       // In the crossed case the second staff's note is the higher one and moves instead.
       const bool crossed = c.lower < c.upper;
-      const int moved = crossed ? HeadX(1, second) - HeadX(0, first) : HeadX(0, first) - HeadX(1, second);
+      const int moved =
+          crossed ? HeadX(1, second) - HeadX(0, first) : HeadX(0, first) - HeadX(1, second);
       EXPECT_EQ(moved, c.shift * HeadWidth());
       // The next column lines up again.
       EXPECT_EQ(HeadX(0, first + 1), HeadX(1, second + 1));

@@ -137,7 +137,8 @@ TEST_F(SlurLayoutTest, SlurEnteringTheSystemEndsAtItsEndNote) {
     ASSERT_EQ(layout->PositionAt(1)->GetKind(), kDrawClef);
     const int first = layout->FindDrawPosOfItem(systemStart);
     EXPECT_GE(slur.curve.sx, layout->XOfPosition(1) + layout->GetFullWidth(1));
-    EXPECT_LT(slur.curve.sx, layout->XOfPosition(first) + layout->GetLeadWidth(*layout->PositionAt(first)) + 1);
+    EXPECT_LT(slur.curve.sx,
+              layout->XOfPosition(first) + layout->GetLeadWidth(*layout->PositionAt(first)) + 1);
   }
 }
 

@@ -314,7 +314,8 @@ TEST_F(StaffDrawingTest, AHairpinStartingAtItsDynamicStartsRightOfTheGlyph) {
 TEST_F(StaffDrawingTest, ADynamicUnderABeamMovesBelowIt) {
   // A dynamic below the staff at the first of four beamed eighths; where the stems point down
   // the beam runs through its place.
-  auto draw = [&](int stem, bool beamed, double& glyphTop, double& glyphOriginY, double& beamBottom) {
+  auto draw = [&](int stem, bool beamed, double& glyphTop, double& glyphOriginY,
+                  double& beamBottom) {
     staff->DeleteItems(1, staff->GetLastIndex() - 1);
     TStaffBuilder b(*staff);
     b.Add(std::make_unique<TDynamicLevelData>(kDynP)).SetPos(8.0);
