@@ -1,5 +1,6 @@
 // Expressions: the placement common to every kind, then each kind's own width and drawing.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 #include "draw/items/expression_texts.h"
 #include "draw/items/item_draw_site.h"
 #include "draw/items/other_item_kinds.h"
+#include "draw/music_font_profile.h"
 #include "draw/music_fonts.h"
 #include "notation/index/staff_draw_pos.h"
 #include "notation/items/dynamic_level_data.h"
@@ -21,6 +23,7 @@
 #include "notation/items/tempo_data.h"
 #include "notation/items/tempo_variance.h"
 #include "notation/items/text_expression.h"
+#include "utils/number_helpers.h"
 #include "utils/text_encoding.h"
 
 namespace kvt {
@@ -178,10 +181,12 @@ void ExpressionReach(TMusicFonts& fonts, const TNtnGeneralExpression& expression
   }
 }
 
-float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression) {
+float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression,
+                     int kindX) {
   float up = 0, down = 0;
   ExpressionReach(call.site.Fonts(), expression, up, down);
-  return call.site.ExpressionPosition(expression.GetPos(), up, down);
+  return call.site.ExpressionPosition(expression.GetPos(), up, down, kindX,
+                                      ExpressionKindRight(call, expression, kindX));
 }
 
 int ExpressionKindWidth(const TItemDrawCall& call, const TNtnGeneralExpression& expression) {
@@ -214,7 +219,7 @@ int ExpressionKindWidth(const TItemDrawCall& call, const TNtnGeneralExpression& 
 
 void DrawExpressionKind(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x) {
   TMusicFonts& fonts = call.site.Fonts();
-  const float position = PlacedPosition(call, expression);
+  const float position = PlacedPosition(call, expression, x);
   switch (expression.GetType()) {
     case kItemText: DrawTextKind(call, ItemRef<TTextExpression>(expression), x, position); break;
     case kItemGenericControl:
@@ -257,18 +262,15 @@ int ExpressionWidth(const TItemDrawCall& call, const TNtnGeneralExpression& expr
   return call.site.Editing() ? AnchorWidth(call.site.Fonts()) : 0;
 }
 
-void DrawExpressionItem(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x) {
+int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x) {
   TItemDrawSite& site = call.site;
-  TMusicFonts& fonts = site.Fonts();
   const int f = ExpressionKindWidth(call, expression);
-  const int e = !expression.IsWide() && site.Editing() ? AnchorWidth(fonts) : 0;
+  const int e = !expression.IsWide() && site.Editing() ? AnchorWidth(site.Fonts()) : 0;
   const int p = call.drawPos.GetWidth();
   const int justify = expression.GetJustify();
-  const bool atNextNote = expression.GetPlacement() == kPlaceAtNextNote;
-  int offset = 0;
   int kindX = x;
-  if (atNextNote) {
-    offset = site.AnchorOffset(call.pos, justify);
+  if (expression.GetPlacement() == kPlaceAtNextNote) {
+    const int offset = site.AnchorOffset(call.pos, justify);
     kindX = (justify == kJustifyLeft ? x : justify == kJustifyCenter ? x - f / 2 : x - f) + offset;
   } else if (justify == kJustifyLeft) {
     kindX = x + e;
@@ -284,6 +286,31 @@ void DrawExpressionItem(const TItemDrawCall& call, const TNtnGeneralExpression& 
     for (int k = call.pos; const TStaffDrawPos* at = site.DrawPosAt(k); ++k) end += at->GetWidth();
     if (kindX + int64_t{f} > end) kindX = static_cast<int>(std::max<int64_t>(end - f, INT32_MIN));
   }
+  return kindX;
+}
+
+int ExpressionKindRight(const TItemDrawCall& call, const TNtnGeneralExpression& expression,
+                        int kindX) {
+  TMusicFonts& fonts = call.site.Fonts();
+  int64_t right = static_cast<int64_t>(kindX) + ExpressionKindWidth(call, expression);
+  // A glyph's ink may reach past its advance (the glyph is drawn with its ink from kindX on).
+  if (const int glyph = KindGlyph(expression); glyph != 0)
+    if (const TMusicGlyph* g = MusicGlyphAt(glyph); g && g->visible()) {
+      const double ink = (g->box.neX - std::min(g->box.swX, 0.0)) * fonts.GetSpace();
+      right = std::max<int64_t>(right, kindX + static_cast<int64_t>(std::ceil(ink)));
+    }
+  return ClampToInt(right);
+}
+
+void DrawExpressionItem(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x) {
+  TItemDrawSite& site = call.site;
+  TMusicFonts& fonts = site.Fonts();
+  const int e = !expression.IsWide() && site.Editing() ? AnchorWidth(fonts) : 0;
+  const int p = call.drawPos.GetWidth();
+  const int justify = expression.GetJustify();
+  const bool atNextNote = expression.GetPlacement() == kPlaceAtNextNote;
+  const int offset = atNextNote ? site.AnchorOffset(call.pos, justify) : 0;
+  const int kindX = ExpressionKindX(call, expression, x);
   DrawExpressionKind(call, expression, kindX);
   if (e == 0 && !(atNextNote && site.Editing())) return;
   const int itemColor = fonts.GetColorIndex();
@@ -293,10 +320,10 @@ void DrawExpressionItem(const TItemDrawCall& call, const TNtnGeneralExpression& 
     int anchorX = x;
     if (!atNextNote && justify == kJustifyCenter) anchorX = x + p / 2 - e / 2;
     if (!atNextNote && justify == kJustifyRight) anchorX = x + p - e;
-    fonts.DrawExpressionAnchor(anchorX, PlacedPosition(call, expression), justify);
+    fonts.DrawExpressionAnchor(anchorX, PlacedPosition(call, expression, kindX), justify);
   }
   if (atNextNote && site.Editing())
-    fonts.DrawDottedArrow(hidden, PlacedPosition(call, expression), x + e, x + offset);
+    fonts.DrawDottedArrow(hidden, PlacedPosition(call, expression, kindX), x + e, x + offset);
   fonts.SetColorIndex(itemColor);
 }
 

@@ -75,9 +75,12 @@ public:
   virtual bool NoteSincePreviousBar(int pos) = 0;
 
   // The position an expression placed at `position`, its ink reaching `up` steps above and
-  // `down` steps below it, is drawn at: clear of the staff's lyric lines
-  // (draw/layout/lyric_band.h). A site without lyrics keeps the position.
-  virtual float ExpressionPosition(float position, float up, float down) { return position; }
+  // `down` steps below it and from x left to right, is drawn at: clear of the staff's lyric
+  // lines (draw/layout/lyric_band.h) and, outside the staff, of the beams it would cross. A
+  // site without lyrics and beams keeps the position.
+  virtual float ExpressionPosition(float position, float up, float down, int left, int right) {
+    return position;
+  }
 
   // --- User objects ---
   // The width the object's script reports; 0 when it cannot say.

@@ -65,11 +65,19 @@ void DrawExpressionItem(const TItemDrawCall& call, const TNtnGeneralExpression& 
 // The width and the drawing of the kind itself (slots 22 and 23).
 int ExpressionKindWidth(const TItemDrawCall& call, const TNtnGeneralExpression& expression);
 void DrawExpressionKind(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x);
+// Where the kind itself is drawn for an expression item drawn at x: by its placement and
+// justification.
+int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x);
+// The right edge of the kind drawn at kindX: its width, or its glyph's ink where that reaches
+// further.
+int ExpressionKindRight(const TItemDrawCall& call, const TNtnGeneralExpression& expression,
+                        int kindX);
 // How far the expression's ink reaches above (up) and below (down) its position, in steps.
 void ExpressionReach(TMusicFonts& fonts, const TNtnGeneralExpression& expression, float& up,
                      float& down);
-// The position the expression is drawn at: its own, moved clear of the staff's lyric lines.
-float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression);
+// The position the expression whose kind is drawn at kindX is drawn at: its own, moved clear
+// of the staff's lyric lines and beams.
+float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int kindX);
 
 // The hidden colour of the site's staff.
 int HiddenColor(TItemDrawSite& site);

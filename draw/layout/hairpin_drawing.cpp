@@ -7,12 +7,14 @@
 #include "draw/items/other_item_kinds.h"
 #include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_item_site.h"
 #include "draw/music_fonts.h"
 #include "notation/items/dynamic_level_data.h"
 #include "notation/items/dynamic_variance.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/song_note.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -24,6 +26,22 @@ uint16_t HairpinMask(const TNotatedItem* item) {
   const auto* song = ItemAs<TSongNote>(item);
   if (!song) return 0;
   return song->GetFlags() & (kMaskCrescendo | kMaskDiminuendo);
+}
+
+// The right edge of the dynamic's drawn text or glyph when it is drawn on this system (the
+// note at position pos drawn at x); the lowest x otherwise.
+int64_t DynamicRightEdge(TScoreDrawInfo& score, TStaffDrawInfo& layout, int dynamicItem, int pos,
+                         int x) {
+  const int n = layout.FindDrawPosOfItem(dynamicItem);
+  const TStaffDrawPos* at = n > 0 ? layout.PositionAt(n) : nullptr;
+  if (!at || n > pos || (at->IsHidden() && !score.ShowsHiddenItems())) return INT64_MIN;
+  const auto& dynamic =
+      static_cast<const TNtnGeneralExpression&>(*layout.GetStaff()->GetItem(dynamicItem));
+  TStaffItemSite site(score, layout);
+  const TItemDrawCall call{site, n, *at};
+  const int64_t drawnAt = static_cast<int64_t>(x) -
+                          (layout.XOfPosition(pos) - static_cast<int64_t>(layout.XOfPosition(n)));
+  return ExpressionKindRight(call, dynamic, ExpressionKindX(call, dynamic, ClampToInt(drawnAt)));
 }
 
 }  // namespace
@@ -54,12 +72,14 @@ int DrawHairpin(TScoreDrawInfo& score, int slot, int pos, int x) {
   // Clear of the lyric lines: level with its dynamic, which moves as the expressions do, or,
   // without one, as a mark one space high (a hairpin's opening).
   float up = 1.0f, down = 1.0f;
+  int dynamicItem = -1;
   for (int i = first - 1; i >= 0; --i) {
     const TNotatedItem* item = staff.GetItem(i);
     if (item->GetType() == kItemDynamic || item->GetType() == kItemDynamicVariance) {
       const auto& dynamic = static_cast<const TNtnGeneralExpression&>(*item);
       position = dynamic.GetPos();
       ExpressionReach(fonts, dynamic, up, down);
+      dynamicItem = i;
       break;
     }
   }
@@ -67,7 +87,9 @@ int DrawHairpin(TScoreDrawInfo& score, int slot, int pos, int x) {
                               staff.GetTopLinePosition(), staff.GetBottomLinePosition());
   const int unit = fonts.GetGlyphWidth(kGlyphFilledHead);
   const TStaffDrawPos& at = *layout->PositionAt(pos);
-  const int64_t start = first == noteItem ? x + layout->GetLeadWidth(at) + unit / 2 : x;
+  int64_t start = first == noteItem ? x + layout->GetLeadWidth(at) + unit / 2 : x;
+  if (first == noteItem && dynamicItem >= 0)
+    start = std::max(start, DynamicRightEdge(score, *layout, dynamicItem, pos, x) + unit / 4);
   int64_t end = start;
   bool allHidden = true;
   bool reachedLast = false;

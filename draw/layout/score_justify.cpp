@@ -3,8 +3,10 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "draw/layout/fonts_sizing_scope.h"
+#include "draw/layout/layered_seconds.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/music_fonts.h"
 #include "notation/items/bar_line_data.h"
@@ -147,6 +149,8 @@ void TScoreDrawInfo::AlignStaves() {
   }
   int64_t common = 0;
   bool first = true;
+  const bool layered = HasLayeredStaves(*this);
+  std::vector<int> at, shifts;
   // Every pass moves at least one cursor on, so the sweep ends after at most all positions.
   for (;;) {
     for (int i = 0; i < inUse; ++i) {
@@ -176,12 +180,19 @@ void TScoreDrawInfo::AlignStaves() {
     };
     for (int i = 0; i < inUse; ++i)
       if (atEvent(i)) common = std::max(common, cursors[static_cast<size_t>(i)].x);
+    shifts.clear();
+    if (layered && eventClass == 8) {
+      at.assign(static_cast<size_t>(inUse), -1);
+      for (int i = 0; i < inUse; ++i)
+        if (atEvent(i)) at[static_cast<size_t>(i)] = cursors[static_cast<size_t>(i)].n;
+      LayeredSecondShifts(*this, at, shifts);
+    }
     bool noteColumn = false;
     for (int i = 0; i < inUse; ++i) {
       if (!atEvent(i)) continue;
       TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
       TAlignCursor& c = cursors[static_cast<size_t>(i)];
-      const int64_t gap = common - c.x;
+      const int64_t gap = common + (shifts.empty() ? 0 : shifts[static_cast<size_t>(i)]) - c.x;
       if (gap > 0) {
         // Widen after the previous event, past the expressions that belong to it, so items
         // without a column stay next to the item they precede.
@@ -191,7 +202,7 @@ void TScoreDrawInfo::AlignStaves() {
           target = n;
         }
         layout.GetDrawPosAt(target)->AddWidth(static_cast<int>(std::min<int64_t>(gap, INT_MAX)));
-        c.x = common;
+        c.x += gap;
       }
       if (eventClass == 8 && !layout.PositionAt(c.n)->IsHidden()) noteColumn = true;
       c.previous = c.n;
@@ -316,9 +327,12 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   const int natural = GetNaturalWidth();
   const bool lastSystem = inUse > 0 && staves[0]->ReachedStaffEnd();
   const bool extend = lastSystem && score->GetExtendLastSystem();
-  if (noJustify || (lastSystem && !extend)) target = natural;
+  // A system without music has no natural width: it fills the line, so its staves still show.
+  const bool noMusic = std::all_of(staves.begin(), staves.begin() + inUse,
+                                   [](const auto& layout) { return layout->HoldsNoMusic(); });
+  if ((noJustify || (lastSystem && !extend)) && !noMusic) target = natural;
   if (!extend) Stretch(target);
-  const int widest = extend ? std::max(target, GetNaturalWidth()) : GetNaturalWidth();
+  const int widest = extend || noMusic ? std::max(target, GetNaturalWidth()) : GetNaturalWidth();
   for (int i = 0; i < inUse; ++i) {
     TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
     const int count = layout.GetDrawPosCount();

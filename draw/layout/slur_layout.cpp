@@ -174,7 +174,9 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x) {
     if (pos.GetItemIndex() > endItem) break;
     const int kind = pos.GetKind();
     if (kind == kDrawNote || kind == kDrawGraceNote) {
-      const int role = i == n ? 1 : (pos.GetItemIndex() == endItem ? 2 : 0);
+      // A slur entering the system may end on the system's first note.
+      const bool isEnd = pos.GetItemIndex() == endItem && (i != n || starter != first);
+      const int role = isEnd ? 2 : (i == n ? 1 : 0);
       const int markerAt = layout.FindMarkerBefore(i, 1);
       const auto* marker =
           markerAt > 0

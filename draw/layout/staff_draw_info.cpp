@@ -290,7 +290,25 @@ bool IsNumberedBar(const TStaffDrawPos& pos, const TMusicStaff* staff) {
   if (pos.GetKind() == kDrawMultiBarRestContinuation) return true;
   if (pos.GetKind() != kDrawBarLine || !staff) return false;
   const auto* bar = ItemAs<TBarLineData>(staff->GetItem(pos.GetItemIndex()));
-  return bar && !bar->IsNotABar() && !bar->IsXBarCnt();
+  return bar && !bar->IsNotABar() && !bar->IsXBarCnt() && !IsCarriedOpeningBar(pos, staff);
+}
+
+bool TStaffDrawInfo::HoldsNoMusic() const {
+  return std::none_of(positions.begin(), positions.end(), [](const TStaffDrawPos& pos) {
+    const int kind = pos.GetKind();
+    return kind == kDrawNote || kind == kDrawGraceNote || kind == kDrawMultiBarRest ||
+           kind == kDrawMultiBarRestContinuation;
+  });
+}
+
+bool IsCarriedOpeningBar(const TStaffDrawPos& pos, const TMusicStaff* staff) {
+  // The layout inserts an opening bar only at a system's start; a closing bar it inserts
+  // stands for the staff's last item.
+  if (pos.GetKind() != kDrawBarLine || !pos.IsAutoInsert() || !staff ||
+      pos.GetItemIndex() == staff->GetLastIndex())
+    return false;
+  const auto* bar = ItemAs<TBarLineData>(staff->GetItem(pos.GetItemIndex()));
+  return bar && bar->IsOpening();
 }
 
 bool IsContextItem(const TStaffDrawPos& pos) {

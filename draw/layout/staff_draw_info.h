@@ -52,8 +52,11 @@ struct TLayoutStart {
 // expression, 2 clef at a bar's start, 3 key, 4 time signature, 5 bar line or continuation,
 // 6 gap, 7 multi-bar rest, 8 note; a hidden position is 0.
 int GetAlignClass(const TStaffDrawPos& pos, const TMusicStaff* staff);
-// A bar line that counts in the bar numbering, or a multi-bar-rest continuation.
+// A bar line that counts in the bar numbering (not a carried opening bar), or a multi-bar-rest
+// continuation.
 bool IsNumberedBar(const TStaffDrawPos& pos, const TMusicStaff* staff);
+// An opening bar repeated at the start of a system whose previous system ended on it.
+bool IsCarriedOpeningBar(const TStaffDrawPos& pos, const TMusicStaff* staff);
 // Gaps, grace notes, signature expressions, clefs, keys and time signatures.
 bool IsContextItem(const TStaffDrawPos& pos);
 // Not other items, boundaries, spacers and forward expressions; notes only when visible.
@@ -167,6 +170,8 @@ public:
   int ItemAtTimeSlot(int64_t ticks) const;
   int64_t TimeSlotOfItem(int itemIndex) const;
   bool IsLaidOutToEnd() const { return reachedEnd; }
+  // No note, rest or multi-bar rest among the positions.
+  bool HoldsNoMusic() const;
   // The item and chord member (0 for other items) whose head box holds (x, y); false if none.
   bool HitTestMember(int x, int y, int& itemIndex, int& member);
 

@@ -124,7 +124,9 @@ void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
     for (int n = 1; n < firstLayout->GetDrawPosCount(); ++n) {
       const TStaffDrawPos& pos = *firstLayout->PositionAt(n);
       const bool restStart = pos.GetKind() == kDrawMultiBarRest && !pos.IsAutoInsert();
-      if (pos.GetKind() != kDrawBarLine && !restStart) continue;
+      if ((pos.GetKind() != kDrawBarLine || IsCarriedOpeningBar(pos, firstLayout->GetStaff())) &&
+          !restStart)
+        continue;
       completed = pos.GetCounter() - 1;
       break;
     }

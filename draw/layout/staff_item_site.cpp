@@ -15,6 +15,45 @@
 
 namespace kvt {
 
+namespace {
+
+// A mark outside the staff that a beam on its side runs through moves on outwards, a step
+// clear of the beam's outer edge; a mark within the staff's lines stays where it was placed.
+float ClearOfBeams(TStaffDrawInfo& layout, float position, float up, float down, int left,
+                   int right) {
+  const TMusicStaff* staff = layout.GetStaff();
+  if (!staff || right < left) return position;
+  const float step = static_cast<float>(std::max(1, layout.GetStepHeight()));
+  const float origin = static_cast<float>(layout.PositionToY(0));
+  const bool below = position - up > staff->GetBottomLinePosition();
+  const bool above = position + down < staff->GetTopLinePosition();
+  if (!below && !above) return position;
+  const TKVStaffConnects& beams = layout.Beams();
+  // Moving past one beam may reach the next; each pass moves outwards only.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (int i = 0; i < beams.Count(); ++i) {
+      const TStaffConnect& beam = beams.At(i);
+      if (beam.IsDown() != below || (beam.IsHidden() && !layout.ShowsHiddenItems())) continue;
+      const int from = std::max(left, std::min(beam.startX, beam.endX));
+      const int to = std::min(right, std::max(beam.startX, beam.endX));
+      if (from > to) continue;
+      const float a = (static_cast<float>(beam.LineYAt(from)) - origin) / step;
+      const float b = (static_cast<float>(beam.LineYAt(to)) - origin) / step;
+      if (below && position - up < std::max(a, b) + 1) {
+        position = std::max(a, b) + 1 + up;
+        moved = true;
+      } else if (above && position + down > std::min(a, b) - 1) {
+        position = std::min(a, b) - 1 - down;
+        moved = true;
+      }
+    }
+  }
+  return position;
+}
+
+}  // namespace
+
 TStaffItemSite::TStaffItemSite(TScoreDrawInfo& score, TStaffDrawInfo& layout)
     : score(&score), layout(&layout), slot(layout.GetSlot()) {}
 
@@ -90,9 +129,11 @@ int TStaffItemSite::MeasureUserObject(int pos) {
 
 void TStaffItemSite::DrawUserObject(int pos, int x) { layout->DrawUserObject(pos, x); }
 
-float TStaffItemSite::ExpressionPosition(float position, float up, float down) {
-  return ClearOfLyricBand(GetLyricBand(*score, slot), position, up, down, TopLinePosition(),
-                          BottomLinePosition());
+float TStaffItemSite::ExpressionPosition(float position, float up, float down, int left,
+                                         int right) {
+  position = ClearOfLyricBand(GetLyricBand(*score, slot), position, up, down, TopLinePosition(),
+                              BottomLinePosition());
+  return ClearOfBeams(*layout, position, up, down, left, right);
 }
 
 }  // namespace kvt

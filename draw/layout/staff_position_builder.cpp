@@ -384,7 +384,8 @@ void TStaffPositionBuilder::Build(int64_t firstTime, int width) {
   Finish(cursor, atEnd);
 }
 
-void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor) {
+void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor,
+                                          bool clefPlaced) {
   // Systems follow each other: the scan goes on from where the last one stopped.
   auto& scan = layout.signatures;
   const int stop = std::min(start.itemIndex, staff.GetItemCount());
@@ -403,7 +404,9 @@ void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelN
   }
   scan.scannedTo = std::max(scan.scannedTo, stop);
   layout.KeepSignatureScan(scan);
-  for (int itemIndex : scan.lastItem) {
+  for (size_t k = 0; k < scan.lastItem.size(); ++k) {
+    if (clefPlaced && scan.names[k] == ":clef") continue;
+    const int itemIndex = scan.lastItem[k];
     const int n = layout.GetDrawPosCount();
     TStaffDrawPos& pos = NewPosition();
     FillPosition(pos, cursor, itemIndex, true);
@@ -412,6 +415,21 @@ void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelN
     total += pos.GetWidth();
     ApplyKindGap(n);
   }
+}
+
+void TStaffPositionBuilder::AddCarriedOpeningBar(const TLayoutStart& start,
+                                                 const TRelNtnIdx& cursor) {
+  if (start.restBar != 0 || start.itemIndex <= 0) return;
+  const int itemIndex = start.itemIndex - 1;
+  const auto* bar = ItemAs<TBarLineData>(staff.GetItem(itemIndex));
+  if (!bar || !bar->IsOpening() || !layout.IsItemVisible(*bar)) return;
+  const int n = layout.GetDrawPosCount();
+  TStaffDrawPos& pos = NewPosition();
+  FillPosition(pos, cursor, itemIndex, true);
+  pos.SetCounter(0);
+  pos.SetWidth(layout.MeasureItem(pos, *bar));
+  total += pos.GetWidth();
+  ApplyKindGap(n);
 }
 
 void TStaffPositionBuilder::BuildFrom(const TLayoutStart& start, int width) {
@@ -426,7 +444,23 @@ void TStaffPositionBuilder::BuildFrom(const TLayoutStart& start, int width) {
   first.SetAutoInsert(true);
   first.SetWidth(0);
   first.SetTimeSlots(static_cast<int32_t>(std::min<int64_t>(cursor.GetTicks(), INT32_MAX)));
-  if (start.itemIndex > 0 || start.restBar > 0) AddSignatures(start, cursor);
+  if (start.itemIndex > 0 || start.restBar > 0) {
+    // A visible clef that opens the system is the clef in force there: it stands first, in
+    // place of the clef from before the break.
+    const TNotatedItem* opening = start.restBar == 0 ? cursor.GetItem() : nullptr;
+    const bool opensWithClef =
+        opening && opening->GetType() == kItemClef && layout.IsItemVisible(*opening);
+    if (opensWithClef) {
+      int64_t added = 0;
+      if (PlaceItem(cursor, added) && !cursor.NextBarwise(true)) {
+        AddSignatures(start, cursor, true);
+        Finish(cursor, true);
+        return;
+      }
+    }
+    AddSignatures(start, cursor, opensWithClef);
+    AddCarriedOpeningBar(start, cursor);
+  }
   // A gap at the very start widens the staff start instead of standing on its own.
   if (const auto* sizer = ItemAs<TStaffSizer>(cursor.GetItem());
       sizer && sizer->GetStyle() == kSizerGap && layout.IsItemVisible(*sizer)) {

@@ -33,7 +33,12 @@ private:
   void ApplyMultiBarRestView(TStaffDrawPos& pos, const TRelNtnIdx& cursor, int n);
   int GapFor(const TStaffDrawPos& p, const TStaffDrawPos& n) const;
   int Padding(const TStaffDrawPos& pos) const;
-  void AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor);
+  // The signature items in force at the start, one auto-inserted position each; the clef's
+  // is left out when the system's own first item is a clef (clefPlaced).
+  void AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor, bool clefPlaced);
+  // A section or repeat opening bar on which the previous system ended (it closed with a
+  // plain bar) is drawn again after the signatures, auto-inserted: it ends no bar.
+  void AddCarriedOpeningBar(const TLayoutStart& start, const TRelNtnIdx& cursor);
   void Finish(const TRelNtnIdx& cursor, bool atEnd);
   TStaffDrawPos& NewPosition();
   // Adds to a placed position's width, keeping the running total.

@@ -96,6 +96,52 @@ TEST_F(SlurLayoutTest, SlurPastTheSystemEndsAtItsRightEdge) {
   EXPECT_EQ(slur.curve.ey, last.Points().back().y);
 }
 
+TEST_F(SlurLayoutTest, SlurEnteringTheSystemEndsAtItsEndNote) {
+  // Slurs from the last note of a system into the next one; the system breaks at the bar.
+  struct Case {
+    const char* name;
+    int notesAfterBreak;  // notes of the slur in the next system
+  } cases[] = {{"ends on the system's first note", 1}, {"ends on its second note", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    staff.DeleteItems(1, staff.GetLastIndex());
+    b.Clef(kClefTreble);
+    b.Note(0).SetStemDir(kStemDown);
+    TMusicNote& from = b.Note(0);
+    from.SetStemDir(kStemDown);
+    from.SetNoteFlag(kFlagSlur);
+    b.Bar();
+    const int systemStart = b.Last() + 1;
+    int end = -1;
+    for (int i = 0; i < c.notesAfterBreak; ++i) {
+      TMusicNote& n = b.Note(0);
+      n.SetStemDir(kStemDown);
+      n.SetSlurIn(true);
+      if (i + 1 < c.notesAfterBreak) n.SetNoteFlag(kFlagSlur);
+      end = b.Last();
+    }
+    for (int i = 0; i < 4; ++i) b.Note(0).SetStemDir(kStemDown);
+    layout = std::make_unique<TStaffDrawInfo>(host, 0);
+    layout->SetStaffByPointer(&staff);
+    layout->BuildPositionsFrom({systemStart, 0}, test::kWide);
+    TStaffSlur slur;
+    ASSERT_TRUE(Compute(systemStart, slur));
+    EXPECT_EQ(slur.last, end);
+    // The curve ends at the end note's point, not at the system's end.
+    const int n = layout->FindDrawPosOfItem(end);
+    TSlurPoints own;
+    ASSERT_EQ(SlurNotePoints(*layout, n, layout->XOfPosition(n), 1, false, 2, own), 1);
+    EXPECT_EQ(slur.curve.ex, own.Points().back().x);
+    EXPECT_LT(slur.curve.ex, layout->GetTotalWidth() - 4 * test::kUnit);
+    // It starts after the system's clef, before its first note.
+    ASSERT_EQ(layout->PositionAt(1)->GetKind(), kDrawClef);
+    const int first = layout->FindDrawPosOfItem(systemStart);
+    EXPECT_GE(slur.curve.sx, layout->XOfPosition(1) + layout->GetFullWidth(1));
+    EXPECT_LT(slur.curve.sx,
+              layout->XOfPosition(first) + layout->GetLeadWidth(*layout->PositionAt(first)) + 1);
+  }
+}
+
 TEST_F(SlurLayoutTest, SlurMarkerBeforeANoteSetsItsPoint) {
   for (int role : {0, 2}) {  // a note inside the slur, the end note
     SCOPED_TRACE(role);

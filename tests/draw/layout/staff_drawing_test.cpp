@@ -12,8 +12,10 @@
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
+#include "notation/context/staff_context_state.h"
 #include "notation/items/dynamic_level_data.h"
 #include "notation/items/lyric_text.h"
+#include "notation/items/music_note.h"
 #include "notation/items/staff_sizer.h"
 #include "notation/staff/music_fonts_data.h"
 #include "notation/staff/music_score.h"
@@ -110,6 +112,63 @@ TEST_F(StaffDrawingTest, GapBreaksTheStaffLinesIntoTwoSegments) {
   }
   EXPECT_EQ(before, 5);
   EXPECT_EQ(after, 5);
+}
+
+TEST_F(StaffDrawingTest, AStaffWithoutNotesShowsItsLinesAcrossThePage) {
+  struct Case {
+    const char* name;
+    bool signatures;  // a clef and a key, but no note
+    bool noJustify;
+  } cases[] = {
+      {"bar lines only", false, false},
+      {"clef and key", true, false},
+      {"bar lines only, natural widths asked", false, true},
+  };
+  constexpr int kPageWidth = 3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMusicScore own;
+    own.AddStaff(std::make_unique<TMusicStaff>());
+    TStaffBuilder b(*own.GetStaff(0));
+    if (c.signatures) {
+      b.Clef(kClefBass);
+      b.Key(2);
+    }
+    layout = std::make_unique<TScoreDrawInfo>(own, *fonts, kDrawModePrint);
+    layout->SetSongNoteDrawer(notes);
+    layout->AddStaff(0);
+    if (c.noJustify) layout->ToggleNoJustify();
+    layout->LayoutStavesFromItems({}, kPageWidth);
+    layout->BreakAndJustify(kPageWidth);
+    DrawAll();
+    const auto lines = HorizontalLines();
+    ASSERT_EQ(lines.size(), 5u);
+    for (const auto& [l, r] : lines) {
+      EXPECT_EQ(l, 100);
+      EXPECT_NEAR(r, 100 + kPageWidth, kPageWidth / 100);  // the closing bar's own width aside
+    }
+  }
+}
+
+TEST_F(StaffDrawingTest, ASystemAfterAnOpeningBarOnTheBreakNumbersItsFirstBar) {
+  TStaffBuilder b(*staff);
+  for (int i = 0; i < 4; ++i) b.Note(0);
+  b.Bar(kBarLocalRepeatOpen).SetSysBreak(true);
+  for (int i = 0; i < 4; ++i) b.Note(0);
+  b.Bar();
+  for (int i = 0; i < 4; ++i) b.Note(0);
+  score.SetBarNumbers(1);
+  layout = std::make_unique<TScoreDrawInfo>(score, *fonts, kDrawModePrint);
+  layout->SetSongNoteDrawer(notes);
+  layout->AddStaff(0);
+  layout->LayoutStavesFromItems({}, 3000);
+  layout->BreakAndJustify(3000);
+  layout->LayoutStavesFromItems(layout->GetLayoutEnds(), 3000);
+  layout->BreakAndJustify(3000);
+  DrawAll();
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, u"2");
 }
 
 TEST_F(StaffDrawingTest, HiddenNoteIsDrawnOnlyWhileEditingInTheHiddenColour) {
@@ -212,6 +271,81 @@ TEST_F(StaffDrawingTest, ACrescendoRunDrawsOneHairpinAtTheDynamicsHeight) {
   EXPECT_EQ(a[0].p[0].y, c[0].p[0].y);
   EXPECT_NEAR(a[0].p[0].y, fonts->PositionToY(7.0f), 1.0);
   EXPECT_GT(a[1].p[0].x, a[0].p[0].x);
+}
+
+TEST_F(StaffDrawingTest, AHairpinStartingAtItsDynamicStartsRightOfTheGlyph) {
+  struct Case {
+    const char* name;
+    int placement;
+    int justify;
+  } cases[] = {
+      {"best fit, left", kPlaceBestFit, kJustifyLeft},
+      {"best fit, centred", kPlaceBestFit, kJustifyCenter},
+      {"at the next note, left", kPlaceAtNextNote, kJustifyLeft},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    staff->DeleteItems(1, staff->GetLastIndex() - 1);
+    TStaffBuilder b(*staff);
+    auto& dynamic = b.Add(std::make_unique<TDynamicLevelData>(kDynFF));
+    dynamic.SetPos(9.0);
+    dynamic.SetPlacement(c.placement);
+    dynamic.SetJustify(c.justify);
+    for (int i = 0; i < 3; ++i) b.Note(0, kDurEighth, kMaskCrescendo);
+    b.Note(0);
+    LayOut(kDrawModePrint);
+    DrawAll();
+    const TRecordedOp* glyph = nullptr;
+    std::vector<const TRecordedOp*> wedge;
+    for (const TRecordedOp& op : dc.Ops()) {
+      if (op.kind == TRecordedOp::TKind::kGlyph) glyph = &op;
+      if (op.kind != TRecordedOp::TKind::kPath || op.path.Elements().size() != 2) continue;
+      const auto& e = op.path.Elements();
+      if (e[0].p[0].y != e[1].p[0].y && e[0].p[0].x != e[1].p[0].x) wedge.push_back(&op);
+    }
+    ASSERT_NE(glyph, nullptr);
+    ASSERT_EQ(wedge.size(), 2u);
+    const auto& tip = wedge[0]->path.Elements()[0].p[0];
+    EXPECT_GT(tip.x, glyph->bounds.right);
+    EXPECT_GT(wedge[0]->path.Elements()[1].p[0].x, tip.x);
+  }
+}
+
+TEST_F(StaffDrawingTest, ADynamicUnderABeamMovesBelowIt) {
+  // A dynamic below the staff at the first of four beamed eighths; where the stems point down
+  // the beam runs through its place.
+  auto draw = [&](int stem, bool beamed, double& glyphTop, double& glyphOriginY,
+                  double& beamBottom) {
+    staff->DeleteItems(1, staff->GetLastIndex() - 1);
+    TStaffBuilder b(*staff);
+    b.Add(std::make_unique<TDynamicLevelData>(kDynP)).SetPos(8.0);
+    for (int i = 0; i < 4; ++i) {
+      TMusicNote& n = b.Note(3, kDurEighth);
+      n.SetStemDir(stem);
+      if (beamed) n.SetBeamState(i == 0 ? kGroupFirst : (i == 3 ? kGroupEnd : kGroupMiddle));
+    }
+    LayOut(kDrawModePrint);
+    DrawAll();
+    glyphTop = glyphOriginY = beamBottom = -1e9;
+    for (const TRecordedOp& op : dc.Ops()) {
+      if (op.kind == TRecordedOp::TKind::kGlyph) {
+        glyphTop = op.bounds.top;
+        glyphOriginY = op.origin.y;
+      }
+      if (op.kind == TRecordedOp::TKind::kPath && op.paint != TPathPaint::kStroke)
+        for (const auto& e : op.path.Elements()) beamBottom = std::max(beamBottom, e.p[0].y);
+    }
+  };
+  double top = 0, origin = 0, beam = 0;
+  draw(kStemDown, true, top, origin, beam);
+  ASSERT_GT(beam, -1e9);
+  EXPECT_GT(top, beam);
+  // Away from a beam it keeps its own place.
+  double plainTop = 0, plainOrigin = 0, none = 0;
+  draw(kStemDown, false, plainTop, plainOrigin, none);
+  EXPECT_LT(plainTop, beam);
+  draw(kStemUp, true, top, origin, beam);
+  EXPECT_EQ(origin, plainOrigin);
 }
 
 TEST_F(StaffDrawingTest, AStaffDrawnInARectangleHangsFromItsTopExtent) {
