@@ -49,7 +49,9 @@ std::vector<std::string> SoundFontCandidates(const std::string& userChoice);
 class TFluidSynthOut final : public TMidiOutPort {
 public:
   // Null when FluidSynth cannot start or no candidate soundfont loads. The anchor is the
-  // clock's time now; due times given later must come from the same clock.
+  // clock's time once the soundfont has loaded (loading takes up to seconds, and frame 0 is
+  // rendered only after it), taken before the audio device starts pulling; due times given
+  // later must come from the same clock.
   static std::unique_ptr<TFluidSynthOut> Open(const std::vector<std::string>& soundFonts,
                                               const TMidiClock& clock, TSynthSink sink);
   ~TFluidSynthOut() override;
@@ -84,12 +86,12 @@ private:
     uint32_t msg;
   };
 
-  TFluidSynthOut(const TMidiClock& clock, TSynthSink sink);
+  explicit TFluidSynthOut(TSynthSink sink);
   void Apply(uint32_t msg);
   static int DriverCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
 
   const TSynthSink sink;
-  const int64_t anchorMs;
+  int64_t anchorMs = 0;  // set once in Open, before any other thread sees the object
   _fluid_hashtable_t* settings = nullptr;
   _fluid_synth_t* synth = nullptr;
   _fluid_audio_driver_t* driver = nullptr;
