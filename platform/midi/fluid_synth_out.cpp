@@ -107,7 +107,7 @@ void TFluidSynthOut::Render(float* left, float* right, int frames) {
     }
     for (const TScheduled& entry : dueNow) {
       Apply(entry.msg);
-      if (applyProbe) applyProbe(entry.frame, blockStart);
+      if (applyProbe) applyProbe(entry.msg, blockStart);
     }
     fluid_synth_write_float(synth, n, left, done, 1, right, done, 1);
     done += n;

@@ -74,9 +74,9 @@ public:
   bool HasOutput() const { return sink == TSynthSink::kCaller || driver != nullptr; }
   // Messages waiting for their frame.
   size_t GetScheduledCount() const EXCLUDES(mutex);
-  // Called on the rendering thread for each message applied, with the frame it was due at
-  // and the first frame of the block it sounds in (for measurements). Set before rendering.
-  void SetApplyProbe(std::function<void(int64_t dueFrame, int64_t blockFrame)> probe) {
+  // Called on the rendering thread for each message applied, with the message and the first
+  // frame of the block it sounds in (for measurements). Set before rendering.
+  void SetApplyProbe(std::function<void(uint32_t msg, int64_t blockFrame)> probe) {
     applyProbe = std::move(probe);
   }
 
@@ -99,7 +99,7 @@ private:
   mutable TMutex mutex;
   std::deque<TScheduled> scheduled GUARDED_BY(mutex);  // in frame order
   std::vector<TScheduled> dueNow;  // the rendering thread's scratch
-  std::function<void(int64_t, int64_t)> applyProbe;
+  std::function<void(uint32_t, int64_t)> applyProbe;
 };
 
 }  // namespace kvt
