@@ -7,10 +7,10 @@
 //
 // Each note-on sounds at the start of the block it is applied in; its place is the start of
 // play plus the count-in, plus its tick through the tempo map, plus the synthesizer's fixed
-// latency. "late_*_ms" is the difference (p50, p99, max; negative: early within its block),
-// so a soundfont load, a stall of the timer thread or a clock that runs on before the output
-// is ready all show. range(1): 1 keeps a busy thread on every core meanwhile. "cores" is the
-// machine's hardware concurrency.
+// latency. "late_*_ms" is the difference (p50, p99, max, and the first note's; negative: early
+// within its block), so a soundfont load, a stall of the timer thread or a clock that runs on
+// before the output is ready all show. range(1): 1 keeps a busy thread on every core
+// meanwhile. "cores" is the machine's hardware concurrency.
 
 #include <benchmark/benchmark.h>
 
@@ -175,6 +175,8 @@ void BM_SynthNoteLateness(benchmark::State& state) {
     }
     state.counters["notes_missing"] = static_cast<double>(scoreMs.size() - late.size());
   }
+  // A late start moves every note; a stall only those around it.
+  state.counters["late_first_ms"] = late.empty() ? 0 : late.front();
   std::sort(late.begin(), late.end());
   state.counters["notes"] = static_cast<double>(late.size());
   state.counters["late_p50_ms"] = Percentile(late, 0.50);
