@@ -1,7 +1,8 @@
 // The sequencer's timer thread: how late it wakes against its 2 ms absolute schedule, over a
-// run of range(0) seconds, and whether the system granted it real-time priority. Counters are
-// in microseconds; "cores" is the machine's hardware concurrency. Goal on an idle machine:
-// p99 under 500 us, max under 2,000 us.
+// run of range(0) seconds, and whether the system granted it real-time priority; range(1): 1
+// keeps a busy thread on every core meanwhile. Counters are in microseconds; "cores" is the
+// machine's hardware concurrency. Goal on an idle machine: p99 under 500 us, max under
+// 2,000 us. How late the notes then sound against the score: synth_note_lateness_bench.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/busy_cores.h"
 #include "midi/devices/kv_midi.h"
 #include "platform/midi/posix_midi_timer.h"
 
@@ -17,17 +19,20 @@ namespace {
 
 double PercentileUs(const std::vector<int64_t>& sortedNs, double p) {
   if (sortedNs.empty()) return 0;
-  const size_t at = std::min(sortedNs.size() - 1, static_cast<size_t>(p * static_cast<double>(sortedNs.size())));
+  const size_t at =
+      std::min(sortedNs.size() - 1, static_cast<size_t>(p * static_cast<double>(sortedNs.size())));
   return static_cast<double>(sortedNs[at]) / 1000.0;
 }
 
 void BM_TimerWakeLateness(benchmark::State& state) {
   const int seconds = static_cast<int>(state.range(0));
+  const bool loaded = state.range(1) != 0;
   std::vector<int64_t> late;
   bool realTime = false;
   for (auto _ : state) {
     late.clear();
     late.reserve(static_cast<size_t>(seconds) * 1000 / kvt::kSeqTimerPeriodMs + 100);
+    kvt::TBusyCores busy(loaded ? std::thread::hardware_concurrency() : 0);
     kvt::TPosixMidiTimer timer;
     // Only the timer thread appends; Stop joins it before the vector is read.
     timer.SetWakeProbe([&late](int64_t ns) {
@@ -46,6 +51,11 @@ void BM_TimerWakeLateness(benchmark::State& state) {
   state.counters["realtime"] = realTime ? 1 : 0;
   state.counters["cores"] = std::thread::hardware_concurrency();
 }
-BENCHMARK(BM_TimerWakeLateness)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimerWakeLateness)
+    ->ArgNames({"seconds", "load"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,7 @@ TKVMidi::~TKVMidi() { Stop(); }
 bool TKVMidi::Start(TMidiSeqReceiver* newReceiver, const TMidiStartRecord& start,
                     const TMidiSongEventBuf* first) {
   if (!newReceiver || !HoldsEvents(first)) return false;
+  uint64_t startGeneration = 0;
   {
     TMutexLock lock(mutex);
     if (playing) return false;
@@ -37,10 +38,10 @@ bool TKVMidi::Start(TMidiSeqReceiver* newReceiver, const TMidiStartRecord& start
       if (!trackers[p]) trackers[p] = std::make_unique<TPortStateTracker>();
       trackers[p]->Clear();
     }
-    const int64_t now = clock.NowMs();
-    baseTime = dueTime = now + start.countdownMs;
+    baseTime = dueTime = clock.NowMs() + start.countdownMs;
     baseTick = scheduledTick = start.startTick;
     waitSteps = 0;
+    outputStarted = outputHeld = false;
     segment = first;
     playIndex = 0;
     queued = nullptr;
@@ -48,7 +49,7 @@ bool TKVMidi::Start(TMidiSeqReceiver* newReceiver, const TMidiStartRecord& start
     SetNextEventTick();
     tempo = kStartTempo;
     playing = true;
-    ++generation;
+    startGeneration = ++generation;
   }
   if (Chase(start.startTick)) {
     TPortMsgs restore;
@@ -58,8 +59,14 @@ bool TKVMidi::Start(TMidiSeqReceiver* newReceiver, const TMidiStartRecord& start
     }
     SendAll(restore);
   }
-  // The receiver may have stopped play from inside the chase.
-  if (!IsPlaying()) return false;
+  {
+    TMutexLock lock(mutex);
+    // The receiver may have stopped play from inside the chase.
+    if (!playing) return false;
+    // The music starts once the outputs took the restoring sends, which wait while a device
+    // is not ready.
+    if (generation == startGeneration) baseTime = dueTime = clock.NowMs() + start.countdownMs;
+  }
   if (!timer.Start(kSeqTimerPeriodMs, [this] { TimerTick(); })) {
     Stop();
     return false;
@@ -149,6 +156,7 @@ bool TKVMidi::Reposition(int32_t tick, const TMidiSongEventBuf* next) {
     baseTime = pauseStart = dueTime = clock.NowMs();
     baseTick = scheduledTick = tick;
     waitSteps = 0;
+    outputStarted = outputHeld = false;
     ++generation;
   }
   SendSilence(open, silence);

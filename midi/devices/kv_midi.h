@@ -8,7 +8,15 @@
 // Time: 192 ticks per quarter note, tempo in microseconds per quarter (held at 1,000 or more),
 // milliseconds of the injected clock. Playing advances at most 48 ticks per scheduling step,
 // landing exactly on event ticks; a clock more than 2 ms past the due time catches up; a wait
-// record of length n holds the position for n steps of 48 ticks.
+// record of length n holds the position for n steps of 48 ticks. Every channel message is sent
+// with its own due time, its tick through the tempo map from the last re-basing: after a stall
+// of the timer the overdue messages go out at once, in order, each with its own time, and the
+// music after them keeps its place in time.
+//
+// The music's clock starts once the outputs are ready: Start takes the start time (plus the
+// countdown) after the restoring sends went out, and while nothing has been sent since the
+// start, an output answering not ready holds the clock instead of letting it run on. Later, a
+// device that is not ready delays its event by one timer tick.
 //
 // Messages to the UI ("KVTMidiSeq"): kSeqSegmentTaken (1): the queued segment became current,
 // queue the next one; kSeqEndOfData (2): the current segment ran dry with none queued. From the
@@ -123,6 +131,8 @@ private:
   // Moves the play pointer past its event; at the end of the segment takes the queued one.
   // Returns what the UI must be told (0: nothing).
   int AdvancePointer() REQUIRES(mutex);
+  // The time the event under the play pointer is due at.
+  int64_t EventDueMs() const REQUIRES(mutex);
   bool TakeQueued() REQUIRES(mutex);
   void SetNextEventTick() REQUIRES(mutex);
   TMidiSendResult SendTracked(TMidiMsg msg, int64_t dueMs) REQUIRES(mutex);
@@ -164,6 +174,8 @@ private:
   int64_t baseTick GUARDED_BY(mutex) = 0;
   int64_t pauseStart GUARDED_BY(mutex) = 0;
   int waitSteps GUARDED_BY(mutex) = 0;
+  bool outputStarted GUARDED_BY(mutex) = false;  // a channel message went out since the start
+  bool outputHeld GUARDED_BY(mutex) = false;     // the first one was refused: hold the clock
   uint32_t tempo GUARDED_BY(mutex) = 1000;
   const TMidiSongEventBuf* segment GUARDED_BY(mutex) = nullptr;
   int playIndex GUARDED_BY(mutex) = 0;

@@ -19,6 +19,13 @@ void TKVMidi::TimerTick() {
   if (!playing || paused) return;
   const int64_t now = clock.NowMs();
   if (now < dueTime) return;
+  if (outputHeld) {
+    // Nothing has gone out since the start and the output refused: the music's clock waits
+    // for the output instead of running on (which would start the music in the middle).
+    baseTime += now - dueTime;
+    dueTime = now;
+    outputHeld = false;
+  }
   if (dry) {
     // A segment queued after the data ran dry is taken here, where play left off.
     if (!TakeQueued()) return;
@@ -33,16 +40,25 @@ void TKVMidi::TimerTick() {
     switch (msg.GetKind()) {
       case kMidiKindChannel:
         // A device that is not ready gets the same event again at the next tick.
-        if (SendTracked(msg, dueTime) == TMidiSendResult::kNotReady) return;
+        if (SendTracked(msg, EventDueMs()) == TMidiSendResult::kNotReady) {
+          outputHeld = !outputStarted;
+          return;
+        }
+        outputStarted = true;
         break;
-      case kMidiKindTempo:
+      case kMidiKindTempo: {
+        const int64_t at = EventDueMs();
         SetTempo(msg.GetTempoMicros());
         baseTick = currentTick = nextEventTick;
-        baseTime = dueTime;
+        baseTime = at;
+        // Catching up past a tempo change: the rest of the lost time runs at the new tempo.
+        if (now - at >= kCatchUpMs && waitSteps == 0)
+          currentTick = scheduledTick = baseTick + MidiMsToTicks(tempo, now - at);
         break;
+      }
       case kMidiKindWait:
+        baseTime = EventDueMs();
         baseTick = currentTick = nextEventTick;
-        baseTime = dueTime;
         if (waitSteps > 0)
           --waitSteps;
         else
@@ -70,6 +86,13 @@ void TKVMidi::TimerTick() {
     baseTime = dueTime;
     baseTick = scheduledTick;
   }
+}
+
+int64_t TKVMidi::EventDueMs() const {
+  // During a wait the pointer stays on the wait record, whose steps the due time counts.
+  if (waitSteps > 0) return dueTime;
+  const int64_t ticks = std::clamp<int64_t>(nextEventTick - baseTick, 0, UINT32_MAX);
+  return baseTime + MidiTicksToMs(tempo, static_cast<uint32_t>(ticks));
 }
 
 int TKVMidi::AdvancePointer() {

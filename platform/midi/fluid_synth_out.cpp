@@ -27,15 +27,14 @@ std::vector<std::string> SoundFontCandidates(const std::string& userChoice) {
   return paths;
 }
 
-TFluidSynthOut::TFluidSynthOut(const TMidiClock& clock, TSynthSink sink)
-    : sink(sink), anchorMs(clock.NowMs()) {
+TFluidSynthOut::TFluidSynthOut(TSynthSink sink) : sink(sink) {
   dueNow.reserve(1024);
 }
 
 std::unique_ptr<TFluidSynthOut> TFluidSynthOut::Open(const std::vector<std::string>& soundFonts,
                                                      const TMidiClock& clock, TSynthSink sink) {
   QuietLibraryLog();
-  std::unique_ptr<TFluidSynthOut> out(new TFluidSynthOut(clock, sink));
+  std::unique_ptr<TFluidSynthOut> out(new TFluidSynthOut(sink));
   out->settings = new_fluid_settings();
   if (!out->settings) return nullptr;
   fluid_settings_setnum(out->settings, "synth.sample-rate", kSynthSampleRate);
@@ -50,6 +49,9 @@ std::unique_ptr<TFluidSynthOut> TFluidSynthOut::Open(const std::vector<std::stri
     }
   }
   if (!loaded) return nullptr;
+  // Frame 0 is the first the synthesizer can play: an anchor taken before the load would make
+  // every note sound late by the load time.
+  out->anchorMs = clock.NowMs();
   if (sink == TSynthSink::kAudioDevice)
     out->driver = new_fluid_audio_driver2(out->settings, &TFluidSynthOut::DriverCallback, out.get());
   return out;
@@ -105,7 +107,7 @@ void TFluidSynthOut::Render(float* left, float* right, int frames) {
     }
     for (const TScheduled& entry : dueNow) {
       Apply(entry.msg);
-      if (applyProbe) applyProbe(entry.frame, blockStart);
+      if (applyProbe) applyProbe(entry.msg, blockStart);
     }
     fluid_synth_write_float(synth, n, left, done, 1, right, done, 1);
     done += n;

@@ -49,7 +49,9 @@ std::vector<std::string> SoundFontCandidates(const std::string& userChoice);
 class TFluidSynthOut final : public TMidiOutPort {
 public:
   // Null when FluidSynth cannot start or no candidate soundfont loads. The anchor is the
-  // clock's time now; due times given later must come from the same clock.
+  // clock's time once the soundfont has loaded (loading takes up to seconds, and frame 0 is
+  // rendered only after it), taken before the audio device starts pulling; due times given
+  // later must come from the same clock.
   static std::unique_ptr<TFluidSynthOut> Open(const std::vector<std::string>& soundFonts,
                                               const TMidiClock& clock, TSynthSink sink);
   ~TFluidSynthOut() override;
@@ -72,9 +74,9 @@ public:
   bool HasOutput() const { return sink == TSynthSink::kCaller || driver != nullptr; }
   // Messages waiting for their frame.
   size_t GetScheduledCount() const EXCLUDES(mutex);
-  // Called on the rendering thread for each message applied, with the frame it was due at
-  // and the first frame of the block it sounds in (for measurements). Set before rendering.
-  void SetApplyProbe(std::function<void(int64_t dueFrame, int64_t blockFrame)> probe) {
+  // Called on the rendering thread for each message applied, with the message and the first
+  // frame of the block it sounds in (for measurements). Set before rendering.
+  void SetApplyProbe(std::function<void(uint32_t msg, int64_t blockFrame)> probe) {
     applyProbe = std::move(probe);
   }
 
@@ -84,12 +86,12 @@ private:
     uint32_t msg;
   };
 
-  TFluidSynthOut(const TMidiClock& clock, TSynthSink sink);
+  explicit TFluidSynthOut(TSynthSink sink);
   void Apply(uint32_t msg);
   static int DriverCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
 
   const TSynthSink sink;
-  const int64_t anchorMs;
+  int64_t anchorMs = 0;  // set once in Open, before any other thread sees the object
   _fluid_hashtable_t* settings = nullptr;
   _fluid_synth_t* synth = nullptr;
   _fluid_audio_driver_t* driver = nullptr;
@@ -97,7 +99,7 @@ private:
   mutable TMutex mutex;
   std::deque<TScheduled> scheduled GUARDED_BY(mutex);  // in frame order
   std::vector<TScheduled> dueNow;  // the rendering thread's scratch
-  std::function<void(int64_t, int64_t)> applyProbe;
+  std::function<void(uint32_t, int64_t)> applyProbe;
 };
 
 }  // namespace kvt

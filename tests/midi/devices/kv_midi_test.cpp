@@ -135,6 +135,87 @@ TEST_F(KVMidiTest, LateClockCatchesUp) {
   EXPECT_EQ(DueOf(62), 1000);
 }
 
+// After a stall of the timer thread every overdue note goes out at once, in order, each due at
+// its own place in the score (across a tempo change), and the music after the stall is back
+// in time at once.
+TEST_F(KVMidiTest, StalledTimerSendsOverdueNotesWithTheirOwnTimes) {
+  buffer.AddTempo(0, 120);
+  AddNote(0, 60);
+  AddNote(48, 61);
+  AddNote(96, 62);
+  AddNote(144, 63);
+  buffer.AddTempo(192, 60);
+  AddNote(192, 64);
+  AddNote(240, 65);
+  AddNote(384, 66);
+  ASSERT_TRUE(Start());
+  timer.Fire();
+  clock.Advance(800);
+  timer.Fire();
+  const std::vector<TSentMsg> lump = port.Sent();
+  const struct {
+    int note;
+    int64_t ms;
+  } overdue[] = {{60, 0}, {61, 125}, {62, 250}, {63, 375}, {64, 500}, {65, 750}};
+  ASSERT_EQ(lump.size(), std::size(overdue));
+  for (size_t i = 0; i < lump.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lump[i].msg, NoteOn(overdue[i].note));
+    EXPECT_EQ(lump[i].dueMs - startMs, overdue[i].ms);
+    EXPECT_EQ(IndexMsOf(overdue[i].note), overdue[i].ms);
+  }
+  // 300 ms past the tempo change at 60 bpm.
+  EXPECT_EQ(seq.GetCurrentTick(), 192 + 57);
+  RunTo(1600);
+  EXPECT_EQ(DueOf(66), 1500);
+  const TSentMsg last = port.Sent().back();
+  EXPECT_EQ(last.msg, NoteOn(66));
+  EXPECT_LE(last.sentMs - last.dueMs, 2);
+}
+
+// An output that is not ready when play starts (for the restoring sends, or for the first
+// note) holds the music's clock: the first note is due when the output takes it, and the
+// next keeps its distance, instead of the music starting somewhere in the middle.
+TEST_F(KVMidiTest, OutputNotReadyAtStartHoldsTheClock) {
+  const struct {
+    const char* what;
+    int restoreRefusals;
+    int firstNoteRefusals;
+    int64_t firstDue;
+  } cases[] = {
+      {"restore", 300, 0, 300},
+      {"first note", 0, 150, 302},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFakeClock ownClock;
+    TFakeTimer ownTimer;
+    TRecordingPort ownPort(&ownClock);
+    TKVMidi ownSeq(ownClock, ownTimer, post);
+    TMidiFileBuf notes;
+    notes.AddEvent(0, TMidiMsg::Channel(kMidiControlChange, 0, 0, 7, 90));
+    notes.AddEvent(0, TMidiMsg::Channel(kMidiNoteOn, 0, 0, 60, 100));
+    notes.AddEvent(192, TMidiMsg::Channel(kMidiNoteOn, 0, 0, 61, 100));
+    TMidiStartRecord start;
+    start.outputs[0] = &ownPort;
+    const int64_t begin = ownClock.NowMs();
+    ownPort.notReady = c.restoreRefusals;
+    ASSERT_TRUE(ownSeq.Start(&receiver, start, notes.GetSegment(0)));
+    ownPort.notReady = c.firstNoteRefusals;
+    while (ownClock.NowMs() < begin + 1200) {
+      ownClock.Advance(2);
+      ownTimer.Fire();
+    }
+    std::vector<TSentMsg> notesSent;
+    for (const TSentMsg& s : ownPort.Sent())
+      if ((s.msg & 0xF0) == 0x90) notesSent.push_back(s);
+    ASSERT_EQ(notesSent.size(), 2u);
+    EXPECT_EQ(notesSent[0].dueMs - begin, c.firstDue);
+    EXPECT_EQ(notesSent[1].dueMs - notesSent[0].dueMs, 500);
+    for (const TSentMsg& s : notesSent) EXPECT_LE(s.sentMs - s.dueMs, 2);
+  }
+}
+
 // A device that is not ready delays the event by one timer tick; nothing is lost or doubled.
 TEST_F(KVMidiTest, NotReadyDeviceDelaysTheEventByOneTick) {
   AddNote(0, 60);

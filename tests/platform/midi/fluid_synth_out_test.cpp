@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <cmath>
 #include <vector>
 
@@ -80,6 +82,38 @@ TEST_F(FluidSynthOutTest, NoteSoundsWithinOneBlockOfItsFrame) {
     EXPECT_GT(first, expected + attack - kSynthBlockFrames);
     EXPECT_LT(first, expected + attack + kSynthBlockFrames);
   }
+}
+
+// A clock that moves only while this thread computes, 1 ms per 10 us of its processor time:
+// loading a soundfont takes many of its milliseconds, the few steps after it hardly any, and a
+// loaded machine (which only delays the thread) changes neither.
+class TThreadWorkClock final : public TMidiClock {
+public:
+  int64_t NowMs() const override {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec) / 10000;
+  }
+  void SleepMs(int) const override {}
+};
+
+// A note due as soon as the synthesizer is open sounds after the output latency alone, not
+// after the time the soundfont took to load as well.
+TEST_F(FluidSynthOutTest, FirstNoteIsNotLateByTheLoadTime) {
+  TThreadWorkClock work;
+  const int64_t before = work.NowMs();
+  auto synth = TFluidSynthOut::Open(SoundFontCandidates(""), work, TSynthSink::kCaller);
+  ASSERT_TRUE(synth);
+  synth->Send(kNoteOn60, work.NowMs());
+  // The load itself must have taken clock time, or this test shows nothing.
+  ASSERT_GT(work.NowMs() - before, 300);
+  TStereo out;
+  Render(*synth, out, kSynthSampleRate / 5);
+  const int64_t first = FirstSound(out);
+  const int64_t latency = kSynthLatencyMs * kSynthSampleRate / 1000;
+  ASSERT_GE(first, 0);
+  EXPECT_GE(first, latency);
+  EXPECT_LT(first, latency + kSynthSampleRate / 20);
 }
 
 TEST_F(FluidSynthOutTest, AfterAPauseOnlyTheReleaseTailSounds) {
