@@ -1,6 +1,7 @@
 #include "midi/import/import_converter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -58,6 +59,43 @@ void TMidiImportConverter::Start(TMode m, const TSMFImportInstructions& instr) {
   lastPiece = nullptr;
   cut = false;
   cancelled = false;
+  droppedNotes = 0;
+  cutBar = 0;
+}
+
+int TMidiImportConverter::BarAt(int64_t t) const {
+  int64_t bars = 0;
+  int64_t from = 0;
+  int64_t length = GetBarDuration(4, 2);
+  for (const auto& [time, ticks] : meter) {
+    if (time > t) break;
+    bars += (time - from + length - 1) / length;  // a signature inside a bar starts a new one
+    from = time;
+    length = ticks;
+  }
+  return static_cast<int>(std::min<int64_t>(bars + (t - from) / length + 1, INT32_MAX));
+}
+
+bool TMidiImportConverter::HasRoom() const {
+  const int64_t reserve = kImportFreeSlots + static_cast<int64_t>(meter.size()) +
+                          int64_t{kImportSlotsPerBar} * BarAt(currentTime);
+  return staff->GetFreeItemCount() >= reserve;
+}
+
+void TMidiImportConverter::NoteCut(const TMidiFileBuf& events, int from) {
+  cut = true;
+  cutBar = BarAt(currentTime);
+  droppedNotes = 0;
+  for (int i = 0; i < soundingCount; ++i)
+    if (sounding[i].start >= currentTime) ++droppedNotes;
+  if (mode != kInstruction) return;
+  for (int i = from; i < events.GetEventCount(); ++i) {
+    const TMidiMsg& msg = events.GetEvent(i).msg;
+    if (msg.GetKind() == kMidiKindChannel && msg.GetCommand() == kMidiNoteOn &&
+        msg.GetData2() > 0 && (instruction.channelMask & (1u << msg.GetChannel())) &&
+        msg.GetData1() >= instruction.lowPitch && msg.GetData1() <= instruction.highPitch)
+      ++droppedNotes;
+  }
 }
 
 bool TMidiImportConverter::CheckCancel() {
@@ -135,7 +173,7 @@ void TMidiImportConverter::SpellInChord(TSounding& note, TChordData& chord, bool
 }
 
 std::unique_ptr<TNotatedItem> TMidiImportConverter::MakeSoundingItem(bool last, int64_t until) {
-  if (staff->GetFreeItemCount() < kImportFreeSlots) return nullptr;
+  if (!HasRoom()) return nullptr;
   if (soundingCount == 0) return std::make_unique<TRestNote>(kDurQuarter, 0);
   // The last piece before `until` ties only the notes that sound on past it.
   auto tieOut = [&](const TSounding& note) { return !last || note.end != until; };
@@ -305,6 +343,7 @@ void TMidiImportConverter::OnTimeSignature(int64_t t, const TMidiMsg& msg) {
   // A bar of no beats or of notes shorter than the shortest value would have no length.
   const int beats = std::clamp(msg.GetTimeSigNumerator(), 1, 99);
   const int exponent = std::clamp(msg.GetTimeSigDenominatorPower(), 0, 6);
+  if (mode == kConductor) meter.emplace_back(currentTime, GetBarDuration(beats, exponent));
   auto sig = std::make_unique<TTimeSignatureData>(beats, exponent);
   sig->SetStyle(0);
   AppendItem(std::move(sig));
@@ -330,8 +369,8 @@ void TMidiImportConverter::Walk(const TSMFTrackData& track) {
   const int count = events.GetEventCount();
   for (int i = 0; i < count; ++i) {
     if (CheckCancel()) return;
-    if (cut || staff->GetFreeItemCount() < kImportFreeSlots) {
-      cut = true;
+    if (cut || !HasRoom()) {
+      NoteCut(events, i);
       return;
     }
     const TMidiSongEvent& event = events.GetEvent(i);
@@ -354,6 +393,7 @@ void TMidiImportConverter::Walk(const TSMFTrackData& track) {
     }
   }
   if (mode == kInstruction) CloseAtEnd(std::max<int64_t>(track.GetEndTime(), currentTime));
+  if (cut) NoteCut(events, count);
 }
 
 std::unique_ptr<TMusicStaff> TMidiImportConverter::BuildConductor(const TSMFTrackData* track) {
@@ -361,6 +401,7 @@ std::unique_ptr<TMusicStaff> TMidiImportConverter::BuildConductor(const TSMFTrac
   conductor.noteResolution = 5;
   conductor.restResolution = 3;
   Start(kConductor, conductor);
+  meter.clear();
   staff->SetGroup(u"Conductor");
   staff->SetName(u"Tempo Track");
   if (track) Walk(*track);

@@ -12,13 +12,18 @@
 // spelling collides with another takes another spelling of the same key.
 //
 // A walk stops at the end of the events, when the services' cancel test answers true (asked
-// before every event), or when the staff has fewer than kImportFreeSlots free item slots; the
-// last case is remembered (WasCut) so the caller can say so. Each Build returns a new staff
+// before every event), or when the staff's free item slots fall to what the finishing passes
+// need: kImportFreeSlots, and kImportSlotsPerBar for each bar written so far, so that bar lines,
+// signatures and tempos always find room. The last case is remembered (WasCut, with the notes
+// left out and the bar they start in) so the caller can say so. Bars are counted by the time
+// signatures of the last BuildConductor (4/4 before the first). Each Build returns a new staff
 // owned by the caller. The import data and the services must outlive the converter.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "midi/import/import_data.h"
 #include "notation/services/services.h"
@@ -28,12 +33,15 @@ namespace kvt {
 class TChordData;
 class TMusicStaff;
 class TNotatedItem;
+class TMidiFileBuf;
 class TSMFTrackData;
 class TMidiMsg;
 class TMusicNote;
 
 // A staff with fewer free item slots takes no more events.
 inline constexpr int kImportFreeSlots = 1500;
+// Slots kept for each bar: its bar line and the split of a note across it.
+inline constexpr int kImportSlotsPerBar = 2;
 // Most notes sounding at once.
 inline constexpr int kImportMaxSounding = 30;
 
@@ -60,6 +68,10 @@ public:
 
   // The last walk stopped because its staff was full.
   bool WasCut() const { return cut; }
+  // When it was cut: the notes struck from there on that were not written, and the bar (from 1)
+  // where the staff stops.
+  int GetDroppedNotes() const { return droppedNotes; }
+  int GetCutBar() const { return cutBar; }
   bool WasCancelled() const { return cancelled; }
 
 private:
@@ -79,6 +91,12 @@ private:
   void Start(TMode mode, const TSMFImportInstructions& instruction);
   void Walk(const TSMFTrackData& track);
   bool CheckCancel();
+  // The 1-based bar that holds tick t.
+  int BarAt(int64_t t) const;
+  // Whether the staff still has room beyond what its finishing needs.
+  bool HasRoom() const;
+  // Records the cut: the notes of events[from...] and the sounding notes not written.
+  void NoteCut(const TMidiFileBuf& events, int from);
   int64_t Quantise(int64_t t) const;
   // Writes what sounds from the current time up to t: notes end at their own ends, and a note
   // still sounding past a piece is tied into the next one.
@@ -116,6 +134,10 @@ private:
   TMusicNote* lastPiece = nullptr;  // the last note or chord written (in the staff)
   bool cut = false;
   bool cancelled = false;
+  int droppedNotes = 0;
+  int cutBar = 0;
+  // Bar lengths from the conductor's time signatures: (quantised time, ticks of a bar).
+  std::vector<std::pair<int64_t, int>> meter;
 };
 
 }  // namespace kvt

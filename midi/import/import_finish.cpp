@@ -41,7 +41,8 @@ std::vector<TTimedItem> ItemsOfType(const TMusicStaff& staff, TNotatedItemType t
   return found;
 }
 
-bool HasRoom(const TMusicStaff& staff) { return staff.GetFreeItemCount() >= kImportFreeSlots; }
+// The converter kept the room these items need, so they may fill the staff.
+bool HasRoom(const TMusicStaff& staff) { return !staff.IsFull(); }
 
 // Inserts at the tick time: before the first duration-bearing item when an item starts exactly
 // there (never before index 1), else where InsertItemAtTime splits.

@@ -300,8 +300,8 @@ TEST_F(ImportConverterTest, AFullStaffStopsItsTrackAndSaysSo) {
   std::unique_ptr<TMusicStaff> staff =
       converter.BuildInstructionStaff(instruction, data.GetTrack(0));
   EXPECT_TRUE(converter.WasCut());
-  EXPECT_GE(staff->GetFreeItemCount(), kImportFreeSlots - 1);
-  EXPECT_LT(staff->GetFreeItemCount(), kImportFreeSlots + 2);
+  EXPECT_GE(staff->GetFreeItemCount(), kImportFreeSlots);
+  EXPECT_GT(converter.GetDroppedNotes(), 0);
 }
 
 }  // namespace
