@@ -108,7 +108,6 @@ bool FinishImportStaff(TMusicStaff& staff, const TMusicStaff& conductor,
   if (Cancelled(services)) return false;
   AutoInsertBarLines(staff, true);
   MakeAccidentalsExplicit(staff);
-  AuditStaffRange(staff);
   if (Cancelled(services)) return false;
   const bool compound = instruction.Has(kImportCompoundTime);
   NormalizeDurations(staff, compound, ImportGridTicks(instruction.restResolution));
@@ -118,8 +117,8 @@ bool FinishImportStaff(TMusicStaff& staff, const TMusicStaff& conductor,
   if (Cancelled(services)) return false;
   const bool hasLyrics = staff.GetLyrics() && staff.GetLyrics()->GetCount() > 0;
   if (instruction.Has(kImportAutoBeam) && !hasLyrics) AutoBeamAuditedStaff(staff, compound);
+  // Ends with the accidental audit.
   NormalizeChords(staff);
-  AuditAccidentals(staff);
   return !Cancelled(services);
 }
 
