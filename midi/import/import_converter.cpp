@@ -8,6 +8,7 @@
 #include "midi/events/midi_msg.h"
 #include "midi/smf/smf_data.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/items/bar_line_data.h"
 #include "notation/items/chord_data.h"
 #include "notation/items/key_data.h"
 #include "notation/items/music_note.h"
@@ -61,6 +62,8 @@ void TMidiImportConverter::Start(TMode m, const TSMFImportInstructions& instr) {
   cancelled = false;
   droppedNotes = 0;
   cutBar = 0;
+  barDue = false;
+  barEnd = 0;
 }
 
 int TMidiImportConverter::BarAt(int64_t t) const {
@@ -108,7 +111,31 @@ int64_t TMidiImportConverter::Quantise(int64_t t) const {
 }
 
 void TMidiImportConverter::AppendItem(std::unique_ptr<TNotatedItem> item) {
+  // Signatures stand before a bar's bar line, everything else after it.
+  const int type = item->GetType();
+  if (type != kItemKey && type != kItemTimeSig) PutDueBarLine();
   if (!staff->TryInsertItem(item, staff->GetLastIndex())) cut = true;
+}
+
+void TMidiImportConverter::PutDueBarLine() {
+  if (!barDue) return;
+  barDue = false;
+  std::unique_ptr<TNotatedItem> bar = std::make_unique<TBarLineData>(kBarSingle);
+  if (!staff->TryInsertItem(bar, staff->GetLastIndex())) cut = true;
+}
+
+int64_t TMidiImportConverter::NextBarEnd(int64_t t) const {
+  int64_t from = 0;
+  int64_t length = GetBarDuration(4, 2);
+  for (const auto& [time, ticks] : meter) {
+    if (time > t) {
+      // A signature inside a bar ends that bar.
+      return std::min(time, from + ((t - from) / length + 1) * length);
+    }
+    from = time;
+    length = ticks;
+  }
+  return from + ((t - from) / length + 1) * length;
 }
 
 namespace {
@@ -199,16 +226,20 @@ bool TMidiImportConverter::WritePiece(int ticks, bool last, int64_t until) {
     return false;
   }
   SetItemDurationToFit(item.get(), ticks, false);
+  PutDueBarLine();
   lastPiece = soundingCount > 0 ? static_cast<TMusicNote*>(item.get()) : nullptr;
   staff->InsertItem(std::move(item), staff->GetLastIndex());
   currentTime += ticks;
+  barDue = currentTime == barEnd;
   return true;
 }
 
 void TMidiImportConverter::AdvanceTo(int64_t t) {
   while (currentTime < t && !cut) {
-    // Up to the first end of a note before t.
-    int64_t until = t;
+    // Up to the first end of a note or of a bar before t: the bar lines go in as the notes
+    // do, and a note across one continues tied.
+    barEnd = NextBarEnd(currentTime);
+    int64_t until = std::min(t, barEnd);
     for (int i = 0; i < soundingCount; ++i)
       if (sounding[i].end != kHeld && sounding[i].end < until) until = sounding[i].end;
     // Times lie on the grid, so note values add up to the span exactly.

@@ -5,7 +5,8 @@
 // lyric staff (the track's lyric or karaoke texts as one lyric line on hidden notes).
 //
 // Event times are rounded once, to the nearest line of the instruction's note grid, and no note
-// is shorter than one grid cell. The converter writes one stream of items without overlap:
+// is shorter than one grid cell. Bars follow the conductor's time signatures: a bar line goes in
+// at each bar's end as the notes are written, and a note across it continues tied. The converter writes one stream of items without overlap:
 // every event first writes what sounds up to its quantised time. Notes whose starts meet form
 // one chord; a note keeps sounding until its own end, so a held note continues as tied members
 // of the chords that start under it. Every struck key of a chord arrives: a member whose
@@ -13,8 +14,8 @@
 //
 // A walk stops at the end of the events, when the services' cancel test answers true (asked
 // before every event), or when the staff's free item slots fall to what the finishing passes
-// need: kImportFreeSlots, and kImportSlotsPerBar for each bar written so far, so that bar lines,
-// signatures and tempos always find room. The last case is remembered (WasCut, with the notes
+// need: kImportFreeSlots, and kImportSlotsPerBar for each bar written so far, so that
+// signatures, tempos and the last bar always find room. The last case is remembered (WasCut, with the notes
 // left out and the bar they start in) so the caller can say so. Bars are counted by the time
 // signatures of the last BuildConductor (4/4 before the first). Each Build returns a new staff
 // owned by the caller. The import data and the services must outlive the converter.
@@ -40,7 +41,7 @@ class TMusicNote;
 
 // A staff with fewer free item slots takes no more events.
 inline constexpr int kImportFreeSlots = 1500;
-// Slots kept for each bar: its bar line and the split of a note across it.
+// Slots kept for each bar: the splits at its beats that the finishing makes.
 inline constexpr int kImportSlotsPerBar = 2;
 // Most notes sounding at once.
 inline constexpr int kImportMaxSounding = 30;
@@ -107,7 +108,12 @@ private:
   void SpellInChord(TSounding& note, TChordData& chord, bool tieOut);
   // Ends every note still sounding at the track's end (at least one grid cell after its start).
   void CloseAtEnd(int64_t trackEnd);
+  // Appends at the end, after the bar line that is due unless the item is a signature.
   void AppendItem(std::unique_ptr<TNotatedItem> item);
+  // The bar line of a bar that the last piece ended, once something follows it.
+  void PutDueBarLine();
+  // The end of the bar that holds tick t.
+  int64_t NextBarEnd(int64_t t) const;
   void OnChannel(int64_t t, const TMidiMsg& msg);
   void NoteOn(int64_t t, int pitch);
   void NoteOff(int64_t t, int pitch);
@@ -136,6 +142,8 @@ private:
   bool cancelled = false;
   int droppedNotes = 0;
   int cutBar = 0;
+  int64_t barEnd = 0;   // of the bar being written
+  bool barDue = false;  // the last piece ended a bar
   // Bar lengths from the conductor's time signatures: (quantised time, ticks of a bar).
   std::vector<std::pair<int64_t, int>> meter;
 };
