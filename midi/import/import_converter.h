@@ -6,18 +6,19 @@
 //
 // Event times are rounded once, to the nearest line of the instruction's note grid, and no note
 // is shorter than one grid cell. Bars follow the conductor's time signatures: a bar line goes in
-// at each bar's end as the notes are written, and a note across it continues tied. The converter writes one stream of items without overlap:
-// every event first writes what sounds up to its quantised time. Notes whose starts meet form
-// one chord; a note keeps sounding until its own end, so a held note continues as tied members
-// of the chords that start under it. Every struck key of a chord arrives: a member whose
-// spelling collides with another takes another spelling of the same key.
+// at each bar's end as the notes are written, and a note across it continues tied. The converter
+// writes one stream of items without overlap: every event first writes what sounds up to its
+// quantised time. Notes whose starts meet form one chord; a note keeps sounding until its own end,
+// so a held note continues as tied members of the chords that start under it. Every struck key of a
+// chord arrives: a member whose spelling collides with another takes another spelling of the same
+// key.
 //
 // A walk stops at the end of the events, when the services' cancel test answers true (asked
 // before every event), or when the staff's free item slots fall to what the finishing passes
 // need: kImportFreeSlots, and kImportSlotsPerBar for each bar written so far, so that
-// signatures, tempos and the last bar always find room. The last case is remembered (WasCut, with the notes
-// left out and the bar they start in) so the caller can say so. Bars are counted by the time
-// signatures of the last BuildConductor (4/4 before the first). Each Build returns a new staff
+// signatures, tempos and the last bar always find room. The last case is remembered (WasCut, with
+// the notes left out and the bar they start in) so the caller can say so. Bars are counted by the
+// time signatures of the last BuildConductor (4/4 before the first). Each Build returns a new staff
 // owned by the caller. The import data and the services must outlive the converter.
 
 #include <cstdint>
