@@ -290,7 +290,7 @@ void TMidiImportConverter::NoteOn(int64_t t, int pitch) {
   for (int i = 0; i < soundingCount; ++i) {
     if (sounding[i].pitch != pitch) continue;
     // Struck twice in one cell: one note. Struck again later: the earlier note ends here, and
-    // its note-off, when it comes in this cell, is not the new note's.
+    // the next note-off of the key is still the earlier note's.
     if (sounding[i].start == currentTime) return;
     if (sounding[i].end == kHeld) owed = 1;
     EndWrittenNote(i);
@@ -310,7 +310,7 @@ void TMidiImportConverter::NoteOff(int64_t t, int pitch) {
   if (i < 0) return;
   TSounding& note = sounding[i];
   const int64_t end = Quantise(t);
-  if (note.owedOffs > 0 && end == note.start) {
+  if (note.owedOffs > 0) {  // the earlier note's, which ended where this one began
     --note.owedOffs;
     return;
   }
@@ -322,10 +322,15 @@ void TMidiImportConverter::NoteOff(int64_t t, int pitch) {
 
 void TMidiImportConverter::CloseAtEnd(int64_t trackEnd) {
   int64_t end = currentTime;
-  for (int i = 0; i < soundingCount; ++i) {
+  for (int i = 0; i < soundingCount;) {
     TSounding& note = sounding[i];
     if (note.end == kHeld) note.end = std::max(Quantise(trackEnd), note.start + noteGrid);
+    if (note.end <= currentTime) {
+      EndWrittenNote(i);  // the track ends where its note was written up to
+      continue;
+    }
     end = std::max(end, note.end);
+    ++i;
   }
   AdvanceTo(end);
 }

@@ -57,12 +57,33 @@ std::vector<TKeyNote> SoundedNotes(TMusicScore& score) {
   return notes;
 }
 
+// Every tied member finds a member at its position in the next note or chord.
+void ExpectTiesLand(const TMusicStaff& staff) {
+  const TNotatedItem* previous = nullptr;
+  for (int i = 1; i < staff.GetLastIndex(); ++i) {
+    const TNotatedItem* item = staff.GetItem(i);
+    if (!item->IsSongNoteClass()) continue;
+    if (previous) {
+      for (int m = 0; m < previous->GetMemberCount(); ++m) {
+        const TMusicNote* tied = previous->GetMember(m);
+        if (!tied->IsTieOut()) continue;
+        bool lands = false;
+        for (int n = 0; n < item->GetMemberCount(); ++n)
+          lands = lands || item->GetMember(n)->GetStaffPos() == tied->GetStaffPos();
+        EXPECT_TRUE(lands) << "the tie of item " << i - 1 << " at " << tied->GetStaffPos();
+      }
+    }
+    previous = item;
+  }
+}
+
 struct TEveryKeyCase {
   const char* what;
   int grid;                     // duration code of the note grid
   std::vector<TKeyNote> track;  // as played (a length of 0: no note-off before the end)
   uint32_t trackEnd;
   std::vector<TKeyNote> expected;
+  bool onsFirst = false;  // at one tick the note-ons come before the note-offs
 };
 
 class ImportEveryKeyTest : public test::ImportFixture {
@@ -79,6 +100,7 @@ protected:
     ScanImportInstructions(data, true, 18);
     data.ApplyOptionsToInstructions();
     ConvertInstructions();
+    for (int s = 0; s < score->GetStaffCount(); ++s) ExpectTiesLand(*score->GetStaff(s));
     return SoundedNotes(*score);
   }
 };
@@ -99,6 +121,11 @@ TEST_F(ImportEveryKeyTest, EveryStruckKeyArrivesWithItsStartAndLength) {
        {{0, 192, 60}, {192, 0, 64}},
        768,
        {{0, 192, 60}, {192, 576, 64}}},
+      {"a note without note-off ends with the track after a later note started",
+       4,
+       {{0, 0, 60}, {0, 384, 64}, {384, 1, 67}},
+       400,
+       {{0, 384, 60}, {0, 384, 64}, {384, 48, 67}}},
       {"a chromatic cluster: four keys a semitone apart",
        4,
        {{0, 384, 60}, {0, 384, 61}, {0, 384, 62}, {0, 384, 63}},
@@ -113,7 +140,19 @@ TEST_F(ImportEveryKeyTest, EveryStruckKeyArrivesWithItsStartAndLength) {
        4,
        {{0, 192, 60}, {192, 192, 62}, {384, 384, 60}},
        768,
-       {{0, 192, 60}, {192, 192, 62}, {384, 384, 60}}},
+       {{0, 192, 60}, {192, 192, 62}, {384, 384, 60}},
+       true},
+      {"a key struck again at the tick it ends, the note-on first",
+       4,
+       {{0, 192, 60}, {192, 384, 60}, {576, 192, 62}},
+       768,
+       {{0, 192, 60}, {192, 384, 60}, {576, 192, 62}},
+       true},
+      {"a key struck again while it is held",
+       4,
+       {{0, 384, 60}, {192, 384, 60}},
+       768,
+       {{0, 192, 60}, {192, 384, 60}}},
       {"quarter grid: times round once, to the nearest quarter",
        2,
        {{10, 170, 60}, {200, 100, 62}, {290, 95, 64}, {400, 340, 65}},
