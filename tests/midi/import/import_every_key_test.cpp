@@ -108,7 +108,8 @@ protected:
 TEST_F(ImportEveryKeyTest, EveryStruckKeyArrivesWithItsStartAndLength) {
   // A low note held for seven bars under a moving line, within one staff's chord span.
   std::vector<TKeyNote> heldBass = {{0, 768 * 7, 57}};
-  for (uint32_t t = 0; t < 768 * 7; t += 192) heldBass.push_back({t, 192, 64 + (t / 192) % 5});
+  for (uint32_t t = 0; t < 768 * 7; t += 192)
+    heldBass.push_back({t, 192, 64 + static_cast<int>(t / 192 % 5)});
   const TEveryKeyCase cases[] = {
       {"a held bass under moving notes", 4, heldBass, 768 * 7, heldBass},
       {"a note held across a later chord and past it",
@@ -173,7 +174,8 @@ TEST_F(ImportEveryKeyTest, EveryStruckKeyArrivesWithItsStartAndLength) {
 TEST_F(ImportEveryKeyTest, TheCoarseGridWritesNothingShorter) {
   // Jittered eighths and sixteenths on a quarter grid.
   TEveryKeyCase c{"", 2, {}, 768 * 4, {}};
-  for (uint32_t t = 0; t < 768 * 4; t += 72) c.track.push_back({t + t % 7, 60, 60 + t % 12});
+  for (uint32_t t = 0; t < 768 * 4; t += 72)
+    c.track.push_back({t + t % 7, 60, 60 + static_cast<int>(t % 12)});
   Import(c);
   const TMusicStaff& staff = *score->GetStaff(0);
   for (int i = 0; i <= staff.GetLastIndex(); ++i) {
