@@ -280,7 +280,9 @@ void TMidiImportConverter::EndWrittenNote(int i) {
     }
     if (auto* chord = dynamic_cast<TChordData*>(lastPiece)) chord->Update();
   }
-  sounding[i] = sounding[--soundingCount];
+  // The list keeps its order: earlier notes keep their spellings first in a chord.
+  std::copy(sounding + i + 1, sounding + soundingCount, sounding + i);
+  --soundingCount;
 }
 
 void TMidiImportConverter::NoteOn(int64_t t, int pitch) {
