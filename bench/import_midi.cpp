@@ -2,8 +2,9 @@
 //
 // A developer program: imports a MIDI file as a user would through the import wizard, with
 // the wizard's options and the given note grid (default: the wizard's), and writes the score
-// text. Prints the reader's warnings on standard error. Exit 0 on success; 1, with the
-// reader's message, when the reader failed or the file could not be read or written.
+// text. Prints the reader's warnings and each of the importer's alerts (what it left out) on
+// standard error. Exit 0 on success; 1, with the reader's message, when the reader failed or
+// the file could not be read or written.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,8 +14,16 @@
 #include "midi/import/import_shell.h"
 #include "notation/files/text/score_text_file.h"
 #include "notation/staff/music_score.h"
+#include "utils/alert_log.h"
 
 namespace {
+
+class TStandardErrorAlertLog : public kvt::TAlertLog {
+public:
+  void AddLine(std::string_view line) override {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
+};
 
 // Answers as a user who takes the wizard's defaults with the chosen grid, goes on past
 // warnings and stops at errors.
@@ -31,6 +40,7 @@ public:
     failed = true;
   }
   bool UseImportWizard() override { return true; }
+  kvt::TAlertLog& Alerts() override { return alerts; }
   bool RunImportWizard(kvt::TKVTImportData& data) override {
     if (grid >= 0) data.GetOptions().noteResolution = grid;
     data.ApplyOptionsToInstructions();
@@ -40,6 +50,7 @@ public:
 
 private:
   int grid;
+  TStandardErrorAlertLog alerts;
 };
 
 int Usage() {

@@ -42,11 +42,11 @@ public:
 
   void NoteCut(const TMidiImportConverter& converter, int track) {
     if (!converter.WasCut()) return;
-    char line[160];
+    char line[200];
     std::snprintf(line, sizeof line,
-                  "MIDI import: a staff from track %d is full; the rest of that track was not "
+                  "MIDI import: a staff from track %d is full; %d notes from bar %d on were not "
                   "imported.",
-                  track);
+                  track, converter.GetDroppedNotes(), converter.GetCutBar());
     shell.Alerts().AddLine(line);
   }
 

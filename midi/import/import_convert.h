@@ -25,7 +25,8 @@ void ScanImportInstructions(TKVTImportData& data, bool extractChannels, int maxC
 // Executes the instruction list: the conductor's tempos, signatures and keys, a staff per
 // instruction, lyric staves (lyricMode 0 none, 1 lyric events, 2 karaoke texts), then the
 // finishing passes. Staves past the score's limit are left out, and a track cut short by a
-// full staff loses the rest of its events; both are reported to the shell's alert log.
+// full staff loses the rest of its events; both are reported to the shell's alert log (the
+// second with the notes left out and the bar where they start).
 // When the user cancels, the partly built score is returned and cancelled is set: the caller
 // deletes it. A score always holds at least one staff.
 std::unique_ptr<TMusicScore> ConvertImportToScore(TKVTImportData& data, int lyricMode,

@@ -41,7 +41,8 @@ std::vector<TTimedItem> ItemsOfType(const TMusicStaff& staff, TNotatedItemType t
   return found;
 }
 
-bool HasRoom(const TMusicStaff& staff) { return staff.GetFreeItemCount() >= kImportFreeSlots; }
+// The converter kept the room these items need, so they may fill the staff.
+bool HasRoom(const TMusicStaff& staff) { return !staff.IsFull(); }
 
 // Inserts at the tick time: before the first duration-bearing item when an item starts exactly
 // there (never before index 1), else where InsertItemAtTime splits.
@@ -107,7 +108,6 @@ bool FinishImportStaff(TMusicStaff& staff, const TMusicStaff& conductor,
   if (Cancelled(services)) return false;
   AutoInsertBarLines(staff, true);
   MakeAccidentalsExplicit(staff);
-  AuditStaffRange(staff);
   if (Cancelled(services)) return false;
   const bool compound = instruction.Has(kImportCompoundTime);
   NormalizeDurations(staff, compound, ImportGridTicks(instruction.restResolution));
@@ -117,8 +117,8 @@ bool FinishImportStaff(TMusicStaff& staff, const TMusicStaff& conductor,
   if (Cancelled(services)) return false;
   const bool hasLyrics = staff.GetLyrics() && staff.GetLyrics()->GetCount() > 0;
   if (instruction.Has(kImportAutoBeam) && !hasLyrics) AutoBeamAuditedStaff(staff, compound);
+  // Ends with the accidental audit.
   NormalizeChords(staff);
-  AuditAccidentals(staff);
   return !Cancelled(services);
 }
 

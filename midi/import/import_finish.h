@@ -4,8 +4,9 @@
 // durations, consolidated rests and beams; the score gets staves of one length, boundaries
 // around the notes, and the conductor's tempos.
 //
-// Both stop at the services' cancel test. Items are inserted only while the staff keeps
-// kImportFreeSlots free slots.
+// Both stop at the services' cancel test. Items are inserted while the staff is not full: the
+// converter left the room that signatures, bar lines, the padding of the last bar and the
+// tempos need.
 
 #include <vector>
 

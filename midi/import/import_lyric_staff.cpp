@@ -125,7 +125,10 @@ std::unique_ptr<TMusicStaff> TMidiImportConverter::BuildLyricStaff(TSMFTrackData
     previous = time;
     written = true;
   }
-  if (written && !cancelled) NoteOff(previous + 192, kLyricPitch);
+  if (written && !cancelled) {
+    NoteOff(previous + 192, kLyricPitch);
+    CloseAtEnd(previous + 192);
+  }
   if (!cancelled && written) {
     auto line = std::make_unique<TLyricText>();
     TStaffLyrics& lyrics = staff->MakeLyrics();

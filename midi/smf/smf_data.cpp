@@ -60,6 +60,7 @@ void TSMFTrackData::Reset() {
   texts.Clear();
   textCount = 0;
   port = 0;
+  endTime = 0;
   names.ClearAll();
 }
 

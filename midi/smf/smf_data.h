@@ -64,8 +64,12 @@ public:
   const char* GetInstrumentName() const { return names.GetItem(1); }
   void SetName(const std::string& text);
   void SetInstrumentName(const std::string& text);
+  // Where the track ends (its end-of-track time, 192 per quarter); 0 until the reader sets it.
+  // Notes still sounding there end there.
+  uint32_t GetEndTime() const { return endTime; }
+  void SetEndTime(uint32_t time) { endTime = time; }
 
-  // Events emptied, filter off, texts cleared, port 0, names cleared.
+  // Events emptied, filter off, texts cleared, port 0, names cleared, end time 0.
   void Reset();
 
   // Rewinds the text stream; true when a non-empty record of the kind stands after time 0.
@@ -79,6 +83,7 @@ private:
   TKRVSegRamStream texts;
   int textCount = 0;
   int port = 0;
+  uint32_t endTime = 0;
   TKVMultiField names;
 };
 

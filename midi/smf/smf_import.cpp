@@ -1,6 +1,7 @@
 #include "midi/smf/smf_import.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -18,6 +19,12 @@ int64_t TSMFImport::ScaleTime(int64_t t, int d) {
   const int64_t q = kSMFDivision / d;
   const int64_t r = kSMFDivision % d;
   return t * q + (t % d) * r / d + (t / d) * r;
+}
+
+int TSMFImport::TempoBpm(uint32_t microseconds) {
+  const uint64_t us = std::max<uint32_t>(microseconds, 1);
+  const uint64_t bpm = (60000000u + us / 2) / us;
+  return static_cast<int>(std::clamp<uint64_t>(bpm, kSMFMinTempoBpm, kSMFMaxTempoBpm));
 }
 
 void TSMFImport::OnHeader(int format, int trackCount, int division) {
@@ -60,6 +67,8 @@ void TSMFImport::OnTrackStart() {
 
 void TSMFImport::OnTrackEnd() {
   if (!current) return;
+  const int64_t end = ScaleTime(GetRunningTime(), fileDivision);
+  current->SetEndTime(static_cast<uint32_t>(std::min<int64_t>(end, INT32_MAX)));
   if (data.GetTrackCount() > 0 && current->GetEvents().IsEmpty() && !current->HasTexts()) {
     current.reset();
     return;
@@ -106,8 +115,7 @@ void TSMFImport::OnTempo(uint32_t microseconds) {
   TSMFTrackData* first = FirstTrack();
   uint32_t time = 0;
   if (microseconds == 0 || !first || !EventTime(time)) return;
-  const int bpm = static_cast<int>(60000000u / microseconds);
-  first->GetEvents().AddTempo(time, bpm);
+  first->GetEvents().AddTempo(time, TempoBpm(microseconds));
 }
 
 void TSMFImport::OnTimeSignature(int nn, int dd, int cc, int bb) {

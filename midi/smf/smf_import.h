@@ -10,6 +10,9 @@
 // - Tracks from the 257th on keep no events or texts (an import instruction names tracks
 //   0-255); their tempos and time signatures still reach the first track. One warning.
 // - A track whose event store is full drops the rest, with one warning per track.
+// - A tempo meta becomes a record of whole beats per minute, rounded to the nearest and held
+//   to kSMFMinTempoBpm..kSMFMaxTempoBpm (a meta of 0 is ignored).
+// - Each track's end time is the time of its end (its last event when the end is missing).
 // - The data and services must outlive the reader.
 
 #include <cstdint>
@@ -22,6 +25,10 @@ namespace kvt {
 
 // Tracks that keep their contents.
 inline constexpr int kSMFMaxStoredTracks = 256;
+// The tempos a file can set, in quarter notes per minute: a tempo item holds no less, and a
+// faster one is taken as a damaged value rather than music.
+inline constexpr int kSMFMinTempoBpm = 4;
+inline constexpr int kSMFMaxTempoBpm = 1000;
 
 class TSMFImport : public TSMFInStream {
 public:
@@ -30,6 +37,8 @@ public:
 
   // File ticks t at division d (above 0) as ticks of 192 per quarter, rounded down.
   static int64_t ScaleTime(int64_t t, int d);
+  // Whole beats per minute of a tempo meta (above 0): rounded, held to the range above.
+  static int TempoBpm(uint32_t microseconds);
 
 protected:
   void OnHeader(int format, int trackCount, int division) override;

@@ -50,17 +50,21 @@ TEST_F(ImportConverterTest, ALongNoteBecomesTiedNotesWithTheLastUntied) {
   EXPECT_EQ(OfType(*s.GetStaff(0), kItemBarLine).size(), 4u);  // the ends and two bar lines
 }
 
-TEST_F(ImportConverterTest, ANoteShorterThanTheGridLastsTwelveTicks) {
-  Tracks(1);
-  Note(0, 0, 60, 0, 2);
-  Note(0, 0, 62, 192, 384);
-  ScanImportInstructions(data, true, 18);
-  // The shortest rest kept: the note is not stretched over the rest after it.
-  data.GetInstructions()[0].restResolution = 6;
-  TMusicScore& s = ConvertInstructions();
-  const auto notes = Notes(*s.GetStaff(0));
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_EQ(notes[0]->GetDuration(), 12);
+TEST_F(ImportConverterTest, ANoteShorterThanTheGridLastsOneGridCell) {
+  for (int code = 2; code <= 6; ++code) {
+    SCOPED_TRACE(code);
+    Tracks(1);
+    Note(0, 0, 60, 0, 2);
+    Note(0, 0, 62, 768, 1152);
+    ScanImportInstructions(data, true, 18);
+    // The shortest rest kept: the note is not stretched over the rest after it.
+    data.GetInstructions()[0].noteResolution = static_cast<uint8_t>(code);
+    data.GetInstructions()[0].restResolution = 6;
+    TMusicScore& s = ConvertInstructions();
+    const auto notes = Notes(*s.GetStaff(0));
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0]->GetDuration(), 768 >> code);
+  }
 }
 
 TEST_F(ImportConverterTest, CollidingSpellingsInAChordTakeTheOtherSpelling) {
@@ -296,8 +300,8 @@ TEST_F(ImportConverterTest, AFullStaffStopsItsTrackAndSaysSo) {
   std::unique_ptr<TMusicStaff> staff =
       converter.BuildInstructionStaff(instruction, data.GetTrack(0));
   EXPECT_TRUE(converter.WasCut());
-  EXPECT_GE(staff->GetFreeItemCount(), kImportFreeSlots - 1);
-  EXPECT_LT(staff->GetFreeItemCount(), kImportFreeSlots + 2);
+  EXPECT_GE(staff->GetFreeItemCount(), kImportFreeSlots);
+  EXPECT_GT(converter.GetDroppedNotes(), 0);
 }
 
 }  // namespace

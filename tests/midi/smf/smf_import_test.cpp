@@ -102,9 +102,18 @@ TEST_F(SmfImportTest, ReadsTheFileAsTheByteTableSays) {
        "Unexpected running status", 0, 0, 0x00643C90},
       {"tempo 500,000", Header(1, 192) + Track(Bytes{0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20} + kEnd),
        true, "", 0, 0, 0x1007A120},
-      {"tempo 700,000 stored by whole bpm",
+      {"tempo 700,000 stored by the nearest whole bpm (86)",
        Header(1, 192) + Track(Bytes{0, 0xFF, 0x51, 3, 0x0A, 0xAE, 0x60} + kEnd), true, "", 0, 0,
-       0x10000000u | 705882u},
+       0x10000000u | 697674u},
+      {"tempo 666,667 rounds to 90 bpm",
+       Header(1, 192) + Track(Bytes{0, 0xFF, 0x51, 3, 0x0A, 0x2C, 0x2B} + kEnd), true, "", 0, 0,
+       0x10000000u | 666666u},
+      {"tempo 1 is held to the fastest tempo",
+       Header(1, 192) + Track(Bytes{0, 0xFF, 0x51, 3, 0, 0, 1} + kEnd), true, "", 0, 0,
+       0x10000000u | (60000000u / kSMFMaxTempoBpm)},
+      {"the slowest tempo meta is held to the slowest tempo",
+       Header(1, 192) + Track(Bytes{0, 0xFF, 0x51, 3, 0xFF, 0xFF, 0xFF} + kEnd), true, "", 0, 0,
+       0x10000000u | (60000000u / kSMFMinTempoBpm)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,6 +206,16 @@ TEST_F(SmfImportTest, ATrackWithOnlyItsEndAfterTheFirstIsDropped) {
   ASSERT_EQ(data.GetTrackCount(), 2);
   EXPECT_TRUE(data.GetTrack(0)->GetEvents().IsEmpty());
   EXPECT_EQ(Events(1).size(), 1u);
+}
+
+TEST_F(SmfImportTest, ATrackEndsWhereItsEndStandsOrAtItsLastEvent) {
+  // Division 96: a note struck at 48 whose note-off never comes.
+  const Bytes notes = {48, 0x90, 60, 100};
+  ASSERT_TRUE(Read(Header(1, 96) + Track(notes + Bytes{0x81, 0x00, 0xFF, 0x2F, 0})).ok);
+  EXPECT_EQ(data.GetTrack(0)->GetEndTime(), 96u + 256u);
+  data.Reset(0);
+  Read(Header(1, 96) + Track(notes + Bytes{24, 0x80, 60, 0}));  // no end: the file is cut
+  EXPECT_EQ(data.GetTrack(0)->GetEndTime(), 144u);
 }
 
 TEST_F(SmfImportTest, ACutFileKeepsWhatWasSoundAndSaysSo) {
