@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/utils/temp_folder.h"
+#include "tests/utils/temp_settings.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -77,14 +77,12 @@ TEST(RecentFiles, AddMovesToTheTopAndTheOldestFallsOff) {
 class RecentFilesStoreTest : public testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(folder.IsValid());
-    settings.SetRegistryMode(false);
-    const std::string ini = folder / "settings.ini";
-    settings.SetProfileLocation(nullptr, ini.c_str());
+    ASSERT_TRUE(temp.IsValid());
     listPath = folder / "FileMRU.dat";
   }
-  TTempFolder folder;
-  TSysInfo settings;
+  test::TTempSettings temp;
+  const TTempFolder& folder = temp.Folder();
+  TSysInfo& settings = temp.Store();
   std::string listPath;
 };
 

@@ -3,7 +3,7 @@
 #include "app/shell/upgrade_check.h"
 
 #include "app/shell/file_services.h"
-#include "tests/utils/temp_folder.h"
+#include "tests/utils/temp_settings.h"
 #include "utils/sys_info.h"
 
 #include <gtest/gtest.h>
@@ -138,12 +138,9 @@ TEST_F(UpgradeCheckTest, NoServerNoThread) {
 }
 
 TEST_F(UpgradeCheckTest, StartsOnlyWhenOnAndAServerIsSet) {
-  TTempFolder folder;
-  ASSERT_TRUE(folder.IsValid());
-  TSysInfo settings;
-  settings.SetRegistryMode(false);
-  const std::string ini = folder / "settings.ini";
-  settings.SetProfileLocation(nullptr, ini.c_str());
+  test::TTempSettings temp;
+  ASSERT_TRUE(temp.IsValid());
+  TSysInfo& settings = temp.Store();
   {
     TFileServices files(settings, log);
     EXPECT_TRUE(files.Web().upgradeServer.empty()) << "no server by default";

@@ -14,7 +14,7 @@
 #include "app/dialogs/base/app_property_dialog.h"
 #include "app/dialogs/base/app_property_page.h"
 #include "tests/tools/test_app.h"
-#include "tests/utils/temp_folder.h"
+#include "tests/utils/temp_settings.h"
 #include "tools/message_box_service.h"
 #include "tools/property_tab.h"
 #include "utils/sys_info.h"
@@ -69,10 +69,7 @@ private:
 class AppPropertyDialogTest : public testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(folder.IsValid());
-    settings.SetRegistryMode(false);
-    const std::string ini = folder / "settings.ini";
-    settings.SetProfileLocation(nullptr, ini.c_str());
+    ASSERT_TRUE(temp.IsValid());
     test::TestApp().settings = &settings;
     test::TestApp().ClearHelp();
   }
@@ -94,8 +91,8 @@ protected:
     return shown;
   }
 
-  TTempFolder folder;
-  TSysInfo settings;
+  test::TTempSettings temp;
+  TSysInfo& settings = temp.Store();
 };
 
 TEST_F(AppPropertyDialogTest, ReopensOnTheTabLeftLastTimeExceptForTheTwoFixedDialogs) {

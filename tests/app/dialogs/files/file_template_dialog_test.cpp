@@ -11,7 +11,7 @@
 
 #include "tests/app/dialogs/midi_import/modal_helper.h"
 #include "tests/tools/test_app.h"
-#include "tests/utils/temp_folder.h"
+#include "tests/utils/temp_settings.h"
 #include "tools/message_box_service.h"
 #include "tools/property_tab.h"
 #include "utils/sys_info.h"
@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 class FileTemplateDialogTest : public testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(folder.IsValid());
-    settings.SetRegistryMode(false);
-    const std::string ini = folder / "settings.ini";
-    settings.SetProfileLocation(nullptr, ini.c_str());
+    ASSERT_TRUE(temp.IsValid());
     test::TestApp().settings = &settings;
     templates = folder / "Templates";
     fs::create_directories(fs::path(templates) / "Choir");
@@ -48,8 +45,9 @@ protected:
     QTest::mouseClick(dialog.Control(id), Qt::LeftButton);
   }
 
-  TTempFolder folder;
-  TSysInfo settings;
+  test::TTempSettings temp;
+  const TTempFolder& folder = temp.Folder();
+  TSysInfo& settings = temp.Store();
   std::string templates;
 };
 
