@@ -29,6 +29,7 @@ class TMusicStaff;
 // The dialogs of the editing commands.
 enum class TEditDialog : int {
   kGoto,             // "Goto Measure" (38)
+  kZoom,             // "Editor Zoom" (50)
   kTranspose,        // "Staff Transpose" (66)
   kRespellWarning,   // "Staff Audit Enharmonic Spelling Warning" (73)
   kItemProperties,   // the notation property dialog (51, 160, 224, item inserts)
@@ -102,6 +103,8 @@ public:
 
   // Each answers true for OK, false for Cancel (or when the dialog is not available).
   virtual bool Goto(QWidget* parent, TGotoRequest& request) = 0;
+  // zoom: the score's zoom in, the chosen level's zoom out.
+  virtual bool Zoom(QWidget* parent, int& zoom) = 0;
   virtual bool Transpose(QWidget* parent, TTransposeChoice& choice) = 0;
   // Modal until the user proceeds or goes back; "Show Next Chord" calls steps.ShowNext().
   virtual TRespellAnswer RespellWarning(QWidget* parent, TRespellWarnSteps& steps) = 0;
@@ -123,6 +126,7 @@ class TNullEditDialogs final : public TEditDialogs {
 public:
   bool IsAvailable(TEditDialog) const override { return false; }
   bool Goto(QWidget*, TGotoRequest&) override { return false; }
+  bool Zoom(QWidget*, int&) override { return false; }
   bool Transpose(QWidget*, TTransposeChoice&) override { return false; }
   TRespellAnswer RespellWarning(QWidget*, TRespellWarnSteps&) override {
     return TRespellAnswer::kGotoEditor;

@@ -2,10 +2,12 @@
 
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/editor/editor_zoom.h"
+#include "tools/message_box_service.h"
 
 namespace kvt {
 
@@ -17,9 +19,11 @@ TZoomDialog::TZoomDialog(QWidget* parent, int zoom, int normalSize)
     levels->addItem(QString::fromStdString(ZoomLevelText(i, normalSize)));
   levels->setCurrentRow(std::clamp(ZoomDialogChoice(zoom), 0, kZoomDialogLevels - 1));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TZoomDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TZoomDialog::reject);
-  connect(levels, &QListWidget::itemDoubleClicked, this, &TZoomDialog::accept);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  connect(levels, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(levels);
   layout->addWidget(buttons);

@@ -1,6 +1,8 @@
 #include "app/dialogs/midi_import/import_options_page.h"
 
+#include <QFormLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "app/dialogs/midi_import/import_choice_lists.h"
 #include "tools/combo_box.h"
@@ -16,30 +18,44 @@ TImportOptionsDlg::TImportOptionsDlg(TKVPropertyDialog* dialog, TSysInfo* settin
 void TImportOptionsDlg::CreateControls(QWidget& window) {
   static const char* const kTexts[4] = {"Notate Pedal Marks", "Insert Instrument Changes",
                                         "Automatic Beam", "Detect Compound Time"};
+  static constexpr int32_t kFlagIds[4] = {kPedalMarksId, kPatchChangesId, kAutoBeamId,
+                                          kCompoundTimeId};
+  auto* layout = new QVBoxLayout(&window);
   for (int i = 0; i < 4; ++i) {
     flags[i] = new QCheckBox(QString::fromUtf8(kTexts[i]), &window);
-    flags[i]->setGeometry(12, 12 + i * 26, 260, 24);
+    SetControlId(flags[i], kFlagIds[i]);
+    layout->addWidget(flags[i]);
   }
-  auto label = [&window](const char* text, int y) {
-    auto* l = new QLabel(QString::fromUtf8(text), &window);
-    l->setGeometry(12, y, 220, 24);
-  };
-  auto list = [&window](bool rests, int y) {
+  auto list = [&window](bool rests) {
     auto* box = new TKRVComboBox(&window, false, 0);
     box->FillItems(ImportResolutionNames(rests));
     box->SetTransferMode(TKRVComboBox::kTransferIndex);
-    box->setGeometry(240, y, 180, 24);
     return box;
   };
-  label("Note Resolution:", 120);
-  noteResolution = list(false, 120);
-  label("Rest Resolution:", 152);
-  restResolution = list(true, 152);
+  auto* fields = new QFormLayout;
+  auto addRow = [&window, fields](const char* text, QWidget* field) {
+    auto* label = new QLabel(QString::fromUtf8(text), &window);
+    label->setBuddy(field);
+    fields->addRow(label, field);
+  };
+  noteResolution = list(false);
+  SetControlId(noteResolution, kNoteResolutionId);
+  addRow("&Note Resolution:", noteResolution);
+  restResolution = list(true);
+  SetControlId(restResolution, kRestResolutionId);
+  addRow("&Rest Resolution:", restResolution);
+  layout->addLayout(fields);
   extractChannels = new QCheckBox(QStringLiteral("Separate MIDI channels"), &window);
-  extractChannels->setGeometry(12, 188, 260, 24);
-  label("Maximum single track chord size:", 220);
+  SetControlId(extractChannels, kExtractChannelsId);
+  layout->addWidget(extractChannels);
+  auto* chordFields = new QFormLayout;
   maxChordSize = new TEditNumber(&window, kImportMinChordSize, kImportMaxChordSize, 1);
-  maxChordSize->setGeometry(240, 220, 60, 24);
+  SetControlId(maxChordSize, kMaxChordSizeId);
+  auto* chordLabel = new QLabel(QStringLiteral("&Maximum single track chord size:"), &window);
+  chordLabel->setBuddy(maxChordSize);
+  chordFields->addRow(chordLabel, maxChordSize);
+  layout->addLayout(chordFields);
+  layout->addStretch();
 }
 
 void TImportOptionsDlg::TransferData(TTransferDirection direction) {

@@ -1,14 +1,15 @@
 #pragma once
 // TImportOptionsDlg: the "Import" page (582) of the options dialog, the default import options
-// kept in the settings section "Import": the four notate options (101 to 104), "Note
-// Resolution:" (105), "Rest Resolution:" (106), "Separate MIDI channels" (107) and "Maximum
-// single track chord size:" (108, 2 to 127). The page reads the eight settings when it is made
+// kept in the settings section "Import": the four notate options, "Note Resolution:", "Rest
+// Resolution:", "Separate MIDI channels" and "Maximum single track chord size:" (2 to 127),
+// each registered under its id below. The page reads the eight settings when it is made
 // and writes all eight back when the options dialog closes with OK.
 //
 // The settings store outlives the page (null: the defaults, nothing written).
 
 #include <QCheckBox>
 #include <QPointer>
+#include <cstdint>
 #include <memory>
 
 #include "midi/import/import_data.h"
@@ -22,6 +23,15 @@ class TSysInfo;
 
 class TImportOptionsDlg : public TKVPropertyPage {
 public:
+  static constexpr int32_t kPedalMarksId = 101;
+  static constexpr int32_t kPatchChangesId = 102;
+  static constexpr int32_t kAutoBeamId = 103;
+  static constexpr int32_t kCompoundTimeId = 104;
+  static constexpr int32_t kNoteResolutionId = 105;
+  static constexpr int32_t kRestResolutionId = 106;
+  static constexpr int32_t kExtractChannelsId = 107;
+  static constexpr int32_t kMaxChordSizeId = 108;
+
   TImportOptionsDlg(TKVPropertyDialog* dialog, TSysInfo* settings);
 
   const TImportOptions& Options() const { return options; }

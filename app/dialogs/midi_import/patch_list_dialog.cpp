@@ -1,9 +1,9 @@
 #include "app/dialogs/midi_import/patch_list_dialog.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <map>
 
+#include "app/dialogs/base/file_dialogs.h"
 #include "midi/import/instrument_tree_store.h"
 #include "midi/import/instrument_values.h"
 #include "notation/context/instrument_def.h"
@@ -113,14 +113,12 @@ const TInstrumentTreeItem* TKVPatchListDlg::SelectedNode() const {
 }
 
 std::string TKVPatchListDlg::ChooseTreeFile() {
-  QFileDialog dialog(this);
-  dialog.setNameFilter(QStringLiteral("KVT Instrument Lists (*.kvtitree)"));
-  dialog.setDefaultSuffix(QStringLiteral("kvtitree"));
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setOption(QFileDialog::ReadOnly, false);
-  dialog.setDirectory(QFileInfo(QString::fromStdString(store.GetDefaultPath())).absolutePath());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front().toStdString();
+  TOpenSaveData data;
+  data.filter = "KVT Instrument Lists|*.kvtitree|";
+  data.defaultExtension = "kvtitree";
+  data.initialFolder =
+      QFileInfo(QString::fromStdString(store.GetDefaultPath())).absolutePath().toStdString();
+  return RunFileOpenDialog(this, data) ? data.fileName : std::string();
 }
 
 void TKVPatchListDlg::ChangeList() {

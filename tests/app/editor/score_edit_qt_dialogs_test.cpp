@@ -13,7 +13,7 @@
 #include "app/editor/qt_edit_dialogs.h"
 #include "app/editor/respell_warn_dialog.h"
 #include "app/editor/staff_transpose_dialog.h"
-#include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "tests/tools/when_modal.h"
 #include "tools/edit_number.h"
 #include "tools/message_box_service.h"
 

@@ -12,14 +12,14 @@
 
 #include <memory>
 
-#include "midi/events/midi_msg.h"
-#include "midi/import/import_convert.h"
-#include "midi/import/import_data.h"
 #include "app/dialogs/midi_import/import_instruction_dialog.h"
 #include "app/dialogs/midi_import/import_list_page.h"
 #include "app/dialogs/midi_import/qt_midi_import_shell.h"
-#include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "midi/events/midi_msg.h"
+#include "midi/import/import_convert.h"
+#include "midi/import/import_data.h"
 #include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
 #include "tools/message_box_service.h"

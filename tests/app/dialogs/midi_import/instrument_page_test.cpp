@@ -10,11 +10,11 @@
 #include <fstream>
 #include <memory>
 
+#include "app/dialogs/midi_import/patch_list_dialog.h"
 #include "midi/import/instrument_tree_store.h"
 #include "midi/import/instrument_values.h"
-#include "app/dialogs/midi_import/patch_list_dialog.h"
 #include "notation/context/instrument_def.h"
-#include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "tests/tools/when_modal.h"
 #include "tools/edit_number.h"
 #include "tools/krv_edit.h"
 #include "tools/message_box_service.h"
