@@ -1,7 +1,8 @@
 #pragma once
 // TEditDialogs: the dialogs the editing commands open, as one upward service of the view's
-// host. The program's service (qt_edit_dialogs.h) shows Qt dialogs; TNullEditDialogs has none;
-// tests script the answers. A command whose dialog the service does not offer is disabled.
+// host. The program's service (app/shell/qt_edit_dialogs.h) shows the Qt dialogs of
+// app/dialogs/editor/; TNullEditDialogs has none; tests script the answers. A command whose
+// dialog the service does not offer is disabled.
 //
 // The service also keeps what the dialogs remember between uses: the last "Staff Transpose"
 // choice and the template item of each kind inserted through the property dialog.

@@ -37,7 +37,7 @@ QLabel* MakeLabel(QWidget* parent, const char* text, QWidget* buddy) {
 
 TImportInstructionDlg::TImportInstructionDlg(QWidget* parent, const TImportInstructionForm& form,
                                              int highestTrack)
-    : TKVDlgBase(parent, kImportInstructionDlgId) {
+    : TKVTAppDialog(parent, kImportInstructionDlgId) {
   setWindowTitle(QStringLiteral("Import Instruction"));
   auto* fields = new QFormLayout;
 
@@ -124,7 +124,7 @@ TImportInstructionForm TImportInstructionDlg::Form() const {
 
 void TImportInstructionDlg::accept() {
   if (!ControlsCanClose(*this)) return;
-  TKVDlgBase::accept();
+  TKVTAppDialog::accept();
 }
 
 bool EditImportInstruction(QWidget* parent, TSMFImportInstructions& instruction, int highestTrack,

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
+#include "app/dialogs/base/app_dialog.h"
 #include "midi/import/import_wizard_logic.h"
-#include "tools/kv_dlg_base.h"
 
 namespace kvt {
 
@@ -20,7 +20,7 @@ struct TSMFImportInstructions;
 
 inline constexpr int kImportInstructionDlgId = 581;
 
-class TImportInstructionDlg : public TKVDlgBase {
+class TImportInstructionDlg : public TKVTAppDialog {
 public:
   static constexpr int32_t kTrackId = 101;
   static constexpr int32_t kLowPitchId = 102;

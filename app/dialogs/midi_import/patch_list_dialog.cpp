@@ -41,7 +41,7 @@ void AddRows(TKVTreeItem& parent, const TInstrumentTreeItem& node,
 
 TKVPatchListDlg::TKVPatchListDlg(QWidget* parent, TInstrumentValues& values,
                                  TInstrumentTreeStore& store)
-    : TKVDlgBase(parent, kPatchListDlgId), values(values), store(store) {
+    : TKVTAppDialog(parent, kPatchListDlgId), values(values), store(store) {
   resize(360, 420);
   list = new TKVTreeListBox(this, nullptr, QPixmap(), 16, 16);
   list->setGeometry(10, 10, 340, 360);
@@ -129,7 +129,7 @@ void TKVPatchListDlg::ChangeList() {
 
 void TKVPatchListDlg::accept() {
   if (const TInstrumentTreeItem* node = SelectedNode()) FillValuesFromTreeNode(*node, values);
-  TKVDlgBase::accept();
+  TKVTAppDialog::accept();
 }
 
 }  // namespace kvt

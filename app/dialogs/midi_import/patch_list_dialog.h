@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "app/dialogs/base/app_dialog.h"
 #include "midi/import/instrument_tree.h"
-#include "tools/kv_dlg_base.h"
 
 namespace kvt {
 
@@ -24,7 +24,7 @@ inline constexpr int kPatchListDlgId = 547;
 inline constexpr int kPatchTreeId = 100;
 inline constexpr int kChangeListId = 101;
 
-class TKVPatchListDlg : public TKVDlgBase {
+class TKVPatchListDlg : public TKVTAppDialog {
 public:
   TKVPatchListDlg(QWidget* parent, TInstrumentValues& values, TInstrumentTreeStore& store);
   ~TKVPatchListDlg() override;

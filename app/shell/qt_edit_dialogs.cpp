@@ -1,10 +1,10 @@
-#include "app/editor/qt_edit_dialogs.h"
+#include "app/shell/qt_edit_dialogs.h"
 
+#include "app/dialogs/editor/goto_dialog.h"
+#include "app/dialogs/editor/respell_warn_dialog.h"
+#include "app/dialogs/editor/staff_transpose_dialog.h"
+#include "app/dialogs/editor/zoom_dialog.h"
 #include "app/editor/editor_zoom.h"
-#include "app/editor/goto_dialog.h"
-#include "app/editor/respell_warn_dialog.h"
-#include "app/editor/staff_transpose_dialog.h"
-#include "app/editor/zoom_dialog.h"
 #include "tools/message_box_service.h"
 
 namespace kvt {

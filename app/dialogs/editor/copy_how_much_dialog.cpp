@@ -1,4 +1,4 @@
-#include "app/editor/copy_how_much_dialog.h"
+#include "app/dialogs/editor/copy_how_much_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -12,7 +12,7 @@
 namespace kvt {
 
 TCopyHowMuchDialog::TCopyHowMuchDialog(QWidget* parent)
-    : TKVDlgBase(parent, kCmdCopySpecial),
+    : TKVTAppDialog(parent, kCmdCopySpecial),
       activeStaff(new QRadioButton(QStringLiteral("&Just the active staff"))),
       allStaves(new QRadioButton(QStringLiteral("&All open staves"))) {
   setWindowTitle(QStringLiteral("Copy Special"));

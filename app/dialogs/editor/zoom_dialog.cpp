@@ -1,4 +1,4 @@
-#include "app/editor/zoom_dialog.h"
+#include "app/dialogs/editor/zoom_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -12,7 +12,7 @@
 namespace kvt {
 
 TZoomDialog::TZoomDialog(QWidget* parent, int zoom, int normalSize)
-    : TKVDlgBase(parent, kCmdZoomDialog), levels(new QListWidget(this)) {
+    : TKVTAppDialog(parent, kCmdZoomDialog), levels(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("Editor Zoom"));
   SetControlId(levels, kLevelListId);
   for (int i = 1; i <= kZoomDialogLevels; ++i)
