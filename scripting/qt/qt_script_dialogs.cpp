@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -18,6 +17,9 @@
 #include <memory>
 
 #include "scripting/script_dialog_calls.h"
+#include "tools/format_message_box.h"
+#include "tools/kv_app_base.h"
+#include "tools/message_box_service.h"
 
 namespace kvt {
 
@@ -48,7 +50,8 @@ TQtScriptDialogs::~TQtScriptDialogs() = default;
 
 void TQtScriptDialogs::EnsureApplication() {
   if (QApplication::instance() != nullptr) return;
-  application = std::make_unique<QApplication>(applicationArgc, applicationArgv);
+  // The program's application base, so that boxes go through its message-box service.
+  application = std::make_unique<TKVAppBase>(applicationArgc, applicationArgv);
 }
 
 bool CanShowScriptDialogs() {
@@ -61,33 +64,18 @@ bool CanShowScriptDialogs() {
 
 TScriptAnswer TQtScriptDialogs::ShowMessage(const TScriptMessage& message) {
   EnsureApplication();
-  QMessageBox box(message.icon == TScriptIcon::kQuestion ? QMessageBox::Question
-                                                         : QMessageBox::Information,
-                  Text(message.caption), Text(message.text), QMessageBox::NoButton,
-                  Owner(message.owner));
-  QPushButton* first = nullptr;
-  QPushButton* second = nullptr;
+  uint32_t type = message.icon == TScriptIcon::kQuestion ? MB_ICONQUESTION : MB_ICONINFORMATION;
   switch (message.buttons) {
-    case TScriptButtons::kOkCancel:
-      first = box.addButton(QMessageBox::Ok);
-      second = box.addButton(QMessageBox::Cancel);
-      break;
-    case TScriptButtons::kYesNoCancel:
-      first = box.addButton(QMessageBox::Yes);
-      second = box.addButton(QMessageBox::No);
-      box.addButton(QMessageBox::Cancel);
-      break;
-    case TScriptButtons::kYesNo:
-      first = box.addButton(QMessageBox::Yes);
-      second = box.addButton(QMessageBox::No);
-      break;
+    case TScriptButtons::kOkCancel: type |= MB_OKCANCEL; break;
+    case TScriptButtons::kYesNoCancel: type |= MB_YESNOCANCEL; break;
+    case TScriptButtons::kYesNo: type |= MB_YESNO; break;
   }
-  box.setDefaultButton(message.defaultButton == 2 ? second : first);
-  box.exec();
-  switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Ok: return TScriptAnswer::kOk;
-    case QMessageBox::Yes: return TScriptAnswer::kYes;
-    case QMessageBox::No: return TScriptAnswer::kNo;
+  if (message.defaultButton == 2) type |= MB_DEFBUTTON2;
+  switch (
+      ShowOwnedMessageBox(Owner(message.owner), type, Text(message.caption), Text(message.text))) {
+    case IDOK: return TScriptAnswer::kOk;
+    case IDYES: return TScriptAnswer::kYes;
+    case IDNO: return TScriptAnswer::kNo;
     default: return TScriptAnswer::kCancel;
   }
 }
