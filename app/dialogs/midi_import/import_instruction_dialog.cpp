@@ -63,13 +63,11 @@ TImportInstructionDlg::TImportInstructionDlg(QWidget* parent, const TImportInstr
     channelGrid->addWidget(channels[c], c / 4, c % 4);
   }
 
-  static const char* const kOptionTexts[4] = {"Notate Pedal Marks", "Insert Instrument Changes",
-                                              "Automatic Beam", "Detect Compound Time"};
   static constexpr int32_t kOptionIds[4] = {kPedalMarksId, kPatchChangesId, kAutoBeamId,
                                             kCompoundTimeId};
   auto* optionGrid = new QGridLayout;
   for (int i = 0; i < 4; ++i) {
-    options[i] = new QCheckBox(QString::fromUtf8(kOptionTexts[i]), this);
+    options[i] = new QCheckBox(QString::fromUtf8(kImportNotateTexts[i]), this);
     SetControlId(options[i], kOptionIds[i]);
     optionGrid->addWidget(options[i], i / 2, i % 2);
   }

@@ -7,21 +7,20 @@
 //
 // The settings store outlives the page (null: the defaults, nothing written).
 
-#include <QCheckBox>
-#include <QPointer>
 #include <cstdint>
 #include <memory>
 
+#include "app/dialogs/base/app_property_page.h"
+#include "app/dialogs/midi_import/import_option_controls.h"
 #include "midi/import/import_data.h"
-#include "tools/property_page.h"
 
 namespace kvt {
 
-class TEditNumber;
-class TKRVComboBox;
 class TSysInfo;
 
-class TImportOptionsDlg : public TKVPropertyPage {
+inline constexpr int32_t kImportOptionsPageId = 582;
+
+class TImportOptionsDlg : public TKVTPropertyPage {
 public:
   static constexpr int32_t kPedalMarksId = 101;
   static constexpr int32_t kPatchChangesId = 102;
@@ -45,11 +44,7 @@ protected:
 private:
   TSysInfo* settings;
   TImportOptions options;
-  QPointer<QCheckBox> flags[4];
-  QPointer<TKRVComboBox> noteResolution;
-  QPointer<TKRVComboBox> restResolution;
-  QPointer<QCheckBox> extractChannels;
-  QPointer<TEditNumber> maxChordSize;
+  TImportOptionControls controls;
 };
 
 // The page for the options dialog (the caller adds it under "Import" and keeps it alive).
