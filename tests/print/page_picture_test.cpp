@@ -10,12 +10,12 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTimer>
 #include <sstream>
 
 #include "print/page_picture_file.h"
 #include "tests/print/print_fixture.h"
 #include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
 
 namespace kvt::test {
 namespace {
@@ -157,14 +157,12 @@ TEST_F(PagePictureTest, TheFileChoiceOffersSvgInTheRememberedFolder) {
   shell.folder = dir.path().toStdString();
   services.shell = &shell;
   QString filter, start;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->windowTitle(), "Export Graphic File");
-    filter = dialog->nameFilters().join(';');
-    start = dialog->directory().absolutePath();
-    dialog->selectFile(dir.filePath("picture"));
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
+  WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Export Graphic File");
+    filter = dialog.nameFilters().join(';');
+    start = dialog.directory().absolutePath();
+    dialog.selectFile(dir.filePath("picture"));
+    static_cast<QDialog&>(dialog).accept();  // QFileDialog hides it
   });
   std::string path;
   ASSERT_TRUE(ChoosePictureFile(nullptr, services, path));
@@ -173,10 +171,7 @@ TEST_F(PagePictureTest, TheFileChoiceOffersSvgInTheRememberedFolder) {
   EXPECT_EQ(path, Path("picture.svg"));
   EXPECT_EQ(shell.remembered, std::make_pair(0, Path("picture.svg")));
 
-  QTimer::singleShot(0, [] {
-    if (QWidget* dialog = QApplication::activeModalWidget())
-      static_cast<QDialog*>(dialog)->reject();
-  });
+  WhenModal<QFileDialog>([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).reject(); });
   EXPECT_FALSE(ChoosePictureFile(nullptr, services, path));
 }
 

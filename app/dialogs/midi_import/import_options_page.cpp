@@ -4,7 +4,7 @@
 
 namespace kvt {
 
-TImportOptionsDlg::TImportOptionsDlg(TKVPropertyDialog* dialog, TSysInfo* settings)
+TImportOptionsDlg::TImportOptionsDlg(TKVPropertyDialog* dialog, TSysInfo& settings)
     : TKVTPropertyPage(dialog, kImportOptionsPageId), settings(settings) {
   options.Load(settings);
 }
@@ -34,7 +34,7 @@ bool TImportOptionsDlg::ApplyPage() {
 }
 
 std::unique_ptr<TImportOptionsDlg> CreateImportOptionsPage(TKVPropertyDialog* dialog,
-                                                           TSysInfo* settings) {
+                                                           TSysInfo& settings) {
   return std::make_unique<TImportOptionsDlg>(dialog, settings);
 }
 

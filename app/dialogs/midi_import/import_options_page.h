@@ -5,7 +5,7 @@
 // each registered under its id below. The page reads the eight settings when it is made
 // and writes all eight back when the options dialog closes with OK.
 //
-// The settings store outlives the page (null: the defaults, nothing written).
+// The settings store outlives the page.
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +31,7 @@ public:
   static constexpr int32_t kExtractChannelsId = 107;
   static constexpr int32_t kMaxChordSizeId = 108;
 
-  TImportOptionsDlg(TKVPropertyDialog* dialog, TSysInfo* settings);
+  TImportOptionsDlg(TKVPropertyDialog* dialog, TSysInfo& settings);
 
   const TImportOptions& Options() const { return options; }
   void TransferData(TTransferDirection direction) override;
@@ -42,13 +42,13 @@ protected:
   void CreateControls(QWidget& window) override;
 
 private:
-  TSysInfo* settings;
+  TSysInfo& settings;
   TImportOptions options;
   TImportOptionControls controls;
 };
 
 // The page for the options dialog (the caller adds it under "Import" and keeps it alive).
 std::unique_ptr<TImportOptionsDlg> CreateImportOptionsPage(TKVPropertyDialog* dialog,
-                                                           TSysInfo* settings);
+                                                           TSysInfo& settings);
 
 }  // namespace kvt

@@ -42,7 +42,7 @@ TEST_F(ImportOptionsPageTest, ShowsTheSettingsAndStoresThemOnOkOnly) {
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok);
     TKVPropertyDialog dialog(nullptr, 901, 0);
-    std::unique_ptr<TImportOptionsDlg> page = CreateImportOptionsPage(&dialog, store.get());
+    std::unique_ptr<TImportOptionsDlg> page = CreateImportOptionsPage(&dialog, *store);
     dialog.AddPage("Import", page.get());
     dialog.Create();
     ASSERT_TRUE(page->HasWindow());
