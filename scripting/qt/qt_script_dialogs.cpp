@@ -1,21 +1,12 @@
 #include "scripting/qt/qt_script_dialogs.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFontDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <cstdlib>
 #include <memory>
 
+#include "scripting/qt/script_prompt_dialog.h"
 #include "scripting/script_dialog_calls.h"
 #include "tools/format_message_box.h"
 #include "tools/kv_app_base.h"
@@ -32,15 +23,6 @@ char* applicationArgv[] = {applicationName, nullptr};
 QWidget* Owner(void* owner) { return static_cast<QWidget*>(owner); }
 
 QString Text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-
-QDoubleSpinBox* RealBox(const TPromptRequest& request, int axis) {
-  auto* box = new QDoubleSpinBox;
-  box->setDecimals(2);
-  box->setSingleStep(0.1);
-  box->setRange(request.low[axis], request.high[axis]);
-  box->setValue(request.initial[axis]);
-  return box;
-}
 
 }  // namespace
 
@@ -83,69 +65,9 @@ TScriptAnswer TQtScriptDialogs::ShowMessage(const TScriptMessage& message) {
 bool TQtScriptDialogs::ShowPrompt(const TPromptRequest& request, TPromptValues& values,
                                   void* owner) {
   EnsureApplication();
-  QDialog dialog(Owner(owner));
-  dialog.setObjectName("KVTLuaDlg");
-  dialog.setWindowTitle("User Prompt");
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(Text(request.label)));
-  QLineEdit* text = nullptr;
-  QSpinBox* whole = nullptr;
-  QDoubleSpinBox* real[2] = {nullptr, nullptr};
-  QComboBox* list = nullptr;
-  switch (request.kind) {
-    case TPromptKind::kText:
-      text = new QLineEdit(Text(request.text));
-      text->setMaxLength(static_cast<int>(kMaxDialogTextChars));
-      layout->addWidget(text);
-      break;
-    case TPromptKind::kInteger:
-      whole = new QSpinBox;
-      whole->setRange(static_cast<int>(request.low[0]), static_cast<int>(request.high[0]));
-      whole->setValue(static_cast<int>(request.initial[0]));
-      layout->addWidget(whole);
-      break;
-    case TPromptKind::kReal:
-      real[0] = RealBox(request, 0);
-      layout->addWidget(real[0]);
-      break;
-    case TPromptKind::kCoord: {
-      auto* row = new QHBoxLayout;
-      for (int axis = 0; axis < 2; ++axis) {
-        real[axis] = RealBox(request, axis);
-        row->addWidget(real[axis]);
-      }
-      layout->addLayout(row);
-      break;
-    }
-    case TPromptKind::kList:
-      list = new QComboBox;
-      for (const std::string& entry : request.entries) list->addItem(Text(entry));
-      list->setCurrentIndex(request.choice);
-      layout->addWidget(list);
-      break;
-  }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  values.clear();
-  switch (request.kind) {
-    case TPromptKind::kText: values.emplace_back(text->text().toStdString()); break;
-    case TPromptKind::kInteger:
-      values.emplace_back(FinishPromptNumber(request, 0, whole->value()));
-      break;
-    case TPromptKind::kReal: values.emplace_back(FinishPromptNumber(request, 0, real[0]->value())); break;
-    case TPromptKind::kCoord:
-      for (int axis = 0; axis < 2; ++axis)
-        values.emplace_back(FinishPromptNumber(request, axis, real[axis]->value()));
-      break;
-    case TPromptKind::kList:
-      if (list->currentIndex() < 0) return false;
-      values.emplace_back(request.entries[static_cast<size_t>(list->currentIndex())]);
-      break;
-  }
-  return true;
+  TScriptPromptDlg dialog(Owner(owner), request);
+  if (dialog.exec() != IDOK) return false;
+  return dialog.Values(values);
 }
 
 bool TQtScriptDialogs::ShowFontChooser(TScriptFontChoice& choice, void* owner) {
