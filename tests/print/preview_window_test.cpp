@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -158,13 +157,10 @@ TEST_F(PreviewWindowTest, CopyAskingToAFileWritesThePictureThere) {
   QTemporaryDir dir;
   shell.folder = dir.path().toStdString();
   auto frame = Open();
-  test::WhenModal<TPreviewCopyDialog>([&dir](TPreviewCopyDialog& dialog) {
+  shell.chosen = dir.filePath("page.svg").toStdString();
+  test::WhenModal<TPreviewCopyDialog>([](TPreviewCopyDialog& dialog) {
     EXPECT_EQ(dialog.FileChoice()->text(), "&File (*.svg)");
     dialog.FileChoice()->setChecked(true);
-    test::WhenModal<QFileDialog>([&dir](QFileDialog& files) {
-      files.selectFile(dir.filePath("page"));
-      static_cast<QDialog&>(files).accept();
-    });
     dialog.accept();
   });
   frame->Commands().Execute(kCmPreviewCopyAsk);

@@ -27,6 +27,7 @@ QLineEdit* NameBoxOf(const QFileDialog& dialog) {
 TKVFileDialog::TKVFileDialog(QWidget* parent, TOpenSaveData& data)
     : QFileDialog(parent), data(data), types(SplitFileFilter(data.filter)) {
   setOption(QFileDialog::DontUseNativeDialog, true);
+  if (!data.title.empty()) setWindowTitle(QString::fromStdString(data.title));
   QStringList filters;
   for (const TFileFilterType& type : types) filters << NameFilterOf(type);
   setNameFilters(filters);

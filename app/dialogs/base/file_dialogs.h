@@ -17,6 +17,7 @@
 namespace kvt {
 
 struct TOpenSaveData {
+  std::string title;             // the window's title; empty: the dialog's own
   std::string filter;            // the file types, as file_filter.h writes them
   int filterIndex = 1;           // 1-based; after OK the type chosen
   std::string initialFolder;     // where the dialog starts
