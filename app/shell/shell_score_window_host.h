@@ -8,7 +8,6 @@
 // the ALSA sequencer exists, the editor's MIDI keyboard input reads the "MIDI In Ports" port.
 // Owned by the frame; outlives its score windows.
 
-#include <QStringList>
 #include <memory>
 #include <string>
 
