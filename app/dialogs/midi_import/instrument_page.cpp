@@ -20,6 +20,8 @@ TEditNumber* MakeNumber(QWidget& window, int minimum, int maximum) {
   auto* field = new TEditNumber(&window, minimum, maximum, 1);
   // An empty field stands for a mixed value.
   field->SetAllowEmpty(true);
+  // Room for the widest value ("-120") and a margin beside the arrows.
+  field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-1200")) + 24);
   return field;
 }
 
