@@ -1,7 +1,5 @@
 #include "print/page_picture_file.h"
 
-#include <QFileDialog>
-
 #include "print/page_picture.h"
 #include "tools/message_box_service.h"
 #include "utils/busy_cursor.h"
@@ -11,14 +9,11 @@ namespace kvt {
 
 bool ChoosePictureFile(QWidget* owner, const TPrintServices& services, std::string& path) {
   TPrintShell& shell = PrintShellOf(services);
-  QFileDialog dialog(owner, QString::fromLatin1(kPictureDialogTitle),
-                     QString::fromStdString(shell.FileDialogFolder(kPictureFolderKind)),
-                     QString::fromLatin1(kPictureFileFilter));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QString::fromLatin1(kPictureFileExtension));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  path = dialog.selectedFiles().front().toStdString();
+  const TPrintSaveRequest request{kPictureDialogTitle, kPictureFileFilter, kPictureFileExtension,
+                                  shell.FileDialogFolder(kPictureFolderKind)};
+  std::string chosen;
+  if (!shell.RunSaveDialog(owner, request, chosen)) return false;
+  path = chosen;
   shell.RememberFileDialogFolder(kPictureFolderKind, path);
   return true;
 }

@@ -17,8 +17,8 @@ TPreviewCopyDialog::TPreviewCopyDialog(QWidget* parent) : TKVDlgBase(parent, kCo
   toClipboard = new QRadioButton(QStringLiteral("&Clipboard"), group);
   toFile = new QRadioButton(QString::fromLatin1(kPictureFileChoiceText), group);
   toClipboard->setChecked(true);
-  SetControlId(toClipboard, kCopyToClipboardId);
-  SetControlId(toFile, kCopyToFileId);
+  SetControlId(toClipboard, kClipboardId);
+  SetControlId(toFile, kFileId);
   auto* choices = new QVBoxLayout(group);
   choices->addWidget(toClipboard);
   choices->addWidget(toFile);

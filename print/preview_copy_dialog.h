@@ -11,11 +11,12 @@ class QRadioButton;
 namespace kvt {
 
 inline constexpr int32_t kCopyPageDlgId = 591;
-inline constexpr int32_t kCopyToClipboardId = 101;
-inline constexpr int32_t kCopyToFileId = 102;
 
 class TPreviewCopyDialog : public TKVDlgBase {
 public:
+  static constexpr int32_t kClipboardId = 101;
+  static constexpr int32_t kFileId = 102;
+
   explicit TPreviewCopyDialog(QWidget* parent);
   bool ToFile() const;
   QRadioButton* FileChoice() const { return toFile; }

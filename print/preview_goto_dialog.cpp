@@ -19,7 +19,7 @@ TPreviewGotoDialog::TPreviewGotoDialog(QWidget* parent, int32_t minimum, int32_t
   setWindowTitle(QStringLiteral("Goto Page"));
   minimum = std::clamp(minimum, 1, kGotoPageMaximum);
   field = new TEditNumber(this, minimum, kGotoPageMaximum, 1);
-  SetControlId(field, kGotoPageFieldId);
+  SetControlId(field, kPageId);
   auto* label = new QLabel(QStringLiteral("&Page:"), this);
   label->setBuddy(field);
   auto* form = new QFormLayout;

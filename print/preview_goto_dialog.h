@@ -11,11 +11,12 @@ namespace kvt {
 class TEditNumber;
 
 inline constexpr int32_t kGotoPageDlgId = 632;
-inline constexpr int32_t kGotoPageFieldId = 101;
 inline constexpr int32_t kGotoPageMaximum = 30000;
 
 class TPreviewGotoDialog : public TKVDlgBase {
 public:
+  static constexpr int32_t kPageId = 101;
+
   // minimum: the first printed page number (1 without page numbers); current: the printed
   // number of the page shown.
   TPreviewGotoDialog(QWidget* parent, int32_t minimum, int32_t current);

@@ -19,6 +19,11 @@ TPlacementStore& PlacementStoreOf(const TPreviewServices& services) {
   return services.placement ? *services.placement : none;
 }
 
+TPreviewDialogs& PreviewDialogsOf(const TPreviewServices& services) {
+  static TQtPreviewDialogs qt;
+  return services.dialogs ? *services.dialogs : qt;
+}
+
 TCaretTimeSource& CaretTimeOf(const TPreviewServices& services) {
   static TNullCaretTimeSource none;
   return services.caretTime ? *services.caretTime : none;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 
+#include "print/preview_dialogs.h"
 #include "print/print_services.h"
 
 namespace kvt {
@@ -91,10 +92,13 @@ struct TPreviewServices {
   TCaretTimeSource* caretTime = nullptr;
   // The program's; a preview given none keeps its own for its lifetime.
   TPreviewOptions* options = nullptr;
+  TPreviewDialogs* dialogs = nullptr;  // null: the preview's Qt dialogs
 };
 
 // Each service, or its null version for a null member.
 TPlacementStore& PlacementStoreOf(const TPreviewServices& services);
 TCaretTimeSource& CaretTimeOf(const TPreviewServices& services);
+// The dialogs given, or the preview's Qt dialogs.
+TPreviewDialogs& PreviewDialogsOf(const TPreviewServices& services);
 
 }  // namespace kvt

@@ -20,8 +20,6 @@
 
 #include "draw/print/print_data.h"
 #include "print/page_picture_file.h"
-#include "print/preview_copy_dialog.h"
-#include "print/preview_goto_dialog.h"
 #include "print/preview_pictures.h"
 #include "print/preview_progress.h"
 #include "tools/command_table.h"
@@ -257,17 +255,17 @@ void TKVTPrintPreview::UpdateStatus() {
 
 void TKVTPrintPreview::GotoPage() {
   const int start = print.GetPageNumberStart();
-  TPreviewGotoDialog dialog(this, start > 0 ? start : 1, static_cast<int>(std::min<int64_t>(control->GetStatus().printedPage, INT_MAX)));
-  if (dialog.exec() != IDOK) return;
-  control->GoToPrintedPage(dialog.Value());
+  int32_t page = static_cast<int32_t>(std::min<int64_t>(control->GetStatus().printedPage, INT_MAX));
+  if (!PreviewDialogsOf(services).GotoPage(this, start > 0 ? start : 1, page)) return;
+  control->GoToPrintedPage(page);
 }
 
 void TKVTPrintPreview::CopyPage(bool ask) {
   std::string file;
   if (ask) {
-    TPreviewCopyDialog dialog(this);
-    if (dialog.exec() != IDOK) return;
-    if (dialog.ToFile() && !ChoosePictureFile(this, services.print, file)) return;
+    bool toFile = false;
+    if (!PreviewDialogsOf(services).AskCopyTarget(this, toFile)) return;
+    if (toFile && !ChoosePictureFile(this, services.print, file)) return;
   }
   const TPaperMeasures& paper = print.GetPaper();
   CopyPagePicture(this, print, paper.dpiX, paper.dpiY, file.empty() ? nullptr : &file,

@@ -19,6 +19,17 @@ namespace kvt {
 class TAlertLog;
 class TMessageBoxService;
 
+// What printing asks the program's save dialog: its title, the file types ("Description|*.ext|"),
+// the default extension (without the dot) and the folder it starts in.
+struct TPrintSaveRequest {
+  std::string title;
+  std::string filter;
+  std::string defaultExtension;
+  std::string folder;
+
+  bool operator==(const TPrintSaveRequest&) const = default;
+};
+
 // The application shell as printing sees it. UI thread only.
 class TPrintShell {
 public:
@@ -29,14 +40,18 @@ public:
   virtual std::string FileDialogFolder(int kind) = 0;
   // Remembers the folder of path (a file chosen in a dialog of that kind).
   virtual void RememberFileDialogFolder(int kind, const std::string& path) = 0;
+  // The program's save dialog; true on OK with path the file chosen.
+  virtual bool RunSaveDialog(QWidget* owner, const TPrintSaveRequest& request,
+                             std::string& path) = 0;
 };
 
-// No main window, no remembered folders.
+// No main window, no remembered folders, no file chosen.
 class TNullPrintShell final : public TPrintShell {
 public:
   QWidget* MainWindow() override { return nullptr; }
   std::string FileDialogFolder(int) override { return {}; }
   void RememberFileDialogFolder(int, const std::string&) override {}
+  bool RunSaveDialog(QWidget*, const TPrintSaveRequest&, std::string&) override { return false; }
 };
 
 struct TPrintServices {

@@ -29,14 +29,19 @@ QString FormatBoxText(const char* format, va_list args) {
 
 }  // namespace
 
+int ShowOwnedMessageBox(QWidget* window, uint32_t type, const QString& caption,
+                        const QString& text) {
+  if (window != nullptr)
+    return MessageBoxServiceOf().Show(GetCaptionedAncestor(window), type, caption, text);
+  return MessageBoxServiceOf().Show(nullptr, type | MB_TASKMODAL, caption, text);
+}
+
 int FormatMessageBoxV(QWidget* window, uint32_t type, const char* caption, const char* format,
                       va_list args) {
   KVT_PRECONDITION(format);
   const QString text = FormatBoxText(format, args);
-  const QString title = QString::fromUtf8(caption != nullptr ? caption : "");
-  if (window != nullptr)
-    return MessageBoxServiceOf().Show(GetCaptionedAncestor(window), type, title, text);
-  return MessageBoxServiceOf().Show(nullptr, type | MB_TASKMODAL, title, text);
+  return ShowOwnedMessageBox(window, type, QString::fromUtf8(caption != nullptr ? caption : ""),
+                             text);
 }
 
 int FormatMessageBox(QWidget* window, uint32_t type, const char* caption, const char* format, ...) {

@@ -6,9 +6,15 @@
 #include <cstdarg>
 #include <cstdint>
 
+class QString;
 class QWidget;
 
 namespace kvt {
+
+// Shows a finished text, owned as below, without cutting it; every box of the program takes
+// its owner this way.
+int ShowOwnedMessageBox(QWidget* window, uint32_t type, const QString& caption,
+                        const QString& text);
 
 // With a window, the box is owned by the window's captioned ancestor; without one it has no
 // owner and MB_TASKMODAL is added to the type. A null caption is an empty one.

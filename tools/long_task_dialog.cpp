@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -43,22 +45,16 @@ public:
   std::vector<QPointer<TLongTaskDlg>> dialogs;
 };
 
-// One control of a template, in dialog units.
-struct TPlace {
-  int x, y, w, h;
-};
-
+// The dialogs with a caption of their own.
 struct TTemplate {
   int id;
   const char* caption;
-  TPlace status, bar, cancel;
-  int width, height;
 };
 
-constexpr TTemplate kTemplates[] = {
-    {571, "", {5, 8, 200, 10}, {0, 0, 0, 0}, {208, 4, 34, 16}, 248, 26},
-    {574, "Working", {5, 8, 166, 8}, {6, 33, 136, 12}, {150, 31, 34, 16}, 189, 54},
-};
+constexpr TTemplate kTemplates[] = {{571, ""}, {574, "Working"}};
+
+// The status column is wide enough for this many average characters.
+constexpr int kStatusColumnChars = 45;
 
 QString FromUtf8(const char* text) {
   if (!text) return {};
@@ -72,45 +68,34 @@ TLongTaskDlg::TLongTaskDlg(QWidget* parent, int resourceId, int statusLineCount,
                            int progressBarCount)
     : QDialog(parent) {
   setWindowModality(Qt::ApplicationModal);
-  const QFontMetrics metrics(font());
-  const int unitX = std::max(1, metrics.averageCharWidth());
-  const int unitY = std::max(1, metrics.height());
-  auto toPixels = [&](const TPlace& p) {
-    return QRect(p.x * unitX / 4, p.y * unitY / 8, p.w * unitX / 4, p.h * unitY / 8);
-  };
   const TTemplate* known = nullptr;
   for (const TTemplate& t : kTemplates)
     if (t.id == resourceId) known = &t;
+  if (known) setWindowTitle(QString::fromUtf8(known->caption));
 
+  // The lines, then the bars, in a column with Cancel at its right.
+  auto* column = new QVBoxLayout;
   const int lineCount = std::max(statusLineCount, 0);
-  const int barCount = std::clamp(progressBarCount, 0, 2);
-  // Other templates: the lines, then the bars, in a column with Cancel at the right.
-  const int column = 180, rowHeight = 12;
-  int y = 8;
-  for (int i = 0; i < lineCount; ++i, y += rowHeight) {
+  for (int i = 0; i < lineCount; ++i) {
     auto* label = new QLabel(i == 0 ? QStringLiteral("Initializing...") : QString(), this);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(toPixels(known && i == 0 ? known->status : TPlace{5, y, column, 8}));
+    label->setMinimumWidth(QFontMetrics(font()).averageCharWidth() * kStatusColumnChars);
+    column->addWidget(label);
     lines.push_back(label);
   }
-  for (int i = 0; i < barCount; ++i, y += rowHeight + 4) {
-    TBarPair& bar = bars[i];
-    bar.place = new QLabel(QStringLiteral("Total Progress"), this);
-    bar.place->setGeometry(
-        toPixels(known && known->bar.w > 0 && i == 0 ? known->bar : TPlace{6, y, column - 30, 12}));
-    bar.place->hide();
-    bar.gauge = new TGauge(this, 2);
-    bar.gauge->setGeometry(0, 0, 100, 10);
+  const int barCount = std::clamp(progressBarCount, 0, 2);
+  for (int i = 0; i < barCount; ++i) {
+    bars[i].gauge = new TGauge(this, 2);
+    bars[i].gauge->setFixedHeight(QFontMetrics(font()).height());
+    column->addWidget(bars[i].gauge);
   }
+  column->addStretch();
   cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  cancelButton->setGeometry(toPixels(known ? known->cancel : TPlace{column + 8, 4, 34, 16}));
   connect(cancelButton, &QPushButton::clicked, this, &TLongTaskDlg::ConfirmCancel);
-  if (known) {
-    setWindowTitle(QString::fromUtf8(known->caption));
-    setFixedSize(known->width * unitX / 4, known->height * unitY / 8);
-  } else {
-    setFixedSize((column + 50) * unitX / 4, (std::max(y, 26) + 6) * unitY / 8);
-  }
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(column, 1);
+  layout->addWidget(cancelButton, 0, Qt::AlignTop);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 TLongTaskDlg::~TLongTaskDlg() { Deactivate(); }
@@ -163,11 +148,8 @@ void TLongTaskDlg::setVisible(bool visible) {
 
 void TLongTaskDlg::Activate() {
   CenterWindowOnScreen(*this);
-  for (TBarPair& bar : bars) {
-    if (!bar.gauge) continue;
-    bar.gauge->setGeometry(bar.place->geometry());
-    bar.gauge->SetRange(100);
-  }
+  for (TBarPair& bar : bars)
+    if (bar.gauge) bar.gauge->SetRange(100);
   if (bars[1].gauge) bars[1].gauge->SetLed(2, 90);
   if (TLongTaskStack* stack = TLongTaskStack::Find(true)) stack->dialogs.emplace_back(this);
   active = true;

@@ -10,8 +10,8 @@
 // again. AnyActive tells the program's own timers and services (autosave, the hand-over from a
 // second start, the command table) that a task is pumping events, so they keep off its data.
 //
-// Templates: 571 has one status line and no bar; 574 ("Working") one status line and one bar.
-// Other ids get statusLineCount lines and progressBarCount bars (at most two) in a column.
+// The dialog shows statusLineCount lines and progressBarCount bars (at most two) in a column
+// with Cancel at its right; 574 is captioned "Working".
 // Texts are UTF-8 and shown as plain text. UI thread only.
 
 #include <QDialog>
@@ -30,10 +30,6 @@ class TGauge;
 
 class TLongTaskDlg : public QDialog {
 public:
-  static constexpr int kStatusLineId = 101;
-  static constexpr int kBarPlaceId = 110;
-  static constexpr int kBarId = 112;
-
   TLongTaskDlg(QWidget* parent, int resourceId, int statusLineCount, int progressBarCount);
   ~TLongTaskDlg() override;
 
@@ -80,7 +76,6 @@ protected:
 
 private:
   struct TBarPair {
-    QWidget* place = nullptr;
     TGauge* gauge = nullptr;
   };
   void ConfirmCancel();

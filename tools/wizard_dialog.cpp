@@ -77,7 +77,7 @@ void TWizardPage::CreateControls(QWidget& window) {
   if (pictureImage.isNull()) return;
   picture = new QLabel(&window);
   picture->setPixmap(pictureImage);
-  picture->setObjectName(QStringLiteral("picture502"));
+  SetControlId(picture, kWizardPictureId);
   picture->adjustSize();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // TEditDialogs: the dialogs the editing commands open, as one upward service of the view's
-// host. The program's service (qt_edit_dialogs.h) shows Qt dialogs; TNullEditDialogs has none;
-// tests script the answers. A command whose dialog the service does not offer is disabled.
+// host. The program's service (app/shell/qt_edit_dialogs.h) shows the Qt dialogs of
+// app/dialogs/editor/; TNullEditDialogs has none; tests script the answers. A command whose
+// dialog the service does not offer is disabled.
 //
 // The service also keeps what the dialogs remember between uses: the last "Staff Transpose"
 // choice and the template item of each kind inserted through the property dialog.
@@ -29,6 +30,7 @@ class TMusicStaff;
 // The dialogs of the editing commands.
 enum class TEditDialog : int {
   kGoto,             // "Goto Measure" (38)
+  kZoom,             // "Editor Zoom" (50)
   kTranspose,        // "Staff Transpose" (66)
   kRespellWarning,   // "Staff Audit Enharmonic Spelling Warning" (73)
   kItemProperties,   // the notation property dialog (51, 160, 224, item inserts)
@@ -102,6 +104,8 @@ public:
 
   // Each answers true for OK, false for Cancel (or when the dialog is not available).
   virtual bool Goto(QWidget* parent, TGotoRequest& request) = 0;
+  // zoom: the score's zoom in, the chosen level's zoom out.
+  virtual bool Zoom(QWidget* parent, int& zoom) = 0;
   virtual bool Transpose(QWidget* parent, TTransposeChoice& choice) = 0;
   // Modal until the user proceeds or goes back; "Show Next Chord" calls steps.ShowNext().
   virtual TRespellAnswer RespellWarning(QWidget* parent, TRespellWarnSteps& steps) = 0;
@@ -121,6 +125,7 @@ class TNullEditDialogs final : public TEditDialogs {
 public:
   bool IsAvailable(TEditDialog) const override { return false; }
   bool Goto(QWidget*, TGotoRequest&) override { return false; }
+  bool Zoom(QWidget*, int&) override { return false; }
   bool Transpose(QWidget*, TTransposeChoice&) override { return false; }
   TRespellAnswer RespellWarning(QWidget*, TRespellWarnSteps&) override {
     return TRespellAnswer::kGotoEditor;

@@ -9,7 +9,6 @@
 #include "app/editor/score_edit_host.h"
 #include "app/editor/selection_edit.h"
 #include "app/editor/undo_action_mgr.h"
-#include "app/editor/zoom_dialog.h"
 #include "draw/layout/fonts_sizing_scope.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/music_fonts.h"
@@ -343,10 +342,9 @@ bool TScoreEdit::ZoomIn() { return ApplyZoom(kCmdZoomIn, score.GetZoom() + kZoom
 bool TScoreEdit::ZoomOut() { return ApplyZoom(kCmdZoomOut, score.GetZoom() - kZoomStep); }
 
 bool TScoreEdit::RunZoomDialog() {
-  // A new score's zoom is the music font's normal size on the screen: 100 %.
-  TZoomDialog dialog(this, score.GetZoom(), kNormalZoom);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  return ApplyZoom(kCmdZoomDialog, dialog.ChosenZoom());
+  int zoom = score.GetZoom();
+  if (!host.Dialogs().Zoom(this, zoom)) return false;
+  return ApplyZoom(kCmdZoomDialog, zoom);
 }
 
 // --- undo ---

@@ -1,10 +1,12 @@
 #include "app/editor/score_edit_commands.h"
 
 #include "app/editor/clipboard_commands.h"
+#include "app/editor/edit_dialogs.h"
 #include "app/editor/editor_zoom.h"
 #include "app/editor/entry_commands.h"
 #include "app/editor/midi_input_commands.h"
 #include "app/editor/score_edit.h"
+#include "app/editor/score_edit_host.h"
 #include "app/editor/staff_commands.h"
 #include "app/editor/undo_menu_text.h"
 #include "tools/command_enabler.h"
@@ -24,7 +26,11 @@ void RegisterViewStateCommands(TScoreEdit& view, TCommandTable& table) {
   registerRun(kCmdRedo, &TScoreEdit::Redo);
   registerRun(kCmdZoomIn, &TScoreEdit::ZoomIn);
   registerRun(kCmdZoomOut, &TScoreEdit::ZoomOut);
-  registerRun(kCmdZoomDialog, &TScoreEdit::RunZoomDialog);
+  table.Register(
+      kCmdZoomDialog, [&view](int32_t) { view.RunZoomDialog(); },
+      [&view](TCommandEnabler& e) {
+        e.Enable(view.Host().Dialogs().IsAvailable(TEditDialog::kZoom));
+      });
   table.Register(
       kCmdViewerMode, [&view](int32_t) { view.ToggleViewerMode(); },
       [&view](TCommandEnabler& e) {

@@ -18,7 +18,8 @@
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/editor/undo_menu_text.h"
-#include "app/shell/alert_log_dialog.h"
+#include "app/shell/about_command.h"
+#include "app/shell/alert_log_menu.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/edit_menus.h"
 #include "app/shell/file_commands.h"
@@ -218,6 +219,7 @@ void TTarlowmedeFrame::RegisterCommands() {
   commands.Register(56, [this](int32_t) { CmFileOpenBackup(*this); });
   commands.Register(55, [this](int32_t) { CmFileOpenSample(*this); });
   commands.Register(9, [this](int32_t) { CmFileImport(*this); });
+  commands.Register(205, [this](int32_t) { CmHelpAbout(*this); });
   for (const int32_t id : kWindowCommands) {
     commands.Register(
         id,

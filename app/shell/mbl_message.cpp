@@ -5,8 +5,7 @@
 #include <string>
 
 #include "app/string_table.h"
-#include "tools/message_box_service.h"
-#include "tools/window_placement.h"
+#include "tools/format_message_box.h"
 
 namespace kvt {
 
@@ -37,11 +36,8 @@ int xMBLMessage(QWidget* parent, uint32_t type, int captionId, int firstTextId, 
     if (piece == nullptr) return 0;
     format += piece;
   }
-  const QString text = QString::fromStdString(FormatAll(format.c_str(), args));
-  const QString title = QString::fromUtf8(caption);
-  if (parent != nullptr)
-    return MessageBoxServiceOf().Show(GetCaptionedAncestor(parent), type, title, text);
-  return MessageBoxServiceOf().Show(nullptr, type | MB_TASKMODAL, title, text);
+  return ShowOwnedMessageBox(parent, type, QString::fromUtf8(caption),
+                             QString::fromStdString(FormatAll(format.c_str(), args)));
 }
 
 int MBLMessage(QWidget* parent, uint32_t type, int captionId, int textId, ...) {

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "app/editor/copy_how_much_dialog.h"
+#include "app/dialogs/editor/copy_how_much_dialog.h"
 #include "app/shell/clip_mime_data.h"
 #include "platform/clipboard_stream.h"
 #include "print/page_picture.h"

@@ -1,5 +1,4 @@
-#include <QFileDialog>
-
+#include "app/dialogs/base/file_dialogs.h"
 #include "app/dialogs/files/file_info_dialog.h"
 #include "app/dialogs/files/file_template_dialog.h"
 #include "app/dialogs/files/history_dialog.h"
@@ -20,12 +19,12 @@ int TQtFileDialogs::ChooseTemplate(QWidget* parent, const std::string& templates
 }
 
 bool TQtFileDialogs::BrowseTemplate(QWidget* parent, const std::string& folder, std::string& path) {
-  QFileDialog dialog(parent, QString(), QString::fromStdString(folder));
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters({QStringLiteral("KVT Files (*.kvt *.kvttxt)")});
-  dialog.setDefaultSuffix(QStringLiteral("kvt"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  path = dialog.selectedFiles().front().toStdString();
+  TOpenSaveData data;
+  data.initialFolder = folder;
+  data.filter = "KVT Files|*.kvt;*.kvttxt|";
+  data.defaultExtension = "kvt";
+  if (!RunFileOpenDialog(parent, data) || data.fileName.empty()) return false;
+  path = data.fileName;
   return true;
 }
 

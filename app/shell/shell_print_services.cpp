@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/dialogs/base/file_dialogs.h"
 #include "app/shell/window_placement_setting.h"
 #include "utils/path_utils.h"
 #include "utils/sys_info.h"
@@ -28,6 +29,18 @@ void TSettingsPlacementStore::Save(const QString& name, const TWindowPlacement& 
 
 std::string TShellPrintShell::FileDialogFolder(int kind) {
   return kind == 0 ? pictureFolder : std::string();
+}
+
+bool TShellPrintShell::RunSaveDialog(QWidget* owner, const TPrintSaveRequest& request,
+                                     std::string& path) {
+  TOpenSaveData data;
+  data.title = request.title;
+  data.filter = request.filter;
+  data.defaultExtension = request.defaultExtension;
+  data.initialFolder = request.folder;
+  if (!RunFileSaveDialog(owner, data)) return false;
+  path = data.fileName;
+  return true;
 }
 
 void TShellPrintShell::RememberFileDialogFolder(int kind, const std::string& path) {

@@ -33,6 +33,8 @@ public:
   QWidget* MainWindow() override { return mainWindow; }
   std::string FileDialogFolder(int kind) override;
   void RememberFileDialogFolder(int kind, const std::string& path) override;
+  // The program's save dialog (app/dialogs/base/file_dialogs.h).
+  bool RunSaveDialog(QWidget* owner, const TPrintSaveRequest& request, std::string& path) override;
 
 private:
   QWidget* mainWindow;

@@ -12,10 +12,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/editor/qt_edit_dialogs.h"
 #include "app/editor/score_edit_host.h"
 #include "app/shell/menu_glyphs.h"
 #include "app/shell/qt_clipboard_service.h"
+#include "app/shell/qt_edit_dialogs.h"
 #include "notation/services/services.h"
 
 namespace kvt {

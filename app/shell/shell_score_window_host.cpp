@@ -1,9 +1,9 @@
 #include "app/shell/shell_score_window_host.h"
 
-#include <QFileDialog>
 #include <QMdiSubWindow>
 #include <cstdio>
 
+#include "app/dialogs/base/file_dialogs.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
@@ -20,17 +20,6 @@
 #include "utils/sys_info.h"
 
 namespace kvt {
-
-QStringList NameFiltersFromFilter(const std::string& filter) {
-  QStringList filters;
-  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    filters << parts[i] + QStringLiteral(" (") + patterns + QStringLiteral(")");
-  }
-  return filters;
-}
 
 TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
     : frame(frame),
@@ -87,19 +76,15 @@ int TShellScoreWindowHost::MessageBox(uint32_t type, const std::string& caption,
 }
 
 bool TShellScoreWindowHost::RunFileSaveDialog(TFileSaveRequest& request) {
-  std::string start = request.initialFolder;
-  AppendPathComponent(start, request.initialName);
-  QFileDialog dialog(&frame, QString(), QString::fromStdString(start));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-  const QStringList filters = NameFiltersFromFilter(request.filter);
-  dialog.setNameFilters(filters);
-  if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-    dialog.selectNameFilter(filters[request.filterIndex - 1]);
-  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  request.path = dialog.selectedFiles().front().toStdString();
-  request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  TOpenSaveData data;
+  data.initialFolder = request.initialFolder;
+  data.fileName = request.initialName;
+  data.filter = request.filter;
+  data.filterIndex = request.filterIndex;
+  data.defaultExtension = request.defaultExtension;
+  if (!kvt::RunFileSaveDialog(&frame, data)) return false;
+  request.path = data.fileName;
+  request.filterIndex = data.filterIndex;
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // TShellScoreWindowHost: the application and main frame as every score window sees them:
-// boxes through the message-box service, the save dialog on QFileDialog, the options and
+// boxes through the message-box service, the program's save dialog, the options and
 // folders of the application object, its error log, the frame's loader and the autosave store
 // of the AutoSave folder, the MIDI export's options, the application's printer with the preview's
 // place kept in "Placement". Playback is not part of this program yet: the host answers that
@@ -8,7 +8,6 @@
 // the ALSA sequencer exists, the editor's MIDI keyboard input reads the "MIDI In Ports" port.
 // Owned by the frame; outlives its score windows.
 
-#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -87,8 +86,5 @@ private:
   TShellPrintShell printShell;
   TPreviewOptions previewOptions;  // kept for the program's run
 };
-
-// "Description|*.ext;*.ext2|..." as QFileDialog name filters ("Description (*.ext *.ext2)").
-QStringList NameFiltersFromFilter(const std::string& filter);
 
 }  // namespace kvt

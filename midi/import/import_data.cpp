@@ -39,19 +39,17 @@ void TImportOptions::Clamp() {
   maxChordSize = std::clamp<int32_t>(maxChordSize, kImportMinChordSize, kImportMaxChordSize);
 }
 
-void TImportOptions::Load(TSysInfo* settings) {
-  *this = TImportOptions();
-  if (settings)
-    for (const TOptionKey& key : kKeys)
-      this->*key.field = settings->GetProfileInt(kImportSection, key.name, this->*key.field);
+void TImportOptions::Load(TSysInfo& settings) {
+  const TImportOptions defaults;
+  for (const TOptionKey& key : kKeys)
+    this->*key.field = settings.GetProfileInt(kImportSection, key.name, defaults.*key.field);
   Clamp();
 }
 
-bool TImportOptions::Save(TSysInfo* settings) const {
-  if (!settings) return false;
+bool TImportOptions::Save(TSysInfo& settings) const {
   bool ok = true;
   for (const TOptionKey& key : kKeys)
-    ok = settings->WriteProfileInt(kImportSection, key.name, this->*key.field) && ok;
+    ok = settings.WriteProfileInt(kImportSection, key.name, this->*key.field) && ok;
   return ok;
 }
 
@@ -66,7 +64,7 @@ void TImportOptions::ApplyTo(TSMFImportInstructions& instruction) const {
 }
 
 TKVTImportData::TKVTImportData(TSysInfo* settings) {
-  options.Load(settings);
+  if (settings) options.Load(*settings);
   instructions.reserve(251);
 }
 

@@ -31,10 +31,10 @@ struct TImportOptions {
 
   // Each value held to its range.
   void Clamp();
-  // From the store (null: the defaults), held to the ranges.
-  void Load(TSysInfo* settings);
-  // Writes all eight; false when a write failed (or there is no store).
-  bool Save(TSysInfo* settings) const;
+  // From the store, held to the ranges; a value missing there takes its default.
+  void Load(TSysInfo& settings);
+  // Writes all eight; false when a write failed.
+  bool Save(TSysInfo& settings) const;
   // The four flags into option bits 0-3 and the two resolutions; channels, track and pitch
   // range stay.
   void ApplyTo(TSMFImportInstructions& instruction) const;

@@ -21,6 +21,12 @@ namespace kvt {
 
 namespace {
 
+// The options from the store, or the defaults without one.
+void ReloadImportOptions(TImportOptions& options, TSysInfo* settings) {
+  options = TImportOptions();
+  if (settings) options.Load(*settings);
+}
+
 std::string Formatted(const char* format, const std::string& path) {
   std::string text(path.size() + 512, '\0');
   const int n = std::snprintf(text.data(), text.size(), format, path.c_str());
@@ -105,7 +111,7 @@ std::unique_ptr<TMusicScore> ConvertRecordingToScore(TMidiImportShell* shellOrNu
   TMidiImportShell& shell = ImportShellOr(shellOrNull);
   TKVTImportData* recording = shell.GetRecordingData();
   if (!recording) return nullptr;
-  recording->GetOptions().Load(settings);
+  ReloadImportOptions(recording->GetOptions(), settings);
   ScanWithOptions(*recording);
   if (recording->GetInstructions().empty()) return nullptr;
   recording->ApplyOptionsToInstructions();
@@ -118,7 +124,7 @@ std::unique_ptr<TMusicStaff> ConvertRecordingToStaff(TMidiImportShell* shellOrNu
   TMidiImportShell& shell = ImportShellOr(shellOrNull);
   TKVTImportData* recording = shell.GetRecordingData();
   if (!recording) return nullptr;
-  recording->GetOptions().Load(settings);
+  ReloadImportOptions(recording->GetOptions(), settings);
   const TSMFTrackData* take = recording->GetTrack(0);
   if (!take) return nullptr;
   const TMidiFileBuf& events = take->GetEvents();

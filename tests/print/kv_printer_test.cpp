@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QPrintDialog>
-#include <QTimer>
 #include <climits>
 #include <filesystem>
 
 #include "print/print_command.h"
 #include "tests/print/print_fixture.h"
+#include "tests/tools/when_modal.h"
 #include "utils/ini_file_io.h"
 
 namespace kvt::test {
@@ -163,17 +163,15 @@ TEST_F(KVPrinterTest, PrintedNumbersFromThreeChoosePageIndexes) {
 TEST_F(KVPrinterTest, ThePrintDialogOffersPagesAndFilesButNoSelection) {
   TPrinterDevice device(QString(), QString::fromStdString(Path("dialog.pdf")));
   bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->minPage(), 3);
-    EXPECT_EQ(dialog->maxPage(), INT_MAX);
-    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
-    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
-    EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
-    EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+  WhenModal<QPrintDialog>([&](QPrintDialog& dialog) {
+    EXPECT_EQ(dialog.minPage(), 3);
+    EXPECT_EQ(dialog.maxPage(), INT_MAX);
+    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
+    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintCurrentPage));
+    EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
+    EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
     seen = true;
-    dialog->reject();
+    dialog.reject();
   });
   TQtPrintDialogRunner runner;
   EXPECT_FALSE(runner.RunPrint(nullptr, device.Printer(), 3, INT_MAX));

@@ -7,11 +7,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTimer>
 #include <sstream>
+#include <vector>
 
 #include "print/page_picture_file.h"
 #include "tests/print/print_fixture.h"
@@ -140,7 +139,8 @@ TEST_F(PagePictureTest, AFailedWriteKeepsTheFileAndShowsTheCopyError) {
   EXPECT_NE(ReadAll(existing), "older");
 }
 
-// Remembers the folder of the pictures' dialog kind.
+// Remembers the folder of the pictures' dialog kind; its save dialog records what it was asked
+// and answers the file set (none: cancelled).
 class TFolderShell final : public TPrintShell {
 public:
   QWidget* MainWindow() override { return nullptr; }
@@ -148,36 +148,36 @@ public:
   void RememberFileDialogFolder(int kind, const std::string& path) override {
     remembered = {kind, path};
   }
+  bool RunSaveDialog(QWidget*, const TPrintSaveRequest& request, std::string& path) override {
+    asked.push_back(request);
+    if (chosen.empty()) return false;
+    path = chosen;
+    return true;
+  }
   std::string folder;
   std::pair<int, std::string> remembered{-1, {}};
+  std::string chosen;
+  std::vector<TPrintSaveRequest> asked;
 };
 
 TEST_F(PagePictureTest, TheFileChoiceOffersSvgInTheRememberedFolder) {
   TFolderShell shell;
   shell.folder = dir.path().toStdString();
   services.shell = &shell;
-  QString filter, start;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->windowTitle(), "Export Graphic File");
-    filter = dialog->nameFilters().join(';');
-    start = dialog->directory().absolutePath();
-    dialog->selectFile(dir.filePath("picture"));
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
-  });
+  shell.chosen = Path("picture.svg");
   std::string path;
   ASSERT_TRUE(ChoosePictureFile(nullptr, services, path));
-  EXPECT_EQ(filter, "SVG Files (*.svg)");
-  EXPECT_EQ(start, dir.path());
+  ASSERT_EQ(shell.asked.size(), 1u);
+  EXPECT_EQ(shell.asked[0], (TPrintSaveRequest{"Export Graphic File", "SVG Files|*.svg|", "svg",
+                                               dir.path().toStdString()}));
   EXPECT_EQ(path, Path("picture.svg"));
   EXPECT_EQ(shell.remembered, std::make_pair(0, Path("picture.svg")));
 
-  QTimer::singleShot(0, [] {
-    if (QWidget* dialog = QApplication::activeModalWidget())
-      static_cast<QDialog*>(dialog)->reject();
-  });
+  // Cancelled: nothing chosen, nothing remembered anew.
+  shell.chosen.clear();
+  shell.remembered = {-1, {}};
   EXPECT_FALSE(ChoosePictureFile(nullptr, services, path));
+  EXPECT_EQ(shell.remembered.first, -1);
 }
 
 }  // namespace

@@ -39,14 +39,21 @@ public:
   std::string lastText;
 };
 
-// The shell with a picture folder, remembering the file it was told.
+// The shell with a picture folder, remembering the file it was told; its save dialog answers
+// the file set (none: cancelled).
 class TPreviewShell final : public TPrintShell {
 public:
   QWidget* MainWindow() override { return nullptr; }
   std::string FileDialogFolder(int) override { return folder; }
   void RememberFileDialogFolder(int, const std::string& path) override { remembered = path; }
+  bool RunSaveDialog(QWidget*, const TPrintSaveRequest&, std::string& path) override {
+    if (chosen.empty()) return false;
+    path = chosen;
+    return true;
+  }
   std::string folder;
   std::string remembered;
+  std::string chosen;
 };
 
 class TFixedCaretTime final : public TCaretTimeSource {

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +25,7 @@
 #include "print/preview_goto_dialog.h"
 #include "print/preview_show.h"
 #include "tests/print/preview_fixture.h"
+#include "tests/tools/when_modal.h"
 #include "tools/command_table.h"
 #include "tools/edit_number.h"
 #include "utils/ini_file_io.h"
@@ -117,12 +117,10 @@ TEST_F(PreviewWindowTest, GotoPageGoesToThePrintedNumberChosen) {
   score.SetPageNumbers(3);
   Print();
   auto frame = Open();
-  QTimer::singleShot(0, [] {
-    auto* dialog = dynamic_cast<TPreviewGotoDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->Value(), 3);  // the printed number of page 1
-    dialog->Field()->SetValue(5);
-    dialog->accept();
+  test::WhenModal<TPreviewGotoDialog>([](TPreviewGotoDialog& dialog) {
+    EXPECT_EQ(dialog.Value(), 3);  // the printed number of page 1
+    dialog.Field()->SetValue(5);
+    dialog.accept();
   });
   frame->Commands().Execute(kCmPreviewGoto);
   EXPECT_EQ(frame->Control().Page(), 3);
@@ -159,18 +157,11 @@ TEST_F(PreviewWindowTest, CopyAskingToAFileWritesThePictureThere) {
   QTemporaryDir dir;
   shell.folder = dir.path().toStdString();
   auto frame = Open();
-  QTimer::singleShot(0, [&dir] {
-    auto* dialog = dynamic_cast<TPreviewCopyDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->FileChoice()->text(), "&File (*.svg)");
-    dialog->FileChoice()->setChecked(true);
-    QTimer::singleShot(0, [&dir] {
-      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(files, nullptr);
-      files->selectFile(dir.filePath("page"));
-      static_cast<QDialog*>(files)->accept();
-    });
-    dialog->accept();
+  shell.chosen = dir.filePath("page.svg").toStdString();
+  test::WhenModal<TPreviewCopyDialog>([](TPreviewCopyDialog& dialog) {
+    EXPECT_EQ(dialog.FileChoice()->text(), "&File (*.svg)");
+    dialog.FileChoice()->setChecked(true);
+    dialog.accept();
   });
   frame->Commands().Execute(kCmPreviewCopyAsk);
   QFile picture(dir.filePath("page.svg"));
@@ -179,7 +170,7 @@ TEST_F(PreviewWindowTest, CopyAskingToAFileWritesThePictureThere) {
   EXPECT_EQ(shell.remembered, dir.filePath("page.svg").toStdString());
   // Cancelled in the choice: nothing more is written.
   picture.remove();
-  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  test::WhenModal<TPreviewCopyDialog>([](TPreviewCopyDialog& dialog) { dialog.reject(); });
   frame->Commands().Execute(kCmPreviewCopyAsk);
   EXPECT_FALSE(QFile::exists(dir.filePath("page.svg")));
 }

@@ -127,6 +127,7 @@ public:
   QWidget* MainWindow() override { return &window; }
   std::string FileDialogFolder(int) override { return {}; }
   void RememberFileDialogFolder(int, const std::string&) override {}
+  bool RunSaveDialog(QWidget*, const TPrintSaveRequest&, std::string&) override { return false; }
   QWidget window;
 };
 

@@ -9,10 +9,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <vector>
+
+#include "tests/tools/when_modal.h"
 
 namespace kvt {
 namespace {
@@ -62,16 +63,13 @@ struct TQtBoxRun {
 
 TQtBoxRun RunQtBox(uint32_t type, const std::function<void(QMessageBox&)>& act) {
   TQtBoxRun run;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    run.caption = box->windowTitle();
-    run.text = box->text();
-    run.icon = box->icon();
-    for (QAbstractButton* b : box->buttons()) run.buttons << b->text().remove('&');
-    if (box->defaultButton() != nullptr)
-      run.defaultButton = box->defaultButton()->text().remove('&');
-    act(*box);
+  test::WhenModal<QMessageBox>([&](QMessageBox& box) {
+    run.caption = box.windowTitle();
+    run.text = box.text();
+    run.icon = box.icon();
+    for (QAbstractButton* b : box.buttons()) run.buttons << b->text().remove('&');
+    if (box.defaultButton() != nullptr) run.defaultButton = box.defaultButton()->text().remove('&');
+    act(box);
   });
   run.result = QtMessageBoxService().Show(nullptr, type, "Caption <b>", "Text <i>x</i>");
   return run;

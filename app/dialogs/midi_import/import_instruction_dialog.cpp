@@ -1,7 +1,12 @@
 #include "app/dialogs/midi_import/import_instruction_dialog.h"
 
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "midi/import/import_instructions.h"
@@ -15,18 +20,16 @@ namespace kvt {
 
 namespace {
 
-TKRVComboBox* MakeList(QWidget* parent, const std::vector<std::string>& items, int x, int y,
-                       int width) {
+TKRVComboBox* MakeList(QWidget* parent, const std::vector<std::string>& items) {
   auto* box = new TKRVComboBox(parent, false, 0);
   box->FillItems(items);
   box->SetTransferMode(TKRVComboBox::kTransferIndex);
-  box->setGeometry(x, y, width, 24);
   return box;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y, int width) {
+QLabel* MakeLabel(QWidget* parent, const char* text, QWidget* buddy) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->setGeometry(x, y, width, 24);
+  label->setBuddy(buddy);
   return label;
 }
 
@@ -34,53 +37,61 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y, int width) {
 
 TImportInstructionDlg::TImportInstructionDlg(QWidget* parent, const TImportInstructionForm& form,
                                              int highestTrack)
-    : TKVDlgBase(parent, kImportInstructionDlgId) {
+    : TKVTAppDialog(parent, kImportInstructionDlgId) {
   setWindowTitle(QStringLiteral("Import Instruction"));
-  resize(470, 400);
+  auto* fields = new QFormLayout;
 
-  MakeLabel(this, "Track Number:", 12, 12, 110);
   track = new TEditNumber(this, 0, std::clamp(highestTrack, 0, kImportMaxTrack), 1);
-  track->setGeometry(130, 12, 70, 24);
-  SetControlId(track, 101);
+  SetControlId(track, kTrackId);
+  fields->addRow(MakeLabel(this, "&Track Number:", track), track);
 
   const std::vector<std::string> pitches = ImportPitchNames();
-  MakeLabel(this, "Range:", 12, 44, 110);
-  lowPitch = MakeList(this, pitches, 130, 44, 90);
-  MakeLabel(this, "through", 230, 44, 60);
-  highPitch = MakeList(this, pitches, 296, 44, 90);
-  SetControlId(lowPitch, 102);
-  SetControlId(highPitch, 103);
+  lowPitch = MakeList(this, pitches);
+  highPitch = MakeList(this, pitches);
+  SetControlId(lowPitch, kLowPitchId);
+  SetControlId(highPitch, kHighPitchId);
+  auto* range = new QHBoxLayout;
+  range->addWidget(lowPitch);
+  range->addWidget(new QLabel(QStringLiteral("through"), this));
+  range->addWidget(highPitch);
+  fields->addRow(MakeLabel(this, "&Range:", lowPitch), range);
 
+  auto* channelGrid = new QGridLayout;
   for (int c = 0; c < 16; ++c) {
     channels[c] = new QCheckBox(QStringLiteral("Channel %1").arg(c + 1), this);
-    channels[c]->setGeometry(12 + (c % 4) * 112, 80 + (c / 4) * 26, 108, 24);
-    SetControlId(channels[c], 111 + c);
+    SetControlId(channels[c], kFirstChannelId + c);
+    channelGrid->addWidget(channels[c], c / 4, c % 4);
   }
 
-  static const char* const kOptionTexts[4] = {"Notate Pedal Marks", "Insert Instrument Changes",
-                                              "Automatic Beam", "Detect Compound Time"};
+  static constexpr int32_t kOptionIds[4] = {kPedalMarksId, kPatchChangesId, kAutoBeamId,
+                                            kCompoundTimeId};
+  auto* optionGrid = new QGridLayout;
   for (int i = 0; i < 4; ++i) {
-    options[i] = new QCheckBox(QString::fromUtf8(kOptionTexts[i]), this);
-    options[i]->setGeometry(12 + (i % 2) * 224, 192 + (i / 2) * 26, 220, 24);
-    SetControlId(options[i], 130 + i);
+    options[i] = new QCheckBox(QString::fromUtf8(kImportNotateTexts[i]), this);
+    SetControlId(options[i], kOptionIds[i]);
+    optionGrid->addWidget(options[i], i / 2, i % 2);
   }
 
-  MakeLabel(this, "Note Resolution:", 12, 252, 120);
-  noteResolution = MakeList(this, ImportResolutionNames(false), 140, 252, 180);
-  MakeLabel(this, "Rest Resolution:", 12, 284, 120);
-  restResolution = MakeList(this, ImportResolutionNames(true), 140, 284, 180);
-  SetControlId(noteResolution, 140);
-  SetControlId(restResolution, 141);
+  auto* resolutions = new QFormLayout;
+  noteResolution = MakeList(this, ImportResolutionNames(false));
+  restResolution = MakeList(this, ImportResolutionNames(true));
+  SetControlId(noteResolution, kNoteResolutionId);
+  SetControlId(restResolution, kRestResolutionId);
+  resolutions->addRow(MakeLabel(this, "&Note Resolution:", noteResolution), noteResolution);
+  resolutions->addRow(MakeLabel(this, "R&est Resolution:", restResolution), restResolution);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setGeometry(290, 360, 80, 28);
-  ok->setDefault(true);
-  SetControlId(ok, IDOK);
-  connect(ok, &QPushButton::clicked, this, [this] { accept(); });
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setGeometry(378, 360, 80, 28);
-  SetControlId(cancel, IDCANCEL);
-  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(channelGrid);
+  layout->addLayout(optionGrid);
+  layout->addLayout(resolutions);
+  layout->addWidget(buttons);
 
   track->SetValue(form.track);
   lowPitch->setCurrentIndex(std::clamp(form.lowPitch, 0, 127));
@@ -111,7 +122,7 @@ TImportInstructionForm TImportInstructionDlg::Form() const {
 
 void TImportInstructionDlg::accept() {
   if (!ControlsCanClose(*this)) return;
-  TKVDlgBase::accept();
+  TKVTAppDialog::accept();
 }
 
 bool EditImportInstruction(QWidget* parent, TSMFImportInstructions& instruction, int highestTrack,

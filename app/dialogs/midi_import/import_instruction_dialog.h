@@ -7,8 +7,10 @@
 
 #include <QCheckBox>
 
+#include <cstdint>
+
+#include "app/dialogs/base/app_dialog.h"
 #include "midi/import/import_wizard_logic.h"
-#include "tools/kv_dlg_base.h"
 
 namespace kvt {
 
@@ -18,8 +20,19 @@ struct TSMFImportInstructions;
 
 inline constexpr int kImportInstructionDlgId = 581;
 
-class TImportInstructionDlg : public TKVDlgBase {
+class TImportInstructionDlg : public TKVTAppDialog {
 public:
+  static constexpr int32_t kTrackId = 101;
+  static constexpr int32_t kLowPitchId = 102;
+  static constexpr int32_t kHighPitchId = 103;
+  static constexpr int32_t kFirstChannelId = 111;  // "Channel 1"; "Channel 16" is 126
+  static constexpr int32_t kPedalMarksId = 130;
+  static constexpr int32_t kPatchChangesId = 131;
+  static constexpr int32_t kAutoBeamId = 132;
+  static constexpr int32_t kCompoundTimeId = 133;
+  static constexpr int32_t kNoteResolutionId = 140;
+  static constexpr int32_t kRestResolutionId = 141;
+
   // highestTrack: the largest track number the track field accepts (held to 0..255).
   TImportInstructionDlg(QWidget* parent, const TImportInstructionForm& form, int highestTrack);
 

@@ -1,5 +1,7 @@
 #include "app/dialogs/midi_import/import_list_page.h"
 
+#include <QHBoxLayout>
+
 #include "app/dialogs/midi_import/import_wizard_pages.h"
 #include "utils/busy_cursor.h"
 
@@ -18,24 +20,25 @@ TSMFImportWiz4::TSMFImportWiz4(TWizardDialog* dialog, TKVTImportData& data, TMid
 
 void TSMFImportWiz4::CreateControls(QWidget& window) {
   TWizardPage::CreateControls(window);
-  AddImportPageHeading(window, "Step 3: Review the list of import instructions");
+  QVBoxLayout& layout = StartImportPage(window, "Step 3: Review the list of import instructions");
   list = new QListWidget(&window);
-  list->setObjectName(QStringLiteral("instructionList"));
-  list->setGeometry(12, 40, 416, 150);
+  SetControlId(list, kImportListId);
+  layout.addWidget(list);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   static const struct {
     const char* text;
     int id;
   } kButtons[] = {{"Add..", kImportAddId}, {"Delete", kImportDeleteId}, {"Edit..", kImportEditId}};
-  int x = 12;
+  auto* buttons = new QHBoxLayout;
   for (const auto& b : kButtons) {
     auto* button = new QPushButton(QString::fromUtf8(b.text), &window);
-    button->setObjectName(QString::fromUtf8(b.text));
-    button->setGeometry(x, 198, 80, 26);
-    x += 88;
+    SetControlId(button, b.id);
+    buttons->addWidget(button);
     QObject::connect(button, &QPushButton::clicked, button, [this, id = b.id] { EvCommand(id); });
   }
+  buttons->addStretch();
+  layout.addLayout(buttons);
 }
 
 void TSMFImportWiz4::PageActivated() {

@@ -1,28 +1,37 @@
 #pragma once
 // TImportOptionsDlg: the "Import" page (582) of the options dialog, the default import options
-// kept in the settings section "Import": the four notate options (101 to 104), "Note
-// Resolution:" (105), "Rest Resolution:" (106), "Separate MIDI channels" (107) and "Maximum
-// single track chord size:" (108, 2 to 127). The page reads the eight settings when it is made
+// kept in the settings section "Import": the four notate options, "Note Resolution:", "Rest
+// Resolution:", "Separate MIDI channels" and "Maximum single track chord size:" (2 to 127),
+// each registered under its id below. The page reads the eight settings when it is made
 // and writes all eight back when the options dialog closes with OK.
 //
-// The settings store outlives the page (null: the defaults, nothing written).
+// The settings store outlives the page.
 
-#include <QCheckBox>
-#include <QPointer>
+#include <cstdint>
 #include <memory>
 
+#include "app/dialogs/base/app_property_page.h"
+#include "app/dialogs/midi_import/import_option_controls.h"
 #include "midi/import/import_data.h"
-#include "tools/property_page.h"
 
 namespace kvt {
 
-class TEditNumber;
-class TKRVComboBox;
 class TSysInfo;
 
-class TImportOptionsDlg : public TKVPropertyPage {
+inline constexpr int32_t kImportOptionsPageId = 582;
+
+class TImportOptionsDlg : public TKVTPropertyPage {
 public:
-  TImportOptionsDlg(TKVPropertyDialog* dialog, TSysInfo* settings);
+  static constexpr int32_t kPedalMarksId = 101;
+  static constexpr int32_t kPatchChangesId = 102;
+  static constexpr int32_t kAutoBeamId = 103;
+  static constexpr int32_t kCompoundTimeId = 104;
+  static constexpr int32_t kNoteResolutionId = 105;
+  static constexpr int32_t kRestResolutionId = 106;
+  static constexpr int32_t kExtractChannelsId = 107;
+  static constexpr int32_t kMaxChordSizeId = 108;
+
+  TImportOptionsDlg(TKVPropertyDialog* dialog, TSysInfo& settings);
 
   const TImportOptions& Options() const { return options; }
   void TransferData(TTransferDirection direction) override;
@@ -33,17 +42,13 @@ protected:
   void CreateControls(QWidget& window) override;
 
 private:
-  TSysInfo* settings;
+  TSysInfo& settings;
   TImportOptions options;
-  QPointer<QCheckBox> flags[4];
-  QPointer<TKRVComboBox> noteResolution;
-  QPointer<TKRVComboBox> restResolution;
-  QPointer<QCheckBox> extractChannels;
-  QPointer<TEditNumber> maxChordSize;
+  TImportOptionControls controls;
 };
 
 // The page for the options dialog (the caller adds it under "Import" and keeps it alive).
 std::unique_ptr<TImportOptionsDlg> CreateImportOptionsPage(TKVPropertyDialog* dialog,
-                                                           TSysInfo* settings);
+                                                           TSysInfo& settings);
 
 }  // namespace kvt

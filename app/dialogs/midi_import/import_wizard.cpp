@@ -1,15 +1,16 @@
 #include "app/dialogs/midi_import/import_wizard.h"
 
-#include "midi/import/import_data.h"
 #include "app/dialogs/midi_import/import_list_page.h"
 #include "app/dialogs/midi_import/import_wizard_pages.h"
+#include "midi/import/import_data.h"
 #include "tools/message_box_service.h"
+#include "tools/property_styles.h"
 
 namespace kvt {
 
 TImportWizard::TImportWizard(QWidget* parent, TKVTImportData& data, const std::string& path,
                              TMidiImportShell& shell, ICursorService& cursor)
-    : TWizardDialog(parent, kImportWizardId, 0) {
+    : TWizardDialog(parent, kImportWizardId, ptsApplyOnLeave) {
   setWindowTitle(QStringLiteral("MIDI Import Wizard"));
   resize(460, 320);
   static const struct {

@@ -1,23 +1,25 @@
 #pragma once
 // The plain pages of the MIDI import wizard: "Intro" (576, the file name), "Step 1" (577, the
 // default import options), "Step 2" (578, the scan options) and "Finish" (580, text only).
-// Steps 1 and 2 edit the import data's options: they write their controls back whenever the
-// wizard leaves them (so Step 3 sees the current values) and on Finish. They never store the
-// options in the settings.
+// Steps 1 and 2 edit the import data's options: the wizard applies a page whenever it leaves
+// it (so Step 3 sees the current values) and on Finish. They never store the options in the
+// settings.
 
-#include <QCheckBox>
+#include <QVBoxLayout>
+#include <cstdint>
 #include <string>
 
+#include "app/dialogs/midi_import/import_option_controls.h"
 #include "tools/wizard_dialog.h"
 
 namespace kvt {
 
-class TEditNumber;
-class TKRVComboBox;
 struct TImportOptions;
 
 class TImportIntroPage : public TWizardPage {
 public:
+  static constexpr int32_t kFileNameId = 101;
+
   TImportIntroPage(TWizardDialog* dialog, std::string path);
 
 protected:
@@ -29,8 +31,11 @@ private:
 
 class TImportDefaultsPage : public TWizardPage {
 public:
+  static constexpr int32_t kPedalMarksId = 102;  // the four notate options: 102 to 105
+  static constexpr int32_t kNoteResolutionId = 107;
+  static constexpr int32_t kRestResolutionId = 108;
+
   TImportDefaultsPage(TWizardDialog* dialog, TImportOptions& options);
-  bool CanDeactivate() override;
   void TransferData(TTransferDirection direction) override;
 
 protected:
@@ -38,15 +43,15 @@ protected:
 
 private:
   TImportOptions& options;
-  QCheckBox* flags[4] = {};
-  TKRVComboBox* noteResolution = nullptr;
-  TKRVComboBox* restResolution = nullptr;
+  TImportOptionControls controls;
 };
 
 class TImportScanPage : public TWizardPage {
 public:
+  static constexpr int32_t kExtractChannelsId = 101;
+  static constexpr int32_t kMaxChordSizeId = 102;
+
   TImportScanPage(TWizardDialog* dialog, TImportOptions& options);
-  bool CanDeactivate() override;
   void TransferData(TTransferDirection direction) override;
 
 protected:
@@ -54,8 +59,7 @@ protected:
 
 private:
   TImportOptions& options;
-  QCheckBox* extractChannels = nullptr;
-  TEditNumber* maxChordSize = nullptr;
+  TImportOptionControls controls;
 };
 
 class TImportFinishPage : public TWizardPage {
@@ -66,8 +70,8 @@ protected:
   void CreateControls(QWidget& window) override;
 };
 
-// A bold heading at the top of a page, and a wrapped text below a given height.
-void AddImportPageHeading(QWidget& window, const char* text);
-void AddImportPageText(QWidget& window, const char* text, int y, int height);
+// A page's layout with its bold heading at the top; a wrapped text below the last row.
+QVBoxLayout& StartImportPage(QWidget& window, const char* heading);
+void AddImportPageText(QWidget& window, QVBoxLayout& layout, const char* text);
 
 }  // namespace kvt

@@ -1,5 +1,6 @@
 #include "app/dialogs/midi_import/instrument_page.h"
 
+#include <QGridLayout>
 #include <QLabel>
 
 #include "midi/import/instrument_values.h"
@@ -15,17 +16,19 @@ namespace kvt {
 
 namespace {
 
-TEditNumber* MakeNumber(QWidget& window, int minimum, int maximum, int x, int y) {
+TEditNumber* MakeNumber(QWidget& window, int minimum, int maximum) {
   auto* field = new TEditNumber(&window, minimum, maximum, 1);
   // An empty field stands for a mixed value.
   field->SetAllowEmpty(true);
-  field->setGeometry(x, y, 56, 24);
+  // Room for the widest value ("-120") and a margin beside the arrows.
+  field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-1200")) + 24);
   return field;
 }
 
-void MakeLabel(QWidget& window, const char* text, int x, int y, int width) {
+QLabel* MakeLabel(QWidget& window, const char* text, QWidget* buddy) {
   auto* label = new QLabel(QString::fromUtf8(text), &window);
-  label->setGeometry(x, y, width, 24);
+  label->setBuddy(buddy);
+  return label;
 }
 
 void SetNumber(TEditNumber& field, int32_t value) {
@@ -54,35 +57,61 @@ int32_t GetState(const QCheckBox& box) {
 
 TNtnPropInstrumentPage::TNtnPropInstrumentPage(TKVPropertyDialog* dialog, TInstrumentValues& values,
                                                TInstrumentTreeStore* store)
-    : TKVPropertyPage(dialog), values(values), store(store) {}
+    : TKVTPropertyPage(dialog, kInstrumentPageId), values(values), store(store) {}
 
 void TNtnPropInstrumentPage::CreateControls(QWidget& window) {
-  MakeLabel(window, "Name:", 12, 12, 60);
+  auto* grid = new QGridLayout(&window);
   name = new TKRVEdit(&window, kInstrumentNameUnits - 1);
-  name->setGeometry(80, 12, 240, 24);
+  SetControlId(name, kNameId);
+  grid->addWidget(MakeLabel(window, "&Name:", name), 0, 0);
+  grid->addWidget(name, 0, 1, 1, 4);
+
   sendPatch = new QCheckBox(QStringLiteral("Send &Patch"), &window);
-  sendPatch->setGeometry(12, 44, 160, 24);
-  patch = MakeNumber(window, 0, 127, 180, 44);
+  patch = MakeNumber(window, 0, 127);
+  SetControlId(sendPatch, kSendPatchId);
+  SetControlId(patch, kPatchId);
+  grid->addWidget(sendPatch, 1, 0, 1, 2);
+  grid->addWidget(patch, 1, 2);
+
   sendBank = new QCheckBox(QStringLiteral("Send &Bank Select"), &window);
-  sendBank->setGeometry(12, 76, 160, 24);
-  bankMSB = MakeNumber(window, 0, 127, 180, 76);
-  bankLSB = MakeNumber(window, 0, 127, 244, 76);
+  bankMSB = MakeNumber(window, 0, 127);
+  bankLSB = MakeNumber(window, 0, 127);
+  SetControlId(sendBank, kSendBankId);
+  SetControlId(bankMSB, kBankMSBId);
+  SetControlId(bankLSB, kBankLSBId);
+  grid->addWidget(sendBank, 2, 0, 1, 2);
+  grid->addWidget(bankMSB, 2, 2);
+  grid->addWidget(bankLSB, 2, 3);
+
+  auto* levels = new QGridLayout;
   static const char* const kLevels[8] = {"ppp", "pp", "p", "mp", "mf", "f", "ff", "fff"};
   for (int i = 0; i < 8; ++i) {
-    const int x = 12 + (i % 4) * 90;
-    const int y = 112 + (i / 4) * 30;
-    MakeLabel(window, kLevels[i], x, y, 28);
-    velocities[i] = MakeNumber(window, 0, 127, x + 30, y);
+    velocities[i] = MakeNumber(window, 0, 127);
+    SetControlId(velocities[i], kFirstVelocityId + i);
+    levels->addWidget(MakeLabel(window, kLevels[i], velocities[i]), i / 4, (i % 4) * 2);
+    levels->addWidget(velocities[i], i / 4, (i % 4) * 2 + 1);
   }
-  MakeLabel(window, "Transposition:", 12, 180, 160);
-  transposition = MakeNumber(window, -120, 120, 180, 180);
+  grid->addLayout(levels, 3, 0, 1, 5);
+
+  transposition = MakeNumber(window, -120, 120);
+  SetControlId(transposition, kTranspositionId);
+  grid->addWidget(MakeLabel(window, "&Transposition:", transposition), 4, 0, 1, 2);
+  grid->addWidget(transposition, 4, 2);
+
   bendState = new QCheckBox(QStringLiteral("Set Pitch Bend &Range:"), &window);
-  bendState->setGeometry(12, 212, 160, 24);
-  bendRange = MakeNumber(window, 0, 24, 180, 212);
+  bendRange = MakeNumber(window, 0, 24);
+  SetControlId(bendState, kBendStateId);
+  SetControlId(bendRange, kBendRangeId);
+  grid->addWidget(bendState, 5, 0, 1, 2);
+  grid->addWidget(bendRange, 5, 2);
+
   auto* predefined = new QPushButton(QStringLiteral("&Predefined instruments..."), &window);
-  predefined->setGeometry(12, 250, 200, 28);
+  SetControlId(predefined, kPredefinedId);
   predefined->setEnabled(store != nullptr);
   QObject::connect(predefined, &QPushButton::clicked, predefined, [this] { PickPredefined(); });
+  grid->addWidget(predefined, 6, 0, 1, 3, Qt::AlignLeft);
+  grid->setRowStretch(7, 1);
+  grid->setColumnStretch(4, 1);
 }
 
 void TNtnPropInstrumentPage::TransferData(TTransferDirection direction) {

@@ -1,12 +1,12 @@
 #pragma once
 // TNtnPropInstrumentPage: the "Instrument" page (548) of the staff properties and of the
 // notation property dialog. It shows gathered instrument values (one definition, or several
-// at once with the differing fields mixed): name (100), "Send &Patch" (102) with the patch
-// (103), "Send &Bank Select" (104) with MSB and LSB (105, 106), the eight default velocities
-// (107 to 114), the transposition (115), "Set Pitch Bend &Range:" (116) with the range (117).
-// A mixed number shows as an empty field and a mixed state as a partly checked box; left so,
-// they stay mixed and ApplyInstrumentValues leaves those fields of each definition alone.
-// "&Predefined instruments..." (101) picks the values from the current instrument tree.
+// at once with the differing fields mixed): name, "Send &Patch" with the patch, "Send &Bank
+// Select" with MSB and LSB, the eight default velocities, the transposition, "Set Pitch Bend
+// &Range:" with the range, each registered under its id below. A mixed number shows as an empty
+// field and a mixed state as a partly checked box; left so, they stay mixed and
+// ApplyInstrumentValues leaves those fields of each definition alone.
+// "&Predefined instruments..." picks the values from the current instrument tree.
 //
 // The values and the tree store outlive the page (a null store disables the button).
 
@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "tools/property_page.h"
+#include "app/dialogs/base/app_property_page.h"
 
 namespace kvt {
 
@@ -26,8 +26,20 @@ struct TInstrumentValues;
 
 inline constexpr int kInstrumentPageId = 548;
 
-class TNtnPropInstrumentPage : public TKVPropertyPage {
+class TNtnPropInstrumentPage : public TKVTPropertyPage {
 public:
+  static constexpr int32_t kNameId = 100;
+  static constexpr int32_t kPredefinedId = 101;
+  static constexpr int32_t kSendPatchId = 102;
+  static constexpr int32_t kPatchId = 103;
+  static constexpr int32_t kSendBankId = 104;
+  static constexpr int32_t kBankMSBId = 105;
+  static constexpr int32_t kBankLSBId = 106;
+  static constexpr int32_t kFirstVelocityId = 107;  // ppp; fff is 114
+  static constexpr int32_t kTranspositionId = 115;
+  static constexpr int32_t kBendStateId = 116;
+  static constexpr int32_t kBendRangeId = 117;
+
   TNtnPropInstrumentPage(TKVPropertyDialog* dialog, TInstrumentValues& values,
                          TInstrumentTreeStore* store);
 

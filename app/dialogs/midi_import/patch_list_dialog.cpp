@@ -1,9 +1,12 @@
 #include "app/dialogs/midi_import/patch_list_dialog.h"
 
-#include <QFileDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <map>
 
+#include "app/dialogs/base/file_dialogs.h"
 #include "midi/import/instrument_tree_store.h"
 #include "midi/import/instrument_values.h"
 #include "notation/context/instrument_def.h"
@@ -41,30 +44,22 @@ void AddRows(TKVTreeItem& parent, const TInstrumentTreeItem& node,
 
 TKVPatchListDlg::TKVPatchListDlg(QWidget* parent, TInstrumentValues& values,
                                  TInstrumentTreeStore& store)
-    : TKVDlgBase(parent, kPatchListDlgId), values(values), store(store) {
+    : TKVTAppDialog(parent, kPatchListDlgId), values(values), store(store) {
   resize(360, 420);
   list = new TKVTreeListBox(this, nullptr, QPixmap(), 16, 16);
-  list->setGeometry(10, 10, 340, 360);
-  SetControlId(list, kPatchTreeId);
-  static const struct {
-    const char* text;
-    int id;
-  } kButtons[] = {{"OK", IDOK}, {"Cancel", IDCANCEL}, {"&Change List...", kChangeListId}};
-  int x = 10;
-  for (const auto& b : kButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(b.text), this);
-    button->setGeometry(x, 380, b.id == kChangeListId ? 120 : 80, 28);
-    x += 90;
-    SetControlId(button, b.id);
-    if (b.id == IDOK) {
-      button->setDefault(true);
-      connect(button, &QPushButton::clicked, this, [this] { accept(); });
-    } else if (b.id == IDCANCEL) {
-      connect(button, &QPushButton::clicked, this, [this] { reject(); });
-    } else {
-      connect(button, &QPushButton::clicked, this, [this] { ChangeList(); });
-    }
-  }
+  SetControlId(list, kTreeId);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+  QPushButton* change =
+      buttons->addButton(QStringLiteral("&Change List..."), QDialogButtonBox::ActionRole);
+  SetControlId(change, kChangeListId);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  connect(change, &QPushButton::clicked, this, [this] { ChangeList(); });
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(list);
+  layout->addWidget(buttons);
   ShowTree(store.LoadInstrumentTree(nullptr));
 }
 
@@ -113,14 +108,12 @@ const TInstrumentTreeItem* TKVPatchListDlg::SelectedNode() const {
 }
 
 std::string TKVPatchListDlg::ChooseTreeFile() {
-  QFileDialog dialog(this);
-  dialog.setNameFilter(QStringLiteral("KVT Instrument Lists (*.kvtitree)"));
-  dialog.setDefaultSuffix(QStringLiteral("kvtitree"));
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setOption(QFileDialog::ReadOnly, false);
-  dialog.setDirectory(QFileInfo(QString::fromStdString(store.GetDefaultPath())).absolutePath());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front().toStdString();
+  TOpenSaveData data;
+  data.filter = "KVT Instrument Lists|*.kvtitree|";
+  data.defaultExtension = "kvtitree";
+  data.initialFolder =
+      QFileInfo(QString::fromStdString(store.GetDefaultPath())).absolutePath().toStdString();
+  return RunFileOpenDialog(this, data) ? data.fileName : std::string();
 }
 
 void TKVPatchListDlg::ChangeList() {
@@ -131,7 +124,7 @@ void TKVPatchListDlg::ChangeList() {
 
 void TKVPatchListDlg::accept() {
   if (const TInstrumentTreeItem* node = SelectedNode()) FillValuesFromTreeNode(*node, values);
-  TKVDlgBase::accept();
+  TKVTAppDialog::accept();
 }
 
 }  // namespace kvt

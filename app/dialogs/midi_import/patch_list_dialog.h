@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "app/dialogs/base/app_dialog.h"
 #include "midi/import/instrument_tree.h"
-#include "tools/kv_dlg_base.h"
 
 namespace kvt {
 
@@ -21,11 +21,12 @@ class TKVTreeListBox;
 struct TInstrumentValues;
 
 inline constexpr int kPatchListDlgId = 547;
-inline constexpr int kPatchTreeId = 100;
-inline constexpr int kChangeListId = 101;
 
-class TKVPatchListDlg : public TKVDlgBase {
+class TKVPatchListDlg : public TKVTAppDialog {
 public:
+  static constexpr int32_t kTreeId = 100;
+  static constexpr int32_t kChangeListId = 101;
+
   TKVPatchListDlg(QWidget* parent, TInstrumentValues& values, TInstrumentTreeStore& store);
   ~TKVPatchListDlg() override;
 
@@ -40,11 +41,10 @@ public:
   void ChangeList();
   void accept() override;
 
-protected:
-  // The open-file dialog for tree files; empty when cancelled.
-  virtual std::string ChooseTreeFile();
-
 private:
+  // The open-file dialog for tree files; empty when cancelled.
+  std::string ChooseTreeFile();
+
   // Shows the tree with the node matching the values selected, and renews the caption.
   void ShowTree(std::unique_ptr<TInstrumentTreeItem> newTree);
 

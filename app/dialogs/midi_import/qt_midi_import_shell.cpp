@@ -4,6 +4,7 @@
 
 #include "app/dialogs/midi_import/import_instruction_dialog.h"
 #include "app/dialogs/midi_import/import_wizard.h"
+#include "tools/format_message_box.h"
 #include "tools/long_task_dialog.h"
 #include "tools/message_box_service.h"
 
@@ -47,14 +48,13 @@ void TQtMidiImportShell::ShowProgress(const std::string& statusText, int step, i
 bool TQtMidiImportShell::AskYesNo(const std::string& text, const std::string& caption,
                                   TQuestionIcon icon) {
   const unsigned iconFlag = icon == TQuestionIcon::kQuestion ? MB_ICONQUESTION : MB_ICONINFORMATION;
-  return MessageBoxServiceOf().Show(owner.data(), MB_YESNO | iconFlag,
-                                    QString::fromStdString(caption),
-                                    QString::fromStdString(text)) == IDYES;
+  return ShowOwnedMessageBox(owner.data(), MB_YESNO | iconFlag, QString::fromStdString(caption),
+                             QString::fromStdString(text)) == IDYES;
 }
 
 void TQtMidiImportShell::ShowMessage(const std::string& text) {
-  MessageBoxServiceOf().Show(owner.data(), MB_OK | MB_ICONEXCLAMATION,
-                             QStringLiteral("Program Message"), QString::fromStdString(text));
+  ShowOwnedMessageBox(owner.data(), MB_OK | MB_ICONINFORMATION, QStringLiteral("Program Message"),
+                      QString::fromStdString(text));
 }
 
 bool TQtMidiImportShell::RunImportWizard(TKVTImportData& data) {

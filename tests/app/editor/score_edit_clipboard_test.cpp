@@ -11,7 +11,6 @@
 
 #include "app/editor/clipboard_commands.h"
 #include "app/editor/clipboard_service.h"
-#include "app/editor/copy_how_much_dialog.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/selection_picture.h"
@@ -340,17 +339,6 @@ TEST_F(ScoreEditClipboardTest, CopySpecialCancelledLeavesTheClipboard) {
   EXPECT_EQ(Clipboard().questions, 1);
   EXPECT_TRUE(Clipboard().HasFormat(kClipboardFormatText));
   EXPECT_FALSE(Clipboard().HasFormat(kPictureSvgFormat));
-}
-
-TEST(CopyHowMuchDialogTest, JustTheActiveStaffIsTheDefault) {
-  TCopyHowMuchDialog dialog(nullptr);
-  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Copy Special"));
-  EXPECT_TRUE(dialog.ActiveStaffButton().isChecked());
-  EXPECT_EQ(dialog.Choice(), TCopyHowMuch::kActiveStaff);
-  dialog.AllStavesButton().setChecked(true);
-  EXPECT_EQ(dialog.Choice(), TCopyHowMuch::kAllStaves);
-  EXPECT_EQ(dialog.ActiveStaffButton().text(), QStringLiteral("&Just the active staff"));
-  EXPECT_EQ(dialog.AllStavesButton().text(), QStringLiteral("&All open staves"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The staff commands that ask a dialog, through the scripted dialog service: Transpose Staff
 // (with the playback transposition checked by the score player), the respelling warning's
-// stepping and placement, and Goto's range and selection.
+// stepping and placement, Goto's range and selection, and the zoom dialog.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/editor/edit_dialogs.h"
+#include "app/editor/editor_zoom.h"
 #include "app/editor/staff_commands.h"
 #include "app/editor/undo_snapshot.h"
 #include "midi/events/midi_file_buf.h"
@@ -91,6 +92,24 @@ TEST_F(StaffDialogsTest, TransposeKeepsTheChoiceAndCancelChangesNothing) {
   EXPECT_EQ(dialogs.shownTranspose[1], dialogs.transpose);  // offered again
   EXPECT_EQ(Text(), text);
   EXPECT_EQ(undo.Top(), 1);
+}
+
+TEST_F(StaffDialogsTest, ZoomDialogAppliesTheChoiceAndCancelLeavesTheZoom) {
+  Open(kMelody);
+  score->SetZoom(20);
+  EXPECT_FALSE(Run(kCmdZoomDialog));  // off without the dialog
+  dialogs.MakeAvailable({TEditDialog::kZoom});
+  dialogs.answerOk = false;
+  dialogs.zoomAnswer = 30;
+  ASSERT_TRUE(Run(kCmdZoomDialog));
+  EXPECT_EQ(score->GetZoom(), 20);
+  EXPECT_EQ(undo.Top(), 0);
+  dialogs.answerOk = true;
+  ASSERT_TRUE(Run(kCmdZoomDialog));
+  EXPECT_EQ(dialogs.shownZoom, (std::vector<int>{20, 20}));
+  EXPECT_EQ(score->GetZoom(), 30);
+  ASSERT_TRUE(view->Undo());
+  EXPECT_EQ(score->GetZoom(), 20);
 }
 
 // E sharp with F is a chord the respelling may spell wrongly; F with the F sharp an octave up

@@ -20,7 +20,6 @@
 #include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/undo_action_mgr.h"
-#include "app/editor/zoom_dialog.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/music_fonts.h"
 #include "notation/items/bar_line_data.h"
@@ -187,22 +186,6 @@ TEST(EditorZoomTest, DialogLevels) {
   // Every answer of the dialog is even.
   for (int choice = 0; choice < kZoomDialogLevels; ++choice)
     EXPECT_EQ(ZoomOfDialogChoice(choice) % 2, 0);
-}
-
-TEST(ZoomDialogTest, PreselectsTheCurrentLevelAndAnswersItsZoom) {
-  struct {
-    int zoom, row;
-  } cases[] = {{8, 3}, {9, 3}, {2, 0}, {50, 24}, {200, 24}};
-  for (const auto& c : cases) {
-    TZoomDialog dialog(nullptr, c.zoom, 8);
-    EXPECT_EQ(dialog.Levels().currentRow(), c.row) << c.zoom;
-    EXPECT_EQ(dialog.Levels().count(), kZoomDialogLevels);
-  }
-  TZoomDialog dialog(nullptr, 8, 8);
-  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Editor Zoom"));
-  EXPECT_EQ(dialog.Levels().item(3)->text().toStdString(), ZoomLevelText(4, 8));
-  dialog.Levels().setCurrentRow(11);
-  EXPECT_EQ(dialog.ChosenZoom(), 24);
 }
 
 TEST_F(ScoreEditTest, ActiveStaffFollowsTheIndexWithinTheShownStaves) {

@@ -24,6 +24,12 @@ public:
     request.makeSelection = gotoSelection;
     return true;
   }
+  bool Zoom(QWidget*, int& zoom) override {
+    shownZoom.push_back(zoom);
+    if (!answerOk) return false;
+    zoom = zoomAnswer;
+    return true;
+  }
   bool Transpose(QWidget*, TTransposeChoice& choice) override {
     shownTranspose.push_back(choice);
     if (!answerOk) return false;
@@ -50,6 +56,8 @@ public:
   int gotoBar = 1;
   bool gotoSelection = false;
   TGotoRequest shownGoto;
+  int zoomAnswer = 0;
+  std::vector<int> shownZoom;
   TTransposeChoice transpose;
   std::vector<TTransposeChoice> shownTranspose;
   std::function<TRespellAnswer(TRespellWarnSteps&)> onRespell;

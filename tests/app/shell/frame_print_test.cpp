@@ -21,6 +21,7 @@
 #include "print/kv_printer.h"
 #include "print/preview_window.h"
 #include "tests/app/shell/shell_test_env.h"
+#include "tests/tools/when_modal.h"
 #include "tools/command_table.h"
 #include "utils/sys_info.h"
 
@@ -83,11 +84,9 @@ TEST_F(FramePrintTest, PrintWritesThePdfBesideTheScore) {
   if (!frame->Host().Printer().DeviceName().isEmpty())
     GTEST_SKIP() << "a print system printer is installed; only the PDF route is checked";
   bool confirmed = false;
-  QTimer::singleShot(100, [&] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      confirmed = true;
-      dialog->accept();
-    }
+  test::WhenModal<QDialog>([&](QDialog& dialog) {
+    confirmed = true;
+    dialog.accept();
   });
   EXPECT_TRUE(app.Commands().Execute(kCmdPrint));
   ASSERT_TRUE(confirmed);

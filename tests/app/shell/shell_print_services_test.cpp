@@ -1,12 +1,16 @@
 // The print preview's place in the "Placement" settings: the frame's record format both ways,
-// a record that does not parse is no place; and the page-picture folder kept for the run.
+// a record that does not parse is no place; the page-picture folder kept for the run, and the
+// program's save dialog asked for a picture file.
 
 #include "app/shell/shell_print_services.h"
 
 #include <gtest/gtest.h>
 
+#include "app/dialogs/base/file_dialogs.h"
 #include "app/shell/tarlowmede_app.h"
 #include "app/shell/window_placement_setting.h"
+#include "tests/tools/when_modal.h"
+#include "tests/utils/temp_folder.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -53,6 +57,34 @@ TEST(ShellPrintShellTest, RemembersThePictureFolderForTheRun) {
   shell.RememberFileDialogFolder(1, "/elsewhere/x.svg");  // only page pictures are kept
   EXPECT_EQ(shell.FileDialogFolder(0), "/home/me/pictures");
   EXPECT_EQ(shell.FileDialogFolder(1), "");
+}
+
+TEST(ShellPrintShellTest, AsksForAPictureFileWithTheProgramsSaveDialog) {
+  TTempFolder folder;
+  ASSERT_TRUE(folder.IsValid());
+  TShellPrintShell shell(nullptr);
+  const TPrintSaveRequest request{"Export Graphic File", "SVG Files|*.svg|", "svg", folder.Path()};
+  QString title, start;
+  QStringList types;
+  test::WhenModal<TKVFileSaveDialog>([&](TKVFileSaveDialog& dialog) {
+    title = dialog.windowTitle();
+    types = dialog.nameFilters();
+    start = dialog.directory().absolutePath();
+    dialog.SetNameBoxText(QStringLiteral("picture"));
+    static_cast<QDialog&>(dialog).accept();
+  });
+  std::string path;
+  ASSERT_TRUE(shell.RunSaveDialog(nullptr, request, path));
+  EXPECT_EQ(title, "Export Graphic File");
+  EXPECT_EQ(types, QStringList{"SVG Files (*.svg)"});
+  EXPECT_EQ(start, QString::fromStdString(folder.Path()));
+  EXPECT_EQ(path, folder / "picture.svg");
+
+  test::WhenModal<TKVFileSaveDialog>(
+      [](TKVFileSaveDialog& dialog) { static_cast<QDialog&>(dialog).reject(); });
+  std::string untouched = "kept";
+  EXPECT_FALSE(shell.RunSaveDialog(nullptr, request, untouched));
+  EXPECT_EQ(untouched, "kept");
 }
 
 }  // namespace

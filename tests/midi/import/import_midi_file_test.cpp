@@ -251,7 +251,7 @@ TEST(ImportOptions, SettingsAreReadWithinTheirRangesAndWrittenBack) {
   TSysInfo store;
   store.SetProfileLocation("Tarlowmede Software", "Import Test");
   TImportOptions defaults;
-  defaults.Load(&store);
+  defaults.Load(store);
   EXPECT_EQ(defaults, TImportOptions());
   store.WriteProfileInt("Import", "NoteResolution", 9);
   store.WriteProfileInt("Import", "RestResolution", -1);
@@ -263,7 +263,7 @@ TEST(ImportOptions, SettingsAreReadWithinTheirRangesAndWrittenBack) {
   EXPECT_EQ(data.GetOptions().maxChordSize, 127);
   EXPECT_EQ(data.GetOptions().autoBeam, 1);
   data.GetOptions().addPedalMarks = 1;
-  ASSERT_TRUE(data.GetOptions().Save(&store));
+  ASSERT_TRUE(data.GetOptions().Save(store));
   EXPECT_EQ(store.GetProfileInt("import", "addpedalmarks", 0), 1);
   EXPECT_EQ(store.GetProfileInt("Import", "NoteResolution", 0), 6);
 }

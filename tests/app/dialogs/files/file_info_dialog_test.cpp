@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "tests/tools/when_modal.h"
 #include "tools/message_box_service.h"
 
 namespace kvt {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "tests/tools/when_modal.h"
 #include "tests/tools/test_app.h"
 #include "tests/utils/temp_settings.h"
 #include "tools/message_box_service.h"

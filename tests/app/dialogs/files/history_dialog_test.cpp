@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <fstream>
 
-#include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "tests/tools/when_modal.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/utils/temp_folder.h"
 #include "tools/column_list_box.h"

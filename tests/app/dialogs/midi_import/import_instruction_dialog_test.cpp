@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "midi/import/import_instructions.h"
-#include "tests/app/dialogs/midi_import/modal_helper.h"
 #include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
 #include "tools/message_box_service.h"
@@ -17,8 +17,9 @@
 namespace kvt {
 namespace {
 
-QCheckBox* ChannelBox(TKVDlgBase& dialog, int channel) {
-  return qobject_cast<QCheckBox*>(dialog.Control(110 + channel));
+QCheckBox* ChannelBox(TImportInstructionDlg& dialog, int channel) {
+  return qobject_cast<QCheckBox*>(
+      dialog.Control(TImportInstructionDlg::kFirstChannelId + channel - 1));
 }
 
 void Click(TKVDlgBase& dialog, int id) { QTest::mouseClick(dialog.Control(id), Qt::LeftButton); }
@@ -36,8 +37,8 @@ TEST(ImportInstructionDialog, ChannelBoxesShowTheMaskAndClicksChangeIt) {
     test::WhenModal<TImportInstructionDlg>([mask](TImportInstructionDlg& dialog) {
       for (int c = 1; c <= 16; ++c)
         EXPECT_EQ(ChannelBox(dialog, c)->isChecked(), (mask & (1u << (c - 1))) != 0) << c;
-      Click(dialog, 113);  // "Channel 3"
-      Click(dialog, 126);  // "Channel 16"
+      QTest::mouseClick(ChannelBox(dialog, 3), Qt::LeftButton);
+      QTest::mouseClick(ChannelBox(dialog, 16), Qt::LeftButton);
       Click(dialog, IDOK);
     });
     ASSERT_TRUE(EditImportInstruction(nullptr, instruction, 5, false));
@@ -55,9 +56,10 @@ TEST(ImportInstructionDialog, OptionsAndListsWriteBackOnOkAndCancelKeepsAll) {
   instruction.options = kImportAutoBeam;
   const TSMFImportInstructions before = instruction;
   test::WhenModal<TImportInstructionDlg>([](TImportInstructionDlg& dialog) {
-    Click(dialog, 111);
-    Click(dialog, 130);
-    static_cast<TKRVComboBox*>(dialog.Control(103))->setCurrentIndex(72);
+    QTest::mouseClick(ChannelBox(dialog, 1), Qt::LeftButton);
+    Click(dialog, TImportInstructionDlg::kPedalMarksId);
+    static_cast<TKRVComboBox*>(dialog.Control(TImportInstructionDlg::kHighPitchId))
+        ->setCurrentIndex(72);
     Click(dialog, IDCANCEL);
   });
   EXPECT_FALSE(EditImportInstruction(nullptr, instruction, 0, false));
@@ -66,11 +68,14 @@ TEST(ImportInstructionDialog, OptionsAndListsWriteBackOnOkAndCancelKeepsAll) {
   EXPECT_EQ(instruction.highPitch, before.highPitch);
 
   test::WhenModal<TImportInstructionDlg>([](TImportInstructionDlg& dialog) {
-    Click(dialog, 130);  // pedal marks on
-    Click(dialog, 132);  // automatic beam off
-    static_cast<TKRVComboBox*>(dialog.Control(102))->setCurrentIndex(36);
-    static_cast<TKRVComboBox*>(dialog.Control(103))->setCurrentIndex(72);
-    static_cast<TKRVComboBox*>(dialog.Control(141))->setCurrentIndex(6);
+    Click(dialog, TImportInstructionDlg::kPedalMarksId);  // on
+    Click(dialog, TImportInstructionDlg::kAutoBeamId);    // off
+    static_cast<TKRVComboBox*>(dialog.Control(TImportInstructionDlg::kLowPitchId))
+        ->setCurrentIndex(36);
+    static_cast<TKRVComboBox*>(dialog.Control(TImportInstructionDlg::kHighPitchId))
+        ->setCurrentIndex(72);
+    static_cast<TKRVComboBox*>(dialog.Control(TImportInstructionDlg::kRestResolutionId))
+        ->setCurrentIndex(6);
     Click(dialog, IDOK);
   });
   ASSERT_TRUE(EditImportInstruction(nullptr, instruction, 0, true));
@@ -87,7 +92,7 @@ TEST(ImportInstructionDialog, TheTrackFieldAcceptsZeroToTheHighestTrackOnly) {
   } cases[] = {{-1, 0}, {0, 0}, {4, 4}, {255, 255}, {300, 255}};
   for (const auto& c : cases) {
     TImportInstructionDlg dialog(nullptr, TImportInstructionForm(), c.highest);
-    auto* track = static_cast<TEditNumber*>(dialog.Control(101));
+    auto* track = static_cast<TEditNumber*>(dialog.Control(TImportInstructionDlg::kTrackId));
     EXPECT_EQ(track->Minimum(), 0) << c.highest;
     EXPECT_EQ(track->Maximum(), c.maximum) << c.highest;
   }
@@ -96,7 +101,7 @@ TEST(ImportInstructionDialog, TheTrackFieldAcceptsZeroToTheHighestTrackOnly) {
   test::TRecordingMessageBoxService boxes;
   TSMFImportInstructions instruction;
   test::WhenModal<TImportInstructionDlg>([&boxes](TImportInstructionDlg& dialog) {
-    auto* track = static_cast<TEditNumber*>(dialog.Control(101));
+    auto* track = static_cast<TEditNumber*>(dialog.Control(TImportInstructionDlg::kTrackId));
     track->selectAll();
     QTest::keyClicks(track, "9");
     Click(dialog, IDOK);

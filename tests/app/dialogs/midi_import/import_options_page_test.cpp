@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdlib>
 #include <string>
 
+#include "tests/utils/scoped_env.h"
+#include "tests/utils/temp_folder.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
 #include "tools/property_dialog.h"
@@ -21,29 +21,17 @@ namespace {
 class ImportOptionsPageTest : public testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(folder.isValid());
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    if (old) saved = old;
-    hadOld = old != nullptr;
-    setenv("XDG_CONFIG_HOME", folder.path().toUtf8().constData(), 1);
+    ASSERT_TRUE(folder.IsValid());
     store = std::make_unique<TSysInfo>();
     store->SetProfileLocation("Tarlowmede Software", "Import Page Test");
   }
-  void TearDown() override {
-    store.reset();
-    if (hadOld)
-      setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-      unsetenv("XDG_CONFIG_HOME");
-  }
   template <class T>
-  static T* Find(TKVPropertyPage& page, int index) {
-    return page.Window()->findChildren<T*>().value(index);
+  static T* Find(TKVPropertyPage& page, int32_t id) {
+    return dynamic_cast<T*>(page.Control(id));
   }
 
-  QTemporaryDir folder;
-  std::string saved;
-  bool hadOld = false;
+  TTempFolder folder;
+  TScopedEnv config{"XDG_CONFIG_HOME", folder.Path().c_str()};
   std::unique_ptr<TSysInfo> store;
 };
 
@@ -54,19 +42,21 @@ TEST_F(ImportOptionsPageTest, ShowsTheSettingsAndStoresThemOnOkOnly) {
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok);
     TKVPropertyDialog dialog(nullptr, 901, 0);
-    std::unique_ptr<TImportOptionsDlg> page = CreateImportOptionsPage(&dialog, store.get());
+    std::unique_ptr<TImportOptionsDlg> page = CreateImportOptionsPage(&dialog, *store);
     dialog.AddPage("Import", page.get());
     dialog.Create();
     ASSERT_TRUE(page->HasWindow());
-    EXPECT_TRUE(Find<QCheckBox>(*page, 0)->isChecked());
-    EXPECT_EQ(Find<TKRVComboBox>(*page, 0)->currentIndex(), 3);
-    EXPECT_EQ(Find<TKRVComboBox>(*page, 0)->currentText(), QStringLiteral("Eighth Note"));
-    EXPECT_EQ(Find<TKRVComboBox>(*page, 1)->itemText(0), QStringLiteral("Whole Rest"));
-    EXPECT_EQ(Find<TEditNumber>(*page, 0)->GetValue(), 127);
+    EXPECT_TRUE(Find<QCheckBox>(*page, TImportOptionsDlg::kPedalMarksId)->isChecked());
+    auto* notes = Find<TKRVComboBox>(*page, TImportOptionsDlg::kNoteResolutionId);
+    auto* rests = Find<TKRVComboBox>(*page, TImportOptionsDlg::kRestResolutionId);
+    TEditNumber* chord = Find<TEditNumber>(*page, TImportOptionsDlg::kMaxChordSizeId);
+    EXPECT_EQ(notes->currentIndex(), 3);
+    EXPECT_EQ(notes->currentText(), QStringLiteral("Eighth Note"));
+    EXPECT_EQ(rests->itemText(0), QStringLiteral("Whole Rest"));
+    EXPECT_EQ(chord->GetValue(), 127);
 
-    Find<TKRVComboBox>(*page, 1)->setCurrentIndex(5);
-    Find<QCheckBox>(*page, 4)->setChecked(false);  // "Separate MIDI channels"
-    TEditNumber* chord = Find<TEditNumber>(*page, 0);
+    rests->setCurrentIndex(5);
+    Find<QCheckBox>(*page, TImportOptionsDlg::kExtractChannelsId)->setChecked(false);
     chord->selectAll();
     QTest::keyClicks(chord, "12");
     if (ok)

@@ -12,14 +12,15 @@
 
 #include <memory>
 
+#include "app/dialogs/midi_import/import_instruction_dialog.h"
+#include "app/dialogs/midi_import/import_list_page.h"
+#include "app/dialogs/midi_import/import_wizard_pages.h"
+#include "app/dialogs/midi_import/qt_midi_import_shell.h"
 #include "midi/events/midi_msg.h"
 #include "midi/import/import_convert.h"
 #include "midi/import/import_data.h"
-#include "app/dialogs/midi_import/import_instruction_dialog.h"
-#include "app/dialogs/midi_import/import_list_page.h"
-#include "app/dialogs/midi_import/qt_midi_import_shell.h"
-#include "tests/app/dialogs/midi_import/modal_helper.h"
 #include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
 #include "tools/message_box_service.h"
@@ -49,16 +50,13 @@ protected:
 
   int Page() const { return wizard->Tab()->Selected(); }
   void Press(int id) { QTest::mouseClick(wizard->Button(id), Qt::LeftButton); }
+  // The control of the shown page registered under id.
   template <class T>
-  T* OnPage(int index = 0) const {
-    return wizard->GetCurrentPage()->Window()->findChildren<T*>().value(index);
+  T* OnPage(int32_t id) const {
+    return dynamic_cast<T*>(wizard->GetCurrentPage()->Control(id));
   }
   QListWidget* List() const { return wizard->ListPage().List(); }
-  void PressPageButton(const char* name) {
-    QTest::mouseClick(
-        wizard->GetCurrentPage()->Window()->findChild<QPushButton*>(QString::fromUtf8(name)),
-        Qt::LeftButton);
-  }
+  void PressPageButton(int32_t id) { QTest::mouseClick(OnPage<QPushButton>(id), Qt::LeftButton); }
   void ExpectButtons(bool back, bool next, bool finish) {
     EXPECT_EQ(wizard->Button(kWizardBackId)->isEnabled(), back);
     EXPECT_EQ(wizard->Button(kWizardNextId)->isEnabled(), next);
@@ -92,7 +90,7 @@ TEST_F(ImportWizardTest, ButtonsFollowThePages) {
 }
 
 TEST_F(ImportWizardTest, TheIntroNamesTheFile) {
-  auto* name = wizard->GetCurrentPage()->Window()->findChild<QLabel*>(QStringLiteral("fileName"));
+  auto* name = OnPage<QLabel>(TImportIntroPage::kFileNameId);
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->text(), QStringLiteral("/music/song.mid"));
 
@@ -101,7 +99,7 @@ TEST_F(ImportWizardTest, TheIntroNamesTheFile) {
   TImportWizard other(nullptr, data, longPath, shell, NullCursorService());
   other.Create();
   const QString shown =
-      other.GetCurrentPage()->Window()->findChild<QLabel*>(QStringLiteral("fileName"))->text();
+      dynamic_cast<QLabel*>(other.GetCurrentPage()->Control(TImportIntroPage::kFileNameId))->text();
   EXPECT_LT(shown.size(), static_cast<qsizetype>(longPath.size()));
   EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/")));
   EXPECT_TRUE(shown.endsWith(QStringLiteral("final song.mid")));
@@ -114,7 +112,7 @@ TEST_F(ImportWizardTest, StepThreeRescansOnlyAfterTheScanOptionsChanged) {
   // A manual edit: the second row deleted after the question.
   List()->setCurrentRow(1);
   boxes.Answer(IDYES);
-  PressPageButton("Delete");
+  PressPageButton(kImportDeleteId);
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Delete Confirmation"));
   EXPECT_EQ(boxes.boxes[0].type & MB_ICONMASK, MB_ICONQUESTION);
@@ -130,7 +128,7 @@ TEST_F(ImportWizardTest, StepThreeRescansOnlyAfterTheScanOptionsChanged) {
   // Back, a new chord size, and on: a new scan, the edit lost.
   Press(kWizardBackId);
   ASSERT_EQ(Page(), 2);
-  TEditNumber* chord = OnPage<TEditNumber>();
+  TEditNumber* chord = OnPage<TEditNumber>(TImportScanPage::kMaxChordSizeId);
   chord->selectAll();
   QTest::keyClicks(chord, "30");
   Press(kWizardNextId);
@@ -141,10 +139,12 @@ TEST_F(ImportWizardTest, StepThreeRescansOnlyAfterTheScanOptionsChanged) {
 TEST_F(ImportWizardTest, StepOneOptionsApplyToEveryInstructionOnEachVisit) {
   Press(kWizardNextId);
   ASSERT_EQ(Page(), 1);
-  OnPage<TKRVComboBox>(0)->setCurrentIndex(3);  // "Eighth Note"
-  OnPage<TKRVComboBox>(1)->setCurrentIndex(4);  // "Sixteenth Rest"
+  OnPage<TKRVComboBox>(TImportDefaultsPage::kNoteResolutionId)
+      ->setCurrentIndex(3);  // "Eighth Note"
+  OnPage<TKRVComboBox>(TImportDefaultsPage::kRestResolutionId)
+      ->setCurrentIndex(4);  // "Sixteenth Rest"
   // On the box itself: the wide control's empty right part is not its button.
-  QCheckBox* pedal = OnPage<QCheckBox>(0);
+  QCheckBox* pedal = OnPage<QCheckBox>(TImportDefaultsPage::kPedalMarksId);
   QTest::mouseClick(pedal, Qt::LeftButton, {}, QPoint(6, pedal->height() / 2));
   ToStep3();
   for (const TSMFImportInstructions& instruction : data.GetInstructions()) {
@@ -163,12 +163,12 @@ TEST_F(ImportWizardTest, DeleteNeedsASelectedRowAndNoKeepsIt) {
   ToStep3();
   List()->setCurrentRow(-1);
   List()->clearSelection();
-  PressPageButton("Delete");
+  PressPageButton(kImportDeleteId);
   EXPECT_TRUE(boxes.boxes.empty());
   EXPECT_EQ(List()->count(), 2);
   List()->setCurrentRow(0);
   boxes.Answer(IDNO);
-  PressPageButton("Delete");
+  PressPageButton(kImportDeleteId);
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(List()->count(), 2);
 }
@@ -177,11 +177,12 @@ TEST_F(ImportWizardTest, AddAndEditGoThroughTheInstructionDialog) {
   ToStep3();
   test::WhenModal<TImportInstructionDlg>([](TImportInstructionDlg& dialog) {
     // The file has one track: the highest track number is 0.
-    EXPECT_EQ(static_cast<TEditNumber*>(dialog.Control(101))->Maximum(), 0);
-    QTest::mouseClick(dialog.Control(120), Qt::LeftButton);  // "Channel 10"
+    EXPECT_EQ(static_cast<TEditNumber*>(dialog.Control(TImportInstructionDlg::kTrackId))->Maximum(),
+              0);
+    QTest::mouseClick(dialog.Control(TImportInstructionDlg::kFirstChannelId + 9), Qt::LeftButton);
     QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
   });
-  PressPageButton("Add..");
+  PressPageButton(kImportAddId);
   ASSERT_EQ(List()->count(), 3);
   // A new instruction starts with every channel.
   EXPECT_EQ(data.GetInstructions().back().channelMask, 0xFFFFu & ~(1u << 9));
@@ -189,10 +190,10 @@ TEST_F(ImportWizardTest, AddAndEditGoThroughTheInstructionDialog) {
 
   List()->setCurrentRow(1);
   test::WhenModal<TImportInstructionDlg>([](TImportInstructionDlg& dialog) {
-    QTest::mouseClick(dialog.Control(116), Qt::LeftButton);  // "Channel 6"
+    QTest::mouseClick(dialog.Control(TImportInstructionDlg::kFirstChannelId + 5), Qt::LeftButton);
     QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
   });
-  PressPageButton("Edit..");
+  PressPageButton(kImportEditId);
   EXPECT_EQ(data.GetInstructions()[1].channelMask, (1u << 1) | (1u << 5));
   EXPECT_EQ(List()->item(1)->text().toStdString(),
             FormatInstructionText(data.GetInstructions()[1]));

@@ -10,11 +10,12 @@
 #include <fstream>
 #include <memory>
 
+#include "app/dialogs/base/file_dialogs.h"
+#include "app/dialogs/midi_import/patch_list_dialog.h"
 #include "midi/import/instrument_tree_store.h"
 #include "midi/import/instrument_values.h"
-#include "app/dialogs/midi_import/patch_list_dialog.h"
 #include "notation/context/instrument_def.h"
-#include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "tests/tools/when_modal.h"
 #include "tools/edit_number.h"
 #include "tools/krv_edit.h"
 #include "tools/message_box_service.h"
@@ -134,16 +135,6 @@ TEST_F(InstrumentPageTest, TheTreeDialogOpensOnTheMatchAndOkFillsTheValuesFromTh
   EXPECT_EQ(values.bendRange, 2);
 }
 
-// The tree dialog with the file choice scripted.
-class TChosenListDlg : public TKVPatchListDlg {
-public:
-  using TKVPatchListDlg::TKVPatchListDlg;
-  std::string choice;
-
-protected:
-  std::string ChooseTreeFile() override { return choice; }
-};
-
 TEST_F(InstrumentPageTest, ChangeListLoadsTheChosenTreeAsTheCurrentOne) {
   const std::string other = folder.filePath(QStringLiteral("Other.kvtitree")).toStdString();
   std::ofstream(other) << "Brass=1\nHorn=60\n";
@@ -151,11 +142,24 @@ TEST_F(InstrumentPageTest, ChangeListLoadsTheChosenTreeAsTheCurrentOne) {
   values.sendPatch = 1;
   values.patch = 60;
   values.count = 1;
-  TChosenListDlg dialog(nullptr, values, store);
-  dialog.ChangeList();  // cancelled: the tree stays
-  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Instrument Tree - Default"));
-  dialog.choice = other;
-  dialog.ChangeList();
+  TKVPatchListDlg dialog(nullptr, values, store);
+  QStringList offered;
+  QString start;
+  test::WhenModal<TKVFileOpenDialog>([&](TKVFileOpenDialog& files) {
+    offered = files.nameFilters();
+    start = files.directory().absolutePath();
+    static_cast<QDialog&>(files).reject();
+  });
+  QTest::mouseClick(dialog.Control(TKVPatchListDlg::kChangeListId), Qt::LeftButton);
+  EXPECT_EQ(offered, QStringList{"KVT Instrument Lists (*.kvtitree)"});
+  EXPECT_EQ(start, folder.path());
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Instrument Tree - Default"));  // cancelled
+
+  test::WhenModal<TKVFileOpenDialog>([](TKVFileOpenDialog& files) {
+    files.SetNameBoxText(QStringLiteral("Other"));  // the default extension is added
+    static_cast<QDialog&>(files).accept();
+  });
+  QTest::mouseClick(dialog.Control(TKVPatchListDlg::kChangeListId), Qt::LeftButton);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Instrument Tree - Other"));
   EXPECT_EQ(store.GetCurrentPath(), other);
   // The match is searched in the new tree: the patch finds Horn.

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <string>
 
-#include "midi/import/import_midi_file.h"
 #include "app/dialogs/midi_import/import_wizard.h"
+#include "midi/import/import_midi_file.h"
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
-#include "tests/app/dialogs/midi_import/modal_helper.h"
 #include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
 #include "tools/gauge.h"
 #include "tools/long_task_dialog.h"
 #include "tools/message_box_service.h"
@@ -94,6 +94,9 @@ TEST_F(QtImportShellTest, AnUnreadableFileSaysSoAndGivesNothing) {
   EXPECT_EQ(ImportMidiFile(&shell, path, 0, nullptr), nullptr);
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromStdString("File: " + path + "\n")));
+  // The program's messages read alike: one caption, the information icon.
+  EXPECT_EQ(boxes.boxes[0].caption, "Program Message");
+  EXPECT_EQ(boxes.boxes[0].type & MB_ICONMASK, MB_ICONINFORMATION);
 }
 
 }  // namespace

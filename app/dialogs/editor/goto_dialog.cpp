@@ -1,4 +1,4 @@
-#include "app/editor/goto_dialog.h"
+#include "app/dialogs/editor/goto_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -15,7 +15,7 @@
 namespace kvt {
 
 TGotoDialog::TGotoDialog(QWidget* parent, const TGotoRequest& request)
-    : TKVDlgBase(parent, kCmdGoto),
+    : TKVTAppDialog(parent, kCmdGoto),
       bar(new TEditNumber(this, request.firstBar, request.lastBar, 1)),
       selection(new QCheckBox(this)) {
   setWindowTitle(QStringLiteral("Goto Measure"));
@@ -46,7 +46,7 @@ void TGotoDialog::Apply(TGotoRequest& request) const {
 
 void TGotoDialog::accept() {
   if (!ControlsCanClose(*this)) return;
-  TKVDlgBase::accept();
+  TKVTAppDialog::accept();
 }
 
 }  // namespace kvt

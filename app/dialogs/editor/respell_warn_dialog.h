@@ -5,14 +5,14 @@
 // (reject) and "&Proceed with Audit" continues (accept). The dialog keeps itself placed by
 // PlaceRespellWarning beside the caret of the chord shown, on the screen of its parent.
 
+#include "app/dialogs/base/app_dialog.h"
 #include "app/editor/edit_dialogs.h"
-#include "tools/kv_dlg_base.h"
 
 class QPushButton;
 
 namespace kvt {
 
-class TRespellWarnDlg : public TKVDlgBase {
+class TRespellWarnDlg : public TKVTAppDialog {
 public:
   static constexpr int32_t kNextChordId = 101;
   static constexpr int32_t kGotoEditorId = 102;

@@ -1,4 +1,4 @@
-#include "app/editor/respell_warn_dialog.h"
+#include "app/dialogs/editor/respell_warn_dialog.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 namespace kvt {
 
 TRespellWarnDlg::TRespellWarnDlg(QWidget* parent, TRespellWarnSteps& steps)
-    : TKVDlgBase(parent, kCmdAuditSpelling),
+    : TKVTAppDialog(parent, kCmdAuditSpelling),
       steps(steps),
       next(new QPushButton(QStringLiteral("Show &Next Chord"), this)),
       gotoEditor(new QPushButton(QStringLiteral("&Goto Score Editor"), this)),
@@ -50,7 +50,7 @@ void TRespellWarnDlg::PlaceBesideCaret() {
 }
 
 void TRespellWarnDlg::showEvent(QShowEvent* event) {
-  TKVDlgBase::showEvent(event);
+  TKVTAppDialog::showEvent(event);
   PlaceBesideCaret();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Test support: acts on the next modal dialog of a type once its run has started.
+// Test support for every dialog test: acts on the next modal dialog of a type once its run has
+// started.
 
 #include <QApplication>
 #include <QTimer>

@@ -1,19 +1,20 @@
-// The Qt dialogs of the staff commands, offscreen: what they show, what they answer, and the
+// The editing commands' dialogs, offscreen: what they show and what they answer, and the
 // respelling warning's stepping.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/editor/goto_dialog.h"
-#include "app/editor/qt_edit_dialogs.h"
-#include "app/editor/respell_warn_dialog.h"
-#include "app/editor/staff_transpose_dialog.h"
-#include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "app/dialogs/editor/copy_how_much_dialog.h"
+#include "app/dialogs/editor/goto_dialog.h"
+#include "app/dialogs/editor/respell_warn_dialog.h"
+#include "app/dialogs/editor/staff_transpose_dialog.h"
+#include "app/dialogs/editor/zoom_dialog.h"
+#include "app/editor/editor_zoom.h"
 #include "tools/edit_number.h"
 #include "tools/message_box_service.h"
 
@@ -49,39 +50,6 @@ TEST(StaffTransposeDialog, StartsFromTheChoiceAndAnswersWhatIsShown) {
   dialog.UpdatePlayback().setChecked(false);
   dialog.Preference(kKeyFavorFlats).setChecked(true);
   EXPECT_EQ(dialog.Choice(), (TTransposeChoice{7, false, kKeyFavorFlats}));
-}
-
-// The dialog opens with its number field focused and its value selected: what the user types
-// replaces the value, and OK takes it (Cancel when the text is not what was typed, so that a
-// refusal fails the test instead of waiting on its message).
-void TypeIntoTheFocusedField(TKVDlgBase& dialog, int32_t fieldId, const char* typed) {
-  auto* field = static_cast<TEditNumber*>(dialog.Control(fieldId));
-  const bool active = QTest::qWaitForWindowActive(&dialog);
-  EXPECT_TRUE(active);
-  EXPECT_EQ(QApplication::focusWidget(), field);
-  if (active) QTest::keyClicks(QApplication::focusWidget(), typed);
-  EXPECT_EQ(field->text(), QString::fromLatin1(typed));
-  const bool replaced = field->text() == QString::fromLatin1(typed);
-  QTest::mouseClick(dialog.Control(replaced ? IDOK : IDCANCEL), Qt::LeftButton);
-}
-
-TEST(GotoDialog, TypingReplacesTheBarShown) {
-  TQtEditDialogs dialogs;
-  TGotoRequest request{1, 40, 9, false};
-  test::WhenModal<TGotoDialog>(
-      [](TGotoDialog& dialog) { TypeIntoTheFocusedField(dialog, TGotoDialog::kBarNumberId, "3"); });
-  ASSERT_TRUE(dialogs.Goto(nullptr, request));
-  EXPECT_EQ(request.bar, 3);
-}
-
-TEST(StaffTransposeDialog, TypingReplacesTheSemitonesShown) {
-  TQtEditDialogs dialogs;
-  TTransposeChoice choice{-4, false, kKeyMinimize};
-  test::WhenModal<TStaffTransposeDialog>([](TStaffTransposeDialog& dialog) {
-    TypeIntoTheFocusedField(dialog, TStaffTransposeDialog::kSemitonesId, "2");
-  });
-  ASSERT_TRUE(dialogs.Transpose(nullptr, choice));
-  EXPECT_EQ(choice, (TTransposeChoice{2, false, kKeyMinimize}));
 }
 
 class TCountedSteps final : public TRespellWarnSteps {
@@ -128,16 +96,31 @@ TEST(RespellWarnDialog, ButtonsAnswerProceedOrGoBack) {
   EXPECT_EQ(back.result(), IDCANCEL);
 }
 
-TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
-  const TQtEditDialogs dialogs;
-  EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kGoto));
-  EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kTranspose));
-  EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kRespellWarning));
-  for (TEditDialog later :
-       {TEditDialog::kItemProperties, TEditDialog::kStaffProperties, TEditDialog::kMoveStaff,
-        TEditDialog::kLyrics, TEditDialog::kFind, TEditDialog::kUserTool, TEditDialog::kUserObject,
-        TEditDialog::kSelectorMenu})
-    EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);
+TEST(ZoomDialogTest, PreselectsTheCurrentLevelAndAnswersItsZoom) {
+  struct {
+    int zoom, row;
+  } cases[] = {{8, 3}, {9, 3}, {2, 0}, {50, 24}, {200, 24}};
+  for (const auto& c : cases) {
+    TZoomDialog dialog(nullptr, c.zoom, 8);
+    EXPECT_EQ(dialog.Levels().currentRow(), c.row) << c.zoom;
+    EXPECT_EQ(dialog.Levels().count(), kZoomDialogLevels);
+  }
+  TZoomDialog dialog(nullptr, 8, 8);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Editor Zoom"));
+  EXPECT_EQ(dialog.Levels().item(3)->text().toStdString(), ZoomLevelText(4, 8));
+  dialog.Levels().setCurrentRow(11);
+  EXPECT_EQ(dialog.ChosenZoom(), 24);
+}
+
+TEST(CopyHowMuchDialogTest, JustTheActiveStaffIsTheDefault) {
+  TCopyHowMuchDialog dialog(nullptr);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Copy Special"));
+  EXPECT_TRUE(dialog.ActiveStaffButton().isChecked());
+  EXPECT_EQ(dialog.Choice(), TCopyHowMuch::kActiveStaff);
+  dialog.AllStavesButton().setChecked(true);
+  EXPECT_EQ(dialog.Choice(), TCopyHowMuch::kAllStaves);
+  EXPECT_EQ(dialog.ActiveStaffButton().text(), QStringLiteral("&Just the active staff"));
+  EXPECT_EQ(dialog.AllStavesButton().text(), QStringLiteral("&All open staves"));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // keys in ambiguous cases). Starts from the choice given; OK closes only with semitones inside
 // the range; Choice answers what is shown.
 
+#include "app/dialogs/base/app_dialog.h"
 #include "app/editor/edit_dialogs.h"
-#include "tools/kv_dlg_base.h"
 
 class QCheckBox;
 class QRadioButton;
@@ -14,7 +14,7 @@ namespace kvt {
 
 class TEditNumber;
 
-class TStaffTransposeDialog : public TKVDlgBase {
+class TStaffTransposeDialog : public TKVTAppDialog {
 public:
   static constexpr int32_t kSemitonesId = 101;
   static constexpr int32_t kUpdatePlaybackId = 102;

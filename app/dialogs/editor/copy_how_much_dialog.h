@@ -2,14 +2,14 @@
 // The "Copy Special" dialog of command 221: the group "Copy How Much" with the choices
 // "&Just the active staff" (preselected) and "&All open staves", OK and Cancel.
 
+#include "app/dialogs/base/app_dialog.h"
 #include "app/editor/clipboard_service.h"
-#include "tools/kv_dlg_base.h"
 
 class QRadioButton;
 
 namespace kvt {
 
-class TCopyHowMuchDialog : public TKVDlgBase {
+class TCopyHowMuchDialog : public TKVTAppDialog {
 public:
   static constexpr int32_t kActiveStaffId = 101;
   static constexpr int32_t kAllStavesId = 102;

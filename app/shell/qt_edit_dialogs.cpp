@@ -1,21 +1,31 @@
-#include "app/editor/qt_edit_dialogs.h"
+#include "app/shell/qt_edit_dialogs.h"
 
-#include "app/editor/goto_dialog.h"
-#include "app/editor/respell_warn_dialog.h"
-#include "app/editor/staff_transpose_dialog.h"
+#include "app/dialogs/editor/goto_dialog.h"
+#include "app/dialogs/editor/respell_warn_dialog.h"
+#include "app/dialogs/editor/staff_transpose_dialog.h"
+#include "app/dialogs/editor/zoom_dialog.h"
+#include "app/editor/editor_zoom.h"
 #include "tools/message_box_service.h"
 
 namespace kvt {
 
 bool TQtEditDialogs::IsAvailable(TEditDialog dialog) const {
-  return dialog == TEditDialog::kGoto || dialog == TEditDialog::kTranspose ||
-         dialog == TEditDialog::kRespellWarning;
+  return dialog == TEditDialog::kGoto || dialog == TEditDialog::kZoom ||
+         dialog == TEditDialog::kTranspose || dialog == TEditDialog::kRespellWarning;
 }
 
 bool TQtEditDialogs::Goto(QWidget* parent, TGotoRequest& request) {
   TGotoDialog dialog(parent, request);
   if (dialog.exec() != IDOK) return false;
   dialog.Apply(request);
+  return true;
+}
+
+bool TQtEditDialogs::Zoom(QWidget* parent, int& zoom) {
+  // A new score's zoom is the music font's normal size on the screen: 100 %.
+  TZoomDialog dialog(parent, zoom, kNormalZoom);
+  if (dialog.exec() != IDOK) return false;
+  zoom = dialog.ChosenZoom();
   return true;
 }
 

@@ -1,16 +1,18 @@
-#include "app/editor/copy_how_much_dialog.h"
+#include "app/dialogs/editor/copy_how_much_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "app/editor/clipboard_commands.h"
+#include "tools/message_box_service.h"
 
 namespace kvt {
 
 TCopyHowMuchDialog::TCopyHowMuchDialog(QWidget* parent)
-    : TKVDlgBase(parent, kCmdCopySpecial),
+    : TKVTAppDialog(parent, kCmdCopySpecial),
       activeStaff(new QRadioButton(QStringLiteral("&Just the active staff"))),
       allStaves(new QRadioButton(QStringLiteral("&All open staves"))) {
   setWindowTitle(QStringLiteral("Copy Special"));
@@ -22,8 +24,10 @@ TCopyHowMuchDialog::TCopyHowMuchDialog(QWidget* parent)
   choices->addWidget(activeStaff);
   choices->addWidget(allStaves);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TCopyHowMuchDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TCopyHowMuchDialog::reject);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addWidget(buttons);
@@ -35,7 +39,7 @@ TCopyHowMuch TCopyHowMuchDialog::Choice() const {
 
 TCopyHowMuch AskCopyHowMuch(QWidget* parent) {
   TCopyHowMuchDialog dialog(parent);
-  if (dialog.exec() != QDialog::Accepted) return TCopyHowMuch::kCancel;
+  if (dialog.exec() != IDOK) return TCopyHowMuch::kCancel;
   return dialog.Choice();
 }
 

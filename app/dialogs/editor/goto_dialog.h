@@ -3,8 +3,8 @@
 // bar range, preset to its bar) and "Make &Selection". OK closes only with a bar inside the
 // range; the request is changed only by Apply, after OK.
 
+#include "app/dialogs/base/app_dialog.h"
 #include "app/editor/edit_dialogs.h"
-#include "tools/kv_dlg_base.h"
 
 class QCheckBox;
 
@@ -12,7 +12,7 @@ namespace kvt {
 
 class TEditNumber;
 
-class TGotoDialog : public TKVDlgBase {
+class TGotoDialog : public TKVTAppDialog {
 public:
   static constexpr int32_t kBarNumberId = 101;
   static constexpr int32_t kMakeSelectionId = 102;

@@ -1,8 +1,8 @@
 #pragma once
 // TQtEditDialogs: the program's dialog service for the editing commands: "Goto Measure",
-// "Staff Transpose" and the respelling warning as Qt dialogs. The dialogs of later work (the
-// notation property dialog, staff properties, move staff, lyrics, find, user tools and user
-// objects) are not available yet, so their commands stay disabled.
+// "Editor Zoom", "Staff Transpose" and the respelling warning as Qt dialogs. The dialogs of later
+// work (the notation property dialog, staff properties, move staff, lyrics, find, user tools and
+// user objects) are not available yet, so their commands stay disabled.
 
 #include "app/editor/edit_dialogs.h"
 
@@ -12,6 +12,7 @@ class TQtEditDialogs final : public TEditDialogs {
 public:
   bool IsAvailable(TEditDialog dialog) const override;
   bool Goto(QWidget* parent, TGotoRequest& request) override;
+  bool Zoom(QWidget* parent, int& zoom) override;
   bool Transpose(QWidget* parent, TTransposeChoice& choice) override;
   TRespellAnswer RespellWarning(QWidget* parent, TRespellWarnSteps& steps) override;
   bool EditNewItem(QWidget*, TNotatedItem&, int) override { return false; }

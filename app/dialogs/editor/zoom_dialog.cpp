@@ -1,25 +1,29 @@
-#include "app/editor/zoom_dialog.h"
+#include "app/dialogs/editor/zoom_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/editor/editor_zoom.h"
+#include "tools/message_box_service.h"
 
 namespace kvt {
 
 TZoomDialog::TZoomDialog(QWidget* parent, int zoom, int normalSize)
-    : TKVDlgBase(parent, kCmdZoomDialog), levels(new QListWidget(this)) {
+    : TKVTAppDialog(parent, kCmdZoomDialog), levels(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("Editor Zoom"));
   SetControlId(levels, kLevelListId);
   for (int i = 1; i <= kZoomDialogLevels; ++i)
     levels->addItem(QString::fromStdString(ZoomLevelText(i, normalSize)));
   levels->setCurrentRow(std::clamp(ZoomDialogChoice(zoom), 0, kZoomDialogLevels - 1));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TZoomDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TZoomDialog::reject);
-  connect(levels, &QListWidget::itemDoubleClicked, this, &TZoomDialog::accept);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  connect(levels, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(levels);
   layout->addWidget(buttons);

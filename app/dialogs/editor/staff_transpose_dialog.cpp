@@ -1,4 +1,4 @@
-#include "app/editor/staff_transpose_dialog.h"
+#include "app/dialogs/editor/staff_transpose_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -22,7 +22,7 @@ constexpr int kMaxSemitones = 12;
 }  // namespace
 
 TStaffTransposeDialog::TStaffTransposeDialog(QWidget* parent, const TTransposeChoice& choice)
-    : TKVDlgBase(parent, kCmdTransposeStaff),
+    : TKVTAppDialog(parent, kCmdTransposeStaff),
       semitones(new TEditNumber(this, -kMaxSemitones, kMaxSemitones, 1)),
       playback(new QCheckBox(QStringLiteral("&Update staff play back transposition"), this)) {
   setWindowTitle(QStringLiteral("Staff Transpose"));
@@ -65,7 +65,7 @@ QRadioButton& TStaffTransposeDialog::Preference(int keyPreference) const {
 
 void TStaffTransposeDialog::accept() {
   if (!ControlsCanClose(*this)) return;
-  TKVDlgBase::accept();
+  TKVTAppDialog::accept();
 }
 
 TTransposeChoice TStaffTransposeDialog::Choice() const {

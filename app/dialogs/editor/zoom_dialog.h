@@ -3,13 +3,13 @@
 // with its percentage of the music font's normal size on the screen; the level of the current
 // zoom (value / 2, rounded down) is preselected.
 
-#include "tools/kv_dlg_base.h"
+#include "app/dialogs/base/app_dialog.h"
 
 class QListWidget;
 
 namespace kvt {
 
-class TZoomDialog : public TKVDlgBase {
+class TZoomDialog : public TKVTAppDialog {
 public:
   static constexpr int32_t kLevelListId = 101;
 
