@@ -40,8 +40,9 @@ public:
     if (onEditItem) onEditItem(item);
     return answerOk;
   }
-  bool EditItems(QWidget*, TMusicStaff&, int first, int last) override {
+  bool EditItems(QWidget*, TMusicStaff& staff, int first, int last) override {
     editedRanges.push_back({first, last});
+    if (answerOk && onEditItems) onEditItems(staff, first, last);
     return answerOk;
   }
   int ChooseSelectorEntry(QWidget*, const std::vector<std::u16string>& names) override {
@@ -61,6 +62,8 @@ public:
   std::function<void(TNotatedItem&)> onEditItem;
   std::vector<int> editedCommands;
   std::vector<int> shownItemPos;
+  // What OK on the property dialog does to the items (nothing unless set).
+  std::function<void(TMusicStaff&, int, int)> onEditItems;
   std::vector<std::pair<int, int>> editedRanges;
   std::vector<std::vector<std::u16string>> menus;
   int selectorChoice = 0;

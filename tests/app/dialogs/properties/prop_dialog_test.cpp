@@ -1,0 +1,250 @@
+// The notation property dialog over gathered items: which pages it shows, what Cancel and OK
+// leave in the items, and the pages' own behaviour.
+#include "app/dialogs/properties/ntn_property_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "app/dialogs/properties/prop_page_ids.h"
+#include "notation/files/text/item_text_copy.h"
+#include "notation/items/dynamic_level_data.h"
+#include "notation/items/rest_note.h"
+#include "notation/items/tempo_data.h"
+#include "notation/items/text_expression.h"
+#include "notation/staff/music_staff.h"
+#include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "tests/notation/staff_builder.h"
+#include "tests/tools/recording_message_box.h"
+#include "tools/combo_box.h"
+#include "tools/edit_number.h"
+#include "tools/krv_edit.h"
+#include "tools/message_box_service.h"
+#include "tools/property_page.h"
+
+namespace kvt {
+namespace {
+
+using TIds = TNtnPropControlIds;
+using TPages = TNtnPropPageIds;
+
+// The items' one-line texts, to tell whether anything changed.
+std::vector<std::unique_ptr<TNotatedItem>> Copies(const TMusicStaff& staff) {
+  std::vector<std::unique_ptr<TNotatedItem>> copies;
+  for (int i = 1; i <= staff.GetLastIndex(); ++i) copies.push_back(CloneItem(*staff.GetItem(i)));
+  return copies;
+}
+
+bool Unchanged(const TMusicStaff& staff, const std::vector<std::unique_ptr<TNotatedItem>>& copies) {
+  for (int i = 1; i <= staff.GetLastIndex(); ++i)
+    if (CompareItems(*staff.GetItem(i), *copies[i - 1]) != 0) return false;
+  return true;
+}
+
+template <class T>
+T* PageControl(TNtnPropertyDlg& dialog, int32_t page, int32_t id) {
+  TKVPropertyPage* p = dialog.PageById(page);
+  return p ? dynamic_cast<T*>(p->Control(id)) : nullptr;
+}
+
+void Press(TNtnPropertyDlg& dialog, int id) {
+  QTest::mouseClick(dialog.Control(id), Qt::LeftButton);
+}
+
+class PropDialogTest : public testing::Test {
+protected:
+  // Runs the selection dialog over the staff's items 1..last with `act` on it.
+  bool Run(std::function<void(TNtnPropertyDlg&)> act) {
+    test::WhenModal<TNtnPropertyDlg>(std::move(act));
+    return RunStaffItemsPropertyDlg(nullptr, staff, 1, staff.GetLastIndex(), nullptr, remembered);
+  }
+
+  TMusicStaff staff;
+  test::TStaffBuilder build{staff};
+  int32_t remembered = 0;
+};
+
+TEST_F(PropDialogTest, ShowsOnePagePerKindOfPropertyInTheSelection) {
+  build.Note(2);
+  build.Rest();
+  build.Add(std::make_unique<TDynamicLevelData>(kDynF));
+  build.Add(std::make_unique<TTempoData>(100));
+  std::vector<std::string> captions;
+  Run([&](TNtnPropertyDlg& dialog) {
+    captions = dialog.PageCaptions();
+    Press(dialog, IDCANCEL);
+  });
+  const std::vector<std::string> expected = {"Bar",   "Tempo", "Dynamic",   "Placement",
+                                             "Notes", "Rests", "Visibility"};
+  EXPECT_EQ(captions, expected);
+}
+
+TEST_F(PropDialogTest, CancelLeavesEveryItemAsItWas) {
+  build.Note(2).SetSlurDirection(kCurveUp);
+  build.Note(4);
+  const auto before = Copies(staff);
+  const bool ok = Run([](TNtnPropertyDlg& dialog) {
+    PageControl<QCheckBox>(dialog, TPages::kNotes, TIds::kMuted)->setCheckState(Qt::Checked);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(Unchanged(staff, before));
+}
+
+TEST_F(PropDialogTest, OkWritesTheChangedFieldAndLeavesTheMixedOne) {
+  TMusicNote& up = build.Note(2);
+  up.SetSlurDirection(kCurveUp);
+  TMusicNote& down = build.Note(4);
+  down.SetSlurDirection(kCurveDown);
+  const bool ok = Run([](TNtnPropertyDlg& dialog) {
+    auto* slur = PageControl<TKRVComboBox>(dialog, TPages::kNotes, TIds::kThird);
+    ASSERT_NE(slur, nullptr);
+    EXPECT_EQ(slur->currentIndex(), -1) << "differing slurs show no choice";
+    auto* muted = PageControl<QCheckBox>(dialog, TPages::kNotes, TIds::kMuted);
+    EXPECT_EQ(muted->checkState(), Qt::Unchecked);
+    muted->setCheckState(Qt::Checked);
+    Press(dialog, IDOK);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(up.GetSlurDirection(), kCurveUp);
+  EXPECT_EQ(down.GetSlurDirection(), kCurveDown);
+  EXPECT_TRUE(up.IsMuted());
+  EXPECT_TRUE(down.IsMuted());
+}
+
+// A rest offset beyond the page's range (read from a file) is shown clamped and marked; left
+// alone it is kept, and OK is not refused.
+TEST_F(PropDialogTest, OutOfRangeValueIsShownClampedAndKeptUntouched) {
+  build.Rest().SetVertOffset(-40);
+  const auto before = Copies(staff);
+  const bool ok = Run([](TNtnPropertyDlg& dialog) {
+    auto* offset = PageControl<TEditNumber>(dialog, TPages::kRests, TIds::kFirst);
+    ASSERT_NE(offset, nullptr);
+    EXPECT_EQ(offset->GetValue(), 15);
+    EXPECT_FALSE(offset->toolTip().isEmpty());
+    Press(dialog, IDOK);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(Unchanged(staff, before));
+}
+
+TEST_F(PropDialogTest, NewTempoBaseConvertsTheTempo) {
+  TTempoData& tempo = build.Add(std::make_unique<TTempoData>(120, kTempoQuarter));
+  Run([](TNtnPropertyDlg& dialog) {
+    auto* base = PageControl<TKRVComboBox>(dialog, TPages::kTempo, TIds::kFirst);
+    auto* number = PageControl<TEditNumber>(dialog, TPages::kTempo, TIds::kSecond);
+    base->setCurrentIndex(kTempoHalf);
+    EXPECT_EQ(number->GetValue(), 60);
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(tempo.GetBase(), kTempoHalf);
+  EXPECT_EQ(tempo.GetTempo(), 60);
+}
+
+TEST_F(PropDialogTest, CommonTimeShowsFourFourAndLocksTheNumbers) {
+  TTimeSignatureData& sig = build.Add(std::make_unique<TTimeSignatureData>(7, 3));
+  Run([](TNtnPropertyDlg& dialog) {
+    auto* style = PageControl<TKRVComboBox>(dialog, TPages::kTimeSig, TIds::kTimeSigStyle);
+    auto* beats = PageControl<TEditNumber>(dialog, TPages::kTimeSig, TIds::kBeats);
+    style->setCurrentIndex(kTimeSigCommon);
+    EXPECT_EQ(beats->GetValue(), 4);
+    EXPECT_FALSE(beats->isEnabled());
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(sig.GetStyle(), kTimeSigCommon);
+  EXPECT_EQ(sig.GetBeats(), 4);
+  EXPECT_EQ(sig.GetBeatValue(), 4);
+}
+
+TEST_F(PropDialogTest, SeveralKeySignaturesOfferOnlyTheOptions) {
+  build.Add(std::make_unique<TKeyData>(1 << 5, 0, 6));
+  build.Add(std::make_unique<TKeyData>(0, 1 << 1, 5));
+  Run([](TNtnPropertyDlg& dialog) {
+    EXPECT_FALSE(PageControl<QListWidget>(dialog, TPages::kKeySig, TIds::kNamedKeys)->isEnabled());
+    EXPECT_FALSE(
+        PageControl<QCheckBox>(dialog, TPages::kKeySig, TIds::kFirstLetterBox)->isEnabled());
+    EXPECT_TRUE(PageControl<QCheckBox>(dialog, TPages::kKeySig, TIds::kHideCancels)->isEnabled());
+    Press(dialog, IDCANCEL);
+  });
+}
+
+TEST_F(PropDialogTest, NamedKeySetsTheLettersOfOneKeySignature) {
+  TKeyData& key = build.Add(std::make_unique<TKeyData>());
+  Run([](TNtnPropertyDlg& dialog) {
+    auto* list = PageControl<QListWidget>(dialog, TPages::kKeySig, TIds::kNamedKeys);
+    EXPECT_EQ(list->currentRow(), 0) << "opens on User Defined";
+    list->setCurrentRow(11);  // E Flat Major
+    EXPECT_FALSE(
+        PageControl<QCheckBox>(dialog, TPages::kKeySig, TIds::kFirstLetterBox)->isEnabled());
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(key.GetFlatsMask(), (1 << 1) | (1 << 4) | (1 << 0));
+  EXPECT_EQ(key.GetTonic(), 4);
+}
+
+TEST_F(PropDialogTest, EmptyTextIsRefusedAndKeepsTheDialogOpen) {
+  auto text = std::make_unique<TTextExpression>();
+  text->SetText(u"dolce");
+  TTextExpression& item = build.Add(std::move(text));
+  test::TRecordingMessageBoxService boxes;
+  const bool ok = Run([&boxes](TNtnPropertyDlg& dialog) {
+    auto* field = PageControl<TKRVEdit>(dialog, TPages::kText, TIds::kExpression);
+    ASSERT_NE(field, nullptr);
+    field->clear();
+    Press(dialog, IDOK);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Empty text is not supported."));
+    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Error"));
+    EXPECT_TRUE(dialog.isVisible());
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(item.GetText(), u"dolce");
+}
+
+TEST_F(PropDialogTest, MusicFontTextShowsBravuraAndKeepsItsCodes) {
+  auto text = std::make_unique<TTextExpression>();
+  text->SetFontIndex(kTextFontStaffSymbols);
+  text->SetText(u"a\uF064");
+  TTextExpression& item = build.Add(std::move(text));
+  Run([](TNtnPropertyDlg& dialog) {
+    auto* field = PageControl<TKRVEdit>(dialog, TPages::kText, TIds::kExpression);
+    EXPECT_EQ(field->text(), QString::fromStdU16String(u"\uE050\uE262"));
+    field->setText(field->text() + QChar(0xE262));
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(item.GetText(), u"a\uF064\uF064");
+}
+
+TEST_F(PropDialogTest, SelectionRunsReopenOnTheLastPage) {
+  build.Note(2);
+  Run([](TNtnPropertyDlg& dialog) {
+    dialog.SelectPageById(TPages::kVisibility);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(remembered, TPages::kVisibility);
+  int32_t opened = 0;
+  Run([&opened](TNtnPropertyDlg& dialog) {
+    opened = dialog.CurrentPageId();
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(opened, TPages::kVisibility);
+}
+
+TEST(PropDialogInsert, NewItemIsEditedInPlace) {
+  TClefData clef(kClefTreble);
+  test::WhenModal<TNtnPropertyDlg>([](TNtnPropertyDlg& dialog) {
+    EXPECT_EQ(dialog.GetCurrentPage()->PageIndex(), 0);
+    PageControl<TKRVComboBox>(dialog, TPages::kClef, TIds::kFirst)->setCurrentIndex(kClefBass);
+    Press(dialog, IDOK);
+  });
+  EXPECT_TRUE(RunItemPropertyDlg(nullptr, clef, nullptr));
+  EXPECT_EQ(clef.GetClefType(), kClefBass);
+}
+
+}  // namespace
+}  // namespace kvt
