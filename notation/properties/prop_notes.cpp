@@ -18,7 +18,8 @@ TMusicNote* NotesPart(const TNotatedItem& item) {
   return const_cast<TMusicNote*>(ItemAs<TMusicNote>(&item));
 }
 
-void GatherNotesBlock(TNotesBlock& b, const TSongNote& item, const TMusicNote& notes) {
+void GatherNotesBlock(TNotesBlock& b, const TSongNote& item, const TMusicNote& notes,
+                      int (*drawnStemLength)(const TMusicNote&)) {
   const bool first = b.count == 0;
   MergeProp(b.xAccSpace, notes.GetXAccSpace(), first);
   MergeProp(b.xNoteSpace, notes.GetXNoteSpace(), first);
@@ -29,7 +30,8 @@ void GatherNotesBlock(TNotesBlock& b, const TSongNote& item, const TMusicNote& n
   MergeProp(b.noLegerLines, notes.GetNoLegerLines(), first);
   MergeProp(b.articulationsOnStem, notes.GetArticulationsOnStem(), first);
   MergeProp(b.stemOverride, notes.HasStemLength(), first);
-  MergeProp(b.stemLength, notes.GetStemLength(), first);
+  const bool drawn = !notes.HasStemLength() && drawnStemLength;
+  MergeProp(b.stemLength, drawn ? drawnStemLength(notes) : notes.GetStemLength(), first);
   for (int i = 0; i < notes.GetMemberCount(); ++i)
     MergeProp(b.headColor, notes.GetMember(i)->GetNoteColor(), first && i == 0);
   ++b.count;
@@ -57,7 +59,7 @@ void ApplyNotesBlock(const TNotesBlock& b, TSongNote& item, TMusicNote& notes) {
 
 void GatherNotes(TNtnPropValues& v, const TNotatedItem& item) {
   if (const TMusicNote* notes = NotesPart(item))
-    GatherNotesBlock(v.notes, ItemRef<TSongNote>(item), *notes);
+    GatherNotesBlock(v.notes, ItemRef<TSongNote>(item), *notes, v.drawnStemLength);
   if (item.GetType() == kItemRest) {
     const auto& rest = ItemRef<TRestNote>(item);
     TRestsBlock& b = v.rests;

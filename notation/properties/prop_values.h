@@ -22,6 +22,7 @@
 
 namespace kvt {
 
+class TMusicNote;
 class TNotatedItem;
 
 template <class T>
@@ -220,6 +221,9 @@ struct TNtnPropValues {
   TSpacerBlock spacer;
   TPlacementBlock placement;
   TVisibilityBlock visibility;
+  // The stem length a note without an explicit one is drawn with; the drawing layer sets it.
+  // Without it such a note shows its stored length.
+  int (*drawnStemLength)(const TMusicNote& notes) = nullptr;
   // Placement and visibility are left out (gathered and applied) for an item inserted while
   // "Smart Properties Insert" is on: the insertion places it and gives it the insert colour.
   bool withPlacement = true;

@@ -9,6 +9,7 @@
 #include "app/dialogs/properties/prop_field_page.h"
 #include "app/dialogs/properties/prop_page_builders.h"
 #include "app/dialogs/properties/prop_page_ids.h"
+#include "draw/items/song_note_metrics.h"
 #include "notation/items/notated_item.h"
 #include "notation/staff/music_staff.h"
 #include "tools/message_box_service.h"
@@ -63,6 +64,8 @@ constexpr TPageEntry kPagesAfterInstrument[] = {
 };
 
 }  // namespace
+
+TNtnPropRecord::TNtnPropRecord() { values.drawnStemLength = CalcStemLength; }
 
 void TNtnPropRecord::Gather(const TNotatedItem& item) {
   GatherItemValues(values, item);

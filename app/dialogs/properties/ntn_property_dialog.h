@@ -32,6 +32,9 @@ class TMusicStaff;
 class TNotatedItem;
 
 struct TNtnPropRecord {
+  // Notes without an explicit stem length show the length they are drawn with.
+  TNtnPropRecord();
+
   TNtnPropValues values;
   TInstrumentValues instruments;
   const TMusicFontsData* fonts = nullptr;  // the score's, for the Text page's font list

@@ -5,7 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/dialogs/properties/prop_field_page.h"
 #include "app/dialogs/properties/prop_page_builders.h"
@@ -181,8 +185,11 @@ void BuildMpcPage(TNtnPropFieldPage& page, TNtnPropValues& v) {
   QPointer<QLabel> low(labels[0]), middle(labels[1]), high(labels[2]);
   QPointer<TKRVComboBox> controllerBox(controller), styleBox(style), timeBox(timeRes);
   QPointer<TEditNumber> sweepField(sweep);
+  // A value read from the file outside the controller's range is shown clamped and marked,
+  // and kept while the field still shows it. (stored, shown) per point.
+  auto clamped = std::make_shared<std::array<std::optional<std::pair<int, int>>, 4>>();
   // Block values into the controls, in the controller's range (pitch bend shown centred).
-  auto show = [&b, rows, low, middle, high, controllerBox, styleBox, timeBox, sweepField] {
+  auto show = [&b, rows, low, middle, high, controllerBox, styleBox, timeBox, sweepField, clamped] {
     const TMpcDefaults d = MpcDefaultsFor(b.controller);
     const int offset = ShownOffset(b.controller);
     controllerBox->setCurrentIndex(b.controller);
@@ -197,12 +204,16 @@ void BuildMpcPage(TNtnPropFieldPage& page, TNtnPropValues& v) {
       r.time->SetValue(b.time[n]);
       r.value->SetRangeAndStep(d.minimum + offset, d.maximum + offset, b.sweepRes);
       r.slider->setRange(d.minimum + offset, d.maximum + offset);
-      r.value->SetValue(b.value[n] + offset);
+      const int shown = std::clamp(b.value[n], d.minimum, d.maximum) + offset;
+      (*clamped)[n].reset();
+      if (shown != b.value[n] + offset) (*clamped)[n] = std::make_pair(b.value[n], shown);
+      MarkClamped(*r.value, QString::number(b.value[n] + offset), (*clamped)[n].has_value());
+      r.value->SetValue(shown);
       QSignalBlocker quiet(r.slider);
-      r.slider->setValue(b.value[n] + offset);
+      r.slider->setValue(shown);
     }
   };
-  auto read = [&b, rows, controllerBox, styleBox, timeBox, sweepField] {
+  auto read = [&b, rows, controllerBox, styleBox, timeBox, sweepField, clamped] {
     const int offset = ShownOffset(b.controller);
     b.style = std::max(0, styleBox->currentIndex());
     b.timeRes = std::max(0, timeBox->currentIndex());
@@ -211,7 +222,9 @@ void BuildMpcPage(TNtnPropFieldPage& page, TNtnPropValues& v) {
       TPointRow& r = (*rows)[n];
       b.present[n] = n == 0 || r.present->isChecked();
       b.time[n] = r.time->GetValue();
-      b.value[n] = r.value->GetValue() - offset;
+      const int value = r.value->GetValue();
+      const auto& kept = (*clamped)[n];
+      b.value[n] = kept && kept->second == value ? kept->first : value - offset;
     }
   };
   page.afterSet.push_back(show);

@@ -11,8 +11,10 @@
 #include <functional>
 
 #include "app/dialogs/properties/prop_page_ids.h"
+#include "draw/items/song_note_metrics.h"
 #include "notation/files/text/item_text_copy.h"
 #include "notation/items/dynamic_level_data.h"
+#include "notation/items/generic_control.h"
 #include "notation/items/rest_note.h"
 #include "notation/items/tempo_data.h"
 #include "notation/items/text_expression.h"
@@ -233,6 +235,37 @@ TEST_F(PropDialogTest, SelectionRunsReopenOnTheLastPage) {
     Press(dialog, IDCANCEL);
   });
   EXPECT_EQ(opened, TPages::kVisibility);
+}
+
+// Without an explicit length the stem length shows the drawn one, and OK keeps it automatic.
+TEST_F(PropDialogTest, StemLengthShowsTheDrawnLength) {
+  TMusicNote& note = build.Note(-6, kDurEighth);
+  const int drawn = CalcStemLength(note);
+  ASSERT_GT(drawn, 0);
+  Run([drawn](TNtnPropertyDlg& dialog) {
+    EXPECT_EQ(PageControl<TEditNumber>(dialog, TPages::kNotes, TIds::kStemLength)->GetValue(),
+              drawn);
+    EXPECT_EQ(PageControl<QCheckBox>(dialog, TPages::kNotes, TIds::kStemOverride)->checkState(),
+              Qt::Unchecked);
+    Press(dialog, IDOK);
+  });
+  EXPECT_FALSE(note.HasStemLength());
+}
+
+// A controller value outside its range is shown clamped and kept when left alone.
+TEST_F(PropDialogTest, ControllerValueOutsideItsRangeIsKept) {
+  auto mpc = std::make_unique<TGenericControl>();
+  mpc->SetController(kMpcVolume);
+  mpc->SetPoint(0, 0, 300);
+  TGenericControl& item = build.Add(std::move(mpc));
+  Run([](TNtnPropertyDlg& dialog) {
+    auto* value = PageControl<TEditNumber>(dialog, TPages::kMpc, TIds::kFirstValue);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetValue(), 127);
+    EXPECT_FALSE(value->toolTip().isEmpty());
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(item.GetPointValue(0), 300);
 }
 
 TEST(PropDialogInsert, NewItemIsEditedInPlace) {
