@@ -3,7 +3,10 @@
 #include "app/dialogs/properties/ntn_property_dialog.h"
 #include "app/editor/goto_dialog.h"
 #include "app/editor/respell_warn_dialog.h"
+#include "app/editor/score_edit.h"
+#include "app/editor/score_edit_host.h"
 #include "app/editor/staff_transpose_dialog.h"
+#include "notation/staff/music_score.h"
 #include "tools/message_box_service.h"
 
 namespace kvt {
@@ -32,12 +35,27 @@ TRespellAnswer TQtEditDialogs::RespellWarning(QWidget* parent, TRespellWarnSteps
   return dialog.exec() == IDOK ? TRespellAnswer::kProceed : TRespellAnswer::kGotoEditor;
 }
 
+namespace {
+
+// The score's fonts and the program's colours, when the dialog is opened from an editing view.
+TNtnPropSettings PropSettingsOf(QWidget* parent) {
+  TNtnPropSettings settings;
+  if (auto* view = dynamic_cast<TScoreEdit*>(parent)) {
+    settings.fonts = &view->Score().GetFonts();
+    settings.colors = &view->Host().Colors();
+  }
+  return settings;
+}
+
+}  // namespace
+
 bool TQtEditDialogs::EditNewItem(QWidget* parent, TNotatedItem& item, int) {
-  return RunItemPropertyDlg(parent, item, nullptr);
+  return RunItemPropertyDlg(parent, item, PropSettingsOf(parent));
 }
 
 bool TQtEditDialogs::EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) {
-  return RunStaffItemsPropertyDlg(parent, staff, first, last, nullptr, rememberedPropertyPage);
+  return RunStaffItemsPropertyDlg(parent, staff, first, last, PropSettingsOf(parent),
+                                  rememberedPropertyPage);
 }
 
 }  // namespace kvt

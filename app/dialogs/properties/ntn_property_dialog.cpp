@@ -115,9 +115,10 @@ TNtnPropertyDlg::TNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
         BuildTextPage(page, values, fonts);
       };
     }
-    pages.push_back(
-        std::make_unique<TNtnPropFieldPage>(this, entry.resourceId, std::move(builder)));
-    AddPage(entry.caption, pages.back().get());
+    auto page = std::make_unique<TNtnPropFieldPage>(this, entry.resourceId, std::move(builder));
+    page->SetColors(record.colors);
+    AddPage(entry.caption, page.get());
+    pages.push_back(std::move(page));
   };
   for (const TPageEntry& entry : kPagesBeforeInstrument) add(entry);
   if (auto instrument = AddInstrumentPropPage(*this, record.instruments, nullptr))
@@ -155,9 +156,10 @@ bool ExecuteNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
   return ok;
 }
 
-bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TMusicFontsData* fonts) {
+bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSettings& settings) {
   TNtnPropRecord record;
-  record.fonts = fonts;
+  record.fonts = settings.fonts;
+  record.colors = settings.colors;
   record.Gather(item);
   if (!ExecuteNtnPropertyDlg(parent, record, {}, nullptr)) return false;
   record.Apply(item);
@@ -165,12 +167,13 @@ bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TMusicFontsDa
 }
 
 bool RunStaffItemsPropertyDlg(QWidget* parent, TMusicStaff& staff, int first, int last,
-                              const TMusicFontsData* fonts, int32_t& rememberedPage) {
+                              const TNtnPropSettings& settings, int32_t& rememberedPage) {
   first = std::max(first, 1);
   last = std::min(last, staff.GetLastIndex());
   if (first > last) return false;
   TNtnPropRecord record;
-  record.fonts = fonts;
+  record.fonts = settings.fonts;
+  record.colors = settings.colors;
   for (int i = first; i <= last; ++i) record.Gather(*staff.GetItem(i));
   if (!ExecuteNtnPropertyDlg(parent, record, {}, &rememberedPage)) return false;
   for (int i = first; i <= last; ++i) record.Apply(*staff.GetItem(i));

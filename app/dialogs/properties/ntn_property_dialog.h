@@ -30,6 +30,7 @@ class TKVPropertyPage;
 class TMusicFontsData;
 class TMusicStaff;
 class TNotatedItem;
+class TStaffColorHandles;
 
 struct TNtnPropRecord {
   // Notes without an explicit stem length show the length they are drawn with.
@@ -37,7 +38,8 @@ struct TNtnPropRecord {
 
   TNtnPropValues values;
   TInstrumentValues instruments;
-  const TMusicFontsData* fonts = nullptr;  // the score's, for the Text page's font list
+  const TMusicFontsData* fonts = nullptr;      // the score's, for the Text page's font list
+  const TStaffColorHandles* colors = nullptr;  // the program's, for the colour swatches
 
   void Gather(const TNotatedItem& item);
   void Apply(TNotatedItem& item) const;
@@ -73,10 +75,16 @@ bool ExecuteNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
                            const std::u16string& filterText, int32_t* rememberedPage);
 
 // The one-item run (an item about to be inserted): edits the item in place; true on OK.
-bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TMusicFontsData* fonts);
+// What the pages show of the score and the program (either may be null: the defaults).
+struct TNtnPropSettings {
+  const TMusicFontsData* fonts = nullptr;
+  const TStaffColorHandles* colors = nullptr;
+};
+
+bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSettings& settings);
 
 // The selection run over the staff's items first..last: applies the values on OK, true then.
 bool RunStaffItemsPropertyDlg(QWidget* parent, TMusicStaff& staff, int first, int last,
-                              const TMusicFontsData* fonts, int32_t& rememberedPage);
+                              const TNtnPropSettings& settings, int32_t& rememberedPage);
 
 }  // namespace kvt

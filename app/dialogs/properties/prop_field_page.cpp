@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "draw/staff_color_handles.h"
 #include "notation/items/name_lists.h"
+#include "tools/color_combo_box.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
 #include "tools/edit_real_number.h"
@@ -22,8 +24,6 @@ std::vector<std::string> NameListItems(int list) {
     items.push_back(Utf16ToUtf8(MultiByteToUtf16(1252, GetNameListEntry(list, i))));
   return items;
 }
-
-std::vector<std::string> ColorItems() { return NameListItems(kNameListColors); }
 
 void MarkClamped(QWidget& field, const QString& stored, bool clamped) {
   QFont font = field.font();
@@ -75,6 +75,11 @@ TKRVComboBox* TNtnPropFieldPage::Choice(int32_t id, const char* label,
   const int count = static_cast<int>(items.size());
   auto* box = new TKRVComboBox(Window(), false, 0, std::move(items));
   box->SetupWindow();
+  return BindChoice(id, label, box, count, field);
+}
+
+TKRVComboBox* TNtnPropFieldPage::BindChoice(int32_t id, const char* label, TKRVComboBox* box,
+                                            int count, TMixed<int>& field) {
   AddRow(label, box, id);
   QPointer<TKRVComboBox> control(box);
   bindings.push_back({[control, &field, count] {
@@ -90,7 +95,15 @@ TKRVComboBox* TNtnPropFieldPage::Choice(int32_t id, const char* label,
 }
 
 TKRVComboBox* TNtnPropFieldPage::ColorChoice(int32_t id, const char* label, TMixed<int>& field) {
-  return Choice(id, label, ColorItems(), field);
+  auto* box = new TKVColorComboBox(Window());
+  const std::vector<std::string> names = NameListItems(kNameListColors);
+  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+    // Item colour n is drawn in the table's colour 8 + n; "Default" in the default ink.
+    const int index = i == 0 ? 0 : TStaffColorHandles::kPlayHighlightIndex + i;
+    box->AddColor(names[i],
+                  colors ? colors->GetColor(index) : TStaffColorHandles::GetDefaultColor(index));
+  }
+  return BindChoice(id, label, box, static_cast<int>(names.size()), field);
 }
 
 QCheckBox* TNtnPropFieldPage::Check(int32_t id, const char* label, TMixed<bool>& field) {

@@ -29,11 +29,10 @@ class TEditNumber;
 class TEditRealNumber;
 class TKRVComboBox;
 class TKRVEdit;
+class TStaffColorHandles;
 
 // The display names of a shared name list (UTF-8).
 std::vector<std::string> NameListItems(int list);
-// "Default" and "Highlight 1" to "Highlight 7", each drawn with its colour.
-std::vector<std::string> ColorItems();
 
 class TNtnPropFieldPage : public TKVTPropertyPage {
 public:
@@ -45,7 +44,10 @@ public:
   // The makers, for builders: each adds a labelled row to the page's form.
   TKRVComboBox* Choice(int32_t id, const char* label, std::vector<std::string> items,
                        TMixed<int>& field);
+  // "Default" and "Highlight 1" to "Highlight 7", each with a swatch of the program's colour.
   TKRVComboBox* ColorChoice(int32_t id, const char* label, TMixed<int>& field);
+  // The program's colours for the swatches (the default colours when none is set).
+  void SetColors(const TStaffColorHandles* table) { colors = table; }
   QCheckBox* Check(int32_t id, const char* label, TMixed<bool>& field);
   // sign -1 shows the stored value negated.
   TEditNumber* Number(int32_t id, const char* label, int minimum, int maximum, TMixed<int>& field,
@@ -73,7 +75,11 @@ private:
     std::function<void()> set;
     std::function<void()> get;
   };
+  TKRVComboBox* BindChoice(int32_t id, const char* label, TKRVComboBox* box, int count,
+                           TMixed<int>& field);
+
   TBuilder builder;
+  const TStaffColorHandles* colors = nullptr;
   QFormLayout* form = nullptr;
   std::vector<TBinding> bindings;
 };

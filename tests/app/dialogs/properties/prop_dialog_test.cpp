@@ -10,18 +10,24 @@
 #include <QTest>
 #include <functional>
 
+#include "app/dialogs/properties/char_map_dialog.h"
+#include "app/dialogs/properties/music_text_display.h"
 #include "app/dialogs/properties/prop_page_ids.h"
 #include "draw/items/song_note_metrics.h"
+#include "draw/staff_color_handles.h"
 #include "notation/files/text/item_text_copy.h"
 #include "notation/items/dynamic_level_data.h"
 #include "notation/items/generic_control.h"
 #include "notation/items/rest_note.h"
 #include "notation/items/tempo_data.h"
 #include "notation/items/text_expression.h"
+#include "notation/staff/music_fonts_data.h"
 #include "notation/staff/music_staff.h"
 #include "tests/app/dialogs/midi_import/modal_helper.h"
 #include "tests/notation/staff_builder.h"
 #include "tests/tools/recording_message_box.h"
+#include "tools/char_grid.h"
+#include "tools/color_combo_box.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
 #include "tools/krv_edit.h"
@@ -62,7 +68,7 @@ protected:
   // Runs the selection dialog over the staff's items 1..last with `act` on it.
   bool Run(std::function<void(TNtnPropertyDlg&)> act) {
     test::WhenModal<TNtnPropertyDlg>(std::move(act));
-    return RunStaffItemsPropertyDlg(nullptr, staff, 1, staff.GetLastIndex(), nullptr, remembered);
+    return RunStaffItemsPropertyDlg(nullptr, staff, 1, staff.GetLastIndex(), {}, remembered);
   }
 
   TMusicStaff staff;
@@ -268,6 +274,63 @@ TEST_F(PropDialogTest, ControllerValueOutsideItsRangeIsKept) {
   EXPECT_EQ(item.GetPointValue(0), 300);
 }
 
+// The colour lists draw each highlight in the program's colour of the moment.
+TEST_F(PropDialogTest, ColourEntriesShowTheProgramsHighlights) {
+  build.Note(2);
+  TStaffColorHandles colors;
+  const TColorRef violet = MakeColorRef(120, 20, 200);
+  colors.SetColor(TStaffColorHandles::kPlayHighlightIndex + 3, violet);
+  test::WhenModal<TNtnPropertyDlg>([violet](TNtnPropertyDlg& dialog) {
+    auto* color = PageControl<TKVColorComboBox>(dialog, TPages::kVisibility, TIds::kSecond);
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->count(), kItemColorCount);
+    EXPECT_EQ(color->itemText(3), QStringLiteral("Highlight 3"));
+    EXPECT_EQ(color->ItemColor(3), violet);
+    Press(dialog, IDCANCEL);
+  });
+  RunStaffItemsPropertyDlg(nullptr, staff, 1, staff.GetLastIndex(), {nullptr, &colors}, remembered);
+}
+
+TEST_F(PropDialogTest, FontListNamesTheScoresFonts) {
+  build.Add(std::make_unique<TTextExpression>()).SetText(u"rit.");
+  TMusicFontsData fonts;
+  fonts.GetTextFont(kFontStaffItalic)
+      ->Set("Serif Face", TFontSpec::kBold | TFontSpec::kItalic, 10.5f, 0);
+  test::WhenModal<TNtnPropertyDlg>([&fonts](TNtnPropertyDlg& dialog) {
+    auto* list = PageControl<TKRVComboBox>(dialog, TPages::kText, TIds::kFont);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), kTextFontCount);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Staff Symbols - ") + fonts.GetMusicFontName());
+    EXPECT_EQ(list->itemText(2), QStringLiteral("Staff Italic - Serif Face,Bold,Italic [10.5]"));
+    Press(dialog, IDCANCEL);
+  });
+  RunStaffItemsPropertyDlg(nullptr, staff, 1, staff.GetLastIndex(), {&fonts, nullptr}, remembered);
+}
+
+// The character map of the music font shows Bravura's glyphs; the chosen one goes into the
+// text by its stored code.
+TEST_F(PropDialogTest, CharMapInsertsTheChosenGlyphByItsCode) {
+  auto text = std::make_unique<TTextExpression>();
+  text->SetFontIndex(kTextFontStaffSymbols);
+  text->SetText(u"a");
+  TTextExpression& item = build.Add(std::move(text));
+  Run([](TNtnPropertyDlg& dialog) {
+    auto* field = PageControl<TKRVEdit>(dialog, TPages::kText, TIds::kExpression);
+    field->setCursorPosition(1);
+    test::WhenModal<TNtnCharMapDlg>([](TNtnCharMapDlg& map) {
+      EXPECT_EQ(map.windowTitle(), QStringLiteral("Insert Character"));
+      const std::vector<char16_t>& shown = map.Grid()->Chars();
+      EXPECT_NE(std::find(shown.begin(), shown.end(), char16_t{0xE262}), shown.end());
+      map.Grid()->TransferSet(0xE262);  // the sharp as Bravura draws it
+      QTest::mouseClick(map.Control(IDOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog.PageById(TPages::kText)->Control(TIds::kCharMap), Qt::LeftButton);
+    EXPECT_EQ(field->text(), QString::fromStdU16String(u"\uE050\uE262"));
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(item.GetText(), u"a\uF064");
+}
+
 TEST(PropDialogInsert, NewItemIsEditedInPlace) {
   TClefData clef(kClefTreble);
   test::WhenModal<TNtnPropertyDlg>([](TNtnPropertyDlg& dialog) {
@@ -275,7 +338,7 @@ TEST(PropDialogInsert, NewItemIsEditedInPlace) {
     PageControl<TKRVComboBox>(dialog, TPages::kClef, TIds::kFirst)->setCurrentIndex(kClefBass);
     Press(dialog, IDOK);
   });
-  EXPECT_TRUE(RunItemPropertyDlg(nullptr, clef, nullptr));
+  EXPECT_TRUE(RunItemPropertyDlg(nullptr, clef, {}));
   EXPECT_EQ(clef.GetClefType(), kClefBass);
 }
 
