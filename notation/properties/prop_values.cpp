@@ -77,25 +77,25 @@ struct TNamedKey {
   int tonic;  // A = 0 .. G = 6
 };
 
-constexpr int kA = 0, kB = 1, kC = 2, kD = 3, kE = 4, kF = 5, kG = 6;
+constexpr int kKeyA = 0, kKeyB = 1, kKeyC = 2, kKeyD = 3, kKeyE = 4, kKeyF = 5, kKeyG = 6;
 
 constexpr TNamedKey kNamedKeys[kNamedKeyCount] = {
-    {"User Defined", 0, 0, kC},  {"C Major", 0, 0, kC},       {"G Major", 1, 0, kG},
-    {"D Major", 2, 0, kD},       {"A Major", 3, 0, kA},       {"E Major", 4, 0, kE},
-    {"B Major", 5, 0, kB},       {"F Sharp Major", 6, 0, kF}, {"C Sharp Major", 7, 0, kC},
-    {"F Major", 0, 1, kF},       {"B Flat Major", 0, 2, kB},  {"E Flat Major", 0, 3, kE},
-    {"A Flat Major", 0, 4, kA},  {"D Flat Major", 0, 5, kD},  {"G Flat Major", 0, 6, kG},
-    {"C Flat Major", 0, 7, kC},  {"a minor", 0, 0, kA},       {"e minor", 1, 0, kE},
-    {"b minor", 2, 0, kB},       {"f sharp minor", 3, 0, kF}, {"c sharp minor", 4, 0, kC},
-    {"g sharp minor", 5, 0, kG}, {"d sharp minor", 6, 0, kD}, {"a sharp minor", 7, 0, kA},
-    {"d minor", 0, 1, kD},       {"g minor", 0, 2, kG},       {"c minor", 0, 3, kC},
-    {"f minor", 0, 4, kF},       {"b flat minor", 0, 5, kB},  {"e flat minor", 0, 6, kE},
-    {"a flat minor", 0, 7, kA},
+    {"User Defined", 0, 0, kKeyC},  {"C Major", 0, 0, kKeyC},       {"G Major", 1, 0, kKeyG},
+    {"D Major", 2, 0, kKeyD},       {"A Major", 3, 0, kKeyA},       {"E Major", 4, 0, kKeyE},
+    {"B Major", 5, 0, kKeyB},       {"F Sharp Major", 6, 0, kKeyF}, {"C Sharp Major", 7, 0, kKeyC},
+    {"F Major", 0, 1, kKeyF},       {"B Flat Major", 0, 2, kKeyB},  {"E Flat Major", 0, 3, kKeyE},
+    {"A Flat Major", 0, 4, kKeyA},  {"D Flat Major", 0, 5, kKeyD},  {"G Flat Major", 0, 6, kKeyG},
+    {"C Flat Major", 0, 7, kKeyC},  {"a minor", 0, 0, kKeyA},       {"e minor", 1, 0, kKeyE},
+    {"b minor", 2, 0, kKeyB},       {"f sharp minor", 3, 0, kKeyF}, {"c sharp minor", 4, 0, kKeyC},
+    {"g sharp minor", 5, 0, kKeyG}, {"d sharp minor", 6, 0, kKeyD}, {"a sharp minor", 7, 0, kKeyA},
+    {"d minor", 0, 1, kKeyD},       {"g minor", 0, 2, kKeyG},       {"c minor", 0, 3, kKeyC},
+    {"f minor", 0, 4, kKeyF},       {"b flat minor", 0, 5, kKeyB},  {"e flat minor", 0, 6, kKeyE},
+    {"a flat minor", 0, 7, kKeyA},
 };
 
 // The letters in the order sharps and flats are added.
-constexpr int kSharpOrder[7] = {kF, kC, kG, kD, kA, kE, kB};
-constexpr int kFlatOrder[7] = {kB, kE, kA, kD, kG, kC, kF};
+constexpr int kNamedKeySharpOrder[7] = {kKeyF, kKeyC, kKeyG, kKeyD, kKeyA, kKeyE, kKeyB};
+constexpr int kNamedKeyFlatOrder[7] = {kKeyB, kKeyE, kKeyA, kKeyD, kKeyG, kKeyC, kKeyF};
 
 }  // namespace
 
@@ -108,8 +108,8 @@ bool NamedKeyMasks(int index, int& sharps, int& flats, int& tonic) {
   const TNamedKey& key = kNamedKeys[index];
   sharps = 0;
   flats = 0;
-  for (int i = 0; i < key.sharps; ++i) sharps |= 1 << kSharpOrder[i];
-  for (int i = 0; i < key.flats; ++i) flats |= 1 << kFlatOrder[i];
+  for (int i = 0; i < key.sharps; ++i) sharps |= 1 << kNamedKeySharpOrder[i];
+  for (int i = 0; i < key.flats; ++i) flats |= 1 << kNamedKeyFlatOrder[i];
   tonic = key.tonic;
   return true;
 }

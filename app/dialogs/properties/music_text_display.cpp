@@ -30,7 +30,7 @@ struct TReverseTable {
   }
 };
 
-const TReverseTable& Reverse() {
+const TReverseTable& MusicReverseTable() {
   static const TReverseTable table;
   return table;
 }
@@ -58,7 +58,7 @@ std::u16string MusicTextFromDisplay(std::u16string_view shown, std::u16string_vi
     ++tail;
   std::u16string result(stored.substr(0, head));
   for (size_t i = head; i < shown.size() - tail; ++i) {
-    const char16_t back = Reverse().stored[shown[i]];
+    const char16_t back = MusicReverseTable().stored[shown[i]];
     result += back ? back : shown[i];
   }
   result += stored.substr(stored.size() - tail);

@@ -1,9 +1,11 @@
 #include "app/dialogs/properties/ntn_property_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+// The instrument page's header uses its fields' classes inline: they come first.
+#include "tools/edit_number.h"
+#include "tools/krv_edit.h"
 
 #include "app/dialogs/midi_import/instrument_page.h"
 #include "app/dialogs/properties/prop_field_page.h"

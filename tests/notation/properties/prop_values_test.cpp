@@ -22,13 +22,13 @@ using score_text_test::NewNote;
 using score_text_test::TItemCase;
 using score_text_test::TItemPtr;
 
-TNtnPropValues GatherAll(const std::vector<TItemPtr>& items) {
+TNtnPropValues PropGatherAll(const std::vector<TItemPtr>& items) {
   TNtnPropValues values;
   for (const TItemPtr& item : items) GatherItemValues(values, *item);
   return values;
 }
 
-void ApplyAll(const TNtnPropValues& values, std::vector<TItemPtr>& items) {
+void PropApplyAll(const TNtnPropValues& values, std::vector<TItemPtr>& items) {
   for (TItemPtr& item : items) ApplyItemValues(values, *item);
 }
 
@@ -50,30 +50,30 @@ TEST(PropValues, UntouchedValuesLeaveEveryItemAsItWas) {
     items.push_back(c.make());
     originals.push_back(c.make());
   }
-  ApplyAll(GatherAll(items), items);
+  PropApplyAll(PropGatherAll(items), items);
   for (size_t i = 0; i < items.size(); ++i)
     EXPECT_EQ(CompareItems(*items[i], *originals[i]), 0) << kItemCases[i].name << " in all";
 }
 
-std::vector<TItemPtr> Items(std::initializer_list<TItemPtr (*)()> makers) {
+std::vector<TItemPtr> PropItems(std::initializer_list<TItemPtr (*)()> makers) {
   std::vector<TItemPtr> items;
   for (auto make : makers) items.push_back(make());
   return items;
 }
 
-TItemPtr PedalDown() { return std::make_unique<TSustainPedal>(true); }
-TItemPtr PedalUp() { return std::make_unique<TSustainPedal>(false); }
-TItemPtr Bar() { return std::make_unique<TBarLineData>(); }
-TItemPtr RepeatBar() { return std::make_unique<TBarLineData>(kBarLocalRepeatClose, 3); }
-TItemPtr KeyD() { return std::make_unique<TKeyData>((1 << 5) | (1 << 2), 0, 3); }
-TItemPtr KeyF() { return std::make_unique<TKeyData>(0, 1 << 1, 5); }
-TItemPtr Note() { return TItemPtr(NewNote(2)); }
-TItemPtr Dynamic() { return std::make_unique<TDynamicLevelData>(kDynP); }
-TItemPtr Mpc() { return std::make_unique<TGenericControl>(); }
-TItemPtr Boundary() { return std::make_unique<TStaffSizer>(); }
-TItemPtr Rest() { return std::make_unique<TRestNote>(kDurQuarter, 0); }
+TItemPtr PropPedalDown() { return std::make_unique<TSustainPedal>(true); }
+TItemPtr PropPedalUp() { return std::make_unique<TSustainPedal>(false); }
+TItemPtr PropBar() { return std::make_unique<TBarLineData>(); }
+TItemPtr PropRepeatBar() { return std::make_unique<TBarLineData>(kBarLocalRepeatClose, 3); }
+TItemPtr PropKeyD() { return std::make_unique<TKeyData>((1 << 5) | (1 << 2), 0, 3); }
+TItemPtr PropKeyF() { return std::make_unique<TKeyData>(0, 1 << 1, 5); }
+TItemPtr PropNote() { return TItemPtr(NewNote(2)); }
+TItemPtr PropDynamic() { return std::make_unique<TDynamicLevelData>(kDynP); }
+TItemPtr PropMpc() { return std::make_unique<TGenericControl>(); }
+TItemPtr PropBoundary() { return std::make_unique<TStaffSizer>(); }
+TItemPtr PropRest() { return std::make_unique<TRestNote>(kDurQuarter, 0); }
 
-std::vector<TNtnPropPage> Pages(const TNtnPropValues& values) {
+std::vector<TNtnPropPage> PropPages(const TNtnPropValues& values) {
   std::vector<TNtnPropPage> pages;
   for (int p = 0; p < kNtnPropPageCount; ++p)
     if (HasPropPage(values, static_cast<TNtnPropPage>(p)))
@@ -89,28 +89,28 @@ TEST(PropValues, PagesShownForTheSelection) {
     std::vector<P> pages;
   };
   TCase cases[] = {
-      {"bar lines only", Items({Bar, RepeatBar}), {P::kBar, P::kVisibility}},
-      {"one pedal", Items({PedalDown}), {P::kPedal, P::kPlacement, P::kVisibility}},
-      {"two pedals", Items({PedalDown, PedalUp}), {P::kPlacement, P::kVisibility}},
-      {"one controller", Items({Mpc}), {P::kMpc, P::kPlacement, P::kVisibility}},
-      {"two controllers", Items({Mpc, Mpc}), {P::kPlacement, P::kVisibility}},
-      {"two keys", Items({KeyD, KeyF}), {P::kKeySig, P::kVisibility}},
+      {"bar lines only", PropItems({PropBar, PropRepeatBar}), {P::kBar, P::kVisibility}},
+      {"one pedal", PropItems({PropPedalDown}), {P::kPedal, P::kPlacement, P::kVisibility}},
+      {"two pedals", PropItems({PropPedalDown, PropPedalUp}), {P::kPlacement, P::kVisibility}},
+      {"one controller", PropItems({PropMpc}), {P::kMpc, P::kPlacement, P::kVisibility}},
+      {"two controllers", PropItems({PropMpc, PropMpc}), {P::kPlacement, P::kVisibility}},
+      {"two keys", PropItems({PropKeyD, PropKeyF}), {P::kKeySig, P::kVisibility}},
       {"note, rest, dynamic",
-       Items({Note, Rest, Dynamic}),
+       PropItems({PropNote, PropRest, PropDynamic}),
        {P::kDynamic, P::kPlacement, P::kNotes, P::kRests, P::kVisibility}},
-      {"boundary", Items({Boundary}), {P::kBoundary, P::kVisibility}},
+      {"boundary", PropItems({PropBoundary}), {P::kBoundary, P::kVisibility}},
   };
-  for (TCase& c : cases) EXPECT_EQ(Pages(GatherAll(c.items)), c.pages) << c.name;
+  for (TCase& c : cases) EXPECT_EQ(PropPages(PropGatherAll(c.items)), c.pages) << c.name;
 }
 
 // One item inserted while the insertion places it: no Placement and no Visibility page.
 TEST(PropValues, InsertWithoutPlacementLeavesPlacementAndVisibilityOut) {
   TNtnPropValues values;
   values.withPlacement = false;
-  TItemPtr dynamic = Dynamic();
+  TItemPtr dynamic = PropDynamic();
   dynamic->SetColor(3);
   GatherItemValues(values, *dynamic);
-  EXPECT_EQ(Pages(values), std::vector<TNtnPropPage>{TNtnPropPage::kDynamic});
+  EXPECT_EQ(PropPages(values), std::vector<TNtnPropPage>{TNtnPropPage::kDynamic});
   values.visibility.color = 5;
   ApplyItemValues(values, *dynamic);
   EXPECT_EQ(dynamic->GetColor(), 3);
@@ -124,11 +124,11 @@ TEST(PropValues, MixedFieldKeepsEachItemsOwnValueWhileASetFieldGoesToAll) {
   std::vector<TItemPtr> items;
   items.push_back(std::move(up));
   items.push_back(std::move(down));
-  TNtnPropValues values = GatherAll(items);
+  TNtnPropValues values = PropGatherAll(items);
   EXPECT_FALSE(values.notes.slur);
   EXPECT_EQ(values.notes.muted, false);
   values.notes.muted = true;
-  ApplyAll(values, items);
+  PropApplyAll(values, items);
   EXPECT_EQ(ItemRef<TMusicNote>(*items[0]).GetSlurDirection(), kCurveUp);
   EXPECT_EQ(ItemRef<TMusicNote>(*items[1]).GetSlurDirection(), kCurveDown);
   EXPECT_TRUE(ItemRef<TMusicNote>(*items[0]).IsMuted());
@@ -140,10 +140,10 @@ TEST(PropValues, NoteheadColourIsMixedWhenAnyMemberDiffers) {
   chord->GetMember(1)->SetNoteColor(2);
   std::vector<TItemPtr> items;
   items.push_back(std::move(chord));
-  TNtnPropValues values = GatherAll(items);
+  TNtnPropValues values = PropGatherAll(items);
   EXPECT_FALSE(values.notes.headColor);
   values.notes.headColor = 4;
-  ApplyAll(values, items);
+  PropApplyAll(values, items);
   EXPECT_EQ(items[0]->GetMember(0)->GetNoteColor(), 4);
   EXPECT_EQ(items[0]->GetMember(1)->GetNoteColor(), 4);
 }
@@ -168,12 +168,12 @@ TEST(PropValues, TextOnlyChangeOnMixedTemposKeepsEachTempo) {
   items.push_back(std::make_unique<TTempoData>(120, kTempoQuarter));
   items.push_back(std::make_unique<TTempoData>(120, kTempoHalf));
   ItemRef<TTempoData>(*items[1]).SetText(u"Lento");
-  TNtnPropValues values = GatherAll(items);
+  TNtnPropValues values = PropGatherAll(items);
   EXPECT_FALSE(values.tempo.base);
   EXPECT_EQ(values.tempo.tempo, 120);
   EXPECT_FALSE(values.tempo.text);
   values.tempo.text = u"Allegro";
-  ApplyAll(values, items);
+  PropApplyAll(values, items);
   const auto& quarter = ItemRef<TTempoData>(*items[0]);
   const auto& half = ItemRef<TTempoData>(*items[1]);
   EXPECT_EQ(quarter.GetBase(), kTempoQuarter);
@@ -242,11 +242,11 @@ TEST(PropValues, NamedKeySetsItsAccidentalsAndTonic) {
 
 // With two key signatures only the options are written; each keeps its own signature.
 TEST(PropValues, SeveralKeySignaturesKeepTheirSignatures) {
-  std::vector<TItemPtr> items = Items({KeyD, KeyF});
-  TNtnPropValues values = GatherAll(items);
+  std::vector<TItemPtr> items = PropItems({PropKeyD, PropKeyF});
+  TNtnPropValues values = PropGatherAll(items);
   values.keySig.sharps = 0x7F;
   values.keySig.hideCancels = true;
-  ApplyAll(values, items);
+  PropApplyAll(values, items);
   const auto& d = ItemRef<TKeyData>(*items[0]);
   const auto& f = ItemRef<TKeyData>(*items[1]);
   EXPECT_EQ(d.GetSharpsMask(), (1 << 5) | (1 << 2));
@@ -313,10 +313,10 @@ TEST(PropValues, ControllerDefaultsFollowTheController) {
 }
 
 TEST(PropValues, PedalAndControllerAreWrittenOnlyForOneItem) {
-  std::vector<TItemPtr> items = Items({PedalDown, PedalUp});
-  TNtnPropValues values = GatherAll(items);
+  std::vector<TItemPtr> items = PropItems({PropPedalDown, PropPedalUp});
+  TNtnPropValues values = PropGatherAll(items);
   values.pedal.style = 1;
-  ApplyAll(values, items);
+  PropApplyAll(values, items);
   EXPECT_TRUE(ItemRef<TSustainPedal>(*items[0]).IsDown());
   EXPECT_FALSE(ItemRef<TSustainPedal>(*items[1]).IsDown());
 }
@@ -367,12 +367,12 @@ TEST(PropValues, RestChordOffsetOnlyFromShownRests) {
   std::vector<TItemPtr> items;
   items.push_back(std::move(hidden));
   items.push_back(std::move(shown));
-  TNtnPropValues values = GatherAll(items);
+  TNtnPropValues values = PropGatherAll(items);
   EXPECT_FALSE(values.restChord.showRest);
   EXPECT_EQ(values.restChord.vertOffset, 3);
   values.restChord.showRest = true;
   values.restChord.vertOffset = 5;
-  ApplyAll(values, items);
+  PropApplyAll(values, items);
   for (const TItemPtr& item : items) {
     EXPECT_FALSE(ItemRef<TRestChord>(*item).GetHideRest());
     EXPECT_EQ(ItemRef<TRestChord>(*item).GetVertOffset(), -5);
@@ -387,17 +387,17 @@ TEST(PropValues, DynamicValuesFollowTheirBoxes) {
   std::vector<TItemPtr> items;
   items.push_back(std::move(with));
   items.push_back(std::move(without));
-  TNtnPropValues values = GatherAll(items);
+  TNtnPropValues values = PropGatherAll(items);
   EXPECT_FALSE(values.dynamic.hasVelocity);
   EXPECT_EQ(values.dynamic.velocity, 100);
   // A mixed box with a new value changes the items that have one only.
   values.dynamic.velocity = 90;
-  ApplyAll(values, items);
+  PropApplyAll(values, items);
   EXPECT_EQ(ItemRef<TDynamicLevelData>(*items[0]).GetVelocity(), 90);
   EXPECT_FALSE(ItemRef<TDynamicLevelData>(*items[1]).HasVelocity());
   // Unchecked clears every item's bit.
   values.dynamic.hasVelocity = false;
-  ApplyAll(values, items);
+  PropApplyAll(values, items);
   EXPECT_FALSE(ItemRef<TDynamicLevelData>(*items[0]).HasVelocity());
 }
 
@@ -418,14 +418,14 @@ TEST(PropValues, StemOverrideSetsOrClearsTheLength) {
   std::vector<TItemPtr> items;
   items.push_back(std::move(explicitStem));
   items.push_back(std::move(computed));
-  TNtnPropValues values = GatherAll(items);
+  TNtnPropValues values = PropGatherAll(items);
   EXPECT_FALSE(values.notes.stemOverride);
   values.notes.stemLength = 12;
-  ApplyAll(values, items);  // a mixed box sets the length where one was set
+  PropApplyAll(values, items);  // a mixed box sets the length where one was set
   EXPECT_EQ(ItemRef<TMusicNote>(*items[0]).GetStemLength(), 12);
   EXPECT_FALSE(ItemRef<TMusicNote>(*items[1]).HasStemLength());
   values.notes.stemOverride = false;
-  ApplyAll(values, items);
+  PropApplyAll(values, items);
   EXPECT_FALSE(ItemRef<TMusicNote>(*items[0]).HasStemLength());
 }
 

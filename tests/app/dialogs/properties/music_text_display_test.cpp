@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "draw/music_font_profile.h"
 
 namespace kvt {

@@ -7,7 +7,9 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 #include "app/dialogs/properties/char_map_dialog.h"
@@ -19,6 +21,7 @@
 #include "notation/items/dynamic_level_data.h"
 #include "notation/items/generic_control.h"
 #include "notation/items/rest_note.h"
+#include "notation/items/staff_sizer.h"
 #include "notation/items/tempo_data.h"
 #include "notation/items/text_expression.h"
 #include "notation/staff/music_fonts_data.h"
@@ -329,6 +332,86 @@ TEST_F(PropDialogTest, CharMapInsertsTheChosenGlyphByItsCode) {
     Press(dialog, IDOK);
   });
   EXPECT_EQ(item.GetText(), u"a\uF064");
+}
+
+TEST_F(PropDialogTest, BoundaryStyleChangedByItsButton) {
+  auto gap = std::make_unique<TStaffSizer>();
+  gap->SetStyle(kSizerGap);
+  TStaffSizer& item = build.Add(std::move(gap));
+  Run([](TNtnPropertyDlg& dialog) {
+    auto* width = PageControl<QWidget>(dialog, TPages::kBoundary, TIds::kGapWidth);
+    EXPECT_TRUE(width->isEnabled());
+    QTest::mouseClick(PageControl<QRadioButton>(dialog, TPages::kBoundary, TIds::kFirstStyle),
+                      Qt::LeftButton);
+    EXPECT_FALSE(width->isEnabled());
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(item.GetStyle(), kSizerReset);
+}
+
+TEST_F(PropDialogTest, NewBoundarySizeNeedsASide) {
+  TStaffSizer& item = build.Add(std::make_unique<TStaffSizer>());
+  test::TRecordingMessageBoxService boxes;
+  const bool ok = Run([&boxes](TNtnPropertyDlg& dialog) {
+    QTest::mouseClick(
+        PageControl<QRadioButton>(dialog, TPages::kBoundary, TIds::kFirstStyle + kSizerNewSize),
+        Qt::LeftButton);
+    Press(dialog, IDOK);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              QStringLiteral("One of the boundary spots must be set for this item."));
+    EXPECT_TRUE(dialog.isVisible());
+    PageControl<QCheckBox>(dialog, TPages::kBoundary, TIds::kLowerSet)->setCheckState(Qt::Checked);
+    auto* lower = PageControl<TEditNumber>(dialog, TPages::kBoundary, TIds::kLower);
+    EXPECT_TRUE(lower->isEnabled());
+    lower->SetValue(9);
+    Press(dialog, IDOK);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(item.GetStyle(), kSizerNewSize);
+  EXPECT_EQ(item.GetLower(), 9);
+}
+
+TEST_F(PropDialogTest, LocalRepeatShowsItsCount) {
+  TBarLineData& bar = build.Bar();
+  Run([](TNtnPropertyDlg& dialog) {
+    auto* repeat = PageControl<TEditNumber>(dialog, TPages::kBar, TIds::kThird);
+    EXPECT_FALSE(repeat->isVisibleTo(repeat->parentWidget()));
+    PageControl<TKRVComboBox>(dialog, TPages::kBar, TIds::kFirst)
+        ->setCurrentIndex(kBarLocalRepeatClose);
+    EXPECT_TRUE(repeat->isVisibleTo(repeat->parentWidget()));
+    EXPECT_EQ(repeat->GetValue(), 2);
+    repeat->SetValue(4);
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(bar.GetStyle(), kBarLocalRepeatClose);
+  EXPECT_EQ(bar.GetRepeat(), 4);
+}
+
+TEST_F(PropDialogTest, ContinuePriorEndingClearsTheEndings) {
+  TSpecialEnding& ending = build.Ending({1, 3});
+  Run([](TNtnPropertyDlg& dialog) {
+    QTest::mouseClick(PageControl<QPushButton>(dialog, TPages::kEndings, TIds::kContinueEnding),
+                      Qt::LeftButton);
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(ending.GetEndings(), 0);
+}
+
+TEST_F(PropDialogTest, TypingAVelocityChecksItsBox) {
+  TDynamicLevelData& dynamic = build.Add(std::make_unique<TDynamicLevelData>(kDynMF));
+  Run([](TNtnPropertyDlg& dialog) {
+    auto* box = PageControl<QCheckBox>(dialog, TPages::kDynamic, TIds::kHasVelocity);
+    auto* velocity = PageControl<TEditNumber>(dialog, TPages::kDynamic, TIds::kVelocity);
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+    velocity->setFocus();
+    QTest::keyClick(velocity, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(velocity, "99");
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    Press(dialog, IDOK);
+  });
+  EXPECT_TRUE(dynamic.HasVelocity());
+  EXPECT_EQ(dynamic.GetVelocity(), 99);
 }
 
 TEST(PropDialogInsert, NewItemIsEditedInPlace) {
