@@ -37,12 +37,14 @@ TRespellAnswer TQtEditDialogs::RespellWarning(QWidget* parent, TRespellWarnSteps
 
 namespace {
 
-// The score's fonts and the program's colours, when the dialog is opened from an editing view.
+// The score's fonts, the program's colours and the insertion option, when the dialog is opened
+// from an editing view.
 TNtnPropSettings PropSettingsOf(QWidget* parent) {
   TNtnPropSettings settings;
   if (auto* view = dynamic_cast<TScoreEdit*>(parent)) {
     settings.fonts = &view->Score().GetFonts();
     settings.colors = &view->Host().Colors();
+    settings.smartInsert = view->Host().Options().smartPropertiesInsert;
   }
   return settings;
 }

@@ -162,6 +162,7 @@ bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSetti
   TNtnPropRecord record;
   record.fonts = settings.fonts;
   record.colors = settings.colors;
+  record.values.withPlacement = !settings.smartInsert;
   record.Gather(item);
   if (!ExecuteNtnPropertyDlg(parent, record, {}, nullptr)) return false;
   record.Apply(item);

@@ -75,10 +75,13 @@ bool ExecuteNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
                            const std::u16string& filterText, int32_t* rememberedPage);
 
 // The one-item run (an item about to be inserted): edits the item in place; true on OK.
-// What the pages show of the score and the program (either may be null: the defaults).
+// What the pages show of the score and the program (either may be null: the defaults), and
+// whether an item inserted through its properties is placed by the insertion ("Smart
+// Properties Insert": its Placement and Visibility pages are left out).
 struct TNtnPropSettings {
   const TMusicFontsData* fonts = nullptr;
   const TStaffColorHandles* colors = nullptr;
+  bool smartInsert = false;
 };
 
 bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSettings& settings);

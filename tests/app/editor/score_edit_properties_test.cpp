@@ -143,5 +143,27 @@ TEST_F(PropertyCommandsTest, InsertClefThroughTheProgramsDialog) {
   EXPECT_EQ(clef->GetClefType(), kClefBass);
 }
 
+// With "Smart Properties Insert" the insertion places the item: no Placement or Visibility.
+TEST_F(PropertyCommandsTest, SmartInsertLeavesPlacementToTheInsertion) {
+  constexpr int kCmdInsertDynamic = 149;
+  TQtEditDialogs qtDialogs;
+  host.dialogs = &qtDialogs;
+  Open(kTwoBars);
+  view->SetCaretIndex(4, false);
+  std::vector<std::vector<std::string>> shown;
+  auto record = [&shown](TNtnPropertyDlg& dialog) {
+    shown.push_back(dialog.PageCaptions());
+    QTest::mouseClick(dialog.Control(IDCANCEL), Qt::LeftButton);
+  };
+  WhenModal<TNtnPropertyDlg>(record);
+  Run(kCmdInsertDynamic);
+  host.options.smartPropertiesInsert = true;
+  WhenModal<TNtnPropertyDlg>(record);
+  Run(kCmdInsertDynamic);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], (std::vector<std::string>{"Dynamic", "Placement", "Visibility"}));
+  EXPECT_EQ(shown[1], (std::vector<std::string>{"Dynamic"}));
+}
+
 }  // namespace
 }  // namespace kvt::test
