@@ -130,6 +130,14 @@ TNtnPropertyDlg::TNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
 
 TNtnPropertyDlg::~TNtnPropertyDlg() = default;
 
+void TNtnPropertyDlg::AdjustPageArea(QRect& area) {
+  TKVTPropertyDlg::AdjustPageArea(area);
+  if (const QWidget* filter = Control(kFilterTextId)) {
+    const QRect line = filter->geometry();
+    area.setTop(std::max(area.top(), line.bottom() + 1 + line.top()));
+  }
+}
+
 void TNtnPropertyDlg::SetupWindow() {
   TKVTPropertyDlg::SetupWindow();
   if (startPage) SelectPageById(startPage);

@@ -61,6 +61,9 @@ public:
   // Opens on the page with the resource id when it is present (0: the first page).
   void OpenOn(int32_t pageId) { startPage = pageId; }
 
+  // Below the "Matching on:" line, by the line's own distance from the top, when filtered.
+  void AdjustPageArea(QRect& area) override;
+
 protected:
   void SetupWindow() override;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include "notation/staff/music_fonts_data.h"
 #include "notation/staff/music_staff.h"
 #include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "tests/notation/score_text_items.h"
 #include "tests/notation/staff_builder.h"
 #include "tests/tools/recording_message_box.h"
 #include "tools/char_grid.h"
@@ -36,6 +38,7 @@
 #include "tools/krv_edit.h"
 #include "tools/message_box_service.h"
 #include "tools/property_page.h"
+#include "tools/property_tab.h"
 
 namespace kvt {
 namespace {
@@ -92,6 +95,29 @@ TEST_F(PropDialogTest, ShowsOnePagePerKindOfPropertyInTheSelection) {
   const std::vector<std::string> expected = {"Bar",   "Tempo", "Dynamic",   "Placement",
                                              "Notes", "Rests", "Visibility"};
   EXPECT_EQ(captions, expected);
+}
+
+// OK without touching anything leaves every item as it was: alone (every page filled from the
+// one item) and all kinds together (differing fields mixed).
+TEST_F(PropDialogTest, UntouchedOkLeavesEveryKindOfItemAsItWas) {
+  auto untouched = [](TNtnPropertyDlg& dialog) {
+    for (int i = 0; i < dialog.GetPageCount(); ++i) dialog.SelectPage(i);  // every page made
+    Press(dialog, IDOK);
+  };
+  for (const score_text_test::TItemCase& c : score_text_test::kItemCases) {
+    TMusicStaff alone;
+    alone.InsertItem(c.make(), alone.GetLastIndex());
+    const auto before = Copies(alone);
+    test::WhenModal<TNtnPropertyDlg>(untouched);
+    int32_t page = 0;
+    RunStaffItemsPropertyDlg(nullptr, alone, 1, alone.GetLastIndex(), {}, page);
+    EXPECT_TRUE(Unchanged(alone, before)) << c.name;
+  }
+  for (const score_text_test::TItemCase& c : score_text_test::kItemCases)
+    staff.InsertItem(c.make(), staff.GetLastIndex());
+  const auto before = Copies(staff);
+  EXPECT_TRUE(Run(untouched));
+  EXPECT_TRUE(Unchanged(staff, before));
 }
 
 TEST_F(PropDialogTest, CancelLeavesEveryItemAsItWas) {
@@ -412,6 +438,23 @@ TEST_F(PropDialogTest, TypingAVelocityChecksItsBox) {
   });
   EXPECT_TRUE(dynamic.HasVelocity());
   EXPECT_EQ(dynamic.GetVelocity(), 99);
+}
+
+TEST(PropDialogFiltered, ShowsWhatItMatchesOn) {
+  TNtnPropRecord record;
+  TMusicNote note(2, kDurQuarter, 0, kAccNone);
+  record.Gather(note);
+  test::WhenModal<TNtnPropertyDlg>([](TNtnPropertyDlg& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Filtered Notation Properties"));
+    EXPECT_EQ(dialog.ResourceId(), TNtnPropertyDlg::kFilteredDialogId);
+    auto* filter = dynamic_cast<QLabel*>(dialog.Control(TNtnPropertyDlg::kFilterTextId));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->text(), QStringLiteral("|(Note*Chord*RestChord)"));
+    EXPECT_GT(dialog.Tab()->geometry().top(), filter->geometry().bottom())
+        << "pages below the line";
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_FALSE(ExecuteNtnPropertyDlg(nullptr, record, u"|(Note*Chord*RestChord)", nullptr));
 }
 
 TEST(PropDialogInsert, NewItemIsEditedInPlace) {
