@@ -243,6 +243,27 @@ TEST_F(PropDialogTest, EmptyTextIsRefusedAndKeepsTheDialogOpen) {
   EXPECT_EQ(item.GetText(), u"dolce");
 }
 
+// The expression takes what the item holds, a character outside the basic plane whole or not
+// at all, and OK stores it complete.
+TEST_F(PropDialogTest, ExpressionNeverCutsACharacterInHalf) {
+  auto text = std::make_unique<TTextExpression>();
+  text->SetText(u"p");
+  TTextExpression& item = build.Add(std::move(text));
+  const QString clef = QString::fromStdU16String(u"\U0001D11E");  // two UTF-16 units
+  const QString fits = QString(kMaxTextExpressionMax - 3, QChar(u'a')) + clef;
+  Run([&](TNtnPropertyDlg& dialog) {
+    auto* field = PageControl<TKRVEdit>(dialog, TPages::kText, TIds::kExpression);
+    QString tooLong = fits + QChar(u'a');
+    int at = 0;
+    EXPECT_EQ(field->validator()->validate(tooLong, at), QValidator::Invalid);
+    QString whole = fits;
+    EXPECT_EQ(field->validator()->validate(whole, at), QValidator::Acceptable);
+    field->setText(fits);
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(item.GetText(), fits.toStdU16String());
+}
+
 TEST_F(PropDialogTest, MusicFontTextShowsBravuraAndKeepsItsCodes) {
   auto text = std::make_unique<TTextExpression>();
   text->SetFontIndex(kTextFontStaffSymbols);
