@@ -1,5 +1,5 @@
-// The editing commands whose dialogs belong to later work (properties, staff properties,
-// lyrics, find, user tools, user-object editing): registered here so that menus and keys find
+// The editing commands whose dialogs belong to later work (staff properties, filtered
+// properties, lyrics, find, user tools, user-object editing): registered here so that menus and keys find
 // them, and disabled until the dialog service offers their dialog. The work that builds a
 // dialog registers the command's real handler in place of this one.
 
@@ -26,11 +26,9 @@ const TPendingCommand kPendingCommands[] = {
     {27, TEditDialog::kFind, false},              // "Find &Next..."
     {28, TEditDialog::kFind, false},              // "Find Pre&vious..."
     {37, TEditDialog::kLyrics, false},            // "&Lyrics..."
-    {51, TEditDialog::kItemProperties, false},    // "Pr&operties..."
     {160, TEditDialog::kItemProperties, true},    // "Fi&ltered Properties..."
     {168, TEditDialog::kUserObject, true},        // "Ob&ject..." (edit)
     {219, TEditDialog::kStaffProperties, false},  // "Staff &Properties..."
-    {224, TEditDialog::kItemProperties, true},    // "Pr&operties..."
 };
 
 }  // namespace

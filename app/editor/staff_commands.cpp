@@ -162,6 +162,7 @@ void RegisterStaffCommands(TScoreEdit& view, TCommandTable& table) {
   RegisterGotoCommand(view, table);
   RegisterDialogInsertCommands(view, table);
   RegisterSelectorInsertCommands(view, table);
+  RegisterPropertyCommands(view, table);
   RegisterPendingDialogCommands(view, table);
 }
 

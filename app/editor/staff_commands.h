@@ -39,6 +39,8 @@ void RegisterStaffToolCommands(TScoreEdit& view, TCommandTable& table);
 void RegisterGotoCommand(TScoreEdit& view, TCommandTable& table);
 void RegisterDialogInsertCommands(TScoreEdit& view, TCommandTable& table);
 void RegisterSelectorInsertCommands(TScoreEdit& view, TCommandTable& table);
+// "Properties" of the selected items (51 with a selection, 224).
+void RegisterPropertyCommands(TScoreEdit& view, TCommandTable& table);
 // The commands whose dialogs are not built yet: disabled while the service lacks them.
 void RegisterPendingDialogCommands(TScoreEdit& view, TCommandTable& table);
 

@@ -4,14 +4,19 @@
 #include "app/dialogs/editor/respell_warn_dialog.h"
 #include "app/dialogs/editor/staff_transpose_dialog.h"
 #include "app/dialogs/editor/zoom_dialog.h"
+#include "app/dialogs/properties/ntn_property_dialog.h"
 #include "app/editor/editor_zoom.h"
+#include "app/editor/score_edit.h"
+#include "app/editor/score_edit_host.h"
+#include "notation/staff/music_score.h"
 #include "tools/message_box_service.h"
 
 namespace kvt {
 
 bool TQtEditDialogs::IsAvailable(TEditDialog dialog) const {
   return dialog == TEditDialog::kGoto || dialog == TEditDialog::kZoom ||
-         dialog == TEditDialog::kTranspose || dialog == TEditDialog::kRespellWarning;
+         dialog == TEditDialog::kTranspose || dialog == TEditDialog::kRespellWarning ||
+         dialog == TEditDialog::kItemProperties;
 }
 
 bool TQtEditDialogs::Goto(QWidget* parent, TGotoRequest& request) {
@@ -39,6 +44,31 @@ bool TQtEditDialogs::Transpose(QWidget* parent, TTransposeChoice& choice) {
 TRespellAnswer TQtEditDialogs::RespellWarning(QWidget* parent, TRespellWarnSteps& steps) {
   TRespellWarnDlg dialog(parent, steps);
   return dialog.exec() == IDOK ? TRespellAnswer::kProceed : TRespellAnswer::kGotoEditor;
+}
+
+namespace {
+
+// The score's fonts, the program's colours and the insertion option, when the dialog is opened
+// from an editing view.
+TNtnPropSettings PropSettingsOf(QWidget* parent) {
+  TNtnPropSettings settings;
+  if (auto* view = dynamic_cast<TScoreEdit*>(parent)) {
+    settings.fonts = &view->Score().GetFonts();
+    settings.colors = &view->Host().Colors();
+    settings.smartInsert = view->Host().Options().smartPropertiesInsert;
+  }
+  return settings;
+}
+
+}  // namespace
+
+bool TQtEditDialogs::EditNewItem(QWidget* parent, TNotatedItem& item, int) {
+  return RunItemPropertyDlg(parent, item, PropSettingsOf(parent));
+}
+
+bool TQtEditDialogs::EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) {
+  return RunStaffItemsPropertyDlg(parent, staff, first, last, PropSettingsOf(parent),
+                                  rememberedPropertyPage);
 }
 
 }  // namespace kvt

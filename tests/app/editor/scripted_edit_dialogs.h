@@ -46,8 +46,9 @@ public:
     if (onEditItem) onEditItem(item);
     return answerOk;
   }
-  bool EditItems(QWidget*, TMusicStaff&, int first, int last) override {
+  bool EditItems(QWidget*, TMusicStaff& staff, int first, int last) override {
     editedRanges.push_back({first, last});
+    if (answerOk && onEditItems) onEditItems(staff, first, last);
     return answerOk;
   }
 
@@ -65,6 +66,8 @@ public:
   std::function<void(TNotatedItem&)> onEditItem;
   std::vector<int> editedCommands;
   std::vector<int> shownItemPos;
+  // What OK on the property dialog does to the items (nothing unless set).
+  std::function<void(TMusicStaff&, int, int)> onEditItems;
   std::vector<std::pair<int, int>> editedRanges;
 };
 

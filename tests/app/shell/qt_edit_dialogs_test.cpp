@@ -56,8 +56,9 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kZoom));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kTranspose));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kRespellWarning));
+  EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kItemProperties));
   for (TEditDialog later :
-       {TEditDialog::kItemProperties, TEditDialog::kStaffProperties, TEditDialog::kMoveStaff,
+       {TEditDialog::kStaffProperties, TEditDialog::kMoveStaff,
         TEditDialog::kLyrics, TEditDialog::kFind, TEditDialog::kUserTool, TEditDialog::kUserObject,
         TEditDialog::kSelectorMenu})
     EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);
