@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -102,6 +104,30 @@ protected:
   StatusBarTestPlay play;
   fs::path folder;
   test::TRecordingMessageBoxService boxes;
+};
+
+// Closes the next modal dialog or popup menu that opens (waiting for it from the event loop)
+// and tells what it was: "menu" with its items, or the dialog's title.
+class StatusBarTestCloser {
+public:
+  StatusBarTestCloser() {
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      QWidget* open = QApplication::activePopupWidget();
+      if (open == nullptr) open = QApplication::activeModalWidget();
+      if (open == nullptr) return;
+      if (auto* menu = qobject_cast<QMenu*>(open)) {
+        for (QAction* action : menu->actions()) menuTexts.push_back(action->text());
+      }
+      closed = qobject_cast<QMenu*>(open) != nullptr ? "menu" : open->windowTitle().toStdString();
+      timer.stop();
+      open->close();
+    });
+    timer.start();
+  }
+  QTimer timer;
+  std::string closed;
+  std::vector<QString> menuTexts;
 };
 
 std::vector<QString> TabTexts(QTabBar& tabs) {
@@ -276,6 +302,43 @@ TEST_F(StatusBarTest, AlertsShowInBalloonsOneAfterTheOther) {
   EXPECT_FALSE(bar->IsAlertHighlighted());
   EXPECT_EQ(bar->Gadget(kAlertGadgetId).Text(), "-");
   EXPECT_FALSE(balloon.IsShowing());
+}
+
+TEST_F(StatusBarTest, AlertIndicatorOpensTheLogAndItsMenu) {
+  ShowFrame();
+  app.ErrorLog().AddLine("first alert");
+  app.ErrorLog().AddLine("second alert");
+  app.IdleAction();
+  ASSERT_TRUE(bar->IsAlertHighlighted());
+  TStatusTextGadget& indicator = bar->Gadget(kAlertGadgetId);
+  {
+    StatusBarTestCloser closer;
+    QTest::mouseClick(&indicator, Qt::RightButton);
+    EXPECT_EQ(closer.closed, "menu");
+    EXPECT_EQ(closer.menuTexts.size(), 3u);
+  }
+  EXPECT_TRUE(bar->IsAlertHighlighted()) << "the menu alone sees nothing";
+  {
+    StatusBarTestCloser closer;
+    QTest::mouseClick(&indicator, Qt::LeftButton);
+    EXPECT_EQ(closer.closed, "Alert Log");
+  }
+  EXPECT_FALSE(bar->Balloon().IsShowing());
+  app.IdleAction();
+  EXPECT_FALSE(bar->IsAlertHighlighted());
+  EXPECT_FALSE(bar->Balloon().IsShowing()) << "opening the log announced them all";
+}
+
+TEST_F(StatusBarTest, RightClickOnTheStaffInformationOpensTheViewsMenu) {
+  ShowFrame();
+  TScoreWindow* window = Open(Example("menu.kvttxt"));
+  ASSERT_NE(window, nullptr);
+  frame->Client().setActiveSubWindow(window);
+  app.IdleAction();
+  StatusBarTestCloser closer;
+  QTest::mouseClick(&bar->Gadget(kStaffInfoGadgetId), Qt::RightButton);
+  EXPECT_EQ(closer.closed, "menu");
+  EXPECT_FALSE(closer.menuTexts.empty());
 }
 
 TEST_F(StatusBarTest, NoBalloonWhileTheFrameIsMinimised) {
