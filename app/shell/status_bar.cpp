@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kStatusGadgetPointSize = 8;
 constexpr int kTabsControlId = 200;
+constexpr int kBorderHeight = 1;
 constexpr int kTabsWidth = 600;
 constexpr int kTabTextChars = 276;
 constexpr int kStaffInfoChars = 34;
@@ -101,6 +102,12 @@ TMusicStatusBar::TMusicStatusBar(TTarlowmedeApp& app, QMdiArea& client, QWidget*
   Insert(playTime);
   Insert(new TKVStatusSeparatorGadget(0, 0, this));
   Insert(staffInfo);
+
+  // The bar and the tabs are as high as the gadget font's text plus eight border lines.
+  const int height =
+      QFontMetrics(gadgetFont).boundingRect(QStringLiteral("QWqy")).height() + 8 * kBorderHeight;
+  setMinimumHeight(height);
+  tabs->setFixedHeight(height);
 
   balloon = new TBalloonAlert(this);
   // A hint or progress message takes the tabs' room while it shows, wherever it came from

@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 
@@ -392,6 +393,15 @@ TEST_F(StatusBarTest, OpenMenuOffersTheRecentFiles) {
     EXPECT_EQ(items[i].id, expected[i].id) << i;
     EXPECT_EQ(items[i].checked, expected[i].checked) << i;
     EXPECT_EQ(items[i].enabled, expected[i].enabled) << i;
+  }
+
+  // The button runs command 203: the menu opens above the bar's top-left corner.
+  {
+    StatusBarTestCloser closer;
+    QTest::mouseClick(&bar->FileMenuButton(), Qt::LeftButton);
+    EXPECT_EQ(closer.closed, "menu");
+    ASSERT_EQ(closer.menuTexts.size(), expected.size());
+    EXPECT_EQ(closer.menuTexts[3], expected[3].text);
   }
 
   // A recent entry opens its file; another choice goes to the command table.
