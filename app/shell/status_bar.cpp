@@ -115,7 +115,7 @@ TMusicStatusBar::TMusicStatusBar(TTarlowmedeApp& app, QMdiArea& client, QWidget*
   connect(this, &QStatusBar::messageChanged, this,
           [this](const QString& message) { tabs->setVisible(message.isEmpty()); });
   connect(&client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-    if (window == nullptr) return;
+    if (dynamic_cast<TScoreWindow*>(window) == nullptr) return;
     ClearHint();
     AddOrUpdateTab(window);
     SelectTab(window);
