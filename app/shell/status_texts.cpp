@@ -22,15 +22,15 @@ TClock SplitMs(int64_t ms) {
   return {ms / kMsPerHour, ms % kMsPerHour / kMsPerMinute, ms % kMsPerMinute / kMsPerSecond};
 }
 
-std::string Printf(const char* format, long long a, long long b, long long c = 0) {
+std::string PlayTimePrintf(const char* format, long long a, long long b, long long c = 0) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, a, b, c);
   return buffer;
 }
 
 std::string ElapsedText(const TClock& at, bool withHours) {
-  return withHours ? Printf("%lld:%02lld:%02lld", at.hours, at.minutes, at.seconds)
-                   : Printf("%lld:%02lld", at.hours * 60 + at.minutes, at.seconds);
+  return withHours ? PlayTimePrintf("%lld:%02lld:%02lld", at.hours, at.minutes, at.seconds)
+                   : PlayTimePrintf("%lld:%02lld", at.hours * 60 + at.minutes, at.seconds);
 }
 
 // a * b / c rounded to the nearest, as the percentages are.
@@ -53,8 +53,9 @@ TPlayTimeText FormatPlayTime(int countIn, int64_t elapsedMs, int64_t lengthMs) {
   const TClock at = SplitMs(elapsedMs);
   const TClock end = SplitMs(total);
   const bool hours = at.hours > 0 || end.hours > 0;
-  const std::string totalText = end.hours > 0 ? Printf("%lldh%02lld", end.hours, end.minutes)
-                                              : Printf("%lld:%02lld", end.minutes, end.seconds);
+  const std::string totalText = end.hours > 0
+                                    ? PlayTimePrintf("%lldh%02lld", end.hours, end.minutes)
+                                    : PlayTimePrintf("%lld:%02lld", end.minutes, end.seconds);
   return {" " + ElapsedText(at, hours) + " / " + totalText,
           static_cast<int>(MulDivRounded(100, elapsedMs, total))};
 }

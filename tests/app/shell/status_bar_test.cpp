@@ -131,7 +131,7 @@ public:
   std::vector<QString> menuTexts;
 };
 
-std::vector<QString> TabTexts(QTabBar& tabs) {
+std::vector<QString> StatusTabTexts(QTabBar& tabs) {
   std::vector<QString> texts;
   for (int i = 0; i < tabs.count(); ++i) texts.push_back(tabs.tabText(i));
   return texts;
@@ -145,7 +145,8 @@ TEST_F(StatusBarTest, TabsFollowTheWindowsAndSwitchThem) {
   ASSERT_NE(second, nullptr);
   app.IdleAction();
   QTabBar& tabs = bar->Tabs();
-  ASSERT_EQ(TabTexts(tabs), (std::vector<QString>{first->windowTitle(), second->windowTitle()}));
+  ASSERT_EQ(StatusTabTexts(tabs),
+            (std::vector<QString>{first->windowTitle(), second->windowTitle()}));
   EXPECT_EQ(tabs.currentIndex(), 1) << "the active window's tab";
   EXPECT_EQ(bar->TabImageOf(first), 3);
   EXPECT_EQ(bar->TabImageOf(second), 4);
@@ -167,7 +168,7 @@ TEST_F(StatusBarTest, TabsFollowTheWindowsAndSwitchThem) {
   first->setWindowTitle(QStringLiteral("renamed"));
   delete second;
   app.IdleAction();
-  EXPECT_EQ(TabTexts(tabs), (std::vector<QString>{QStringLiteral("renamed")}));
+  EXPECT_EQ(StatusTabTexts(tabs), (std::vector<QString>{QStringLiteral("renamed")}));
   delete first;
   app.IdleAction();
   EXPECT_EQ(tabs.count(), 0);

@@ -10,10 +10,10 @@
 namespace kvt {
 namespace {
 
-constexpr int64_t kMinute = 60'000;
-constexpr int64_t kHour = 60 * kMinute;
+constexpr int64_t kStatusMinute = 60'000;
+constexpr int64_t kStatusHour = 60 * kStatusMinute;
 
-struct PlayTimeCase {
+struct StatusPlayTimeCase {
   int countIn;
   int64_t elapsedMs;
   int64_t lengthMs;
@@ -22,28 +22,28 @@ struct PlayTimeCase {
 };
 
 TEST(StatusPlayTimeText, Table) {
-  const PlayTimeCase cases[] = {
+  const StatusPlayTimeCase cases[] = {
       // The total is the length plus the release tail.
-      {-1, 0, 2 * kMinute - 600, " 0:00 / 2:00", 0},
-      {-1, 61'999, 2 * kMinute - 600, " 1:01 / 2:00", 52},
+      {-1, 0, 2 * kStatusMinute - 600, " 0:00 / 2:00", 0},
+      {-1, 61'999, 2 * kStatusMinute - 600, " 1:01 / 2:00", 52},
       // Seconds are cut, not rounded.
-      {-1, 59'999, 10 * kMinute - 600, " 0:59 / 10:00", 10},
+      {-1, 59'999, 10 * kStatusMinute - 600, " 0:59 / 10:00", 10},
       // Past the end: the total, full band; before the start: zero.
-      {-1, 5 * kMinute, 2 * kMinute - 600, " 2:00 / 2:00", 100},
-      {-1, -300, 2 * kMinute - 600, " 0:00 / 2:00", 0},
+      {-1, 5 * kStatusMinute, 2 * kStatusMinute - 600, " 2:00 / 2:00", 100},
+      {-1, -300, 2 * kStatusMinute - 600, " 0:00 / 2:00", 0},
       // A total with hours writes hours and minutes, and the elapsed time takes hours too.
-      {-1, 5 * kMinute + 3'000, 70 * kMinute - 600, " 0:05:03 / 1h10", 7},
-      {-1, 65 * kMinute + 9'000, 70 * kMinute - 600, " 1:05:09 / 1h10", 93},
-      {-1, 0, 10 * kHour + 59 * kMinute, " 0:00:00 / 10h59", 0},
+      {-1, 5 * kStatusMinute + 3'000, 70 * kStatusMinute - 600, " 0:05:03 / 1h10", 7},
+      {-1, 65 * kStatusMinute + 9'000, 70 * kStatusMinute - 600, " 1:05:09 / 1h10", 93},
+      {-1, 0, 10 * kStatusHour + 59 * kStatusMinute, " 0:00:00 / 10h59", 0},
       // The count-in replaces the time.
-      {2, 90'000, 2 * kMinute, " in 2", 0},
-      {0, 90'000, 2 * kMinute, " in 0", 0},
+      {2, 90'000, 2 * kStatusMinute, " in 2", 0},
+      {0, 90'000, 2 * kStatusMinute, " in 0", 0},
       // No known length (an empty total included): the time goes on, with no band.
       {-1, 4'000, -kPlayTailMs, " 0:04", 0},
       {-1, 75'000, -1, " 1:15", 0},
-      {-1, kHour + 75'000, -1, " 1:01:15", 0},
+      {-1, kStatusHour + 75'000, -1, " 1:01:15", 0},
   };
-  for (const PlayTimeCase& c : cases) {
+  for (const StatusPlayTimeCase& c : cases) {
     const TPlayTimeText shown = FormatPlayTime(c.countIn, c.elapsedMs, c.lengthMs);
     EXPECT_EQ(shown.text, c.text) << c.elapsedMs << " of " << c.lengthMs;
     EXPECT_EQ(shown.percent, c.percent) << c.elapsedMs << " of " << c.lengthMs;
