@@ -30,6 +30,7 @@
 #include "app/shell/open_file.h"
 #include "app/shell/score_window_factory.h"
 #include "app/shell/shell_score_window_host.h"
+#include "app/shell/status_bar.h"
 #include "app/shell/tarlowmede_app.h"
 #include "app/shell/window_placement_setting.h"
 #include "app/start_arguments.h"
@@ -181,11 +182,13 @@ std::u16string MenuText(int command) {
 TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
     : app(app),
       client(new TKVTMDIClient(this)),
+      statusBar(new TMusicStatusBar(app, *client, this)),
       host(std::make_unique<TShellScoreWindowHost>(*this)),
       lastAutoSaveMs(NowMs()) {
   setObjectName(QStringLiteral("TarlowmedeVezeroza2"));
   setWindowTitle(QString::fromLatin1(kFrameCaption));
   setCentralWidget(client);
+  setStatusBar(statusBar);
   setAcceptDrops(true);
   timer1.setInterval(kIdleTimerMs);
   connect(&timer1, &QTimer::timeout, this, &TTarlowmedeFrame::OnTimer1);

@@ -2,9 +2,9 @@
 // TTarlowmedeFrame: the main window, a QMainWindow whose QMdiArea holds one window per open
 // score. It carries the commands that belong to no score (opening files, exit, stop), the menus
 // built from the command table, dropped files, the hand-over from a second start and timer 1
-// (30,000 ms, 70 ms while a score plays: the timed autosave). Devices, playback, the status
-// bar, toolbars, scripts and the later dialogs are not part of this frame: their commands have
-// no handler, so the command table shows them disabled.
+// (30,000 ms, 70 ms while a score plays: the timed autosave), and the status bar
+// (status_bar.h). Devices, playback, toolbars, scripts and the later dialogs are not part of
+// this frame: their commands have no handler, so the command table shows them disabled.
 //
 // UI thread only; made by TTarlowmedeApp::InitMainWindow, which owns it.
 
@@ -28,6 +28,7 @@ class TCommandEnabler;
 class TScoreEdit;
 class TScoreWindow;
 class TScoreWindowHost;
+class TMusicStatusBar;
 class TShellScoreWindowHost;
 class TTarlowmedeApp;
 
@@ -61,6 +62,7 @@ public:
 
   TTarlowmedeApp& App() { return app; }
   QMdiArea& Client() { return *client; }
+  TMusicStatusBar& StatusBar() { return *statusBar; }
   // What the score windows ask of the application and frame.
   TScoreWindowHost& Host();
 
@@ -124,6 +126,7 @@ private:
 
   TTarlowmedeApp& app;
   QMdiArea* client;
+  TMusicStatusBar* statusBar;  // before the host, whose services show their status there
   std::unique_ptr<TShellScoreWindowHost> host;
   QTimer timer1;
   int64_t lastAutoSaveMs;

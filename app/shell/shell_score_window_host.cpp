@@ -10,6 +10,7 @@
 #include "app/shell/open_file.h"
 #include "app/shell/score_resource.h"
 #include "app/shell/selector_set.h"
+#include "app/shell/status_bar.h"
 #include "app/shell/tarlowmede_app.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
@@ -28,6 +29,7 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
       placements(frame.App().Settings()),
       printShell(&frame) {
   services.cursor = &cursor;
+  services.status = &frame.StatusBar().SysStatus();
   services.fontCatalog = &fonts;
   editHost.selectors = &frame.App().Selectors();
   editHost.SetUserGlyphFolder(frame.App().GetFolder(kFolderConfig));

@@ -9,6 +9,7 @@
 #include "app/shell/app_folders.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/status_bar.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -107,6 +108,7 @@ void TTarlowmedeApp::IdleAction() {
   } else if (lastStatus.insertion != -1) {
     lastStatus = TEditStatusInfo();
   }
+  if (frame != nullptr && !frame->StatusBar().isHidden()) frame->StatusBar().Refresh();
   if (frame != nullptr) frame->UpdateCaption();
 }
 
