@@ -11,7 +11,7 @@
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/piano_bar.h"
-#include "app/shell/piano_link.h"
+#include "app/shell/piano_shell_link.h"
 #include "app/shell/piano_setup.h"
 #include "utils/sys_info.h"
 
@@ -34,7 +34,7 @@ TTarlowmedeApp::TTarlowmedeApp(int& argc, char** argv, TSysInfo& settings)
   setApplicationName(QString::fromLatin1(kAppName));
   options.Load(settings);
   files = std::make_unique<TFileServices>(settings, errorLog);
-  pianoLink = std::make_unique<TNullPianoLink>();
+  pianoLink = std::make_unique<TShellPianoLink>(*this);
   // The recent files are written when the program is activated or deactivated.
   connect(this, &QGuiApplication::applicationStateChanged, this, [this] { files->SaveRecent(); });
   StartIdleStep();

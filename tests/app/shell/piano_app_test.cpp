@@ -16,7 +16,6 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/piano_bar.h"
-#include "app/shell/piano_link.h"
 #include "app/shell/piano_setup.h"
 #include "app/shell/tarlowmede_app.h"
 #include "notation/staff/music_staff.h"
@@ -58,15 +57,22 @@ TEST(PianoAppTest, TheBarTakesTheChosenStyleAndFollowsTheActiveEditor) {
   EXPECT_EQ(bar.Template().GetChannel(), staff->GetChannel());
   EXPECT_EQ(bar.Template().GetPort(), staff->GetDevice());
 
+  // A key played on the bar goes into the score as the editor's MIDI entry.
+  toolbar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
+  const QPoint key = bar.Layout().WhiteLower(0).center();
+  const int items = staff->GetItemCount();
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, key);
+  EXPECT_EQ(staff->GetItemCount(), items + 1);
+
   // Without a score window the caret goes, and a click plays nothing.
   delete window;
   app.IdleAction();
   EXPECT_EQ(bar.CaretKey(), -1);
   EXPECT_FALSE(bar.CaretNotes().Any());
-  toolbar.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
-  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.Layout().WhiteLower(0).center());
-  EXPECT_TRUE(static_cast<TNullPianoLink&>(app.PianoLink()).sent.empty());
+  QTest::mousePress(&bar, Qt::LeftButton, {}, key);
+  EXPECT_FALSE(bar.HeldKeys().Any());
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, key);
 
   delete &bar;
   EXPECT_EQ(app.PianoBar(), nullptr);
