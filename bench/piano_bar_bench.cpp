@@ -6,8 +6,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include "app/shell/app_folders.h"
 #include "app/shell/piano_bar.h"
 #include "app/shell/piano_link.h"
+#include "app/shell/piano_setup.h"
+#include "utils/ini_file_io.h"
 
 namespace kvt {
 namespace {
@@ -33,14 +36,8 @@ void BM_PaintPianoBar(benchmark::State& state) { PaintPianoBar(state, TPianoStyl
 BENCHMARK(BM_PaintPianoBar)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintLargePianoBar(benchmark::State& state) {
-  PaintPianoBar(state, TPianoStyle{.numKeys = 61,
-                                   .startKey = 36,
-                                   .whiteHeight = 100,
-                                   .blackHeight = 65,
-                                   .whiteWidth = 30,
-                                   .blackWidth = 21,
-                                   .keySpacer = 2,
-                                   .offsets = {19, 19, 19, 19, 19}});
+  PaintPianoBar(state, LoadPianoStyle(PianoConfigPath("", GetProgramDataFolder()), "Large",
+                                      DefaultIniFileIo()));
 }
 BENCHMARK(BM_PaintLargePianoBar)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/shell/app_folders.h"
 #include "app/shell/piano_setup.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "utils/ini_document.h"
@@ -149,6 +150,16 @@ TEST(PianoStyleCheck, TheConfigFolderFileWinsOverTheProgramFolder) {
   // A missing or unreadable file gives the built-in style.
   EXPECT_EQ(LoadPianoStyle((root / "none.ini").string(), "S", DefaultIniFileIo()), TPianoStyle());
   EXPECT_EQ(LoadPianoStyle(root.string(), "S", DefaultIniFileIo()), TPianoStyle());
+}
+
+TEST(PianoStyleCheck, TheShippedStylesRead) {
+  const std::string shipped = PianoConfigPath("", GetProgramDataFolder());
+  EXPECT_EQ(LoadPianoStyle(shipped, kPianoDefaultSection, DefaultIniFileIo()), TPianoStyle());
+  const TPianoStyle large = LoadPianoStyle(shipped, "Large", DefaultIniFileIo());
+  EXPECT_EQ(large.numKeys, 61);
+  EXPECT_EQ(large.startKey, 36);
+  EXPECT_EQ(large.whiteWidth, 30);
+  EXPECT_EQ(large.blackWidth, 21);
 }
 
 }  // namespace
