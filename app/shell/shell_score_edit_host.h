@@ -38,6 +38,10 @@ public:
   void PopupCommands(const std::vector<int>& ids) override;
   TEnteredNoteOutput& EnteredNoteOutput() override { return silentNotes; }
   TUserObjectHost& UserObjects() override { return UserObjectHostOf(services); }
+  // The running application's piano bar, when it has one (piano_app.cpp).
+  void ShowPianoKeys(const std::vector<int>& keys) override;
+  void ClearPianoKeys() override;
+  void SetPianoCaretKey(int key) override;
   // The folder of the user's menu glyphs.
   void SetUserGlyphFolder(const std::string& folder) {
     glyphs = TMenuGlyphs(folder, BuiltInGlyphFolder());

@@ -5,11 +5,15 @@
 #include <QMdiSubWindow>
 #include <clocale>
 
+#include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/status_bar.h"
+#include "app/shell/piano_bar.h"
+#include "app/shell/piano_shell_link.h"
+#include "app/shell/piano_setup.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -31,6 +35,7 @@ TTarlowmedeApp::TTarlowmedeApp(int& argc, char** argv, TSysInfo& settings)
   setApplicationName(QString::fromLatin1(kAppName));
   options.Load(settings);
   files = std::make_unique<TFileServices>(settings, errorLog);
+  pianoLink = std::make_unique<TShellPianoLink>(*this);
   // The recent files are written when the program is activated or deactivated.
   connect(this, &QGuiApplication::applicationStateChanged, this, [this] { files->SaveRecent(); });
   StartIdleStep();
@@ -101,7 +106,8 @@ void TTarlowmedeApp::StartIdleStep() {
 void TTarlowmedeApp::IdleAction() {
   ++idleRuns;
   QMdiSubWindow* active = frame != nullptr ? frame->Client().activeSubWindow() : nullptr;
-  if (auto* window = dynamic_cast<TScoreWindow*>(active)) {
+  auto* window = dynamic_cast<TScoreWindow*>(active);
+  if (window != nullptr) {
     window->UpdateStatus();
     // The window's status is shown now: clear it once when no score window is active.
     lastStatus.insertion = 0;
@@ -109,6 +115,10 @@ void TTarlowmedeApp::IdleAction() {
     lastStatus = TEditStatusInfo();
   }
   if (frame != nullptr && !frame->StatusBar().isHidden()) frame->StatusBar().Refresh();
+  if (pianoBar) {
+    TScoreEdit* view = window != nullptr ? window->View() : nullptr;
+    PianoFollowsStaff(*pianoBar, view != nullptr ? view->ActiveStaff() : nullptr);
+  }
   if (frame != nullptr) frame->UpdateCaption();
 }
 

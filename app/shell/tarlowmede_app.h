@@ -6,6 +6,7 @@
 //
 // UI thread only, except the error log (error_log.h) and ErrorLogPrintf.
 
+#include <QPointer>
 #include <cstdarg>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,8 @@
 namespace kvt {
 
 class TFileServices;
+class TPianoBar;
+class TPianoLink;
 class TSysInfo;
 class TTarlowmedeFrame;
 
@@ -86,6 +89,13 @@ public:
   uint32_t AlertsSeen() const { return alertsSeen; }
   void SetAlertsSeen(uint32_t seen) { alertsSeen = seen; }
 
+  // The one piano bar (piano_bar.h), made with the chosen style by the first toolbar that
+  // holds it (a second call returns it as it is); null before that and once its toolbar is
+  // gone. The link is the program's MIDI as the bar sees it.
+  TPianoBar& MakePianoBar(QWidget* parent);
+  TPianoBar* PianoBar() const;
+  TPianoLink& PianoLink() { return *pianoLink; }
+
   // The idle step: the active score window refreshes its status snapshot; with none, the
   // snapshot is cleared once. Runs when the event loop is about to block after handling
   // events, once per such round.
@@ -108,6 +118,8 @@ private:
   int idleRuns = 0;
   TAdminConfirm adminConfirm;
   TSelectorSet selectors;
+  std::unique_ptr<TPianoLink> pianoLink;
+  QPointer<TPianoBar> pianoBar;
 };
 
 // Adds a formatted line to the running application's error log; nothing without one. Any
