@@ -13,7 +13,7 @@
 
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
-#include "app/shell/alert_log_dialog.h"
+#include "app/shell/alert_log_menu.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/help_topics.h"
 #include "app/shell/main_frame.h"
