@@ -37,6 +37,14 @@ protected:
             "LC_ALL=C.UTF-8"};
   }
 
+  // Gives `window` the focus and waits until it takes keys: right after the focus arrives a
+  // dialog has not yet moved it to its field, and on a loaded machine the first typed key was
+  // lost.
+  void FocusForTyping(const std::string& window) const {
+    screen.Xdotool({"windowfocus", "--sync", window});
+    for (int i = 0; i < 10; ++i) TVirtualDisplay::Pause();
+  }
+
   TVirtualDisplay screen;
   std::filesystem::path home;
 };

@@ -74,22 +74,21 @@ TEST_F(Kvt2NewFileDisplayTest, NewBlankScoreSavedAsIsFirstInTheRecentFilesAfterA
     // "<Blank Score>" is selected on the first tab: OK.
     if (!newDialog.empty()) infoDialog = KeysUntilWindow(newDialog, {"Return"}, "^File Info$");
     if (!infoDialog.empty()) {
-      screen.Xdotool({"windowfocus", "--sync", infoDialog});
+      FocusForTyping(infoDialog);
       screen.Xdotool({"type", "--delay", "20", "First Tune"});
       screen.Xdotool({"key", "Return"});
       song = screen.WaitForWindow("^Tarlowmede Razadove - \\[<SONG1>", 200);
     }
   }
   if (!song.empty()) {
-    screen.Xdotool({"windowfocus", "--sync", song});
-    for (int i = 0; i < 10; ++i) test::TVirtualDisplay::Pause();  // the view takes the focus
+    FocusForTyping(song);
     // A quarter note, twice, then a bar line.
     for (const char* key : {"End", "3", "Return", "Return", "Tab"})
       screen.Xdotool({"key", "--delay", "30", key});
     // Saving an untitled score asks for its name.
     saveDialog = KeysUntilWindow(song, {"ctrl+s"}, "^Save");
     if (!saveDialog.empty()) {
-      screen.Xdotool({"windowfocus", "--sync", saveDialog});
+      FocusForTyping(saveDialog);
       // The dialog offers a name of its own: replaced by the whole path.
       screen.Xdotool({"key", "ctrl+a"});
       screen.Xdotool({"type", "--delay", "20", saved.string()});
