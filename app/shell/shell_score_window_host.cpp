@@ -34,7 +34,8 @@ QStringList NameFiltersFromFilter(const std::string& filter) {
 
 TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
     : frame(frame),
-      editHost(&frame, frame.App().Commands(), services),
+      playback(frame.App().Playback()),
+      editHost(&frame, frame.App().Commands(), services, playback),
       store(frame.App().GetFolder(kFolderAutoSave)),
       placements(frame.App().Settings()),
       printShell(&frame) {
@@ -50,11 +51,18 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
   printer = std::make_unique<TKVPrinter>(key ? *key : TKey());
   printer->RestorePrinterDevice();
   if (HasAlsaSequencer()) {
-    midiInput = std::make_unique<TShellMidiInputDevice>(frame.App().Settings(), AlertLog(),
-                                                        frame.App().Options());
+    midiInput = std::make_unique<TShellMidiInputDevice>(playback.Manager(), frame.App().Options());
     editHost.midiKeyboard.SetDevice(*midiInput);
   }
   RefreshEditOptions();
+  // Last: the player keeps a copy of the services.
+  playback.InstallPlaybackService(services);
+}
+
+TPlayDevicesOpen TShellScoreWindowHost::OpenPlayDevices(bool record) {
+  TPlayDevicesOpen result;
+  result.outputFailed = !playback.OpenPlayDevices(record, result.inputFailed);
+  return result;
 }
 
 void TShellScoreWindowHost::RefreshEditOptions() {

@@ -9,6 +9,7 @@
 #include "app/shell/app_folders.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/shell_playback.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -44,6 +45,11 @@ TTarlowmedeApp::~TTarlowmedeApp() {
   }
   SaveOptions();
   delete frame;
+}
+
+TShellPlayback& TTarlowmedeApp::Playback() {
+  if (!playback) playback = std::make_unique<TShellPlayback>(settings, errorLog, options);
+  return *playback;
 }
 
 TTarlowmedeApp* TTarlowmedeApp::Running() {

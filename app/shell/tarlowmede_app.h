@@ -21,6 +21,7 @@
 namespace kvt {
 
 class TFileServices;
+class TShellPlayback;
 class TSysInfo;
 class TTarlowmedeFrame;
 
@@ -60,6 +61,9 @@ public:
   // Saves the options, the "Version" value of the product key; false when a write failed.
   bool SaveOptions();
   TKVErrorLog& ErrorLog() { return errorLog; }
+  // The one MIDI manager and what plays through it; made with the first frame, kept until the
+  // object ends (after the frame).
+  TShellPlayback& Playback();
   // Recent files, templates, web access (file_services.h).
   TFileServices& Files() { return *files; }
 
@@ -108,6 +112,7 @@ private:
   int idleRuns = 0;
   TAdminConfirm adminConfirm;
   TSelectorSet selectors;
+  std::unique_ptr<TShellPlayback> playback;
 };
 
 // Adds a formatted line to the running application's error log; nothing without one. Any

@@ -1,0 +1,242 @@
+// The program's playback, heard through the WAV file the built-in synthesizer renders into in
+// the tests (KVT_SYNTH_WAV): a play runs to its end and halts by itself, Stop ends it early,
+// the play commands are checked and enabled as the window's table says, and the keys that
+// playback holds down follow the play buffer.
+
+#include "app/shell/shell_playback.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/editor/score_document.h"
+#include "app/editor/score_window.h"
+#include "app/shell/frame_playback.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/open_file.h"
+#include "app/shell/playback_sounding_keys.h"
+#include "app/shell/tarlowmede_app.h"
+#include "midi/events/midi_file_buf.h"
+#include "tests/app/shell/shell_test_env.h"
+#include "tests/tools/recording_message_box.h"
+#include "tools/command_enabler.h"
+#include "tools/command_table.h"
+
+namespace kvt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The example plays 28 beats at 96 a minute: 17.5 s. Its last four beats take 2.5 s.
+constexpr int32_t kLastBarTick = 24 * 192;
+constexpr int64_t kLastBarMs = 2500;
+
+struct TWavFacts {
+  bool read = false;
+  int64_t durationMs = 0;
+  int peak = 0;  // the largest sample's size
+};
+
+TWavFacts ReadWav(const std::string& path) {
+  TWavFacts facts;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  if (bytes.size() < 44 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return facts;
+  const uint32_t dataBytes = bytes[40] | bytes[41] << 8 | bytes[42] << 16 |
+                             static_cast<uint32_t>(bytes[43]) << 24;
+  if (dataBytes != bytes.size() - 44) return facts;
+  facts.read = true;
+  facts.durationMs = static_cast<int64_t>(dataBytes) / 4 * 1000 / 44100;
+  for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    const int sample = static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8);
+    facts.peak = std::max(facts.peak, std::abs(sample));
+  }
+  return facts;
+}
+
+class ShellPlaybackTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    frame = &app.InitMainWindow();
+    folder = fs::path(test::ShellTestFolder()) / "playback" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(folder);
+    const fs::path path = folder / "song.kvttxt";
+    fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
+                  fs::copy_options::overwrite_existing);
+    app.Options().Set(kOptPlayDelay, 0);
+    OpenFileByPath(*frame, path.string(), kOpenDialog);
+    window = frame->FindScoreWindow(path.string());
+    ASSERT_NE(window, nullptr);
+    frame->Client().setActiveSubWindow(window);
+    fs::remove(wavPath);
+  }
+  void TearDown() override {
+    playback.HaltPlay();
+    for (QMdiSubWindow* child : frame->ScoreWindows()) delete child;
+    app.Options() = TAppOptions();
+  }
+
+  // Runs the event loop until the condition holds or the seconds have passed.
+  bool WaitFor(const std::function<bool()>& condition, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+  }
+
+  bool StartAt(int32_t tick) {
+    bool inputFailed = false;
+    return playback.OpenPlayDevices(false, inputFailed) &&
+           playback.CompilePlay(window->Document().Score(), tick, -1) &&
+           playback.StartPlay(window->Document(), tick, false);
+  }
+
+  TCommandEnabler Look(int id) {
+    TCommandEnabler enabler(id);
+    app.Commands().Enable(enabler);
+    return enabler;
+  }
+
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TShellPlayback& playback = app.Playback();
+  TTarlowmedeFrame* frame = nullptr;
+  TScoreWindow* window = nullptr;
+  fs::path folder;
+  const std::string wavPath = std::getenv("KVT_SYNTH_WAV");
+  test::TRecordingMessageBoxService boxes;
+};
+
+TEST_F(ShellPlaybackTest, PlaysToTheEndAndHaltsWithTheSoundInTheWav) {
+  ASSERT_TRUE(StartAt(kLastBarTick));
+  EXPECT_EQ(playback.State(), TPlayState::kPlaying);
+  EXPECT_EQ(playback.PlayingDocument(), &window->Document());
+  EXPECT_EQ(frame->Timer1Interval(), kPlayTimerMs);
+  EXPECT_EQ(playback.PlayLengthMs(), 17500);
+  EXPECT_GE(playback.PlayTimeMs(), 17500 - kLastBarMs);
+
+  ASSERT_TRUE(WaitFor([&] { return playback.PlayingDocument() == nullptr; }, 60));
+  EXPECT_EQ(playback.State(), TPlayState::kStopped);
+  EXPECT_EQ(playback.PlayTimeMs(), 0);
+  EXPECT_EQ(frame->Timer1Interval(), kIdleTimerMs);
+  const TWavFacts wav = ReadWav(wavPath);
+  ASSERT_TRUE(wav.read) << wavPath;
+  // The take is the play: the last bar, and not much more (the halt comes at the next turn of
+  // the event loop).
+  EXPECT_GE(wav.durationMs, kLastBarMs - 100);
+  EXPECT_LE(wav.durationMs, kLastBarMs + 1500);
+  EXPECT_GT(wav.peak, 300);
+}
+
+TEST_F(ShellPlaybackTest, StopEndsPlayEarly) {
+  ASSERT_TRUE(app.Commands().Execute(kCmdPlay));
+  ASSERT_EQ(playback.State(), TPlayState::kPlaying);
+  ASSERT_TRUE(WaitFor([&] { return playback.PlayTimeMs() > 1000; }, 30));
+  ASSERT_TRUE(app.Commands().Execute(kCmdStop));
+  EXPECT_EQ(playback.State(), TPlayState::kStopped);
+  const TWavFacts wav = ReadWav(wavPath);
+  ASSERT_TRUE(wav.read);
+  EXPECT_GE(wav.durationMs, 900);
+  EXPECT_LT(wav.durationMs, 10000);
+  EXPECT_GT(wav.peak, 300);
+}
+
+TEST_F(ShellPlaybackTest, CommandsFollowThePlayState) {
+  struct TLook {
+    int id;
+    bool enabled;
+    int check;
+  };
+  const auto expect = [&](const char* when, const std::vector<TLook>& looks) {
+    for (const TLook& look : looks) {
+      const TCommandEnabler enabler = Look(look.id);
+      EXPECT_EQ(enabler.enabled.value_or(false), look.enabled) << when << " " << look.id;
+      EXPECT_EQ(enabler.check.value_or(kUnchecked), look.check) << when << " " << look.id;
+    }
+  };
+  expect("stopped", {{kCmdPlay, true, kUnchecked},
+                     {kCmdRecord, true, kUnchecked},
+                     {kCmdStaffPlay, true, kUnchecked},
+                     {kCmdPause, false, kUnchecked},
+                     {kCmdHaltPlay, false, kUnchecked}});
+  ASSERT_TRUE(app.Commands().Execute(kCmdPlay));
+  expect("playing", {{kCmdPlay, true, kChecked},
+                     {kCmdRecord, false, kUnchecked},
+                     {kCmdStaffPlay, false, kUnchecked},
+                     {kCmdPause, true, kUnchecked},
+                     {kCmdHaltPlay, true, kUnchecked}});
+  ASSERT_TRUE(app.Commands().Execute(kCmdPause));
+  EXPECT_EQ(playback.State(), TPlayState::kPaused);
+  expect("paused", {{kCmdPause, true, kChecked}});
+  // Play while paused resumes.
+  ASSERT_TRUE(app.Commands().Execute(kCmdPlay));
+  EXPECT_EQ(playback.State(), TPlayState::kPlaying);
+  // Play while playing stops.
+  ASSERT_TRUE(app.Commands().Execute(kCmdPlay));
+  EXPECT_EQ(playback.State(), TPlayState::kStopped);
+  ASSERT_TRUE(app.Commands().Execute(kCmdPlay));
+  ASSERT_TRUE(app.Commands().Execute(kCmdHaltPlay));
+  EXPECT_EQ(playback.State(), TPlayState::kStopped);
+}
+
+TEST_F(ShellPlaybackTest, SeekMovesThePlayTime) {
+  ASSERT_TRUE(StartAt(0));
+  ASSERT_TRUE(playback.SeekToMs(15000));
+  EXPECT_EQ(playback.State(), TPlayState::kPlaying);
+  ASSERT_TRUE(WaitFor([&] { return playback.PlayTimeMs() >= 15000; }, 10));
+  EXPECT_LT(playback.PlayTimeMs(), 17500);
+  playback.HaltPlay();
+  EXPECT_FALSE(playback.SeekToMs(1000));
+}
+
+TEST(SoundingKeysTest, FollowsNotesPerDeviceAndChannel) {
+  TMidiFileBuf buffer(2);
+  buffer.AddEvent(0, TMidiMsg::Channel(kMidiNoteOn, 0, 1, 60, 90));
+  buffer.AddEvent(0, TMidiMsg::Channel(kMidiNoteOn, 2, 1, 62, 90));
+  buffer.AddEvent(96, TMidiMsg::Channel(kMidiNoteOn, 0, 1, 64, 90));
+  buffer.AddEvent(192, TMidiMsg::Channel(kMidiNoteOff, 0, 1, 60, 0));
+  // A note-on of velocity 0 ends the note (as raw data: the builder keeps velocities above 0).
+  buffer.AddEvent(288, TMidiMsg(0x00004091));
+  buffer.AddEvent(288, TMidiMsg::Channel(kMidiNoteOn, 0, 3, 70, 90));
+  buffer.AddEvent(384, TMidiMsg::Channel(kMidiControlChange, 0, 3, 123, 0));
+  const auto keys = [](std::initializer_list<int> list) {
+    TMidiKeySet set;
+    for (const int key : list) set.set(static_cast<size_t>(key));
+    return set;
+  };
+  const struct {
+    uint32_t tick;
+    int device, channel;
+    TMidiKeySet expected;
+  } cases[] = {
+      {0, 0, 1, keys({60})},      {0, 2, 1, keys({62})},      {95, 0, 1, keys({60})},
+      {96, 0, 1, keys({60, 64})}, {192, 0, 1, keys({64})},    {288, 0, 1, keys({})},
+      {288, 0, 3, keys({70})},    {384, 0, 3, keys({})},      {384, 2, 1, keys({62})},
+      {384, 16, 1, keys({})},     {384, 0, -1, keys({})},
+  };
+  TSoundingKeys sounding;
+  for (const auto& c : cases) {
+    sounding.Advance(buffer, c.tick);
+    EXPECT_EQ(sounding.Keys(c.device, c.channel), c.expected)
+        << c.tick << " " << c.device << " " << c.channel;
+  }
+  sounding.Rewind();
+  EXPECT_EQ(sounding.Keys(2, 1), keys({}));
+  sounding.Advance(buffer, 0);
+  EXPECT_EQ(sounding.Keys(0, 1), keys({60}));
+}
+
+}  // namespace
+}  // namespace kvt
