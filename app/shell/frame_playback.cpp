@@ -3,13 +3,21 @@
 #include <QAbstractScrollArea>
 #include <QMdiSubWindow>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 
+#include "app/dialogs/midi_import/qt_midi_import_shell.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/editor/score_window_host.h"
+#include "app/shell/app_options.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/score_window_factory.h"
 #include "app/shell/tarlowmede_app.h"
+#include "midi/import/import_midi_file.h"
 #include "notation/services/services.h"
+#include "notation/staff/music_score.h"
+#include "platform/qt_cursor_service.h"
 #include "tools/command_enabler.h"
 #include "tools/command_table.h"
 #include "tools/message_box_service.h"
@@ -30,12 +38,14 @@ int64_t SteadyNowMs() {
 TFramePlayback::TFramePlayback(TTarlowmedeFrame& frame, TShellPlayback& playback)
     : frame(frame), playback(playback) {
   playback.SetFrame(this);
-  TCommandTable& commands = frame.App().Commands();
-  commands.Register(kCmdStop, [this](int32_t) { this->playback.CmStop(SteadyNowMs()); });
+}
+
+void RegisterPlayCommands(TCommandTable& commands, TShellPlayback& playback) {
+  commands.Register(kCmdStop, [&playback](int32_t) { playback.CmStop(SteadyNowMs()); });
   commands.Register(
-      kCmdHaltPlay, [this](int32_t) { this->playback.HaltPlay(); },
-      [this](TCommandEnabler& enabler) {
-        enabler.Enable(this->playback.PlayingDocument() != nullptr);
+      kCmdHaltPlay, [&playback](int32_t) { playback.HaltPlay(); },
+      [&playback](TCommandEnabler& enabler) {
+        enabler.Enable(playback.PlayingDocument() != nullptr);
       });
 }
 
@@ -52,8 +62,7 @@ void TFramePlayback::ShowStatus(const std::string& text) {
   SysStatusBarOf(frame.Host().Services()).ShowStatusText(text, true);
 }
 
-int TFramePlayback::MessageBox(uint32_t type, const std::string& caption,
-                               const std::string& text) {
+int TFramePlayback::MessageBox(uint32_t type, const std::string& caption, const std::string& text) {
   return frame.Host().MessageBox(type, caption, text);
 }
 
@@ -66,8 +75,24 @@ void TFramePlayback::FollowPlay(TScoreDocument& document, bool) {
   }
 }
 
-void TFramePlayback::RecordingEnded(TScoreDocument*) {
-  // The recorded events stay with the playback (Import Recording reads them).
+void TFramePlayback::RecordingEnded(TScoreDocument& recorded) {
+  TTarlowmedeApp& app = frame.App();
+  TQtCursorService cursor;
+  TQtMidiImportShell shell(&frame, cursor);
+  shell.SetRecordingData(playback.RecordingData());
+  std::unique_ptr<TMusicScore> score =
+      ConvertRecordingToScore(&shell, &app.Settings(), frame.Host().Services());
+  if (!score) return;
+  if (app.Options().Get(kOptRecImportAction) == 1) {
+    recorded.TakeRecordedScore(std::move(score));
+    return;
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "Recording%02d", ++recordings);
+  // Unsaved from the start: closing it asks before the take is lost.
+  if (TScoreWindow* window =
+          CreateScoreWindow(frame, std::move(score), {name, kOpenRecording, false}))
+    window->Document().SetModified(true);
 }
 
 }  // namespace kvt

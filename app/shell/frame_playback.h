@@ -1,23 +1,26 @@
 #pragma once
 // TFramePlayback: the main frame's side of playing: it runs the frame's timer rhythm for the
 // playback, shows its status texts through the services' status bar, has the playing window
-// repaint what plays, and carries the frame's play commands: Stop (81, F6) and halt (83,
-// Escape); Play (80), Record (213), Staff Play (222) and Pause (82) belong to the active score
-// window and reach it through the frame's window commands.
+// repaint what plays and opens what was recorded. RegisterPlayCommands gives the frame its
+// play commands: Stop (81, F6) and halt (83, Escape); Play (80), Record (213), Staff Play (222)
+// and Pause (82) belong to the active score window and reach it through the frame's window
+// commands.
 //
-// Owned by the frame; it detaches itself from the playback when it goes. UI thread only.
+// Owned by the frame; it halts play and detaches itself from the playback when it goes. UI
+// thread only.
 
 #include "app/shell/shell_playback.h"
 
 namespace kvt {
 
+class TCommandTable;
 class TTarlowmedeFrame;
 
 inline constexpr int kCmdHaltPlay = 83;
 
 class TFramePlayback final : public TPlaybackFrame {
 public:
-  // Attaches to the playback and registers Stop and halt in the application's table.
+  // Attaches to the playback.
   TFramePlayback(TTarlowmedeFrame& frame, TShellPlayback& playback);
   ~TFramePlayback() override;
   TFramePlayback(const TFramePlayback&) = delete;
@@ -28,11 +31,17 @@ public:
   void ShowStatus(const std::string& text) override;
   int MessageBox(uint32_t type, const std::string& caption, const std::string& text) override;
   void FollowPlay(TScoreDocument& document, bool end) override;
-  void RecordingEnded(TScoreDocument* recorded) override;
+  // "RecImportAction" 0: the recording opens as a new score "Recording01", "Recording02", ...
+  // (counted from the program's start); 1: the window that played takes its staves.
+  void RecordingEnded(TScoreDocument& recorded) override;
 
 private:
   TTarlowmedeFrame& frame;
   TShellPlayback& playback;
+  int recordings = 0;
 };
+
+// Stop and halt in the table, acting on the playback (which outlives the table's use).
+void RegisterPlayCommands(TCommandTable& commands, TShellPlayback& playback);
 
 }  // namespace kvt

@@ -198,6 +198,7 @@ TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
   connect(client, &QMdiArea::subWindowActivated, this, &TTarlowmedeFrame::UpdateCaption);
   RegisterCommands();
   playback = std::make_unique<TFramePlayback>(*this, app.Playback());
+  RegisterPlayCommands(app.Commands(), app.Playback());
   BuildMenus();
   RegisterFileCommands(*this);
 }

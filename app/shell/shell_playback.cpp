@@ -8,6 +8,7 @@
 #include "app/shell/app_options.h"
 #include "midi/devices/midi_manager.h"
 #include "midi/events/midi_file_buf.h"
+#include "midi/import/import_data.h"
 #include "midi/play/score_midi_player.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
@@ -39,7 +40,7 @@ TShellPlayback::TShellPlayback(TSysInfo& settings, TAlertLog& alerts, const TApp
       catalog(std::move(devices)),
       player(std::make_unique<TScoreMidiPlayer>()),
       buffer(std::make_unique<TMidiFileBuf>(kPlayBufferSegments)),
-      recorded(std::make_unique<TMidiFileBuf>(kPlayBufferSegments)) {
+      recording(std::make_unique<TKVTImportData>(&settings)) {
   if (!catalog) {
     auto system = std::make_unique<TSystemMidiCatalog>(*clock);
     if (const char* wav = std::getenv("KVT_SYNTH_WAV"); wav != nullptr && *wav != '\0')
@@ -108,7 +109,8 @@ bool TShellPlayback::CompilePlay(TMusicScore& score, int32_t startTick, int solo
 bool TShellPlayback::StartPlay(TScoreDocument& document, int32_t startTick, bool record) {
   playing = &document;
   if (record) {
-    recorded->Reset();
+    recording = std::make_unique<TKVTImportData>(&settings);
+    recording->Reset(1);
     manager->StartRecording();
   }
   if (TSynthWavOut* wav = systemCatalog != nullptr ? systemCatalog->GetWavOut() : nullptr)
@@ -136,8 +138,16 @@ bool TShellPlayback::ChasesPlay() const { return options.Get(kOptChasePlayingNot
 
 bool TShellPlayback::IsRecording() const { return playing != nullptr && manager->IsRecording(); }
 
-const TMidiFileBuf* TShellPlayback::RecordedEvents() const {
-  return recorded->IsEmpty() ? nullptr : recorded.get();
+TKVTImportData* TShellPlayback::RecordingData() {
+  const TSMFTrackData* take = recording->GetTrack(0);
+  return take != nullptr && !take->GetEvents().IsEmpty() ? recording.get() : nullptr;
+}
+
+void TShellPlayback::DrainRecording() {
+  if (TSMFTrackData* take = recording->GetTrack(0)) {
+    manager->DrainRecording(take->GetEvents());
+    take->SetEndTime(take->GetEvents().GetLastTime());
+  }
 }
 
 void TShellPlayback::HaltPlay() {
@@ -145,7 +155,7 @@ void TShellPlayback::HaltPlay() {
   const bool wasRecording = manager->IsRecording();
   if (frame != nullptr) frame->RestoreIdleTimer();
   if (wasRecording) {
-    manager->DrainRecording(*recorded);
+    DrainRecording();
     manager->StopRecording();
   }
   manager->Stop();
@@ -159,7 +169,8 @@ void TShellPlayback::HaltPlay() {
   if (PortsOnlyWhilePlaying() && liveHeld == 0) manager->SetPortsOpen(false);
   if (frame != nullptr) frame->ShowStatus("");
   NotifyStateChanged();
-  if (wasRecording && !recorded->IsEmpty() && frame != nullptr) frame->RecordingEnded(stopped);
+  if (wasRecording && RecordingData() != nullptr && frame != nullptr)
+    frame->RecordingEnded(*stopped);
 }
 
 void TShellPlayback::CmStop(int64_t nowMs) {
@@ -172,9 +183,9 @@ void TShellPlayback::CmStop(int64_t nowMs) {
   lastStopPress = nowMs;
   if (stopPresses < 3 || frame == nullptr) return;
   stopPresses = 1;
-  const int answer = frame->MessageBox(
-      MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, "MIDI Reset",
-      "Do you want to send a full reset for all notes on all channels?");
+  const int answer =
+      frame->MessageBox(MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, "MIDI Reset",
+                        "Do you want to send a full reset for all notes on all channels?");
   if (answer == IDCANCEL) return;
   frame->ShowStatus("Performing MIDI reset...");
   manager->SetPortsOpen(true);
@@ -195,7 +206,7 @@ void TShellPlayback::FollowKeys() {
 
 void TShellPlayback::OnPlayTimer() {
   if (playing == nullptr) return;
-  if (manager->IsRecording()) manager->DrainRecording(*recorded);
+  if (manager->IsRecording()) DrainRecording();
   player->FollowPlayPosition();
   FollowKeys();
   if (frame != nullptr) frame->FollowPlay(*playing, false);
@@ -269,8 +280,7 @@ void TShellPlayback::NoteOff(int device, int channel, int key) {
     return;
   SendChannelMessage(device, channel, kMidiNoteOff, key, 0);
   --liveHeld;
-  if (liveHeld == 0 && playing == nullptr && PortsOnlyWhilePlaying())
-    manager->SetPortsOpen(false);
+  if (liveHeld == 0 && playing == nullptr && PortsOnlyWhilePlaying()) manager->SetPortsOpen(false);
 }
 
 void TShellPlayback::PlayEnteredNote(int device, int channel, int key, int velocity,
@@ -279,10 +289,10 @@ void TShellPlayback::PlayEnteredNote(int device, int channel, int key, int veloc
   NoteOn(device, channel, key, velocity);
   if (liveHeld == held) return;
   // The note ends by itself; a playback that has gone by then sends nothing.
-  QTimer::singleShot(std::max(milliseconds, 0), [this, weak = std::weak_ptr<int>(alive), device,
-                                                 channel, key] {
-    if (!weak.expired()) NoteOff(device, channel, key);
-  });
+  QTimer::singleShot(std::max(milliseconds, 0),
+                     [this, weak = std::weak_ptr<int>(alive), device, channel, key] {
+                       if (!weak.expired()) NoteOff(device, channel, key);
+                     });
 }
 
 }  // namespace kvt

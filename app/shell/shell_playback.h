@@ -23,8 +23,8 @@
 
 #include "app/editor/entered_note_output.h"
 #include "app/shell/playback_keys.h"
-#include "app/shell/playback_state.h"
 #include "app/shell/playback_sounding_keys.h"
+#include "app/shell/playback_state.h"
 #include "midi/devices/kv_midi.h"
 
 namespace kvt {
@@ -32,6 +32,7 @@ namespace kvt {
 class TAlertLog;
 class TAppOptions;
 class TMidiDeviceCatalog;
+class TKVTImportData;
 class TMidiFileBuf;
 class TMidiManager;
 class TMidiTimer;
@@ -57,8 +58,9 @@ public:
   // The playing document's window follows the play position (repaints its highlight, scrolls
   // when the options chase); end: play stopped.
   virtual void FollowPlay(TScoreDocument& document, bool end) = 0;
-  // A halted recording left music: open it or hand it to the window that recorded.
-  virtual void RecordingEnded(TScoreDocument* recorded) = 0;
+  // A halted recording left music (TShellPlayback::RecordingData): open it or hand it to the
+  // window that recorded.
+  virtual void RecordingEnded(TScoreDocument& recorded) = 0;
 };
 
 class TShellPlayback final : public TPlaybackState,
@@ -122,11 +124,11 @@ public:
   // --- TLiveNoteOutput (the piano) and TEnteredNoteOutput (the editor)
   void NoteOn(int device, int channel, int key, int velocity) override;
   void NoteOff(int device, int channel, int key) override;
-  void PlayEnteredNote(int device, int channel, int key, int velocity,
-                       int milliseconds) override;
+  void PlayEnteredNote(int device, int channel, int key, int velocity, int milliseconds) override;
 
-  // The recorded events of the last recording (track 0, ticks); null before any.
-  const TMidiFileBuf* RecordedEvents() const;
+  // The last recording, for its conversion into a score or a staff: track 0 holds what was
+  // played in (ticks); null before any recording or when nothing was recorded.
+  TKVTImportData* RecordingData();
 
 private:
   void OnSequencerMessage(int message) override;
@@ -134,6 +136,8 @@ private:
   // Opens the ports for a live note when they are closed; true when they are open now.
   bool EnsurePortsForLive();
   void SendChannelMessage(int device, int channel, int command, int data1, int data2);
+  // Moves what was played in into the recording.
+  void DrainRecording();
   // Moves the shown keys to the play position.
   void FollowKeys();
 
@@ -148,7 +152,7 @@ private:
   std::unique_ptr<TMidiManager> manager;
   std::unique_ptr<TScoreMidiPlayer> player;
   std::unique_ptr<TMidiFileBuf> buffer;
-  std::unique_ptr<TMidiFileBuf> recorded;
+  std::unique_ptr<TKVTImportData> recording;
   TPlaybackFrame* frame = nullptr;
   TScoreDocument* playing = nullptr;
   TSoundingKeys sounding;

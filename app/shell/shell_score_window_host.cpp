@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <cstdio>
 
+#include "app/dialogs/midi_import/qt_midi_import_shell.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
@@ -11,6 +12,7 @@
 #include "app/shell/score_resource.h"
 #include "app/shell/selector_set.h"
 #include "app/shell/tarlowmede_app.h"
+#include "midi/import/import_midi_file.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "tools/message_box_service.h"
@@ -149,7 +151,11 @@ std::unique_ptr<TMusicScore> TShellScoreWindowHost::BuiltInSelectorScore(int num
   return LoadScoreResource(BuiltInSelectorFolder(), SelectorFileName(number));
 }
 
-std::unique_ptr<TMusicStaff> TShellScoreWindowHost::ConvertRecordedTake() { return nullptr; }
+std::unique_ptr<TMusicStaff> TShellScoreWindowHost::ConvertRecordedTake() {
+  TQtMidiImportShell shell(&frame, cursor);
+  shell.SetRecordingData(playback.RecordingData());
+  return ConvertRecordingToStaff(&shell, &frame.App().Settings(), services);
+}
 
 TAlertLog& TShellScoreWindowHost::AlertLog() { return frame.App().ErrorLog(); }
 

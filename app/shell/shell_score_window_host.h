@@ -57,7 +57,7 @@ public:
   int NextRecoveredNumber() override { return ++recovered; }
   bool IsOpenInOtherWindow(const std::string& path, const TScoreDocument* except) override;
   std::unique_ptr<TMusicScore> LoadScoreFile(const std::string& path, int mode) override;
-  // Recording is not part of this program yet: the buffer is always empty.
+  // The playback's last recording, after the import instruction dialog.
   std::unique_ptr<TMusicStaff> ConvertRecordedTake() override;
   TKVPrinter& Printer() override { return *printer; }
   TPreviewServices PrintServices() override;

@@ -42,8 +42,8 @@ TTakeFacts ReadTake(const fs::path& path) {
   facts.read = true;
   facts.durationMs = static_cast<int64_t>(bytes.size() - 44) / 4 * 1000 / 44100;
   for (size_t i = 44; i + 1 < bytes.size(); i += 2)
-    facts.peak = std::max(facts.peak, std::abs(static_cast<int>(
-                                          static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8))));
+    facts.peak = std::max(
+        facts.peak, std::abs(static_cast<int>(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8))));
   return facts;
 }
 
@@ -116,8 +116,8 @@ TEST_F(Kvt2PlayDisplayTest, F5PlaysTheExampleIntoTheWavAndF6EndsItEarly) {
   environment.push_back("KVT_SYNTH_WAV=" + take.string());
   test::TProcessResult run;
   std::thread runner([&] {
-    run = test::RunProcess({"/usr/bin/timeout", "120", KVT2_EXECUTABLE, song.string()},
-                           environment);
+    run =
+        test::RunProcess({"/usr/bin/timeout", "120", KVT2_EXECUTABLE, song.string()}, environment);
   });
   const std::string window = screen.WaitForWindow("^Tarlowmede Razadove - \\[song", 200);
   bool started = false, ended = false, startedAgain = false, endedEarly = false;

@@ -25,7 +25,11 @@
 #include "app/shell/open_file.h"
 #include "app/shell/playback_sounding_keys.h"
 #include "app/shell/tarlowmede_app.h"
+#include "midi/devices/midi_ports.h"
 #include "midi/events/midi_file_buf.h"
+#include "midi/import/import_data.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
 #include "tools/command_enabler.h"
@@ -52,8 +56,8 @@ TWavFacts ReadWav(const std::string& path) {
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
   if (bytes.size() < 44 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return facts;
-  const uint32_t dataBytes = bytes[40] | bytes[41] << 8 | bytes[42] << 16 |
-                             static_cast<uint32_t>(bytes[43]) << 24;
+  const uint32_t dataBytes =
+      bytes[40] | bytes[41] << 8 | bytes[42] << 16 | static_cast<uint32_t>(bytes[43]) << 24;
   if (dataBytes != bytes.size() - 44) return facts;
   facts.read = true;
   facts.durationMs = static_cast<int64_t>(dataBytes) / 4 * 1000 / 44100;
@@ -201,6 +205,76 @@ TEST_F(ShellPlaybackTest, SeekMovesThePlayTime) {
   EXPECT_FALSE(playback.SeekToMs(1000));
 }
 
+// Devices of a test: one silent output and one keyboard whose messages the test plays in.
+class TKeyboardCatalog final : public TMidiDeviceCatalog {
+public:
+  class TSilentOut final : public TMidiOutPort {
+  public:
+    TMidiSendResult Send(uint32_t, int64_t) override { return TMidiSendResult::kDone; }
+  };
+  class TKeysIn final : public TMidiInPort {};
+
+  std::vector<std::string> GetOutputNames() override { return {"Silent Out"}; }
+  std::vector<std::string> GetInputNames() override { return {"Test Keys"}; }
+  std::unique_ptr<TMidiOutPort> OpenOutput(int) override { return std::make_unique<TSilentOut>(); }
+  std::unique_ptr<TMidiInPort> OpenInput(int, TMidiInputSink& to) override {
+    sink = &to;
+    return std::make_unique<TKeysIn>();
+  }
+  TMidiInputSink* sink = nullptr;
+};
+
+// A recording made while the score plays comes back as a new window "Recording01", or, with
+// "RecImportAction" 1, as staves of the window that played.
+TEST_F(ShellPlaybackTest, RecordingOpensAsAScoreOrJoinsThePlayingWindow) {
+  app.Settings().WriteProfileString("MIDI In Ports", "0", "Test Keys");
+  for (const int action : {0, 1}) {
+    SCOPED_TRACE(action);
+    app.Options().Set(kOptRecImportAction, action);
+    auto devices = std::make_unique<TKeyboardCatalog>();
+    TKeyboardCatalog& keyboard = *devices;
+    TShellPlayback recorder(app.Settings(), app.ErrorLog(), app.Options(), std::move(devices));
+    TFramePlayback side(*frame, recorder);
+    ASSERT_TRUE(recorder.HasRecordSource());
+    bool inputFailed = true;
+    ASSERT_TRUE(recorder.OpenPlayDevices(true, inputFailed));
+    ASSERT_FALSE(inputFailed);
+    ASSERT_NE(keyboard.sink, nullptr);
+    TScoreDocument& document = window->Document();
+    const int staves = document.Score().GetStaffCount();
+    const size_t windows = frame->ScoreWindows().size();
+    ASSERT_TRUE(recorder.CompilePlay(document.Score(), 0, -1));
+    ASSERT_TRUE(recorder.StartPlay(document, 0, true));
+    EXPECT_EQ(recorder.State(), TPlayState::kRecording);
+    ASSERT_TRUE(WaitFor([&] { return recorder.PlayTimeMs() > 200; }, 20));
+    keyboard.sink->OnShortMessage(0x503C90);  // middle C, velocity 80
+    ASSERT_TRUE(WaitFor([&] { return recorder.PlayTimeMs() > 900; }, 20));
+    keyboard.sink->OnShortMessage(0x003C80);
+    recorder.OnPlayTimer();
+    recorder.HaltPlay();
+    EXPECT_EQ(recorder.State(), TPlayState::kStopped);
+    ASSERT_NE(recorder.RecordingData(), nullptr);
+    EXPECT_EQ(recorder.RecordingData()->GetTrack(0)->GetEvents().GetEventCount(), 2);
+    if (action == 0) {
+      ASSERT_EQ(frame->ScoreWindows().size(), windows + 1);
+      auto* opened = dynamic_cast<TScoreWindow*>(frame->ScoreWindows().back());
+      ASSERT_NE(opened, nullptr);
+      EXPECT_EQ(opened->windowTitle().toStdString(), "<Recording01> *");
+      EXPECT_TRUE(opened->Document().IsModified());
+      EXPECT_TRUE(opened->Document().Score().GetStaff(0)->HasMusicNotes());
+      EXPECT_EQ(document.Score().GetStaffCount(), staves);
+    } else {
+      EXPECT_EQ(frame->ScoreWindows().size(), windows);
+      ASSERT_EQ(document.Score().GetStaffCount(), staves + 1);
+      const TMusicStaff* added = document.Score().GetStaff(staves);
+      EXPECT_EQ(std::u16string(added->GetGroup()), u"Record");
+      EXPECT_TRUE(added->HasMusicNotes());
+      EXPECT_TRUE(document.IsModified());
+    }
+  }
+  app.Settings().WriteProfileString("MIDI In Ports", "0", nullptr);
+}
+
 TEST(SoundingKeysTest, FollowsNotesPerDeviceAndChannel) {
   TMidiFileBuf buffer(2);
   buffer.AddEvent(0, TMidiMsg::Channel(kMidiNoteOn, 0, 1, 60, 90));
@@ -221,9 +295,9 @@ TEST(SoundingKeysTest, FollowsNotesPerDeviceAndChannel) {
     int device, channel;
     TMidiKeySet expected;
   } cases[] = {
-      {0, 0, 1, keys({60})},      {0, 2, 1, keys({62})},      {95, 0, 1, keys({60})},
-      {96, 0, 1, keys({60, 64})}, {192, 0, 1, keys({64})},    {288, 0, 1, keys({})},
-      {288, 0, 3, keys({70})},    {384, 0, 3, keys({})},      {384, 2, 1, keys({62})},
+      {0, 0, 1, keys({60})},      {0, 2, 1, keys({62})},   {95, 0, 1, keys({60})},
+      {96, 0, 1, keys({60, 64})}, {192, 0, 1, keys({64})}, {288, 0, 1, keys({})},
+      {288, 0, 3, keys({70})},    {384, 0, 3, keys({})},   {384, 2, 1, keys({62})},
       {384, 16, 1, keys({})},     {384, 0, -1, keys({})},
   };
   TSoundingKeys sounding;
