@@ -46,6 +46,8 @@ public:
   // or writing failed (the old file is then left as it was).
   bool EndTake();
   const std::string& Path() const { return path; }
+  // Frames the render thread has rendered so far (for a caller that waits for it).
+  int64_t RenderedFrames() const { return synth->GetRenderedFrames(); }
 
 private:
   TSynthWavOut(std::unique_ptr<TFluidSynthOut> synth, const TMidiClock& clock, std::string path);
