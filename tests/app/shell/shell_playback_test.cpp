@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/editor/score_document.h"
+#include "app/editor/score_tab_image.h"
 #include "app/editor/score_window.h"
 #include "app/shell/frame_playback.h"
 #include "app/shell/main_frame.h"
@@ -181,8 +182,10 @@ TEST_F(ShellPlaybackTest, CommandsFollowThePlayState) {
                      {kCmdStaffPlay, false, kUnchecked},
                      {kCmdPause, true, kUnchecked},
                      {kCmdHaltPlay, true, kUnchecked}});
+  EXPECT_EQ(window->TabImageIndex(), 1);
   ASSERT_TRUE(app.Commands().Execute(kCmdPause));
   EXPECT_EQ(playback.State(), TPlayState::kPaused);
+  EXPECT_EQ(window->TabImageIndex(), 0);
   expect("paused", {{kCmdPause, true, kChecked}});
   // Play while paused resumes.
   ASSERT_TRUE(app.Commands().Execute(kCmdPlay));
@@ -193,6 +196,27 @@ TEST_F(ShellPlaybackTest, CommandsFollowThePlayState) {
   ASSERT_TRUE(app.Commands().Execute(kCmdPlay));
   ASSERT_TRUE(app.Commands().Execute(kCmdHaltPlay));
   EXPECT_EQ(playback.State(), TPlayState::kStopped);
+  EXPECT_EQ(window->TabImageIndex(), 3);
+}
+
+TEST(ScoreTabImageTest, PlayStateElseFileKind) {
+  const struct {
+    const char* name;
+    TTabPlayState play;
+    int image;
+  } cases[] = {
+      {"/a/song.kvttxt", TTabPlayState::kPaused, 0},
+      {"/a/song.kvttxt", TTabPlayState::kPlaying, 1},
+      {"/a/song", TTabPlayState::kRecording, 2},
+      {"/a/song.kvttxt", TTabPlayState::kNotPlaying, 3},
+      {"/a/song.KVTTXT", TTabPlayState::kNotPlaying, 3},
+      {"/a/song.kvt", TTabPlayState::kNotPlaying, 4},
+      {"Untitled", TTabPlayState::kNotPlaying, -1},
+      {"/a.b/song", TTabPlayState::kNotPlaying, -1},
+      {"/a/song.mid", TTabPlayState::kNotPlaying, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ScoreTabImage(c.name, c.play), c.image) << c.name << " " << static_cast<int>(c.play);
 }
 
 TEST_F(ShellPlaybackTest, SeekMovesThePlayTime) {
