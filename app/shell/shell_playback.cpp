@@ -283,6 +283,19 @@ void TShellPlayback::NoteOff(int device, int channel, int key) {
   if (liveHeld == 0 && playing == nullptr && PortsOnlyWhilePlaying()) manager->SetPortsOpen(false);
 }
 
+void TShellPlayback::SetEnteredNotePatch(int device, int channel,
+                                         const TInstrumentDef& instrument) {
+  if (device < 0 || device > 15 || channel < 0 || channel > 15 || !instrument.HasPatch() ||
+      !EnsurePortsForLive())
+    return;
+  if (instrument.HasBank()) {
+    SendChannelMessage(device, channel, kMidiControlChange, 0, instrument.GetBankMSB());
+    SendChannelMessage(device, channel, kMidiControlChange, 32, instrument.GetBankLSB());
+  }
+  SendChannelMessage(device, channel, kMidiProgramChange, instrument.GetPatch(), 0);
+  if (liveHeld == 0 && playing == nullptr && PortsOnlyWhilePlaying()) manager->SetPortsOpen(false);
+}
+
 void TShellPlayback::PlayEnteredNote(int device, int channel, int key, int velocity,
                                      int milliseconds) {
   const int held = liveHeld;

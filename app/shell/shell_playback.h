@@ -125,6 +125,8 @@ public:
   void NoteOn(int device, int channel, int key, int velocity) override;
   void NoteOff(int device, int channel, int key) override;
   void PlayEnteredNote(int device, int channel, int key, int velocity, int milliseconds) override;
+  // Bank select (controllers 0 and 32) and program change, as the instrument has them.
+  void SetEnteredNotePatch(int device, int channel, const TInstrumentDef& instrument) override;
 
   // The last recording, for its conversion into a score or a staff: track 0 holds what was
   // played in (ticks); null before any recording or when nothing was recorded.

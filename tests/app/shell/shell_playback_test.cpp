@@ -9,12 +9,14 @@
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -232,21 +234,112 @@ TEST_F(ShellPlaybackTest, SeekMovesThePlayTime) {
 // Devices of a test: one silent output and one keyboard whose messages the test plays in.
 class TKeyboardCatalog final : public TMidiDeviceCatalog {
 public:
+  // Keeps what is sent, in the catalog, so it outlives the port.
   class TSilentOut final : public TMidiOutPort {
   public:
-    TMidiSendResult Send(uint32_t, int64_t) override { return TMidiSendResult::kDone; }
+    explicit TSilentOut(TKeyboardCatalog& to) : to(to) {}
+    TMidiSendResult Send(uint32_t msg, int64_t) override {
+      std::lock_guard<std::mutex> lock(to.mutex);
+      to.sent.push_back(msg & 0xFFFFFF);
+      return TMidiSendResult::kDone;
+    }
+
+  private:
+    TKeyboardCatalog& to;
   };
   class TKeysIn final : public TMidiInPort {};
 
   std::vector<std::string> GetOutputNames() override { return {"Silent Out"}; }
   std::vector<std::string> GetInputNames() override { return {"Test Keys"}; }
-  std::unique_ptr<TMidiOutPort> OpenOutput(int) override { return std::make_unique<TSilentOut>(); }
+  std::unique_ptr<TMidiOutPort> OpenOutput(int) override {
+    return std::make_unique<TSilentOut>(*this);
+  }
   std::unique_ptr<TMidiInPort> OpenInput(int, TMidiInputSink& to) override {
     sink = &to;
     return std::make_unique<TKeysIn>();
   }
+  std::vector<uint32_t> Sent() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return sent;
+  }
+  bool HasSent(uint32_t msg) {
+    const std::vector<uint32_t> all = Sent();
+    return std::find(all.begin(), all.end(), msg) != all.end();
+  }
+
   TMidiInputSink* sink = nullptr;
+  std::mutex mutex;
+  std::vector<uint32_t> sent;
 };
+
+// The frame as the playback sees it: message boxes answered as scripted, and recorded.
+class TScriptedPlaybackFrame final : public TPlaybackFrame {
+public:
+  void StartPlayTimer() override {}
+  void RestoreIdleTimer() override {}
+  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+  int MessageBox(uint32_t, const std::string& caption, const std::string&) override {
+    captions.push_back(caption);
+    return answer;
+  }
+  void FollowPlay(TScoreDocument&, bool) override {}
+  void RecordingEnded(TScoreDocument&) override {}
+  int answer = IDYES;
+  std::vector<std::string> captions, statuses;
+};
+
+// An entered note sounds on its staff's channel with the instrument in force, and ends by
+// itself; with "MidiPortUsage" 1 the ports close again once it has.
+TEST_F(ShellPlaybackTest, EnteredNoteSoundsWithItsPatchAndEnds) {
+  app.Options().Set(kOptMidiPortUsage, 1);
+  auto devices = std::make_unique<TKeyboardCatalog>();
+  TKeyboardCatalog& out = *devices;
+  TShellPlayback sounder(app.Settings(), app.ErrorLog(), app.Options(), std::move(devices));
+  TInstrumentDef flute;
+  flute.SetPatch(73);
+  sounder.SetEnteredNotePatch(0, 2, flute);
+  sounder.PlayEnteredNote(0, 2, 60, 100, 200);
+  EXPECT_TRUE(out.HasSent(0x49C2));    // program change 73, channel 3
+  EXPECT_TRUE(out.HasSent(0x643C92));  // the note on
+  EXPECT_TRUE(sounder.Manager().ArePortsOpen());
+  ASSERT_TRUE(WaitFor([&] { return out.HasSent(0x3C82); }, 10));  // its note off
+  EXPECT_FALSE(sounder.Manager().ArePortsOpen());
+  // Outside the ranges nothing is sent.
+  const size_t count = out.Sent().size();
+  sounder.PlayEnteredNote(16, 2, 60, 100, 200);
+  sounder.PlayEnteredNote(0, 2, 128, 100, 200);
+  sounder.NoteOff(0, 2, 60);  // never turned on by the caller
+  EXPECT_EQ(out.Sent().size(), count);
+}
+
+// Three quick presses of Stop while nothing plays offer the MIDI reset; the third counts as the
+// first of the next three, and a slow press starts anew.
+TEST_F(ShellPlaybackTest, ThirdQuickStopOffersTheMidiReset) {
+  auto devices = std::make_unique<TKeyboardCatalog>();
+  TKeyboardCatalog& out = *devices;
+  TShellPlayback stopper(app.Settings(), app.ErrorLog(), app.Options(), std::move(devices));
+  TScriptedPlaybackFrame side;
+  stopper.SetFrame(&side);
+  const struct {
+    int64_t at;
+    size_t asked;
+  } presses[] = {{10000, 0}, {10500, 0}, {11000, 1}, {11400, 1}, {11800, 2},
+                 {12200, 2}, {20000, 2}, {21000, 2}, {23000, 2}};
+  for (const auto& press : presses) {
+    stopper.CmStop(press.at);
+    EXPECT_EQ(side.captions.size(), press.asked) << press.at;
+  }
+  EXPECT_EQ(side.captions.front(), "MIDI Reset");
+  // Yes: the full reset, which ends with the pitch bend centred on every channel.
+  EXPECT_TRUE(out.HasSent(0x4000E0));
+  EXPECT_TRUE(out.HasSent(0x4000EF));
+  side.answer = IDCANCEL;
+  const size_t count = out.Sent().size();
+  for (const int64_t at : {30000, 30100, 30200}) stopper.CmStop(at);
+  EXPECT_EQ(side.captions.size(), 3u);
+  EXPECT_EQ(out.Sent().size(), count);
+  stopper.SetFrame(nullptr);
+}
 
 // A recording made while the score plays comes back as a new window "Recording01", or, with
 // "RecImportAction" 1, as staves of the window that played.
