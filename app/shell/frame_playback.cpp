@@ -66,12 +66,17 @@ int TFramePlayback::MessageBox(uint32_t type, const std::string& caption, const 
   return frame.Host().MessageBox(type, caption, text);
 }
 
-void TFramePlayback::FollowPlay(TScoreDocument& document, bool) {
-  // The played items are highlighted: the window shows where play stands, and where it ended.
+void TFramePlayback::FollowPlay(TScoreDocument& document, bool end) {
   for (QMdiSubWindow* child : frame.ScoreWindows()) {
     auto* window = dynamic_cast<TScoreWindow*>(child);
-    if (window != nullptr && &window->Document() == &document && window->View() != nullptr)
-      window->View()->viewport()->update();
+    if (window == nullptr || &window->Document() != &document || window->View() == nullptr)
+      continue;
+    TScoreEdit& view = *window->View();
+    // Chasing, the active staff's played item stays in sight.
+    const int item = playback.PlayedItem(document.Score(), view.ActiveScoreStaff());
+    if (!end && playback.ChasesPlay() && item >= 0) view.EnsureItemVisible(item);
+    // The played items are highlighted: the window shows where play stands, and where it ended.
+    view.viewport()->update();
   }
 }
 

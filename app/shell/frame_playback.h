@@ -30,6 +30,8 @@ public:
   void RestoreIdleTimer() override;
   void ShowStatus(const std::string& text) override;
   int MessageBox(uint32_t type, const std::string& caption, const std::string& text) override;
+  // Repaints the window's play highlight; while play goes on and "ChasePlayingNotes" is on,
+  // the active staff's played item is scrolled into sight.
   void FollowPlay(TScoreDocument& document, bool end) override;
   // "RecImportAction" 0: the recording opens as a new score "Recording01", "Recording02", ...
   // (counted from the program's start); 1: the window that played takes its staves.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/editor/score_document.h"
+#include "app/editor/score_edit.h"
 #include "app/editor/score_tab_image.h"
 #include "app/editor/score_window.h"
 #include "app/shell/frame_playback.h"
@@ -219,6 +220,27 @@ TEST(ScoreTabImageTest, PlayStateElseFileKind) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ScoreTabImage(c.name, c.play), c.image) << c.name << " " << static_cast<int>(c.play);
+}
+
+// With "ChasePlayingNotes" the playing window scrolls along with the played items; without, it
+// stays where it is.
+TEST_F(ShellPlaybackTest, PlayingWindowChasesThePlayedItems) {
+  TScoreEdit& view = *window->View();
+  window->resize(300, 300);
+  for (const int chase : {1, 0}) {
+    SCOPED_TRACE(chase);
+    app.Options().Set(kOptChasePlayingNotes, chase);
+    view.ScrollToSlot(0);
+    ASSERT_TRUE(StartAt(0));
+    ASSERT_TRUE(playback.SeekToMs(15000));
+    playback.OnPlayTimer();
+    EXPECT_GE(playback.PlayedItem(window->Document().Score(), view.ActiveScoreStaff()), 0);
+    if (chase == 1)
+      EXPECT_GT(view.HScrollSlot(), 0);
+    else
+      EXPECT_EQ(view.HScrollSlot(), 0);
+    playback.HaltPlay();
+  }
 }
 
 TEST_F(ShellPlaybackTest, SeekMovesThePlayTime) {
