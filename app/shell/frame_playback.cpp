@@ -1,6 +1,7 @@
 #include "app/shell/frame_playback.h"
 
 #include <QAbstractScrollArea>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +39,10 @@ int64_t SteadyNowMs() {
 TFramePlayback::TFramePlayback(TTarlowmedeFrame& frame, TShellPlayback& playback)
     : frame(frame), playback(playback) {
   playback.SetFrame(this);
+  activation = QObject::connect(
+      qApp, &QGuiApplication::applicationStateChanged, &frame, [this](Qt::ApplicationState state) {
+        this->playback.ApplicationActiveChanged(state == Qt::ApplicationActive);
+      });
 }
 
 void RegisterPlayCommands(TCommandTable& commands, TShellPlayback& playback) {
@@ -50,6 +55,7 @@ void RegisterPlayCommands(TCommandTable& commands, TShellPlayback& playback) {
 }
 
 TFramePlayback::~TFramePlayback() {
+  QObject::disconnect(activation);
   playback.HaltPlay();
   playback.SetFrame(nullptr);
 }

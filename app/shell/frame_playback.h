@@ -9,6 +9,8 @@
 // Owned by the frame; it halts play and detaches itself from the playback when it goes. UI
 // thread only.
 
+#include <QMetaObject>
+
 #include "app/shell/shell_playback.h"
 
 namespace kvt {
@@ -40,6 +42,7 @@ public:
 private:
   TTarlowmedeFrame& frame;
   TShellPlayback& playback;
+  QMetaObject::Connection activation;  // the program's activation moves the ports
   int recordings = 0;
 };
 

@@ -71,6 +71,22 @@ void TShellPlayback::OpenPortsAtStart() {
   if (!PortsOnlyWhilePlaying()) manager->SetPortsOpen(true);
 }
 
+void TShellPlayback::ApplicationActiveChanged(bool active) {
+  if (options.Get(kOptMidiPortUsage) != 0) return;
+  if (!active) {
+    HaltPlay();
+    manager->SetPortsOpen(false);
+    return;
+  }
+  manager->SetPortsOpen(true);
+  if ((manager->GetFailedPortMask() != 0 || manager->InPortFailed()) && frame != nullptr) {
+    // The options dialog this offers is not part of the program yet: the answer changes nothing.
+    frame->MessageBox(MB_YESNO | MB_ICONQUESTION, "Midi Device Warning",
+                      "One or more of your selected MIDI devices are failing to open.\n\nWould "
+                      "you like to go to the MIDI options tab to investigate?");
+  }
+}
+
 bool TShellPlayback::HasPlayDevices() {
   manager->LoadSettings();
   // With no port configured, port 0 plays on the built-in synthesizer.

@@ -10,9 +10,9 @@
 // file in place of the audio device; each play (or recording) is one take of it, written when
 // play halts.
 //
-// Ports follow "MidiPortUsage": 1 opens them only while playing (and for a moment around a
-// live note), otherwise they open with the frame's first step (OpenPortsAtStart) and stay
-// open. "PlayDelay" seconds of countdown precede play.
+// Ports follow "MidiPortUsage": 0 opens them while the program is active, 1 only while
+// playing (and while a live note sounds), 2 with the frame's first step (OpenPortsAtStart)
+// for good. "PlayDelay" seconds of countdown precede play.
 //
 // Made by the application object with the frame, once; it outlives every score window. UI
 // thread only (the sequencer's threads reach it only through queued calls).
@@ -84,6 +84,9 @@ public:
   void InstallPlaybackService(TServices& services);
   // The frame's first step: the ports open unless "MidiPortUsage" is 1.
   void OpenPortsAtStart();
+  // The program became active or inactive. Only with "MidiPortUsage" 0: active, the ports
+  // open (a port that fails is reported); inactive, play halts and the ports close.
+  void ApplicationActiveChanged(bool active);
 
   // --- the score window's side (TScoreWindowHost)
   TScoreDocument* PlayingDocument() const { return playing; }

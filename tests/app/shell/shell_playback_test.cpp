@@ -334,6 +334,31 @@ TEST_F(ShellPlaybackTest, EnteredNoteSoundsWithItsPatchAndEnds) {
   EXPECT_EQ(out.Sent().size(), count);
 }
 
+// With "MidiPortUsage" 0 the ports are open only while the program is active, and going
+// inactive halts play; the other usages leave the ports alone.
+TEST_F(ShellPlaybackTest, PortsFollowTheProgramsActivationWhenTheOptionsSaySo) {
+  const struct {
+    int usage;
+    bool openWhenActive, playsOnWhenInactive;
+  } cases[] = {{0, true, false}, {1, false, true}, {2, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.usage);
+    app.Options().Set(kOptMidiPortUsage, c.usage);
+    TShellPlayback ports(app.Settings(), app.ErrorLog(), app.Options(),
+                         std::make_unique<TKeyboardCatalog>());
+    ports.ApplicationActiveChanged(true);
+    EXPECT_EQ(ports.Manager().ArePortsOpen(), c.openWhenActive);
+    bool inputFailed = false;
+    ASSERT_TRUE(ports.OpenPlayDevices(false, inputFailed));
+    ASSERT_TRUE(ports.CompilePlay(window->Document().Score(), 0, -1));
+    ASSERT_TRUE(ports.StartPlay(window->Document(), 0, false));
+    ports.ApplicationActiveChanged(false);
+    EXPECT_EQ(ports.State() == TPlayState::kPlaying, c.playsOnWhenInactive);
+    EXPECT_EQ(ports.Manager().ArePortsOpen(), c.playsOnWhenInactive);
+    ports.HaltPlay();
+  }
+}
+
 // Three quick presses of Stop while nothing plays offer the MIDI reset; the third counts as the
 // first of the next three, and a slow press starts anew.
 TEST_F(ShellPlaybackTest, ThirdQuickStopOffersTheMidiReset) {
