@@ -243,6 +243,28 @@ TEST_F(ShellPlaybackTest, PlayingWindowChasesThePlayedItems) {
   }
 }
 
+// Play starts at the caret's bar, a bar earlier for each lead-in bar more, at the caret item
+// itself for none, and at the start when the options do not play from the caret.
+TEST_F(ShellPlaybackTest, PlayStartsWhereTheOptionsPutTheCaret) {
+  TScoreEdit& view = *window->View();
+  view.SetCaretIndex(view.ActiveStaff()->GetLastIndex(), false);
+  const auto startMs = [&](int fromCaret, int leadIn) {
+    app.Options().Set(kOptPlayFromCaret, fromCaret);
+    app.Options().Set(kOptPlayLeadInMeasures, leadIn);
+    EXPECT_TRUE(app.Commands().Execute(kCmdPlay));
+    const int64_t ms = playback.PlayTimeMs();
+    playback.HaltPlay();
+    return ms;
+  };
+  const int64_t caretBar = startMs(1, 1);
+  EXPECT_EQ(startMs(0, 1), 0);
+  EXPECT_GT(caretBar, 5000);
+  // A bar of four beats at 96 a minute lasts 2.5 s.
+  EXPECT_NEAR(startMs(1, 2), caretBar - 2500, 2);
+  EXPECT_NEAR(startMs(1, 3), caretBar - 5000, 2);
+  EXPECT_GT(startMs(1, 0), caretBar);
+}
+
 TEST_F(ShellPlaybackTest, SeekMovesThePlayTime) {
   ASSERT_TRUE(StartAt(0));
   ASSERT_TRUE(playback.SeekToMs(15000));
