@@ -60,7 +60,7 @@ TShellPlayback::~TShellPlayback() {
 }
 
 void TShellPlayback::InstallPlaybackService(TServices& services) {
-  manager->InstallPlaybackService(services);
+  services.playback = this;
   // The player asks the services where play stands and shows their wait cursor.
   player = std::make_unique<TScoreMidiPlayer>(services);
 }
@@ -153,6 +153,20 @@ int TShellPlayback::PlayedItem(const TMusicScore& score, int staffIndex) const {
 bool TShellPlayback::ChasesPlay() const { return options.Get(kOptChasePlayingNotes) != 0; }
 
 bool TShellPlayback::IsRecording() const { return playing != nullptr && manager->IsRecording(); }
+
+int32_t TShellPlayback::GetPlayTick() const { return manager->GetPlayTick(); }
+
+int64_t TShellPlayback::GetSongTimeMs() const { return manager->GetSongTimeMs(); }
+
+bool TShellPlayback::IsPlaying() const { return manager->IsPlaying(); }
+
+bool TShellPlayback::IsPaused() const { return manager->IsPaused(); }
+
+void TShellPlayback::TogglePause() {
+  if (!manager->IsPlaying()) return;
+  manager->TogglePause();
+  NotifyStateChanged();
+}
 
 TKVTImportData* TShellPlayback::RecordingData() {
   const TSMFTrackData* take = recording->GetTrack(0);

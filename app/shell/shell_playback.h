@@ -26,6 +26,7 @@
 #include "app/shell/playback_sounding_keys.h"
 #include "app/shell/playback_state.h"
 #include "midi/devices/kv_midi.h"
+#include "midi/play/midi_playback_service.h"
 
 namespace kvt {
 
@@ -63,7 +64,8 @@ public:
   virtual void RecordingEnded(TScoreDocument& recorded) = 0;
 };
 
-class TShellPlayback final : public TPlaybackState,
+class TShellPlayback final : public TMidiPlaybackService,
+                             public TPlaybackState,
                              public TPlaybackKeys,
                              public TLiveNoteOutput,
                              public TEnteredNoteOutput,
@@ -80,7 +82,8 @@ public:
   // The frame that runs the timer and shows the status; null detaches it (the frame's end).
   void SetFrame(TPlaybackFrame* frame) { this->frame = frame; }
   TMidiManager& Manager() { return *manager; }
-  // The services' playback service becomes the manager.
+  // The services' playback service becomes this object (the manager's answers; a pause
+  // toggled through it is told to the observers).
   void InstallPlaybackService(TServices& services);
   // The frame's first step: the ports open unless "MidiPortUsage" is 1.
   void OpenPortsAtStart();
@@ -101,7 +104,14 @@ public:
   bool StartPlay(TScoreDocument& document, int32_t startTick, bool record);
   // The item index the player stands at on a staff of the playing score; -1 otherwise.
   int PlayedItem(const TMusicScore& score, int staffIndex) const;
-  bool IsRecording() const;
+  // --- TMidiPlaybackService
+  int32_t GetPlayTick() const override;
+  int64_t GetSongTimeMs() const override;
+  bool IsPlaying() const override;
+  bool IsPaused() const override;
+  // Only while a score plays.
+  bool IsRecording() const override;
+  void TogglePause() override;
   // "ChasePlayingNotes": the playing window follows the play position.
   bool ChasesPlay() const;
 

@@ -72,6 +72,12 @@ TWavFacts ReadWav(const std::string& path) {
   return facts;
 }
 
+class TStateCounter final : public TPlaybackObserver {
+public:
+  void OnPlayStateChanged() override { ++changes; }
+  int changes = 0;
+};
+
 class ShellPlaybackTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -174,6 +180,8 @@ TEST_F(ShellPlaybackTest, CommandsFollowThePlayState) {
       EXPECT_EQ(enabler.check.value_or(kUnchecked), look.check) << when << " " << look.id;
     }
   };
+  TStateCounter counter;
+  playback.AddObserver(&counter);
   expect("stopped", {{kCmdPlay, true, kUnchecked},
                      {kCmdRecord, true, kUnchecked},
                      {kCmdStaffPlay, true, kUnchecked},
@@ -186,8 +194,10 @@ TEST_F(ShellPlaybackTest, CommandsFollowThePlayState) {
                      {kCmdPause, true, kUnchecked},
                      {kCmdHaltPlay, true, kUnchecked}});
   EXPECT_EQ(window->TabImageIndex(), 1);
+  EXPECT_EQ(counter.changes, 1);
   ASSERT_TRUE(app.Commands().Execute(kCmdPause));
   EXPECT_EQ(playback.State(), TPlayState::kPaused);
+  EXPECT_EQ(counter.changes, 2);
   EXPECT_EQ(window->TabImageIndex(), 0);
   expect("paused", {{kCmdPause, true, kChecked}});
   // Play while paused resumes.
@@ -200,6 +210,9 @@ TEST_F(ShellPlaybackTest, CommandsFollowThePlayState) {
   ASSERT_TRUE(app.Commands().Execute(kCmdHaltPlay));
   EXPECT_EQ(playback.State(), TPlayState::kStopped);
   EXPECT_EQ(window->TabImageIndex(), 3);
+  // Start, pause, resume, stop, start, halt.
+  EXPECT_EQ(counter.changes, 6);
+  playback.RemoveObserver(&counter);
 }
 
 TEST(ScoreTabImageTest, PlayStateElseFileKind) {
