@@ -301,13 +301,16 @@ void TShellPlayback::NoteOn(int device, int channel, int key, int velocity) {
       velocity < 1 || velocity > 127 || !EnsurePortsForLive())
     return;
   ++liveHeld;
+  ++liveKeys[static_cast<size_t>((device * 16 + channel) * 128 + key)];
   SendChannelMessage(device, channel, kMidiNoteOn, key, velocity);
 }
 
 void TShellPlayback::NoteOff(int device, int channel, int key) {
-  if (device < 0 || device > 15 || channel < 0 || channel > 15 || key < 0 || key > 127 ||
-      liveHeld == 0)
-    return;
+  if (device < 0 || device > 15 || channel < 0 || channel > 15 || key < 0 || key > 127) return;
+  // Only a key turned on here is turned off: one that playback holds keeps sounding.
+  int& held = liveKeys[static_cast<size_t>((device * 16 + channel) * 128 + key)];
+  if (held == 0) return;
+  --held;
   SendChannelMessage(device, channel, kMidiNoteOff, key, 0);
   --liveHeld;
   if (liveHeld == 0 && playing == nullptr && PortsOnlyWhilePlaying()) manager->SetPortsOpen(false);

@@ -17,6 +17,7 @@
 // Made by the application object with the frame, once; it outlives every score window. UI
 // thread only (the sequencer's threads reach it only through queued calls).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -174,7 +175,8 @@ private:
   int64_t startMs = 0;  // song time of the start tick
   int64_t lastStopPress = -1000000;
   int stopPresses = 0;
-  int liveHeld = 0;  // live notes sounding (the ports stay open for them)
+  int liveHeld = 0;                           // live notes sounding (the ports stay open for them)
+  std::array<int, 16 * 16 * 128> liveKeys{};  // the count of each, per device, channel and key
   // Entered notes still sounding, each stopped by its own single-shot timer.
   std::shared_ptr<int> alive = std::make_shared<int>(0);
 };

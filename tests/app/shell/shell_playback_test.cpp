@@ -367,6 +367,13 @@ TEST_F(ShellPlaybackTest, EnteredNoteSoundsWithItsPatchAndEnds) {
   sounder.PlayEnteredNote(0, 2, 128, 100, 200);
   sounder.NoteOff(0, 2, 60);  // never turned on by the caller
   EXPECT_EQ(out.Sent().size(), count);
+  // A key held on the piano keeps its note-off to itself.
+  sounder.NoteOn(0, 2, 64, 90);
+  sounder.NoteOff(0, 2, 65);
+  EXPECT_FALSE(out.HasSent(0x4182));
+  sounder.NoteOff(0, 2, 64);
+  EXPECT_TRUE(out.HasSent(0x4082));
+  EXPECT_FALSE(sounder.Manager().ArePortsOpen());
 }
 
 // With "MidiPortUsage" 0 the ports are open only while the program is active, and going
