@@ -401,6 +401,29 @@ TEST_F(ShellPlaybackTest, PortsFollowTheProgramsActivationWhenTheOptionsSaySo) {
   }
 }
 
+// Staff play sounds the one staff, muted or not, and leaves every staff's mute as it was.
+TEST_F(ShellPlaybackTest, StaffPlaySoundsTheStaffAlone) {
+  auto devices = std::make_unique<TKeyboardCatalog>();
+  TKeyboardCatalog& out = *devices;
+  TShellPlayback solo(app.Settings(), app.ErrorLog(), app.Options(), std::move(devices));
+  TMusicScore& score = window->Document().Score();
+  score.GetStaff(2)->SetMuted(true);
+  bool inputFailed = false;
+  ASSERT_TRUE(solo.OpenPlayDevices(false, inputFailed));
+  ASSERT_TRUE(solo.CompilePlay(score, kLastBarTick, 2));
+  EXPECT_FALSE(score.GetStaff(0)->IsMuted());
+  EXPECT_FALSE(score.GetStaff(1)->IsMuted());
+  EXPECT_TRUE(score.GetStaff(2)->IsMuted());
+  ASSERT_TRUE(solo.StartPlay(window->Document(), kLastBarTick, false));
+  ASSERT_TRUE(WaitFor([&] { return solo.PlayingDocument() == nullptr; }, 60));
+  std::vector<int> channels(16);
+  for (const uint32_t msg : out.Sent())
+    if ((msg & 0xF0) == 0x90 && (msg >> 16) > 0) ++channels[msg & 15];
+  EXPECT_GT(channels[2], 0);
+  EXPECT_EQ(channels[0] + channels[1], 0);
+  score.GetStaff(2)->SetMuted(false);
+}
+
 // Three quick presses of Stop while nothing plays offer the MIDI reset; the third counts as the
 // first of the next three, and a slow press starts anew.
 TEST_F(ShellPlaybackTest, ThirdQuickStopOffersTheMidiReset) {
