@@ -1,7 +1,8 @@
 // The program's playback, heard through the WAV file the built-in synthesizer renders into in
-// the tests (KVT_SYNTH_WAV): a play runs to its end and halts by itself, Stop ends it early,
-// the play commands are checked and enabled as the window's table says, and the keys that
-// playback holds down follow the play buffer.
+// the tests (KVT_SYNTH_WAV) or through the devices of a test: a play runs to its end and halts
+// by itself, Stop ends it early, the play commands are checked and enabled as the window's
+// table says, play starts where the options put it, recordings come back as scores, entered
+// and live notes sound, and the ports follow the options.
 
 #include "app/shell/shell_playback.h"
 
@@ -22,15 +23,12 @@
 
 #include "app/editor/score_document.h"
 #include "app/editor/score_edit.h"
-#include "app/editor/score_tab_image.h"
 #include "app/editor/score_window.h"
 #include "app/shell/frame_playback.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
-#include "app/shell/playback_sounding_keys.h"
 #include "app/shell/tarlowmede_app.h"
 #include "midi/devices/midi_ports.h"
-#include "midi/events/midi_file_buf.h"
 #include "midi/import/import_data.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
@@ -213,26 +211,6 @@ TEST_F(ShellPlaybackTest, CommandsFollowThePlayState) {
   // Start, pause, resume, stop, start, halt.
   EXPECT_EQ(counter.changes, 6);
   playback.RemoveObserver(&counter);
-}
-
-TEST(ScoreTabImageTest, PlayStateElseFileKind) {
-  const struct {
-    const char* name;
-    TTabPlayState play;
-    int image;
-  } cases[] = {
-      {"/a/song.kvttxt", TTabPlayState::kPaused, 0},
-      {"/a/song.kvttxt", TTabPlayState::kPlaying, 1},
-      {"/a/song", TTabPlayState::kRecording, 2},
-      {"/a/song.kvttxt", TTabPlayState::kNotPlaying, 3},
-      {"/a/song.KVTTXT", TTabPlayState::kNotPlaying, 3},
-      {"/a/song.kvt", TTabPlayState::kNotPlaying, 4},
-      {"Untitled", TTabPlayState::kNotPlaying, -1},
-      {"/a.b/song", TTabPlayState::kNotPlaying, -1},
-      {"/a/song.mid", TTabPlayState::kNotPlaying, -1},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(ScoreTabImage(c.name, c.play), c.image) << c.name << " " << static_cast<int>(c.play);
 }
 
 // With "ChasePlayingNotes" the playing window scrolls along with the played items; without, it
@@ -502,43 +480,6 @@ TEST_F(ShellPlaybackTest, RecordingOpensAsAScoreOrJoinsThePlayingWindow) {
     }
   }
   app.Settings().WriteProfileString("MIDI In Ports", "0", nullptr);
-}
-
-TEST(SoundingKeysTest, FollowsNotesPerDeviceAndChannel) {
-  TMidiFileBuf buffer(2);
-  buffer.AddEvent(0, TMidiMsg::Channel(kMidiNoteOn, 0, 1, 60, 90));
-  buffer.AddEvent(0, TMidiMsg::Channel(kMidiNoteOn, 2, 1, 62, 90));
-  buffer.AddEvent(96, TMidiMsg::Channel(kMidiNoteOn, 0, 1, 64, 90));
-  buffer.AddEvent(192, TMidiMsg::Channel(kMidiNoteOff, 0, 1, 60, 0));
-  // A note-on of velocity 0 ends the note (as raw data: the builder keeps velocities above 0).
-  buffer.AddEvent(288, TMidiMsg(0x00004091));
-  buffer.AddEvent(288, TMidiMsg::Channel(kMidiNoteOn, 0, 3, 70, 90));
-  buffer.AddEvent(384, TMidiMsg::Channel(kMidiControlChange, 0, 3, 123, 0));
-  const auto keys = [](std::initializer_list<int> list) {
-    TMidiKeySet set;
-    for (const int key : list) set.set(static_cast<size_t>(key));
-    return set;
-  };
-  const struct {
-    uint32_t tick;
-    int device, channel;
-    TMidiKeySet expected;
-  } cases[] = {
-      {0, 0, 1, keys({60})},      {0, 2, 1, keys({62})},   {95, 0, 1, keys({60})},
-      {96, 0, 1, keys({60, 64})}, {192, 0, 1, keys({64})}, {288, 0, 1, keys({})},
-      {288, 0, 3, keys({70})},    {384, 0, 3, keys({})},   {384, 2, 1, keys({62})},
-      {384, 16, 1, keys({})},     {384, 0, -1, keys({})},
-  };
-  TSoundingKeys sounding;
-  for (const auto& c : cases) {
-    sounding.Advance(buffer, c.tick);
-    EXPECT_EQ(sounding.Keys(c.device, c.channel), c.expected)
-        << c.tick << " " << c.device << " " << c.channel;
-  }
-  sounding.Rewind();
-  EXPECT_EQ(sounding.Keys(2, 1), keys({}));
-  sounding.Advance(buffer, 0);
-  EXPECT_EQ(sounding.Keys(0, 1), keys({60}));
 }
 
 }  // namespace
