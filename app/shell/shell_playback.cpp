@@ -280,6 +280,8 @@ bool TShellPlayback::SeekToMs(int64_t ms) {
   const bool moved = manager->Reposition(static_cast<int32_t>(low));
   if (!wasPaused) manager->TogglePause();
   if (!moved) return false;
+  // The play time counts from here now, also when that is before where play started.
+  startMs = low > 0 ? buffer->GetPlayLength(low) : 0;
   sounding.Rewind();
   sounding.Advance(*buffer, low);
   NotifyPositionMoved();

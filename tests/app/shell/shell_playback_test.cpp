@@ -264,6 +264,13 @@ TEST_F(ShellPlaybackTest, SeekMovesThePlayTime) {
   EXPECT_LT(playback.PlayTimeMs(), 17500);
   playback.HaltPlay();
   EXPECT_FALSE(playback.SeekToMs(1000));
+  // Back before where play started, paused: the time is the one sought, and play stays paused.
+  ASSERT_TRUE(StartAt(kLastBarTick));
+  playback.TogglePause();
+  ASSERT_TRUE(playback.SeekToMs(1000));
+  EXPECT_EQ(playback.State(), TPlayState::kPaused);
+  EXPECT_GE(playback.PlayTimeMs(), 900);
+  EXPECT_LE(playback.PlayTimeMs(), 1000);
 }
 
 // Devices of a test: one silent output and one keyboard whose messages the test plays in.
