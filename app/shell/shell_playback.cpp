@@ -236,6 +236,11 @@ void TShellPlayback::FollowKeys() {
 
 void TShellPlayback::OnPlayTimer() {
   if (playing == nullptr) return;
+  // A sequencer that stopped without saying so leaves nothing playing.
+  if (!manager->IsPlaying()) {
+    HaltPlay();
+    return;
+  }
   if (manager->IsRecording()) DrainRecording();
   player->FollowPlayPosition();
   FollowKeys();

@@ -28,6 +28,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/tarlowmede_app.h"
+#include "midi/devices/midi_manager.h"
 #include "midi/devices/midi_ports.h"
 #include "midi/import/import_data.h"
 #include "notation/staff/music_score.h"
@@ -163,6 +164,16 @@ TEST_F(ShellPlaybackTest, StopEndsPlayEarly) {
   EXPECT_GE(wav.durationMs, 900);
   EXPECT_LT(wav.durationMs, 10000);
   EXPECT_GT(wav.peak, 300);
+}
+
+// A sequencer that stopped without its end message is noticed at the play timer's next step.
+TEST_F(ShellPlaybackTest, SequencerStoppedBehindItsBackHalts) {
+  ASSERT_TRUE(StartAt(0));
+  playback.Manager().Stop();
+  playback.OnPlayTimer();
+  EXPECT_EQ(playback.State(), TPlayState::kStopped);
+  EXPECT_EQ(playback.PlayingDocument(), nullptr);
+  EXPECT_EQ(frame->Timer1Interval(), kIdleTimerMs);
 }
 
 TEST_F(ShellPlaybackTest, CommandsFollowThePlayState) {
