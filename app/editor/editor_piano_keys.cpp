@@ -5,6 +5,7 @@
 #include "notation/context/staff_context_state.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/music_note.h"
+#include "notation/items/patch_data.h"
 #include "notation/items/song_note.h"
 #include "notation/staff/music_staff.h"
 
@@ -40,6 +41,14 @@ std::vector<int> NoteKeysOfItems(const TMusicStaff& staff, int first, int last) 
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   return keys;
+}
+
+TInstrumentDef InstrumentBefore(const TMusicStaff& staff, int i) {
+  for (int at = std::min(i, staff.GetItemCount()) - 1; at >= 0; --at) {
+    if (const TPatchData* change = ItemAs<TPatchData>(staff.GetItem(at)))
+      return change->GetInstrument();
+  }
+  return staff.GetInstrument();
 }
 
 TCaretKey CaretKeyAt(const TMusicStaff& staff, int caretIndex, int caretPos) {

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "notation/context/instrument_def.h"
+
 namespace kvt {
 
 class TMusicStaff;
@@ -13,6 +15,9 @@ class TMusicStaff;
 // The sounding keys (0..127, ascending, each once) of every note and chord member among the
 // items first..last; empty when the range holds no note or lies outside the staff.
 std::vector<int> NoteKeysOfItems(const TMusicStaff& staff, int first, int last);
+// The instrument item i sounds with: that of the last instrument change before it in the
+// staff's order, else the staff's own.
+TInstrumentDef InstrumentBefore(const TMusicStaff& staff, int i);
 
 struct TCaretKey {
   int key = 0;         // 0..127

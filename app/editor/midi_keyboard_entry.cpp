@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/editor/editor_piano_keys.h"
 #include "app/editor/entered_note_output.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
@@ -46,7 +47,9 @@ void EnterKeys(TScoreEdit& view, const std::vector<int>& keys) {
   for (int i = 0; i < item->GetMemberCount(); ++i)
     sounds.push_back(item->GetMember(i)->MakeNoteOnEvent(state));
   if (!InsertEntryItems(view, SplitEntryItem(std::move(item), *staff, at))) return;
-  if (!options.playAddedNotes || host.IsPlaying(view.Score())) return;
+  if (!options.playAddedNotes || host.IsPlaying(view.Score()) || sounds.empty()) return;
+  host.EnteredNoteOutput().SetEnteredNotePatch(sounds[0].GetPort(), sounds[0].GetChannel(),
+                                               InstrumentBefore(*staff, at));
   for (const TMidiMsg& on : sounds)
     host.EnteredNoteOutput().PlayEnteredNote(on.GetPort(), on.GetChannel(), on.GetData1(),
                                              on.GetData2(), kEnteredNoteSoundMs);

@@ -110,6 +110,8 @@ void SoundEnteredItem(TScoreEdit& view, int index) {
   TScoreEditHost& host = view.Host();
   const TMusicStaff* staff = view.ActiveStaff();
   if (!host.Options().playAddedNotes || host.IsPlaying(view.Score()) || staff == nullptr) return;
+  host.EnteredNoteOutput().SetEnteredNotePatch(staff->GetDevice(), staff->GetChannel(),
+                                               InstrumentBefore(*staff, index));
   for (const int key : NoteKeysOfItems(*staff, index, index))
     host.EnteredNoteOutput().PlayEnteredNote(staff->GetDevice(), staff->GetChannel(), key,
                                              kEnteredNoteVelocity, kEnteredNoteMs);

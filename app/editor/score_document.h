@@ -20,12 +20,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/autosave_store.h"
 
 namespace kvt {
 
 class TMusicScore;
+class TMusicStaff;
 class TScoreWindowHost;
 
 enum class TSaveResult {
@@ -136,6 +138,12 @@ public:
   // Import Recording (214): one take of the recording buffer as a new staff "Import"; false
   // when there is none (reported) or the score has no room for it (reported).
   bool ImportRecording();
+  // A recording made while this score played: every staff of `recorded` that holds notes is
+  // appended as "Import" of group "Record" (made unique, on the last staff's device and its
+  // next free channel), the first of them becomes active, the history is cleared and the
+  // window counts as modified. False when no staff held notes or the score had no room for
+  // one (reported).
+  bool TakeRecordedScore(std::unique_ptr<TMusicScore> recorded);
 
   // Play (80), Record (213) and Staff Play (222).
   void Play(int command);
@@ -143,6 +151,11 @@ public:
   bool IsPlayingHere() const;
 
 private:
+  // Appends the staff as "Import" of the group, made unique, on the last staff's device and
+  // its next free channel, included in the score; its index, or -1 when the score is full
+  // (reported).
+  int AppendImportedStaff(std::unique_ptr<TMusicStaff> staff, std::u16string_view group);
+
   // The questions before a save (with formatQuestions also the old-version and experimental
   // ones); kSaved to go on.
   TSaveResult AskBeforeSave(bool formatQuestions);

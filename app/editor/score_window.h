@@ -68,6 +68,9 @@ public:
   bool Execute(int command);
   bool Enable(TCommandEnabler& enabler);
   void Broadcast(TWindowBroadcast action);
+  // The image of the window's tab (score_tab_image.h): its play state while its score plays,
+  // else its file's kind.
+  int TabImageIndex();
 
   // From the application's idle step: the view refreshes the status bar, and a change made in
   // the view since the last call shows in the title, makes an autosave due and has the panes

@@ -25,6 +25,7 @@
 #include "app/shell/file_commands.h"
 #include "app/shell/file_menu_commands.h"
 #include "app/shell/file_services.h"
+#include "app/shell/frame_playback.h"
 #include "app/shell/help_topics.h"
 #include "app/shell/mdi_client.h"
 #include "app/shell/open_file.h"
@@ -95,7 +96,8 @@ constexpr int32_t kLastViewCommand = 299;
 // The commands of the active score window.
 constexpr int32_t kWindowCommands[] = {
     kCmdSave,  kCmdSaveAs,       kCmdRevert,    kCmdClose,        kCmdExport,         kCmdInfo,
-    kCmdPrint, kCmdPrintPreview, kCmdPageSetup, kCmdRefreshScore, kCmdImportRecording};
+    kCmdPrint, kCmdPrintPreview, kCmdPageSetup, kCmdRefreshScore, kCmdImportRecording,
+    kCmdPlay,  kCmdRecord,       kCmdStaffPlay, kCmdPause};
 // Items without a text take the editing view's (edit_command_texts.h).
 const TMenuItem kViewMenu[] = {
     {kCmdZoomIn, nullptr},
@@ -134,6 +136,10 @@ const TMenuItem kOptionsMenu[] = {
     {20304, "&Toolbars..."},
 };
 const TMenuItem kPlayMenu[] = {
+    {kCmdPlay, "&Play\tF5"},
+    {kCmdStaffPlay, "Staff Pla&y\tShift+F5"},
+    {kCmdRecord, "&Record\tF4"},
+    {kCmdPause, "P&ause\tShift+F6"},
     {81, "&Stop\tF6"},
     {kCmdImportRecording, "&Import Recording..."},
 };
@@ -195,6 +201,8 @@ TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
   // The caption names the active score, as MDI frames do.
   connect(client, &QMdiArea::subWindowActivated, this, &TTarlowmedeFrame::UpdateCaption);
   RegisterCommands();
+  playback = std::make_unique<TFramePlayback>(*this, app.Playback());
+  RegisterPlayCommands(app.Commands(), app.Playback());
   BuildMenus();
   RegisterFileCommands(*this);
 }
@@ -451,7 +459,10 @@ void TTarlowmedeFrame::StartPlayTimer() { timer1.start(kPlayTimerMs); }
 void TTarlowmedeFrame::RestoreIdleTimer() { timer1.start(kIdleTimerMs); }
 
 void TTarlowmedeFrame::OnTimer1() {
-  // Nothing plays in this program yet, so the timer only runs the timed autosave.
+  if (app.Playback().PlayingDocument() != nullptr) {
+    app.Playback().OnPlayTimer();
+    return;
+  }
   const int32_t minutes = app.Options().Get(kOptAutoSaveMinutes);
   if (minutes <= 0) return;
   const int64_t now = NowMs();
@@ -477,6 +488,7 @@ void TTarlowmedeFrame::PostCreate(const std::vector<std::string>& arguments) {
                           request.experimentation == 1 ? "enabled" : "disabled");
   }
   RecoverAutosavedFiles();
+  app.Playback().OpenPortsAtStart();
 }
 
 void TTarlowmedeFrame::OpenPaths(const std::vector<std::string>& paths, int mode) {
@@ -524,6 +536,7 @@ bool TTarlowmedeFrame::ShutDownCheck() {
                          unsaved, unsaved >= 2 ? "s" : "");
     if (answer != IDOK) return false;
   }
+  app.Playback().HaltPlay();
   // Each score window asks about its own changes; one that stays open stops the shut-down.
   for (QMdiSubWindow* window : ScoreWindows()) {
     if (!window->close()) return false;

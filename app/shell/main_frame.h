@@ -2,9 +2,10 @@
 // TTarlowmedeFrame: the main window, a QMainWindow whose QMdiArea holds one window per open
 // score. It carries the commands that belong to no score (opening files, exit, stop), the menus
 // built from the command table, dropped files, the hand-over from a second start and timer 1
-// (30,000 ms, 70 ms while a score plays: the timed autosave), and the status bar
-// (status_bar.h). Devices, playback, toolbars, scripts and the later dialogs are not part of
-// this frame: their commands have no handler, so the command table shows them disabled.
+// (30,000 ms, 70 ms while a score plays: the timed autosave, or the play step) and the status
+// bar (status_bar.h). Its playing side is TFramePlayback. Toolbars, scripts and the later
+// dialogs are not part of this frame: their commands have no handler, so the command table
+// shows them disabled.
 //
 // UI thread only; made by TTarlowmedeApp::InitMainWindow, which owns it.
 
@@ -25,6 +26,7 @@ class QMdiSubWindow;
 namespace kvt {
 
 class TCommandEnabler;
+class TFramePlayback;
 class TScoreEdit;
 class TScoreWindow;
 class TScoreWindowHost;
@@ -82,7 +84,8 @@ public:
   void StartPlayTimer();
   void RestoreIdleTimer();
   int Timer1Interval() const { return timer1.interval(); }
-  // What timer 1 does (public for the tests): the timed autosave when nothing plays.
+  // What timer 1 does (public for the tests): the play step while a score plays, else the
+  // timed autosave.
   void OnTimer1();
   // Milliseconds of the monotonic clock at the last timed autosave.
   int64_t LastAutoSaveMs() const { return lastAutoSaveMs; }
@@ -128,6 +131,7 @@ private:
   QMdiArea* client;
   TMusicStatusBar* statusBar;  // before the host, whose services show their status there
   std::unique_ptr<TShellScoreWindowHost> host;
+  std::unique_ptr<TFramePlayback> playback;  // after the host: it goes first
   QTimer timer1;
   int64_t lastAutoSaveMs;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "app/editor/score_document.h"
 #include "app/shell/color_menu.h"
 #include "app/shell/icon_menu.h"
 #include "tools/command_table.h"
@@ -16,6 +17,11 @@ int TShellScoreEditHost::MessageBox(uint32_t type, const std::string& caption,
                                     const std::string& text) {
   return MessageBoxServiceOf().Show(owner.data(), type, QString::fromStdString(caption),
                                     QString::fromStdString(text));
+}
+
+bool TShellScoreEditHost::IsPlaying(const TMusicScore& score) const {
+  const TScoreDocument* playing = playback.PlayingDocument();
+  return playing != nullptr && &playing->Score() == &score;
 }
 
 bool TShellScoreEditHost::ExecuteAppCommand(int id) { return appCommands.Execute(id); }

@@ -6,8 +6,8 @@
 // note tools' icon menus at the mouse (the user's glyphs from the Config folder), the system
 // clipboard, the Qt dialogs of the editing commands
 // and the user objects of the application's services (their plug-ins' popups). Its MIDI
-// keyboard input gets the program's input device from the window host; entered notes
-// are not sounded, since the program has no MIDI output yet.
+// keyboard input gets the program's input device from the window host; entered notes sound
+// through the application's playback, which also says what plays.
 
 #include <QPointer>
 #include <QWidget>
@@ -16,6 +16,7 @@
 #include "app/shell/menu_glyphs.h"
 #include "app/shell/qt_clipboard_service.h"
 #include "app/shell/qt_edit_dialogs.h"
+#include "app/shell/shell_playback.h"
 #include "notation/services/services.h"
 
 namespace kvt {
@@ -25,8 +26,13 @@ class TCommandTable;
 class TShellScoreEditHost final : public TNullScoreEditHost {
 public:
   // The table and the services are the application's; they outlive the host.
-  TShellScoreEditHost(QWidget* owner, TCommandTable& appCommands, const TServices& services)
-      : owner(owner), appCommands(appCommands), services(services), systemClipboard(owner) {
+  TShellScoreEditHost(QWidget* owner, TCommandTable& appCommands, const TServices& services,
+                      TShellPlayback& playback)
+      : owner(owner),
+        appCommands(appCommands),
+        services(services),
+        playback(playback),
+        systemClipboard(owner) {
     dialogs = &qtDialogs;
     clipboardService = &systemClipboard;
   }
@@ -36,7 +42,13 @@ public:
   bool ExecuteAppCommand(int id) override;
   int ChooseNoteColor(int current) override;
   void PopupCommands(const std::vector<int>& ids) override;
-  TEnteredNoteOutput& EnteredNoteOutput() override { return silentNotes; }
+  TEnteredNoteOutput& EnteredNoteOutput() override { return playback; }
+  bool IsPlaying(const TMusicScore& score) const override;
+  bool FollowsPlayback() const override { return playback.ChasesPlay(); }
+  bool IsRecording() const override { return playback.IsRecording(); }
+  int PlayedItem(const TMusicScore& score, int staffIndex) const override {
+    return playback.PlayedItem(score, staffIndex);
+  }
   TUserObjectHost& UserObjects() override { return UserObjectHostOf(services); }
   // The running application's piano bar, when it has one (piano_app.cpp).
   void ShowPianoKeys(const std::vector<int>& keys) override;
@@ -48,15 +60,10 @@ public:
   }
 
 private:
-  class TSilentNoteOutput final : public TEnteredNoteOutput {
-  public:
-    void PlayEnteredNote(int, int, int, int, int) override {}
-  };
-
   QPointer<QWidget> owner;
   TCommandTable& appCommands;
   const TServices& services;
-  TSilentNoteOutput silentNotes;
+  TShellPlayback& playback;
   TQtEditDialogs qtDialogs;
   TQtClipboardService systemClipboard;
   TMenuGlyphs glyphs{std::string(), BuiltInGlyphFolder()};

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/dialogs/base/file_dialogs.h"
+#include "app/dialogs/midi_import/qt_midi_import_shell.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
@@ -12,6 +13,7 @@
 #include "app/shell/selector_set.h"
 #include "app/shell/status_bar.h"
 #include "app/shell/tarlowmede_app.h"
+#include "midi/import/import_midi_file.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "tools/message_box_service.h"
@@ -24,7 +26,8 @@ namespace kvt {
 
 TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
     : frame(frame),
-      editHost(&frame, frame.App().Commands(), services),
+      playback(frame.App().Playback()),
+      editHost(&frame, frame.App().Commands(), services, playback),
       store(frame.App().GetFolder(kFolderAutoSave)),
       placements(frame.App().Settings()),
       printShell(&frame) {
@@ -41,11 +44,18 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
   printer = std::make_unique<TKVPrinter>(key ? *key : TKey());
   printer->RestorePrinterDevice();
   if (HasAlsaSequencer()) {
-    midiInput = std::make_unique<TShellMidiInputDevice>(frame.App().Settings(), AlertLog(),
-                                                        frame.App().Options());
+    midiInput = std::make_unique<TShellMidiInputDevice>(playback.Manager(), frame.App().Options());
     editHost.midiKeyboard.SetDevice(*midiInput);
   }
   RefreshEditOptions();
+  // Last: the player keeps a copy of the services.
+  playback.InstallPlaybackService(services);
+}
+
+TPlayDevicesOpen TShellScoreWindowHost::OpenPlayDevices(bool record) {
+  TPlayDevicesOpen result;
+  result.outputFailed = !playback.OpenPlayDevices(record, result.inputFailed);
+  return result;
 }
 
 void TShellScoreWindowHost::RefreshEditOptions() {
@@ -128,7 +138,11 @@ std::unique_ptr<TMusicScore> TShellScoreWindowHost::BuiltInSelectorScore(int num
   return LoadScoreResource(BuiltInSelectorFolder(), SelectorFileName(number));
 }
 
-std::unique_ptr<TMusicStaff> TShellScoreWindowHost::ConvertRecordedTake() { return nullptr; }
+std::unique_ptr<TMusicStaff> TShellScoreWindowHost::ConvertRecordedTake() {
+  TQtMidiImportShell shell(&frame, cursor);
+  shell.SetRecordingData(playback.RecordingData());
+  return ConvertRecordingToStaff(&shell, &frame.App().Settings(), services);
+}
 
 TAlertLog& TShellScoreWindowHost::AlertLog() { return frame.App().ErrorLog(); }
 

@@ -3,9 +3,9 @@
 // boxes through the message-box service, the program's save dialog, the options and
 // folders of the application object, its error log, the frame's loader and the autosave store
 // of the AutoSave folder, the MIDI export's options, the application's printer with the preview's
-// place kept in "Placement". Playback is not part of this program yet: the host answers that
-// nothing plays and no device is there, so play commands end in their "no device" path. Where
-// the ALSA sequencer exists, the editor's MIDI keyboard input reads the "MIDI In Ports" port.
+// place kept in "Placement", and the application's playback (TShellPlayback) for playing. Where
+// the ALSA sequencer exists, the editor's MIDI keyboard input reads the "MIDI In Ports" port of
+// the playback's manager.
 // Owned by the frame; outlives its score windows.
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "app/shell/shell_score_edit_host.h"
 #include "app/shell/shell_midi_export_shell.h"
 #include "app/shell/shell_midi_input_device.h"
+#include "app/shell/shell_playback.h"
 #include "app/shell/shell_print_services.h"
 #include "notation/services/services.h"
 #include "platform/autosave_store.h"
@@ -55,22 +56,28 @@ public:
   int NextRecoveredNumber() override { return ++recovered; }
   bool IsOpenInOtherWindow(const std::string& path, const TScoreDocument* except) override;
   std::unique_ptr<TMusicScore> LoadScoreFile(const std::string& path, int mode) override;
-  // Recording is not part of this program yet: the buffer is always empty.
+  // The playback's last recording, after the import instruction dialog.
   std::unique_ptr<TMusicStaff> ConvertRecordedTake() override;
   TKVPrinter& Printer() override { return *printer; }
   TPreviewServices PrintServices() override;
 
-  TScoreDocument* PlayingDocument() override { return nullptr; }
-  void StopPlay() override {}
-  bool HasRecordSource() override { return false; }
-  bool HasPlayDevices() override { return false; }
-  TPlayDevicesOpen OpenPlayDevices(bool) override { return {true, true}; }
+  TScoreDocument* PlayingDocument() override { return playback.PlayingDocument(); }
+  void StopPlay() override { playback.HaltPlay(); }
+  bool HasRecordSource() override { return playback.HasRecordSource(); }
+  bool HasPlayDevices() override { return playback.HasPlayDevices(); }
+  TPlayDevicesOpen OpenPlayDevices(bool record) override;
+  // The options dialog is not part of this program yet.
   void ShowOptions(TOptionsPage) override {}
-  bool CompilePlay(TMusicScore&, int32_t, int) override { return false; }
-  bool StartPlay(TScoreDocument&, int32_t, bool) override { return false; }
+  bool CompilePlay(TMusicScore& score, int32_t startTick, int soloStaff) override {
+    return playback.CompilePlay(score, startTick, soloStaff);
+  }
+  bool StartPlay(TScoreDocument& document, int32_t startTick, bool record) override {
+    return playback.StartPlay(document, startTick, record);
+  }
 
 private:
   TTarlowmedeFrame& frame;
+  TShellPlayback& playback;
   TQtCursorService cursor;
   TFontconfigFontCatalog fonts;
   TServices services;

@@ -14,6 +14,7 @@
 #include "app/shell/piano_bar.h"
 #include "app/shell/piano_shell_link.h"
 #include "app/shell/piano_setup.h"
+#include "app/shell/shell_playback.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -50,6 +51,11 @@ TTarlowmedeApp::~TTarlowmedeApp() {
   }
   SaveOptions();
   delete frame;
+}
+
+TShellPlayback& TTarlowmedeApp::Playback() {
+  if (!playback) playback = std::make_unique<TShellPlayback>(settings, errorLog, options);
+  return *playback;
 }
 
 TTarlowmedeApp* TTarlowmedeApp::Running() {

@@ -24,6 +24,7 @@ namespace kvt {
 class TFileServices;
 class TPianoBar;
 class TPianoLink;
+class TShellPlayback;
 class TSysInfo;
 class TTarlowmedeFrame;
 
@@ -63,6 +64,9 @@ public:
   // Saves the options, the "Version" value of the product key; false when a write failed.
   bool SaveOptions();
   TKVErrorLog& ErrorLog() { return errorLog; }
+  // The one MIDI manager and what plays through it; made with the first frame, kept until the
+  // object ends (after the frame).
+  TShellPlayback& Playback();
   // Recent files, templates, web access (file_services.h).
   TFileServices& Files() { return *files; }
 
@@ -118,6 +122,8 @@ private:
   int idleRuns = 0;
   TAdminConfirm adminConfirm;
   TSelectorSet selectors;
+  std::unique_ptr<TShellPlayback> playback;
+  // After the playback, which the piano's link reaches: they go first.
   std::unique_ptr<TPianoLink> pianoLink;
   QPointer<TPianoBar> pianoBar;
 };

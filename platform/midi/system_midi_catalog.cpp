@@ -33,6 +33,12 @@ std::unique_ptr<TMidiOutPort> TSystemMidiCatalog::OpenOutput(int id) {
   if (id > 0 && id <= static_cast<int>(ports.size()))
     return TAlsaOutPort::Open(alsa, ports[static_cast<size_t>(id - 1)]);
   // Id 0 and every id past the list (the mapper) are the synthesizer.
+  if (!wavPath.empty()) {
+    std::unique_ptr<TSynthWavOut> wav =
+        TSynthWavOut::Open(SoundFontCandidates(soundFont), clock, wavPath);
+    lastWav = wav.get();
+    return wav;
+  }
   std::unique_ptr<TFluidSynthOut> synth =
       TFluidSynthOut::Open(SoundFontCandidates(soundFont), clock, synthSink);
   lastSynth = synth.get();

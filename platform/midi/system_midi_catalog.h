@@ -7,12 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "midi/devices/midi_clock.h"
 #include "midi/devices/midi_ports.h"
 #include "platform/midi/alsa_seq_ports.h"
 #include "platform/midi/fluid_synth_out.h"
+#include "platform/midi/synth_wav_out.h"
 
 namespace kvt {
 
@@ -29,8 +31,15 @@ public:
   std::unique_ptr<TMidiInPort> OpenInput(int id, TMidiInputSink& sink) override;
   void SetSoundFont(const std::string& path) override { soundFont = path; }
 
-  // The synthesizer the last OpenOutput of id 0 made (for a caller that renders); null before.
+  // The synthesizer the last OpenOutput of id 0 made (for a caller that renders); null before
+  // and when it renders into a WAV file.
   TFluidSynthOut* GetLastSynth() const { return lastSynth; }
+  // From now on the synthesizer renders into the WAV file at path (TSynthWavOut) in place of
+  // the sink; an empty path goes back to the sink.
+  void RenderSynthInto(std::string path) { wavPath = std::move(path); }
+  // The WAV output the last OpenOutput of id 0 made; null before or without a WAV file. It
+  // lives as long as the port its opening returned.
+  TSynthWavOut* GetWavOut() const { return lastWav; }
 
 private:
   std::vector<TAlsaPortAddress> Ports(bool outputs);
@@ -41,6 +50,8 @@ private:
   std::shared_ptr<TAlsaSeqClient> alsa;  // opened on first need
   bool alsaTried = false;
   TFluidSynthOut* lastSynth = nullptr;
+  std::string wavPath;
+  TSynthWavOut* lastWav = nullptr;
 };
 
 }  // namespace kvt

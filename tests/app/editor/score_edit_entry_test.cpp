@@ -125,6 +125,24 @@ TEST_F(EntryTest, NoteTakesTheInsertionStateAndSoundsBriefly) {
             (TNullEnteredNoteOutput::TCall{0, 0, 70, kEnteredNoteVelocity, kEnteredNoteMs}));
 }
 
+TEST_F(EntryTest, EnteredNoteSoundsWithTheInstrumentInForce) {
+  const struct {
+    const char* lines;
+    int caret;
+    int patch;
+  } cases[] = {
+      {"|Clef|Type:Treble\n", 2, -1},  // the staff's own: none
+      {"|Clef|Type:Treble\n|Instrument|Patch:73|Bank:N\n", 3, 73},
+      {"|Instrument|Patch:40|Bank:N\n|Instrument|Patch:73|Bank:N\n", 2, 40},
+  };
+  for (const auto& c : cases) {
+    host.playedNotes.patches.clear();
+    TScoreEdit& edit = Open(c.lines, c.caret);
+    ASSERT_TRUE(edit.ExecuteCommand(128)) << c.lines;
+    EXPECT_EQ(host.playedNotes.patches, std::vector<int>{c.patch}) << c.lines;
+  }
+}
+
 TEST_F(EntryTest, EnteredNotesAreSilentWhenTheOptionIsOff) {
   host.options.playAddedNotes = false;
   TScoreEdit& edit = Open("", 1);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/shell_playback.h"
 #include "app/shell/tarlowmede_app.h"
+#include "midi/devices/midi_manager.h"
 
 namespace kvt {
 namespace {
@@ -22,18 +24,19 @@ protected:
   TSysInfo& settings = TTarlowmedeApp::Running()->Settings();
   TAlertLog& alerts = TTarlowmedeApp::Running()->ErrorLog();
   TAppOptions options;
+  TShellPlayback playback{settings, alerts, options};
 };
 
 TEST_F(ShellMidiInputDeviceTest, InputNamedInTheSettings) {
   settings.WriteProfileString("MIDI In Ports", "0", nullptr);
-  TShellMidiInputDevice device(settings, alerts, options);
+  TShellMidiInputDevice device(playback.Manager(), options);
   EXPECT_FALSE(device.HasInputDevice());
   settings.WriteProfileString("MIDI In Ports", "0", "Test Keyboard");
   EXPECT_TRUE(device.HasInputDevice());
 }
 
 TEST_F(ShellMidiInputDeviceTest, PortSharingWhenPortsOpenOnlyWhilePlaying) {
-  TShellMidiInputDevice device(settings, alerts, options);
+  TShellMidiInputDevice device(playback.Manager(), options);
   const struct {
     int usage;
     bool shared;
@@ -47,7 +50,7 @@ TEST_F(ShellMidiInputDeviceTest, PortSharingWhenPortsOpenOnlyWhilePlaying) {
 TEST_F(ShellMidiInputDeviceTest, MissingInputFailsToOpen) {
   if (!HasAlsaSequencer()) GTEST_SKIP() << "no ALSA sequencer on this machine";
   settings.WriteProfileString("MIDI In Ports", "0", "No Such Keyboard 7f3a");
-  TShellMidiInputDevice device(settings, alerts, options);
+  TShellMidiInputDevice device(playback.Manager(), options);
   TSilentReceiver receiver;
   EXPECT_FALSE(device.Open(receiver));
   device.Close();

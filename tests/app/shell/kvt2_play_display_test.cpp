@@ -1,0 +1,168 @@
+// kvt2 under a real (virtual) display, heard through the WAV file its built-in synthesizer
+// renders into (KVT_SYNTH_WAV): F5 plays the opened example to its end, and the take lasts as
+// long as the example plays and is not silent; F6 ends a second play early. Only a real run
+// shows that the keys reach the commands, the sequencer's messages come back to the UI thread
+// and the end of the data halts play.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "midi/events/midi_file_buf.h"
+#include "midi/play/score_midi_player.h"
+#include "notation/files/text/score_text_file.h"
+#include "notation/staff/music_score.h"
+#include "tests/app/shell/kvt2_display_fixture.h"
+#include "tests/utils/process_runner.h"
+#include "tests/utils/virtual_display.h"
+
+namespace kvt {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TTakeFacts {
+  bool read = false;
+  int64_t durationMs = 0;
+  int peak = 0;
+};
+
+TTakeFacts ReadTake(const fs::path& path) {
+  TTakeFacts facts;
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+  if (bytes.size() < 44 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return facts;
+  facts.read = true;
+  facts.durationMs = static_cast<int64_t>(bytes.size() - 44) / 4 * 1000 / 44100;
+  for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+    facts.peak = std::max(
+        facts.peak, std::abs(static_cast<int>(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8))));
+  return facts;
+}
+
+// How long the example plays, as the program compiles it.
+int64_t ExamplePlayMs(const fs::path& path) {
+  const TScoreLoadResult loaded = LoadTextScoreFile(path.string(), TServices());
+  if (!loaded.score) return 0;
+  TScoreMidiPlayer player;
+  player.SetScore(loaded.score.get());
+  TMidiFileBuf buffer(16);
+  player.BuildPlayBuffer(buffer);
+  return player.GetPlayLengthMs();
+}
+
+class Kvt2PlayDisplayTest : public test::TKvt2DisplayFixture {
+protected:
+  void SetUp() override {
+    if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    StartDisplay("play_display_home");
+    // No countdown before play: the take is the play.
+    fs::create_directories(home / "config" / "Tarlowmede Software");
+    std::ofstream(home / "config" / "Tarlowmede Software" / "Tarlowmede Razadove 2.ini")
+        << "[Options]\nPlayDelay=0\n";
+    take = home / "take.wav";
+  }
+
+  // The take's temporary twin is there: play has started.
+  bool TakeRunning() const {
+    for (const fs::directory_entry& entry : fs::directory_iterator(home)) {
+      const std::string name = entry.path().filename().string();
+      if (name != take.filename().string() && name.find("take.wav") != std::string::npos)
+        return true;
+    }
+    return false;
+  }
+
+  // Presses the key in the window until play has started.
+  bool Press(const std::string& window, const std::string& key) const {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      screen.Xdotool({"windowfocus", "--sync", window});
+      screen.Xdotool({"key", key});
+      for (int i = 0; i < 100; ++i) {
+        if (TakeRunning()) return true;
+        test::TVirtualDisplay::Pause();
+      }
+    }
+    return false;
+  }
+
+  // Waits up to the seconds for the finished take.
+  bool WaitForTake(int seconds) const {
+    for (int i = 0; i < seconds * 20; ++i) {
+      if (fs::exists(take) && !TakeRunning()) return true;
+      test::TVirtualDisplay::Pause();
+    }
+    return false;
+  }
+
+  fs::path take;
+};
+
+TEST_F(Kvt2PlayDisplayTest, F5PlaysTheExampleIntoTheWavAndF6EndsItEarly) {
+  const fs::path song = home / "song.kvttxt";
+  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song,
+                fs::copy_options::overwrite_existing);
+  const int64_t playMs = ExamplePlayMs(song);
+  ASSERT_GT(playMs, 5000);
+
+  std::vector<std::string> environment = Environment();
+  environment.push_back("KVT_SYNTH_WAV=" + take.string());
+  test::TProcessResult run;
+  std::thread runner([&] {
+    run =
+        test::RunProcess({"/usr/bin/timeout", "120", KVT2_EXECUTABLE, song.string()}, environment);
+  });
+  const std::string window = screen.WaitForWindow("^Tarlowmede Razadove - \\[song", 200);
+  bool started = false, ended = false, startedAgain = false, endedEarly = false;
+  TTakeFacts whole, early;
+  if (!window.empty()) {
+    started = Press(window, "F5");
+    ended = started && WaitForTake(static_cast<int>(playMs / 1000) + 30);
+    whole = ReadTake(take);
+    fs::remove(take);
+    startedAgain = ended && Press(window, "F5");
+    if (startedAgain) {
+      // Some music, then Stop.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      screen.Xdotool({"windowfocus", "--sync", window});
+      screen.Xdotool({"key", "F6"});
+      endedEarly = WaitForTake(30);
+      early = ReadTake(take);
+    }
+    // Exit through the File menu.
+    for (int attempt = 0; attempt < 8 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty();
+         ++attempt) {
+      screen.Xdotool({"windowfocus", "--sync", window});
+      screen.Xdotool({"key", "alt+f"});
+      for (int i = 0; i < 6; ++i) test::TVirtualDisplay::Pause();
+      screen.Xdotool({"key", "x"});
+      for (int i = 0; i < 40 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty(); ++i)
+        test::TVirtualDisplay::Pause();
+    }
+  }
+  runner.join();
+
+  ASSERT_FALSE(window.empty()) << "the score was not shown: " << run.err;
+  ASSERT_TRUE(started) << "F5 did not start play";
+  ASSERT_TRUE(ended) << "play did not end by itself";
+  ASSERT_TRUE(whole.read);
+  EXPECT_GE(whole.durationMs, playMs - 200);
+  EXPECT_LE(whole.durationMs, playMs + 2000);
+  EXPECT_GT(whole.peak, 300);
+  ASSERT_TRUE(startedAgain) << "F5 did not start the second play";
+  ASSERT_TRUE(endedEarly) << "F6 did not end play";
+  ASSERT_TRUE(early.read);
+  EXPECT_GE(early.durationMs, 1000);
+  EXPECT_LT(early.durationMs, playMs - 3000);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+}  // namespace
+}  // namespace kvt
