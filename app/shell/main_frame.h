@@ -3,7 +3,7 @@
 // score. It carries the commands that belong to no score (opening files, exit, stop), the menus
 // built from the command table, dropped files, the hand-over from a second start and timer 1
 // (30,000 ms, 70 ms while a score plays: the timed autosave). Devices, playback, the status
-// bar, toolbars, scripts and the later dialogs are not part of this frame: their commands have
+// bar, scripts and the later dialogs are not part of this frame: their commands have
 // no handler, so the command table shows them disabled.
 //
 // UI thread only; made by TTarlowmedeApp::InitMainWindow, which owns it.
@@ -24,6 +24,7 @@ class QMdiSubWindow;
 
 namespace kvt {
 
+class TAppToolbars;
 class TCommandEnabler;
 class TScoreEdit;
 class TScoreWindow;
@@ -63,6 +64,8 @@ public:
   QMdiArea& Client() { return *client; }
   // What the score windows ask of the application and frame.
   TScoreWindowHost& Host();
+  // The application toolbars (loaded by TTarlowmedeApp::InitMainWindow).
+  TAppToolbars& Toolbars() { return *toolbars; }
 
   // The MDI children, in creation order.
   std::vector<QMdiSubWindow*> ScoreWindows() const;
@@ -125,6 +128,7 @@ private:
   TTarlowmedeApp& app;
   QMdiArea* client;
   std::unique_ptr<TShellScoreWindowHost> host;
+  std::unique_ptr<TAppToolbars> toolbars;
   QTimer timer1;
   int64_t lastAutoSaveMs;
 };

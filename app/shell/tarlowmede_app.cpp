@@ -7,6 +7,7 @@
 
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/app_toolbars.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "utils/sys_info.h"
@@ -57,6 +58,7 @@ TTarlowmedeFrame& TTarlowmedeApp::InitMainWindow() {
     frame = new TTarlowmedeFrame(*this);
     SetMainWindow(frame);
     LoadSelectorMenus();
+    frame->Toolbars().Load();
   }
   return *frame;
 }

@@ -15,6 +15,7 @@
 
 #include "app/editor/score_document.h"
 #include "app/editor/score_window.h"
+#include "app/shell/app_folders.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
