@@ -181,7 +181,9 @@ TEST_F(CustomizeToolbarsTest, RenamingWantsAUniqueTitle) {
     EXPECT_EQ(dialog.TakeName(c.text), c.done) << c.text;
     EXPECT_EQ(list->Toolbars()[0]->Title(), c.title) << c.text;
     EXPECT_EQ(!boxes.boxes.empty(), c.error) << c.text;
-    if (c.error) EXPECT_EQ(boxes.boxes[0].text, "The new toolbar name must be unique.");
+    if (c.error) {
+      EXPECT_EQ(boxes.boxes[0].text, "The new toolbar name must be unique.");
+    }
   }
   EXPECT_EQ(dialog.ToolbarBox().itemText(0), "Gamma");
 }

@@ -18,7 +18,9 @@ TEST(ToolbarCatalogTest, HoldsEachCommandOnceAndEveryDefaultCommand) {
   EXPECT_EQ(ids.size(), 105u);
   for (const TDefaultToolbar& toolbar : DefaultToolbars()) {
     for (const int32_t id : toolbar.commands) {
-      if (id != kSeparatorId) EXPECT_TRUE(ids.count(id)) << toolbar.title << " " << id;
+      if (id != kSeparatorId) {
+        EXPECT_TRUE(ids.count(id)) << toolbar.title << " " << id;
+      }
     }
   }
   EXPECT_EQ(ToolbarCatalogText(12345), nullptr);
