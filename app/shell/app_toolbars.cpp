@@ -11,6 +11,8 @@
 #include "app/dialogs/toolbars/customize_toolbars_dialog.h"
 #include "app/dialogs/toolbars/toolbar_catalog.h"
 #include "app/dialogs/toolbars/toolbars_dialog.h"
+#include "app/editor/insertion_state.h"
+#include "app/editor/note_tool_commands.h"
 #include "app/program_entry.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
@@ -128,11 +130,17 @@ void TAppToolbars::Refresh() {
   // The status bar may be made after the toolbars.
   if (list->StatusBar() == nullptr)
     list->SetStatusBar(frame.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly));
-  if (!itemColor) return;
-  const int color = itemColor();
+  const int color = itemColor ? itemColor() : -1;
+  const TInsertionState* state = noteTools ? noteTools() : nullptr;
   for (TToolbar* toolbar : list->Toolbars()) {
     for (QWidget* gadget : toolbar->Gadgets().Gadgets()) {
-      if (auto* button = dynamic_cast<TKVTItemColorGadget*>(gadget)) button->SetColorIndex(color);
+      if (auto* button = dynamic_cast<TKVTItemColorGadget*>(gadget)) {
+        button->SetColorIndex(color);
+      } else if (auto* selector = dynamic_cast<TToolbarButtonGadget*>(gadget);
+                 selector != nullptr && state != nullptr && selector->CommandId() >= 84 &&
+                 selector->CommandId() <= 86) {
+        selector->SetGlyph(TGlyphResource{NoteSelectorGlyph(selector->CommandId(), *state), {}});
+      }
     }
   }
 }
@@ -315,6 +323,22 @@ QPoint TAppToolbars::MenuPoint(int32_t command) {
       return point;
   }
   return QCursor::pos();
+}
+
+int32_t NoteSelectorGlyph(int32_t selector, const TInsertionState& state) {
+  const auto within = [selector](int value, int count, int32_t first) {
+    return value >= 0 && value < count ? first + value : selector;
+  };
+  switch (selector) {
+    case 84:
+      for (int32_t command = 96; command <= 100; ++command) {
+        if (AccidentalOfCommand(command) == state.accidental) return command;
+      }
+      return selector;
+    case 85: return within(state.duration, 7, 101);
+    case 86: return within(state.noteHead, 14, 241);
+    default: return selector;
+  }
 }
 
 int32_t SelectorOfMenu(int32_t firstCommand) {

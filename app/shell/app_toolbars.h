@@ -33,6 +33,7 @@ namespace kvt {
 
 class TTarlowmedeFrame;
 class TToolbarList;
+struct TInsertionState;
 
 inline constexpr char kPianoConfigFileName[] = "piano.ini";
 
@@ -54,6 +55,11 @@ public:
   void SetPianoFactory(std::function<QWidget*()> factory) { pianoFactory = std::move(factory); }
   // The current item colour for the colour button (-1: none), asked at each refresh.
   void SetItemColorSource(std::function<int()> source) { itemColor = std::move(source); }
+  // The active editor's insertion state (null without one): the buttons of the accidental,
+  // duration and note-head selectors (84, 85, 86) show its accidental, duration and head.
+  void SetNoteToolSource(std::function<const TInsertionState*()> source) {
+    noteTools = std::move(source);
+  }
   // The folder the expert export goes into, asked of the user (empty: cancelled).
   void SetFolderChooser(std::function<std::string(QWidget*)> chooser) {
     chooseFolder = std::move(chooser);
@@ -95,9 +101,14 @@ private:
   std::function<QWidget*()> pianoFactory;
   QPointer<QWidget> piano;
   std::function<int()> itemColor;
+  std::function<const TInsertionState*()> noteTools;
   std::function<std::string(QWidget*)> chooseFolder;
 };
 
+// The command whose glyph the button of a note selector (84, 85, 86) shows for the insertion
+// state: the accidental (96-100), the duration (101-107) or the note head (241-254); the
+// selector itself for another id, or for no accidental or a value out of range.
+int32_t NoteSelectorGlyph(int32_t selector, const TInsertionState& state);
 // The selector command whose drop-down menu starts with the command (96: 84, 101: 85, 241:
 // 86); the command itself for others.
 int32_t SelectorOfMenu(int32_t firstCommand);

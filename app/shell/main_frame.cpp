@@ -202,6 +202,10 @@ TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
     return view->HasSelection() ? view->SelectionSummary().commonColor
                                 : view->Host().Insertion().color;
   });
+  toolbars->SetNoteToolSource([this]() -> const TInsertionState* {
+    TScoreEdit* view = ActiveView();
+    return view != nullptr ? &view->Host().Insertion() : nullptr;
+  });
 }
 
 TTarlowmedeFrame::~TTarlowmedeFrame() {

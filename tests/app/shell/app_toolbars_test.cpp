@@ -8,6 +8,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QTest>
 
 #include <filesystem>
@@ -15,9 +16,13 @@
 #include <sstream>
 
 #include "app/dialogs/toolbars/toolbar_catalog.h"
+#include "app/editor/insertion_state.h"
+#include "app/editor/score_edit.h"
+#include "app/editor/score_edit_host.h"
 #include "app/editor/score_window.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/menu_glyphs.h"
+#include "app/shell/open_file.h"
 #include "app/shell/selector_menu.h"
 #include "app/shell/selector_set.h"
 #include "app/shell/tarlowmede_app.h"
@@ -31,6 +36,7 @@
 #include "platform/music_font_loader.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
+#include "tools/command_table.h"
 #include "tools/system_colors.h"
 #include "tools/toolbar.h"
 #include "tools/toolbar_gadgets.h"
@@ -199,6 +205,45 @@ TEST_F(AppToolbarsTest, ColourButtonTakesTheHighlightColourOfItsIndex) {
   }
 }
 
+TEST(NoteSelectorGlyphTest, SelectorButtonsShowTheCurrentTool) {
+  const struct {
+    int32_t selector;
+    TInsertionState state;
+    int32_t glyph;
+  } cases[] = {
+      {84, {.accidental = kInsertSharp}, 97},
+      {84, {.accidental = kInsertDoubleFlat}, 100},
+      {84, {.accidental = kInsertNoAccidental}, 84},
+      {85, {.duration = 0}, 101},
+      {85, {.duration = 6}, 107},
+      {85, {.duration = 7}, 85},
+      {86, {.noteHead = 13}, 254},
+      {86, {.noteHead = -1}, 86},
+      {80, {}, 80},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NoteSelectorGlyph(c.selector, c.state), c.glyph);
+}
+
+TEST_F(AppToolbarsTest, SelectorButtonsFollowTheActiveEditor) {
+  const fs::path score = fs::path(test::ShellTestFolder()) / "toolbar_tools.kvttxt";
+  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", score,
+                fs::copy_options::overwrite_existing);
+  OpenFileByPath(frame, score.string(), kOpenDialog);
+  TScoreWindow* window = frame.FindScoreWindow(score.string());
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->View(), nullptr);
+  frame.Client().setActiveSubWindow(window);
+  TInsertionState& state = window->View()->Host().Insertion();
+  state.duration = 4;
+  state.noteHead = 2;
+  state.color = 3;
+  TTarlowmedeApp::Running()->Commands().Refresh();
+  EXPECT_EQ(Find("NoteSel")->FindButton(85)->Glyph().id, 105);
+  EXPECT_EQ(Find("Notes")->FindButton(86)->Glyph().id, 243);
+  EXPECT_EQ(dynamic_cast<TKVTItemColorGadget*>(Find("Notes")->FindButton(289))->ColorIndex(), 3);
+  delete window;
+}
+
 TEST_F(AppToolbarsTest, CommandPopupEditsSelectorsSource) {
   toolbars.CommandPopupChoice(256, 2);
   TScoreWindow* window = frame.FindScoreWindow(":100");
@@ -210,6 +255,7 @@ TEST_F(AppToolbarsTest, CommandPopupEditsSelectorsSource) {
 // choice, the music commands a music-font rendering, the rest the project's SVG files.
 TEST(ToolbarGlyphsTest, EveryCatalogueCommandDrawsItsOwnGlyph) {
   ASSERT_TRUE(LoadMusicFont());
+  TTarlowmedeApp::Running()->InitMainWindow();  // loads the selector menus
   TSelectorSet& selectors = TTarlowmedeApp::Running()->Selectors();
   const TMenuGlyphs glyphs("", BuiltInGlyphFolder());
   const auto inked = [](const QImage& image) {
