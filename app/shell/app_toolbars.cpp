@@ -295,6 +295,11 @@ QString TAppToolbars::PianoStyle() const {
 void TAppToolbars::SetPianoStyle(const QString& style) {
   frame.App().Settings().WriteProfileString(kPianoConfigSection, kPianoConfigKey,
                                             style.toUtf8().constData());
+  if (!HasPiano() || PianoConfigPath().empty() || !pianoStyleHandler) return;
+  pianoStyleHandler(style);
+  for (TToolbar* toolbar : list->Toolbars()) {
+    if (piano->parentWidget() == &toolbar->Gadgets()) toolbar->Relayout();
+  }
 }
 
 void TAppToolbars::CommandPopup(int32_t id, const QPoint& globalPos) {

@@ -53,6 +53,11 @@ public:
 
   // The piano bar's maker; the widget it answers goes into a control gadget.
   void SetPianoFactory(std::function<QWidget*()> factory) { pianoFactory = std::move(factory); }
+  // What takes a newly chosen piano style (the piano bar's maker); the piano's toolbar lays
+  // itself out again afterwards.
+  void SetPianoStyleHandler(std::function<void(const QString& style)> handler) {
+    pianoStyleHandler = std::move(handler);
+  }
   // The current item colour for the colour button (-1: none), asked at each refresh.
   void SetItemColorSource(std::function<int()> source) { itemColor = std::move(source); }
   // The active editor's insertion state (null without one): the buttons of the accidental,
@@ -100,6 +105,7 @@ private:
   std::unique_ptr<TToolbarList> list;
   std::function<QWidget*()> pianoFactory;
   QPointer<QWidget> piano;
+  std::function<void(const QString&)> pianoStyleHandler;
   std::function<int()> itemColor;
   std::function<const TInsertionState*()> noteTools;
   std::function<std::string(QWidget*)> chooseFolder;

@@ -15,11 +15,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/dialogs/toolbars/customize_toolbars_dialog.h"
 #include "app/dialogs/toolbars/toolbar_catalog.h"
 #include "app/editor/insertion_state.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/score_window.h"
+#include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/menu_glyphs.h"
 #include "app/shell/open_file.h"
@@ -34,6 +36,7 @@
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "platform/music_font_loader.h"
+#include "tests/app/dialogs/midi_import/modal_helper.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
 #include "tools/command_table.h"
@@ -144,6 +147,40 @@ TEST_F(AppToolbarsTest, ThePianoBarIsMadeOnceAndLimitsItsToolbar) {
   EXPECT_EQ(Find("Keys")->AllowedPositions(), kPianoAllowedPositions);
   EXPECT_EQ(ToolbarIds(*Find("Keys")), (std::vector<int32_t>{57, 57}));
   EXPECT_NE(Find("Keys")->FindButton(57), nullptr);  // the second is a plain button
+}
+
+TEST_F(AppToolbarsTest, PianoStylesComeFromThePianoFileAndReachThePiano) {
+  const fs::path ini = fs::path(TTarlowmedeApp::Running()->GetFolder(kFolderConfig)) / "piano.ini";
+  fs::remove(ini);
+  std::vector<QString> taken;
+  toolbars.SetPianoStyleHandler([&taken](const QString& style) { taken.push_back(style); });
+  toolbars.SetPianoFactory([] { return new QWidget; });
+  toolbars.Load();
+  ASSERT_TRUE(toolbars.HasPiano());
+  EXPECT_TRUE(toolbars.PianoStyles().isEmpty());
+  toolbars.SetPianoStyle("Large");  // stored, but without the file there is nothing to take
+  EXPECT_EQ(toolbars.PianoStyle(), "Large");
+  EXPECT_TRUE(taken.empty());
+  {
+    std::ofstream file(ini);
+    file << "[Default]\nKeys=61\n[Large]\nWhiteWidth=20\n";
+  }
+  EXPECT_EQ(toolbars.PianoStyles(), (QStringList{"Default", "Large"}));
+  toolbars.SetPianoStyle("Default");
+  EXPECT_EQ(toolbars.PianoStyle(), "Default");
+  EXPECT_EQ(taken, (std::vector<QString>{"Default"}));
+  toolbars.SetPianoStyleHandler({});
+  fs::remove(ini);
+}
+
+TEST_F(AppToolbarsTest, CustomizeOnACommandButtonOpensTheCustomizeDialog) {
+  bool opened = false;
+  test::WhenModal<TCustomizeTBarDlg>([&opened](TCustomizeTBarDlg& dialog) {
+    opened = dialog.ToolbarBox().count() == 5;
+    dialog.reject();
+  });
+  toolbars.CommandPopupChoice(80, 1);
+  EXPECT_TRUE(opened);
 }
 
 TEST_F(AppToolbarsTest, HiddenToolbarsStayHiddenAfterARestart) {
