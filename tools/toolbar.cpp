@@ -109,7 +109,16 @@ void TToolbar::SetFloatLayout(int index) {
   Place();
 }
 
-void TToolbar::AddGadget(QWidget* gadget) {
+void TToolbar::SetTitle(const QString& newTitle) {
+  title = newTitle;
+  setWindowTitle(title);
+  setObjectName(title);
+  if (frame) frame->setWindowTitle(title);
+}
+
+void TToolbar::AddGadget(QWidget* gadget) { InsertGadget(gadgets->Gadgets().size(), gadget); }
+
+void TToolbar::InsertGadget(size_t index, QWidget* gadget) {
   if (auto* button = dynamic_cast<TToolbarButtonGadget*>(gadget)) {
     button->SetButtonSize(buttonSize);
     button->SetTarget(&list.Commands());
@@ -127,8 +136,14 @@ void TToolbar::AddGadget(QWidget* gadget) {
     const QString tip = TStatusBar95::TooltipPart(list.HintOf(button->CommandId()));
     if (!tip.isEmpty()) button->setToolTip(tip);
   }
-  gadgets->Add(gadget);
+  gadgets->Insert(index, gadget);
   Relayout();
+}
+
+QWidget* TToolbar::TakeGadget(size_t index) {
+  QWidget* gadget = gadgets->Take(index);
+  if (gadget != nullptr) Relayout();
+  return gadget;
 }
 
 TToolbarButtonGadget* TToolbar::FindButton(int32_t id) const {

@@ -37,6 +37,8 @@ public:
   ~TToolbar() override;
 
   const QString& Title() const { return title; }
+  // Renames it; its place is saved under the new title from now on.
+  void SetTitle(const QString& newTitle);
   uint16_t Style() const { return style; }
   bool IsVertical() const { return vertical; }
   bool IsFloating() const { return (style & TBRS_FLOATING) != 0 && !IsHidden(); }
@@ -68,6 +70,10 @@ public:
 
   // Adds a gadget as the last one; buttons get the toolbar's button size and hint path.
   void AddGadget(QWidget* gadget);
+  // The same at index (clamped to the end).
+  void InsertGadget(size_t index, QWidget* gadget);
+  // Gives up the gadget at index to the caller and lays out again; null outside.
+  QWidget* TakeGadget(size_t index);
   // The button with that command id, or null.
   TToolbarButtonGadget* FindButton(int32_t commandId) const;
 

@@ -5,16 +5,32 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace kvt {
 
 TToolbarGadgets::TToolbarGadgets(QWidget* parent) : QWidget(parent) {}
 
-void TToolbarGadgets::Add(QWidget* gadget) {
+void TToolbarGadgets::Add(QWidget* gadget) { Insert(gadgets.size(), gadget); }
+
+void TToolbarGadgets::Insert(size_t index, QWidget* gadget) {
   gadget->setParent(this);
   gadget->installEventFilter(this);
-  gadgets.push_back(gadget);
+  gadgets.insert(gadgets.begin() + static_cast<std::ptrdiff_t>(std::min(index, gadgets.size())),
+                 gadget);
   gadget->show();
   Place(style, rowsWanted);
+}
+
+QWidget* TToolbarGadgets::Take(size_t index) {
+  if (index >= gadgets.size()) return nullptr;
+  QWidget* gadget = gadgets[index];
+  gadgets.erase(gadgets.begin() + static_cast<std::ptrdiff_t>(index));
+  gadget->removeEventFilter(this);
+  gadget->hide();
+  gadget->setParent(nullptr);
+  Place(style, rowsWanted);
+  return gadget;
 }
 
 void TToolbarGadgets::SetShowDisabled(bool on) {

@@ -19,6 +19,10 @@ public:
   // Takes the gadget (a TToolbarButtonGadget, a TKVToolbarSeparatorGadget or any widget) as
   // the last one.
   void Add(QWidget* gadget);
+  // Takes the gadget at index (clamped to the end).
+  void Insert(size_t index, QWidget* gadget);
+  // Gives up the gadget at index (hidden, without a parent) to the caller; null outside.
+  QWidget* Take(size_t index);
   const std::vector<QWidget*>& Gadgets() const { return gadgets; }
 
   // With it off, disabled gadgets other than separators take no room.

@@ -1,5 +1,7 @@
 #include "tools/toolbar_list.h"
 
+#include <QEvent>
+
 #include "tools/command_table.h"
 #include "tools/dock_station.h"
 #include "tools/toolbar.h"
@@ -46,6 +48,19 @@ TToolbarList::TToolbarList(QMainWindow& frame, TKey settings, TCommandTable& com
           ce.SetCheck(toolbars[index]->IsHidden() ? kUnchecked : kChecked);
       });
   commands.AddRefreshHook(this, [this] { RefreshButtons(); });
+  frame.installEventFilter(this);
+}
+
+bool TToolbarList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &frame && (event->type() == QEvent::Hide || event->type() == QEvent::Show)) {
+    // A floating frame left on screen would keep the program running after its main window
+    // closed; it keeps its toolbar's style and comes back with the main window.
+    const bool show = event->type() == QEvent::Show;
+    for (TToolbar* toolbar : toolbars) {
+      if (toolbar->Frame() != nullptr && !toolbar->IsHidden()) toolbar->Frame()->setVisible(show);
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void TToolbarList::RefreshButtons() {

@@ -7,7 +7,8 @@
 // The frame owns the toolbar widgets; a toolbar destroyed with the frame leaves the list, and
 // destroying the list destroys the toolbars still in it, so either may go first (the list is
 // not used once its frame is gone). Each toolbar saves its place as it goes. The command table
-// outlives the list. UI thread only.
+// outlives the list. The floating toolbars' frames hide and show with the main window, so that
+// closing the main window closes the program's last window. UI thread only.
 
 #include "tools/toolbar_record.h"
 #include "utils/registry_key.h"
@@ -88,6 +89,7 @@ public:
   QString HintOf(int32_t id) const { return hintSource ? hintSource(id) : QString(); }
 
   TKey& Settings() { return settings; }
+  bool eventFilter(QObject* watched, QEvent* event) override;
   TKey ToolbarsKey(TKey::TAccess access) const;
   QRect FrameScreenRect() const;
 

@@ -16,11 +16,13 @@
 #include "app/editor/edit_key_table.h"
 #include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit.h"
+#include "app/editor/score_edit_host.h"
 #include "app/editor/score_window.h"
 #include "app/editor/undo_menu_text.h"
 #include "app/shell/about_command.h"
 #include "app/shell/alert_log_menu.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/app_toolbars.h"
 #include "app/shell/edit_menus.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/file_menu_commands.h"
@@ -205,11 +207,23 @@ TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
   RegisterPlayCommands(app.Commands(), app.Playback());
   BuildMenus();
   RegisterFileCommands(*this);
+  toolbars = std::make_unique<TAppToolbars>(*this, TAppToolbars::ToolbarFilePath(*this));
+  toolbars->SetItemColorSource([this] {
+    TScoreEdit* view = ActiveView();
+    if (view == nullptr) return -1;
+    return view->HasSelection() ? view->SelectionSummary().commonColor
+                                : view->Host().Insertion().color;
+  });
+  toolbars->SetNoteToolSource([this]() -> const TInsertionState* {
+    TScoreEdit* view = ActiveView();
+    return view != nullptr ? &view->Host().Insertion() : nullptr;
+  });
 }
 
 TTarlowmedeFrame::~TTarlowmedeFrame() {
-  // The score windows go before the host they use.
+  // The score windows go before the host they use; the toolbars save their places.
   for (QMdiSubWindow* window : ScoreWindows()) delete window;
+  toolbars.reset();
 }
 
 TScoreWindowHost& TTarlowmedeFrame::Host() { return *host; }

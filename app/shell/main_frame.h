@@ -2,10 +2,10 @@
 // TTarlowmedeFrame: the main window, a QMainWindow whose QMdiArea holds one window per open
 // score. It carries the commands that belong to no score (opening files, exit, stop), the menus
 // built from the command table, dropped files, the hand-over from a second start and timer 1
-// (30,000 ms, 70 ms while a score plays: the timed autosave, or the play step) and the status
-// bar (status_bar.h). Its playing side is TFramePlayback. Toolbars, scripts and the later
-// dialogs are not part of this frame: their commands have no handler, so the command table
-// shows them disabled.
+// (30,000 ms, 70 ms while a score plays: the timed autosave, or the play step), the status bar
+// (status_bar.h) and the application toolbars (app_toolbars.h). Its playing side is
+// TFramePlayback. Scripts and the later dialogs are not part of this frame: their commands have
+// no handler, so the command table shows them disabled.
 //
 // UI thread only; made by TTarlowmedeApp::InitMainWindow, which owns it.
 
@@ -25,6 +25,7 @@ class QMdiSubWindow;
 
 namespace kvt {
 
+class TAppToolbars;
 class TCommandEnabler;
 class TFramePlayback;
 class TScoreEdit;
@@ -67,6 +68,8 @@ public:
   TMusicStatusBar& StatusBar() { return *statusBar; }
   // What the score windows ask of the application and frame.
   TScoreWindowHost& Host();
+  // The application toolbars (loaded by TTarlowmedeApp::InitMainWindow).
+  TAppToolbars& Toolbars() { return *toolbars; }
 
   // The MDI children, in creation order.
   std::vector<QMdiSubWindow*> ScoreWindows() const;
@@ -132,6 +135,7 @@ private:
   TMusicStatusBar* statusBar;  // before the host, whose services show their status there
   std::unique_ptr<TShellScoreWindowHost> host;
   std::unique_ptr<TFramePlayback> playback;  // after the host: it goes first
+  std::unique_ptr<TAppToolbars> toolbars;
   QTimer timer1;
   int64_t lastAutoSaveMs;
 };

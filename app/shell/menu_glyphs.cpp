@@ -17,17 +17,30 @@ namespace kvt {
 
 namespace {
 
-// Commands whose glyph is one music-font character (SMuFL code points): the accidentals and
-// the durations as single notes.
+// Commands whose glyph is drawn with the music font (SMuFL code points): the accidentals and
+// the durations as single notes, and the music commands of the toolbars, some as two or three
+// characters side by side.
 struct TCodePointGlyph {
   int command;
-  char32_t codePoint;
+  char32_t codePoints[3];
 };
+// clang-format off
 constexpr TCodePointGlyph kMusicGlyphs[] = {
-    {96, 0xE261},  {97, 0xE262},  {98, 0xE260},  {99, 0xE263},  {100, 0xE264},  // accidentals
-    {101, 0xE1D2}, {102, 0xE1D3}, {103, 0xE1D5}, {104, 0xE1D7}, {105, 0xE1D9},  // durations
-    {106, 0xE1DB}, {107, 0xE1DD},
+    // accidentals and durations
+    {96, {0xE261}}, {97, {0xE262}}, {98, {0xE260}}, {99, {0xE263}}, {100, {0xE264}},
+    {101, {0xE1D2}}, {102, {0xE1D3}}, {103, {0xE1D5}}, {104, {0xE1D7}}, {105, {0xE1D9}},
+    {106, {0xE1DB}}, {107, {0xE1DD}},
+    // clef, key signature, dynamic, tempo, note, rest, multi-measure rest
+    {145, {0xE050}}, {146, {0xE262, 0xE262}}, {149, {0xE522}}, {148, {0xECA5}},
+    {128, {0xE1D5}}, {129, {0xE4E5}}, {161, {0xE4EE}},
+    // dot, double dot, grace note, crescendo, diminuendo
+    {119, {0xE0A4, 0xE1E7}}, {120, {0xE0A4, 0xE1E7, 0xE1E7}}, {225, {0xE560}},
+    {230, {0xE53E}}, {231, {0xE53F}},
+    // the accidental, duration and note-head selectors
+    {84, {0xE260, 0xE262}}, {85, {0xE1D3, 0xE1D5}}, {86, {0xE0A4, 0xE0A9}},
 };
+// clang-format on
+
 constexpr int kFirstHeadCommand = 241;
 constexpr int kLastHeadCommand = 254;
 
@@ -61,13 +74,13 @@ QPixmap LoadPicture(const std::string& png, const std::string& svg) {
   return QPixmap::fromImage(image);
 }
 
-// One music-font character, centred by its drawn box.
-QPixmap DrawMusicGlyph(char32_t codePoint, const QColor& ink) {
+// Music-font characters, centred by their drawn box.
+QPixmap DrawMusicGlyph(const char32_t* codePoints, qsizetype count, const QColor& ink) {
   QFont font(QString::fromLatin1(kMusicFontFamily));
   font.setStyleStrategy(QFont::NoFontMerging);
   // An em of four spaces: a note spans about three and a half of them.
   font.setPixelSize(kMenuGlyphSize);
-  const QString text = QString::fromUcs4(&codePoint, 1);
+  const QString text = QString::fromUcs4(codePoints, count);
   const QRectF box = QFontMetricsF(font).tightBoundingRect(text);
   if (box.isEmpty()) return QPixmap();
   const double scale = std::min(1.0, (kMenuGlyphSize - 2) / std::max(box.width(), box.height()));
@@ -95,7 +108,7 @@ std::string BuiltInGlyphFolder() {
 
 char32_t MusicGlyphOfCommand(int command) {
   for (const TCodePointGlyph& glyph : kMusicGlyphs) {
-    if (glyph.command == command) return glyph.codePoint;
+    if (glyph.command == command) return glyph.codePoints[0];
   }
   if (command < kFirstHeadCommand || command > kLastHeadCommand) return 0;
   // The head a quarter note of that shape draws.
@@ -118,8 +131,13 @@ QPixmap TMenuGlyphs::UserGlyph(int command) const {
 }
 
 QPixmap TMenuGlyphs::BuiltInGlyph(int command, const QColor& ink) const {
+  for (const TCodePointGlyph& glyph : kMusicGlyphs) {
+    if (glyph.command != command) continue;
+    const qsizetype count = glyph.codePoints[2] != 0 ? 3 : glyph.codePoints[1] != 0 ? 2 : 1;
+    return DrawMusicGlyph(glyph.codePoints, count, ink);
+  }
   if (const char32_t codePoint = MusicGlyphOfCommand(command))
-    return DrawMusicGlyph(codePoint, ink);
+    return DrawMusicGlyph(&codePoint, 1, ink);
   return LoadPicture(std::string(), FileOf(builtInFolder, command, "svg"));
 }
 

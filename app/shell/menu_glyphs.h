@@ -2,8 +2,10 @@
 // The glyphs that icon menus show beside commands. A user's picture "%03x.png" or "%03x.svg"
 // (the command id in three hexadecimal digits) in the Config folder replaces the built-in
 // glyph of that command. The built-in glyphs are the project's own: the accidentals (96-100),
-// durations (101-107) and note heads (241-254) drawn at run time with the music font, the
-// others the SVG files "%03x.svg" of the data folder's "glyphs" folder.
+// durations (101-107), note heads (241-254) and the other music commands of the toolbars
+// (clef, key signature, dynamic, tempo, note, rest, dots, grace note, hairpins and the three
+// note selectors) drawn at run time with the music font, the others the SVG files "%03x.svg"
+// of the data folder's "glyphs" folder.
 //
 // Needs a QGuiApplication; UI thread only.
 
@@ -36,8 +38,8 @@ private:
   std::string builtInFolder;
 };
 
-// The music font's code point of a music command's glyph; 0 for other commands (and the
-// blank note head).
+// The music font's (first) code point of a music command's glyph; 0 for other commands (and
+// the blank note head).
 char32_t MusicGlyphOfCommand(int command);
 
 }  // namespace kvt

@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "app/editor/score_document.h"
+#include "app/shell/app_toolbars.h"
 #include "app/shell/color_menu.h"
 #include "app/shell/icon_menu.h"
 #include "tools/command_table.h"
@@ -27,12 +28,14 @@ bool TShellScoreEditHost::IsPlaying(const TMusicScore& score) const {
 bool TShellScoreEditHost::ExecuteAppCommand(int id) { return appCommands.Execute(id); }
 
 int TShellScoreEditHost::ChooseNoteColor(int current) {
-  return ChooseItemColor(owner.data(), Colors(), current, QCursor::pos());
+  return ChooseItemColor(owner.data(), Colors(), current, MenuPointAtButton(owner.data(), 289));
 }
 
 void TShellScoreEditHost::PopupCommands(const std::vector<int>& ids) {
   TKVTIconMenu menu(ids, appCommands, glyphs, owner.data());
-  if (const int id = menu.Track(QCursor::pos())) appCommands.Execute(id);
+  // Under the toolbar button of the selector whose menu it is.
+  const int32_t at = ids.empty() ? 0 : SelectorOfMenu(ids.front());
+  if (const int id = menu.Track(MenuPointAtButton(owner.data(), at))) appCommands.Execute(id);
 }
 
 }  // namespace kvt

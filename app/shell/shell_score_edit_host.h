@@ -3,8 +3,8 @@
 // insertion state of TNullScoreEditHost (the application refreshes them), with the system's
 // beep and message boxes through the message-box service over the main window, the
 // application's command table for the keys the view passes on, the colour menu and the
-// note tools' icon menus at the mouse (the user's glyphs from the Config folder), the system
-// clipboard, the Qt dialogs of the editing commands
+// note tools' icon menus under their toolbar buttons, else at the mouse (the user's glyphs
+// from the Config folder), the system clipboard, the Qt dialogs of the editing commands
 // and the user objects of the application's services (their plug-ins' popups). Its MIDI
 // keyboard input gets the program's input device from the window host; entered notes sound
 // through the application's playback, which also says what plays.

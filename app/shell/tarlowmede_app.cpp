@@ -8,6 +8,7 @@
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/app_toolbars.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/status_bar.h"
@@ -69,6 +70,7 @@ TTarlowmedeFrame& TTarlowmedeApp::InitMainWindow() {
     frame = new TTarlowmedeFrame(*this);
     SetMainWindow(frame);
     LoadSelectorMenus();
+    frame->Toolbars().Load();
   }
   return *frame;
 }

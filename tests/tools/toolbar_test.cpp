@@ -7,6 +7,7 @@
 #include "utils/precondition.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTimer>
 
@@ -66,6 +67,27 @@ TEST_F(ToolbarTest, ClosingTheFloatingFrameHidesAndTheCommandBringsItBackThere) 
   EXPECT_EQ(a->Frame()->pos(), QPoint(200, 150));
   commands.Refresh();
   EXPECT_TRUE(commands.Action(20310)->isChecked());
+}
+
+// A floating toolbar is no window of its own for quitting: closing the main window ends the
+// program's event loop.
+TEST_F(ToolbarTest, FloatingToolbarDoesNotKeepTheProgramOpen) {
+  TToolbar* a = AddToolbar("Main", TBRS_ALIGN_TOP, 3);
+  a->SetStyle(TBRS_ALIGN_TOP | TBRS_FLOATING, false);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(a->Frame()));
+  ASSERT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+  QTimer::singleShot(0, window.get(), [this] { window->close(); });
+  // Only when the loop does not end by itself.
+  QTimer stuck;
+  stuck.setSingleShot(true);
+  QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  stuck.start(5000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  stuck.stop();
+  // The toolbar still floats, and shows again with the main window.
+  EXPECT_TRUE(a->IsFloating());
+  window->show();
+  EXPECT_TRUE(a->Frame()->isVisible());
 }
 
 TEST_F(ToolbarTest, PlacesSurviveARestart) {

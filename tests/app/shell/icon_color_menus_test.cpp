@@ -71,13 +71,16 @@ INSTANTIATE_TEST_SUITE_P(Accidentals, MenuGlyphTest, ::testing::Range(96, 101));
 INSTANTIATE_TEST_SUITE_P(Durations, MenuGlyphTest, ::testing::Range(101, 108));
 INSTANTIATE_TEST_SUITE_P(HeadsBeforeBlank, MenuGlyphTest, ::testing::Range(241, 244));
 INSTANTIATE_TEST_SUITE_P(HeadsAfterBlank, MenuGlyphTest, ::testing::Range(245, 255));
+INSTANTIATE_TEST_SUITE_P(ToolbarMusic, MenuGlyphTest,
+                         ::testing::Values(84, 85, 86, 119, 120, 128, 129, 145, 146, 148, 149,
+                                           161, 225, 230, 231));
 
 TEST(MenuGlyphsTest, TheRestAreTheProjectsPicturesOrNone) {
   const TMenuGlyphs glyphs("", BuiltInGlyphFolder());
   for (const int command : {111, 112, 113, 115})
     EXPECT_GT(InkCount(glyphs.Glyph(command, Qt::black)), 8) << command;
   EXPECT_EQ(MusicGlyphOfCommand(244), 0u);  // the blank head shows nothing
-  for (const int command : {2, 244, 300}) EXPECT_TRUE(glyphs.Glyph(command, Qt::black).isNull());
+  for (const int command : {13, 244, 300}) EXPECT_TRUE(glyphs.Glyph(command, Qt::black).isNull());
 }
 
 // A picture of the user's replaces the built-in glyph; one that does not load leaves it.

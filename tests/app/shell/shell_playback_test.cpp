@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <algorithm>
