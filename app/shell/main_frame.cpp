@@ -24,6 +24,7 @@
 #include "app/shell/edit_menus.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/file_menu_commands.h"
+#include "app/shell/options_commands.h"
 #include "app/shell/file_services.h"
 #include "app/shell/help_topics.h"
 #include "app/shell/mdi_client.h"
@@ -194,6 +195,7 @@ TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
   RegisterCommands();
   BuildMenus();
   RegisterFileCommands(*this);
+  RegisterOptionsCommands(*this);
 }
 
 TTarlowmedeFrame::~TTarlowmedeFrame() {

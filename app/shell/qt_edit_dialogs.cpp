@@ -4,6 +4,7 @@
 #include "app/dialogs/editor/respell_warn_dialog.h"
 #include "app/dialogs/editor/staff_transpose_dialog.h"
 #include "app/dialogs/editor/zoom_dialog.h"
+#include "app/dialogs/page_setup/page_setup_dialog.h"
 #include "app/editor/editor_zoom.h"
 #include "tools/message_box_service.h"
 
@@ -11,7 +12,8 @@ namespace kvt {
 
 bool TQtEditDialogs::IsAvailable(TEditDialog dialog) const {
   return dialog == TEditDialog::kGoto || dialog == TEditDialog::kZoom ||
-         dialog == TEditDialog::kTranspose || dialog == TEditDialog::kRespellWarning;
+         dialog == TEditDialog::kTranspose || dialog == TEditDialog::kRespellWarning ||
+         dialog == TEditDialog::kPageSetup;
 }
 
 bool TQtEditDialogs::Goto(QWidget* parent, TGotoRequest& request) {
@@ -40,5 +42,22 @@ TRespellAnswer TQtEditDialogs::RespellWarning(QWidget* parent, TRespellWarnSteps
   TRespellWarnDlg dialog(parent, steps);
   return dialog.exec() == IDOK ? TRespellAnswer::kProceed : TRespellAnswer::kGotoEditor;
 }
+
+bool TQtEditDialogs::PageSetup(QWidget* parent, TPageSetupForm& form) {
+  return EditPageSetup(parent, form);
+}
+
+bool TQtEditDialogs::StaffProperties(QWidget*, const TMusicScore&, TMusicStaff&, int) {
+  return false;
+}
+
+bool TQtEditDialogs::MoveStaff(QWidget*, const TMusicScore&, int&) { return false; }
+
+bool TQtEditDialogs::LayeringTool(QWidget*, const std::vector<std::u16string>&,
+                                  std::vector<bool>&, int) {
+  return false;
+}
+
+bool TQtEditDialogs::MuteList(QWidget*, const TMusicScore&, std::vector<bool>&) { return false; }
 
 }  // namespace kvt

@@ -17,6 +17,13 @@ public:
   TRespellAnswer RespellWarning(QWidget* parent, TRespellWarnSteps& steps) override;
   bool EditNewItem(QWidget*, TNotatedItem&, int) override { return false; }
   bool EditItems(QWidget*, TMusicStaff&, int, int) override { return false; }
+  bool PageSetup(QWidget* parent, TPageSetupForm& form) override;
+  bool StaffProperties(QWidget* parent, const TMusicScore& score, TMusicStaff& copy,
+                       int index) override;
+  bool MoveStaff(QWidget* parent, const TMusicScore& score, int& index) override;
+  bool LayeringTool(QWidget* parent, const std::vector<std::u16string>& names,
+                    std::vector<bool>& links, int active) override;
+  bool MuteList(QWidget* parent, const TMusicScore& score, std::vector<bool>& muted) override;
 };
 
 }  // namespace kvt
