@@ -5,6 +5,8 @@
 #include "app/dialogs/editor/staff_transpose_dialog.h"
 #include "app/dialogs/editor/zoom_dialog.h"
 #include "app/dialogs/page_setup/page_setup_dialog.h"
+#include "app/dialogs/staff/staff_list_dialogs.h"
+#include "app/dialogs/staff/staff_properties_dialog.h"
 #include "app/editor/editor_zoom.h"
 #include "tools/message_box_service.h"
 
@@ -13,7 +15,9 @@ namespace kvt {
 bool TQtEditDialogs::IsAvailable(TEditDialog dialog) const {
   return dialog == TEditDialog::kGoto || dialog == TEditDialog::kZoom ||
          dialog == TEditDialog::kTranspose || dialog == TEditDialog::kRespellWarning ||
-         dialog == TEditDialog::kPageSetup;
+         dialog == TEditDialog::kPageSetup || dialog == TEditDialog::kStaffProperties ||
+         dialog == TEditDialog::kMoveStaff || dialog == TEditDialog::kLayeringTool ||
+         dialog == TEditDialog::kMuteList;
 }
 
 bool TQtEditDialogs::Goto(QWidget* parent, TGotoRequest& request) {
@@ -47,17 +51,23 @@ bool TQtEditDialogs::PageSetup(QWidget* parent, TPageSetupForm& form) {
   return EditPageSetup(parent, form);
 }
 
-bool TQtEditDialogs::StaffProperties(QWidget*, const TMusicScore&, TMusicStaff&, int) {
-  return false;
+bool TQtEditDialogs::StaffProperties(QWidget* parent, const TMusicScore& score,
+                                     TMusicStaff& copy, int index) {
+  return RunStaffPropertiesDialog(parent, score, copy, index, false);
 }
 
-bool TQtEditDialogs::MoveStaff(QWidget*, const TMusicScore&, int&) { return false; }
-
-bool TQtEditDialogs::LayeringTool(QWidget*, const std::vector<std::u16string>&,
-                                  std::vector<bool>&, int) {
-  return false;
+bool TQtEditDialogs::MoveStaff(QWidget* parent, const TMusicScore& score, int& index) {
+  return RunMoveStaffDialog(parent, score, index);
 }
 
-bool TQtEditDialogs::MuteList(QWidget*, const TMusicScore&, std::vector<bool>&) { return false; }
+bool TQtEditDialogs::LayeringTool(QWidget* parent, const std::vector<std::u16string>& names,
+                                  std::vector<bool>& links, int active) {
+  return RunLayeringTool(parent, names, links, active);
+}
+
+bool TQtEditDialogs::MuteList(QWidget* parent, const TMusicScore& score,
+                              std::vector<bool>& muted) {
+  return RunMuteList(parent, score, muted);
+}
 
 }  // namespace kvt

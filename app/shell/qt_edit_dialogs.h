@@ -1,8 +1,9 @@
 #pragma once
 // TQtEditDialogs: the program's dialog service for the editing commands: "Goto Measure",
-// "Editor Zoom", "Staff Transpose" and the respelling warning as Qt dialogs. The dialogs of later
-// work (the notation property dialog, staff properties, move staff, lyrics, find, user tools and
-// user objects) are not available yet, so their commands stay disabled.
+// "Editor Zoom", "Staff Transpose", the respelling warning, "Page Setup" and the staff dialogs
+// (staff properties, move staff, layering tool, mute list) as Qt dialogs. The dialogs of later
+// work (the notation property dialog, lyrics, find, user tools and user objects) are not
+// available yet, so their commands stay disabled.
 
 #include "app/editor/edit_dialogs.h"
 
