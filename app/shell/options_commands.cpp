@@ -2,11 +2,13 @@
 
 #include "app/dialogs/options/options_dialog.h"
 #include "app/dialogs/options/persistent_tools_dialog.h"
+#include "app/editor/score_edit_host.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_options.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_score_window_host.h"
 #include "app/shell/tarlowmede_app.h"
+#include "draw/staff_color_handles.h"
 #include "tools/command_table.h"
 
 namespace kvt {
@@ -30,7 +32,15 @@ void CmOptions(TTarlowmedeFrame& frame) {
   request.pageMask = frame.ScoreWindows().empty() ? ~uint32_t{kOptionsColorPage} : ~0u;
   request.settings = &app.Settings();
   request.experimental = app.IsExperimentationEnabled();
+  auto* editHost = dynamic_cast<TNullScoreEditHost*>(&frame.Host().EditHost());
+  if (editHost)
+    for (int i = 0; i < kColorTableSize; ++i) request.colors[i] = editHost->colors.GetColor(i);
   if (!RunOptionsDialog(&frame, request)) return;
+  if ((request.changedPages & kOptionsColorPage) && editHost) {
+    for (int i = 0; i < kColorTableSize; ++i) editHost->colors.SetColor(i, request.colors[i]);
+    editHost->colors.SaveColors(app.Settings(), kStaffColorsSection);
+    frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kRedraw));
+  }
   const TAppOptions before = options;
   for (int i = 0; i < kOptionCount; ++i) {
     const auto option = static_cast<TAppOption>(i);

@@ -48,7 +48,10 @@ TRespellAnswer TQtEditDialogs::RespellWarning(QWidget* parent, TRespellWarnSteps
 }
 
 bool TQtEditDialogs::PageSetup(QWidget* parent, TPageSetupForm& form) {
-  return EditPageSetup(parent, form);
+  const int unit = form.margins.unit;
+  if (!EditPageSetup(parent, form)) return false;
+  if (form.margins.unit != unit && marginUnitChosen) marginUnitChosen(form.margins.unit);
+  return true;
 }
 
 bool TQtEditDialogs::StaffProperties(QWidget* parent, const TMusicScore& score,

@@ -5,6 +5,8 @@
 // work (the notation property dialog, lyrics, find, user tools and user objects) are not
 // available yet, so their commands stay disabled.
 
+#include <functional>
+
 #include "app/editor/edit_dialogs.h"
 
 namespace kvt {
@@ -25,6 +27,9 @@ public:
   bool LayeringTool(QWidget* parent, const std::vector<std::u16string>& names,
                     std::vector<bool>& links, int active) override;
   bool MuteList(QWidget* parent, const TMusicScore& score, std::vector<bool>& muted) override;
+
+  // Told the unit the Margins tab was left in after an OK that changed it.
+  std::function<void(int)> marginUnitChosen;
 };
 
 }  // namespace kvt

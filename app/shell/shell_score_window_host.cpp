@@ -8,6 +8,8 @@
 #include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
+#include "app/shell/options_commands.h"
+#include "app/shell/qt_edit_dialogs.h"
 #include "app/shell/score_resource.h"
 #include "app/shell/selector_set.h"
 #include "app/shell/tarlowmede_app.h"
@@ -43,6 +45,14 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
                                                         frame.App().Options());
     editHost.midiKeyboard.SetDevice(*midiInput);
   }
+  editHost.colors.LoadColors(frame.App().Settings(), kStaffColorsSection);
+  // The unit the Margins tab was left in is the program's option.
+  if (auto* dialogs = dynamic_cast<TQtEditDialogs*>(&editHost.Dialogs())) {
+    dialogs->marginUnitChosen = [&app = frame.App()](int unit) {
+      app.Options().Set(kOptPrintMarginUnits, unit);
+      app.SaveOptions();
+    };
+  }
   RefreshEditOptions();
 }
 
@@ -57,6 +67,7 @@ void TShellScoreWindowHost::RefreshEditOptions() {
   editHost.options.rightMouseSetsCaret = options.Get(kOptRtMouseSetsInsPt) != 0;
   editHost.options.playAddedNotes = options.Get(kOptPlayAddedNotes) != 0;
   editHost.options.midiInIgnoreTransposition = options.Get(kOptMidiInIgnoreTrans) != 0;
+  editHost.Dialogs().marginUnit = options.Get(kOptPrintMarginUnits);
 }
 
 TPreviewServices TShellScoreWindowHost::PrintServices() {

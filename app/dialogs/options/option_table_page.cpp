@@ -58,6 +58,8 @@ void TOptionTablePage::CreateControls(QWidget& window) {
     }
     auto* label = new QLabel(text, &window);
     label->setBuddy(field);
+    // An Alt+letter of a label focuses the next control after it in window order.
+    field->raise();
     form->addRow(label, field);
   }
   layout->addLayout(form);

@@ -63,6 +63,7 @@ void TMidiOptionsDlg::AddMoreControls(QWidget& window, QVBoxLayout& layout) {
   auto* form = new QFormLayout;
   auto* playLabel = new QLabel(QStringLiteral("&Play:"), &window);
   playLabel->setBuddy(play);
+  play->raise();
   form->addRow(playLabel, play);
   layout.addLayout(form);
 
@@ -79,6 +80,10 @@ void TMidiOptionsDlg::AddMoreControls(QWidget& window, QVBoxLayout& layout) {
   availableLabel->setBuddy(available);
   auto* usedLabel = new QLabel(QStringLiteral("&Devices used by play back:"), &window);
   usedLabel->setBuddy(chosen);
+  // Each list after its label, for the labels' Alt+letters.
+  for (QWidget* w : {static_cast<QWidget*>(availableLabel), static_cast<QWidget*>(available.data()),
+                     static_cast<QWidget*>(usedLabel), static_cast<QWidget*>(chosen.data())})
+    w->raise();
   auto* buttons = new QVBoxLayout;
   buttons->addStretch();
   buttons->addWidget(useButton);
@@ -190,6 +195,8 @@ TOptionsDialog::TOptionsDialog(QWidget* parent, TOptionsRequest& request)
   }
   TOptionValues& values = request.values;
   const uint32_t mask = request.pageMask;
+  color = std::make_unique<TColorOptionsDlg>(this, request.colors, request.chooseColor);
+  AddPage("Color", color.get(), (mask & kOptionsColorPage) != 0);
   editor = std::make_unique<TOptionTablePage>(this, kEditorPageId, EditorOptionFields(), values);
   AddPage("Editor", editor.get(), (mask & kOptionsEditorPage) != 0);
   file = std::make_unique<TFileOptionsDlg>(this, values, request.experimental);
@@ -206,6 +213,7 @@ TOptionsDialog::~TOptionsDialog() = default;
 
 uint32_t TOptionsDialog::ChangedPages() const {
   uint32_t pages = 0;
+  if (color->IsChanged()) pages |= kOptionsColorPage;
   if (editor->IsChanged()) pages |= kOptionsEditorPage;
   if (file->IsChanged()) pages |= kOptionsFilePage;
   if (midi->IsChanged() || midi->PortsChanged()) pages |= kOptionsMidiPage;

@@ -1,5 +1,5 @@
 #pragma once
-// The program options dialog ("Options", 569): the pages Editor, File, Import and Midi, each
+// The program options dialog ("Options", 569): the pages Color, Editor, File, Import and Midi, each
 // enabled by its bit of the page mask. The dialog edits a copy of the options by settings key;
 // RunOptionsDialog hands back the changed copy only on OK, with the pages whose options changed,
 // so the caller stores and announces only what changed. The Midi page closes the MIDI ports
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/dialogs/base/app_property_dialog.h"
+#include "app/dialogs/options/color_options_page.h"
 #include "app/dialogs/options/midi_port_choices.h"
 #include "app/dialogs/options/option_table_page.h"
 
@@ -82,6 +83,8 @@ struct TOptionsRequest {
   TSysInfo* settings = nullptr;          // the Import page's store (no Import page without)
   TMidiPortChoices* ports = nullptr;     // null: no device
   bool experimental = false;             // shown (inverse) on the File page, not editable
+  TColorTable colors{};                  // in/out: the colour table (Color page)
+  TColorChooser chooseColor = ChooseSystemColor;
   // Out: which pages changed options on OK (TOptionsPageBit).
   uint32_t changedPages = 0;
 };
@@ -100,6 +103,7 @@ public:
 private:
   TOptionsRequest& request;
   TNullMidiPortChoices noPorts;
+  std::unique_ptr<TColorOptionsDlg> color;
   std::unique_ptr<TOptionTablePage> editor;
   std::unique_ptr<TOptionTablePage> file;
   std::unique_ptr<TImportOptionsDlg> import;

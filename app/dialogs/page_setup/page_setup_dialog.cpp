@@ -31,6 +31,8 @@ void AddPageField(TKVPropertyPage& page, QWidget& window, QFormLayout& form, int
   page.SetControlId(field, id);
   auto* label = new QLabel(QString::fromUtf8(text), &window);
   label->setBuddy(field);
+  // An Alt+letter of a label focuses the next control after it in window order.
+  field->raise();
   form.addRow(label, field);
 }
 

@@ -56,10 +56,13 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kZoom));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kTranspose));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kRespellWarning));
+  for (TEditDialog built : {TEditDialog::kPageSetup, TEditDialog::kStaffProperties,
+                            TEditDialog::kMoveStaff, TEditDialog::kLayeringTool,
+                            TEditDialog::kMuteList})
+    EXPECT_TRUE(dialogs.IsAvailable(built)) << static_cast<int>(built);
   for (TEditDialog later :
-       {TEditDialog::kItemProperties, TEditDialog::kStaffProperties, TEditDialog::kMoveStaff,
-        TEditDialog::kLyrics, TEditDialog::kFind, TEditDialog::kUserTool, TEditDialog::kUserObject,
-        TEditDialog::kSelectorMenu})
+       {TEditDialog::kItemProperties, TEditDialog::kLyrics, TEditDialog::kFind,
+        TEditDialog::kUserTool, TEditDialog::kUserObject, TEditDialog::kSelectorMenu})
     EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "draw/staff_color_handles.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/tools/when_modal.h"
 #include "tools/combo_box.h"
@@ -49,9 +50,10 @@ QWidget* PageControl(TOptionsDialog& dialog, int page, int32_t id) {
   return dialog.GetPage(page)->Control(id);
 }
 
-constexpr int kEditorPage = 0;
-constexpr int kFilePage = 1;
-constexpr int kMidiPage = 2;  // without a settings store there is no Import page
+constexpr int kColorPage = 0;
+constexpr int kEditorPage = 1;
+constexpr int kFilePage = 2;
+constexpr int kMidiPage = 3;  // without a settings store there is no Import page
 
 TEST(OptionsDialogTest, OkHandsBackTheChangedOptionsAndPages) {
   TOptionsRequest request;
@@ -182,13 +184,43 @@ TEST(OptionsDialogTest, NoDeviceAndNoChangeLeaveThePortsAlone) {
 TEST(OptionsDialogTest, PageMaskDisablesPages) {
   TOptionsRequest request;
   request.values = DefaultOptionValues();
-  request.pageMask = ~uint32_t{kOptionsEditorPage};
+  request.pageMask = ~uint32_t{kOptionsColorPage | kOptionsEditorPage};
   test::WhenModal<TOptionsDialog>([](TOptionsDialog& dialog) {
+    EXPECT_FALSE(dialog.GetPage(kColorPage)->IsPageEnabled(kColorPage));
     EXPECT_FALSE(dialog.GetPage(kEditorPage)->IsPageEnabled(kEditorPage));
     EXPECT_TRUE(dialog.GetPage(kFilePage)->IsPageEnabled(kFilePage));
     dialog.PressCancel();
   });
   RunOptionsDialog(nullptr, request);
+}
+
+TEST(OptionsDialogTest, ColorPageChangesTheTableAndRestoresDefaults) {
+  TOptionsRequest request;
+  request.values = DefaultOptionValues();
+  for (int i = 0; i < kColorTableSize; ++i) request.colors[i] = TStaffColorHandles::GetDefaultColor(i);
+  request.colors[5] = 0x123456;
+  int asked = 0;
+  request.chooseColor = [&asked](QWidget*, uint32_t& color) {
+    ++asked;
+    color = 0x00FF00;
+    return true;
+  };
+  test::WhenModal<TOptionsDialog>([](TOptionsDialog& dialog) {
+    auto* list = static_cast<QListWidget*>(PageControl(dialog, kColorPage, TColorOptionsDlg::kListId));
+    ASSERT_EQ(list->count(), kColorTableSize);
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("Editor Background"));
+    QTest::mouseClick(dialog.GetPage(kColorPage)->Control(TColorOptionsDlg::kDefaultsId),
+                      Qt::LeftButton);
+    list->setCurrentRow(2);
+    QTest::mouseClick(dialog.GetPage(kColorPage)->Control(TColorOptionsDlg::kChangeId),
+                      Qt::LeftButton);
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(RunOptionsDialog(nullptr, request));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(request.colors[2], 0x00FF00u);
+  EXPECT_EQ(request.colors[5], TStaffColorHandles::GetDefaultColor(5));
+  EXPECT_EQ(request.changedPages, kOptionsColorPage);
 }
 
 }  // namespace
