@@ -39,8 +39,7 @@ bool TPageSetupForm::WriteTo(TMusicScore& score, const TPageSetupForm& before) c
   take(titlePage, before.titlePage, [&](bool v) { score.SetTitlePage(v); });
   take(extendLastSystem, before.extendLastSystem, [&](bool v) { score.SetExtendLastSystem(v); });
   take(durationPadding, before.durationPadding, [&](bool v) { score.SetDurationPadding(v); });
-  take(justifyVertically, before.justifyVertically,
-       [&](bool v) { score.SetJustifyVertically(v); });
+  take(justifyVertically, before.justifyVertically, [&](bool v) { score.SetJustifyVertically(v); });
   take(printSystemSepMark, before.printSystemSepMark,
        [&](bool v) { score.SetPrintSystemSepMark(v); });
   take(staffLabels, before.staffLabels, [&](int v) { score.SetStaffLabels(v); });

@@ -4,6 +4,7 @@
 #include "app/dialogs/options/persistent_tools_dialog.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/score_window.h"
+#include "app/shell/app_folders.h"
 #include "app/shell/app_options.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_score_window_host.h"
@@ -35,6 +36,12 @@ void CmOptions(TTarlowmedeFrame& frame) {
   auto* editHost = dynamic_cast<TNullScoreEditHost*>(&frame.Host().EditHost());
   if (editHost)
     for (int i = 0; i < kColorTableSize; ++i) request.colors[i] = editHost->colors.GetColor(i);
+  for (int kind = 0; kind < kFolderKindCount; ++kind) request.folders.push_back(app.GetFolder(kind));
+  request.storeFolder = [&frame](int kind, const std::string& folder) {
+    frame.App().SetFolder(kind, folder);
+    if (kind == kFolderAutoSave)
+      frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kDeleteAutosave));
+  };
   if (!RunOptionsDialog(&frame, request)) return;
   if ((request.changedPages & kOptionsColorPage) && editHost) {
     for (int i = 0; i < kColorTableSize; ++i) editHost->colors.SetColor(i, request.colors[i]);

@@ -54,8 +54,8 @@ bool TQtEditDialogs::PageSetup(QWidget* parent, TPageSetupForm& form) {
   return true;
 }
 
-bool TQtEditDialogs::StaffProperties(QWidget* parent, const TMusicScore& score,
-                                     TMusicStaff& copy, int index) {
+bool TQtEditDialogs::StaffProperties(QWidget* parent, const TMusicScore& score, TMusicStaff& copy,
+                                     int index) {
   return RunStaffPropertiesDialog(parent, score, copy, index, false);
 }
 
@@ -68,8 +68,7 @@ bool TQtEditDialogs::LayeringTool(QWidget* parent, const std::vector<std::u16str
   return RunLayeringTool(parent, names, links, active);
 }
 
-bool TQtEditDialogs::MuteList(QWidget* parent, const TMusicScore& score,
-                              std::vector<bool>& muted) {
+bool TQtEditDialogs::MuteList(QWidget* parent, const TMusicScore& score, std::vector<bool>& muted) {
   return RunMuteList(parent, score, muted);
 }
 

@@ -27,10 +27,10 @@ constexpr TOptionField kEditorFields[] = {
 };
 
 constexpr TOptionField kFileFields[] = {
-    {106, 101, "SaveBackups", F::kBackupQueue, 0, 99, 0, "&Queue size for extra backups:",
-     "&Backup files during save"},
-    {103, 102, "AutoSaveMinutes", F::kCheckedNumber, 1, 90, 15, "Save frequency (in minutes):",
-     "&Auto save/recovery"},
+    {106, 101, "SaveBackups", F::kBackupQueue, 0, 99, 0,
+     "&Queue size for extra backups:", "&Backup files during save"},
+    {103, 102, "AutoSaveMinutes", F::kCheckedNumber, 1, 90, 15,
+     "Save frequency (in minutes):", "&Auto save/recovery"},
     {105, 0, "ExitWarnThreshold", F::kNumber, 0, 999, 0,
      "E&xit warning threshold (number of unsaved files):"},
     {120, 0, "SMFExportTrkSigs", F::kCheck, 0, 1, 0, "&Export per track signature"},
@@ -49,7 +49,9 @@ constexpr const char* kPersistentTools[kPersistentToolCount] = {
     "Accidental", "Articulation", "Augmentation Dot", "Color",      "Notehead",
     "Slur",       "Tie",          "Stem Direction",   "Grace Note", "Crescendo/Diminuendo"};
 
-int32_t Clamped(const TOptionField& f, int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, f.min, f.max)); }
+int32_t Clamped(const TOptionField& f, int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, f.min, f.max));
+}
 
 }  // namespace
 

@@ -15,13 +15,13 @@ namespace kvt {
 using TOptionValues = std::map<std::string, int32_t, std::less<>>;
 
 enum class TOptionForm : int {
-  kCheck,           // a check box: 0 or 1
-  kNumber,          // a number field, min..max
-  kChoice,          // a drop-down list: index 0..max
-  kCheckedNumber,   // check box with a number field: 0 when unchecked (shown as `off`)
-  kBackupQueue,     // check box with a number field: the number + 1 when checked, 0 unchecked
-  kTenths,          // a real field min..max tenths, stored times 10
-  kCheckedTenths,   // as kTenths behind a check box: 0 when unchecked (shown as `off` tenths)
+  kCheck,          // a check box: 0 or 1
+  kNumber,         // a number field, min..max
+  kChoice,         // a drop-down list: index 0..max
+  kCheckedNumber,  // check box with a number field: 0 when unchecked (shown as `off`)
+  kBackupQueue,    // check box with a number field: the number + 1 when checked, 0 unchecked
+  kTenths,         // a real field min..max tenths, stored times 10
+  kCheckedTenths,  // as kTenths behind a check box: 0 when unchecked (shown as `off` tenths)
 };
 
 struct TOptionField {
@@ -31,9 +31,9 @@ struct TOptionField {
   TOptionForm form;
   int32_t min = 0;
   int32_t max = 1;
-  int32_t off = 0;    // what an unchecked field shows
-  const char* text = "";       // the control's text or its label's
-  const char* checkText = "";  // the check box of the checked forms
+  int32_t off = 0;                            // what an unchecked field shows
+  const char* text = "";                      // the control's text or its label's
+  const char* checkText = "";                 // the check box of the checked forms
   std::span<const char* const> choices = {};  // kChoice
 };
 

@@ -70,7 +70,8 @@ void TOptionTablePage::CreateControls(QWidget& window) {
 void TOptionTablePage::ShowRow(const TOptionField& row) {
   const TOptionShown shown = ShowOption(row, OptionValue(values, row.key));
   if (row.form == TOptionForm::kCheck) {
-    if (auto* box = qobject_cast<QCheckBox*>(Control(row.controlId))) box->setChecked(shown.checked);
+    if (auto* box = qobject_cast<QCheckBox*>(Control(row.controlId)))
+      box->setChecked(shown.checked);
     return;
   }
   if (auto* list = dynamic_cast<TKRVComboBox*>(Control(row.controlId)))
@@ -88,7 +89,8 @@ void TOptionTablePage::ShowRow(const TOptionField& row) {
 int32_t TOptionTablePage::ReadRow(const TOptionField& row) {
   TOptionShown shown;
   if (row.form == TOptionForm::kCheck) {
-    if (auto* box = qobject_cast<QCheckBox*>(Control(row.controlId))) shown.checked = box->isChecked();
+    if (auto* box = qobject_cast<QCheckBox*>(Control(row.controlId)))
+      shown.checked = box->isChecked();
     return StoreOption(row, shown);
   }
   if (auto* list = dynamic_cast<TKRVComboBox*>(Control(row.controlId)))

@@ -23,8 +23,8 @@ constexpr int kOptionsDlgWidth = 460;
 constexpr int kOptionsDlgHeight = 440;
 
 constexpr const char* kPlayChoices[kPlayChoiceCount] = {
-    "from beginning",       "from insertion point", "from current measure",
-    "from 1 measure back",  "from 2 measures back", "from 3 measures back"};
+    "from beginning",      "from insertion point", "from current measure",
+    "from 1 measure back", "from 2 measures back", "from 3 measures back"};
 
 // The experimental-features flag, shown inverted and never editable.
 class TFileOptionsDlg final : public TOptionTablePage {
@@ -97,14 +97,16 @@ void TMidiOptionsDlg::AddMoreControls(QWidget& window, QVBoxLayout& layout) {
   layout.addLayout(grid);
 
   QObject::connect(useButton, &QPushButton::clicked, &window, [this] { Move(available, chosen); });
-  QObject::connect(unuseButton, &QPushButton::clicked, &window, [this] { Move(chosen, available); });
+  QObject::connect(unuseButton, &QPushButton::clicked, &window,
+                   [this] { Move(chosen, available); });
   QObject::connect(available, &QListWidget::itemDoubleClicked, &window,
                    [this] { Move(available, chosen); });
   QObject::connect(chosen, &QListWidget::itemDoubleClicked, &window,
                    [this] { Move(chosen, available); });
   QObject::connect(available, &QListWidget::itemSelectionChanged, &window,
                    [this] { UpdateButtons(); });
-  QObject::connect(chosen, &QListWidget::itemSelectionChanged, &window, [this] { UpdateButtons(); });
+  QObject::connect(chosen, &QListWidget::itemSelectionChanged, &window,
+                   [this] { UpdateButtons(); });
 }
 
 void TMidiOptionsDlg::Move(QListWidget* from, QListWidget* to) {
@@ -207,6 +209,8 @@ TOptionsDialog::TOptionsDialog(QWidget* parent, TOptionsRequest& request)
   }
   midi = std::make_unique<TMidiOptionsDlg>(this, values, request.ports ? *request.ports : noPorts);
   AddPage("Midi", midi.get(), (mask & kOptionsMidiPage) != 0);
+  folders = std::make_unique<TFoldersOptionsDlg>(this, request.folders, request.storeFolder);
+  AddPage("Folders", folders.get(), (mask & kOptionsFoldersPage) != 0);
 }
 
 TOptionsDialog::~TOptionsDialog() = default;

@@ -1,5 +1,5 @@
 #pragma once
-// The program options dialog ("Options", 569): the pages Color, Editor, File, Import and Midi, each
+// The program options dialog ("Options", 569): the pages Color, Editor, File, Import, Midi and Folders, each
 // enabled by its bit of the page mask. The dialog edits a copy of the options by settings key;
 // RunOptionsDialog hands back the changed copy only on OK, with the pages whose options changed,
 // so the caller stores and announces only what changed. The Midi page closes the MIDI ports
@@ -16,6 +16,7 @@
 
 #include "app/dialogs/base/app_property_dialog.h"
 #include "app/dialogs/options/color_options_page.h"
+#include "app/dialogs/options/folders_options_page.h"
 #include "app/dialogs/options/midi_port_choices.h"
 #include "app/dialogs/options/option_table_page.h"
 
@@ -78,13 +79,15 @@ private:
 
 // What the options dialog works on.
 struct TOptionsRequest {
-  TOptionValues values;     // in: the options now; out: after OK
-  uint32_t pageMask = ~0u;  // TOptionsPageBit
-  TSysInfo* settings = nullptr;          // the Import page's store (no Import page without)
-  TMidiPortChoices* ports = nullptr;     // null: no device
-  bool experimental = false;             // shown (inverse) on the File page, not editable
-  TColorTable colors{};                  // in/out: the colour table (Color page)
+  TOptionValues values;               // in: the options now; out: after OK
+  uint32_t pageMask = ~0u;            // TOptionsPageBit
+  TSysInfo* settings = nullptr;       // the Import page's store (no Import page without)
+  TMidiPortChoices* ports = nullptr;  // null: no device
+  bool experimental = false;          // shown (inverse) on the File page, not editable
+  TColorTable colors{};               // in/out: the colour table (Color page)
   TColorChooser chooseColor = ChooseSystemColor;
+  std::vector<std::string> folders;               // one per folder kind (Folders page)
+  TFoldersOptionsDlg::TFolderStore storeFolder;  // stores a changed folder at once
   // Out: which pages changed options on OK (TOptionsPageBit).
   uint32_t changedPages = 0;
 };
@@ -108,6 +111,7 @@ private:
   std::unique_ptr<TOptionTablePage> file;
   std::unique_ptr<TImportOptionsDlg> import;
   std::unique_ptr<TMidiOptionsDlg> midi;
+  std::unique_ptr<TFoldersOptionsDlg> folders;
 };
 
 // Runs the dialog modally over parent; true on OK, request.values then holding the options.

@@ -59,8 +59,8 @@ constexpr TPageCheck kPageChecks[] = {
      &TPageSetupForm::printSystemSepMark},
 };
 
-constexpr const char* kMarginTexts[kMarginCount] = {"&Top of Page:", "&Inside Edge:",
-                                                    "&Outside Edge:", "&Bottom of Page:"};
+constexpr const char* kMarginTexts[kMarginCount] = {
+    "&Top of Page:", "&Inside Edge:", "&Outside Edge:", "&Bottom of Page:"};
 
 }  // namespace
 
@@ -71,13 +71,14 @@ void TPageSetupOptsTab::CreateControls(QWidget& window) {
   auto* first = new TEditNumber(&window, 1, kPageNumbersMax, 1);
   AddPageField(*this, window, *form, kFirstPageId, "&From:", first);
   QObject::connect(numbering, &QCheckBox::toggled, first, &QWidget::setEnabled);
-  for (const TPageCheck& check : kPageChecks) AddPageCheck(*this, window, *form, check.id, check.text);
+  for (const TPageCheck& check : kPageChecks)
+    AddPageCheck(*this, window, *form, check.id, check.text);
   AddPageField(*this, window, *form, kStaffLabelsId, "Staff &Labels:",
                MakeChoiceList(window, {"None", "First System", "Top Systems", "All Systems"}));
-  AddPageField(*this, window, *form, kBarNumbersId, "&Measure Numbers:",
-               MakeChoiceList(window, {"None", "Plain", "Circled", "Boxed"}));
-  AddPageField(*this, window, *form, kStartingBarId, "M&easure Start:",
-               new TEditNumber(&window, 0, kStartingBarMax, 1));
+  AddPageField(*this, window, *form, kBarNumbersId,
+               "&Measure Numbers:", MakeChoiceList(window, {"None", "Plain", "Circled", "Boxed"}));
+  AddPageField(*this, window, *form, kStartingBarId,
+               "M&easure Start:", new TEditNumber(&window, 0, kStartingBarMax, 1));
   layout->addLayout(form);
   layout->addStretch();
 }

@@ -94,8 +94,9 @@ TLayeringToolDlg::TLayeringToolDlg(QWidget* parent, const std::vector<std::u16st
   auto* reason = new QLabel(box);
   SetControlId(reason, kReasonId);
   if (names.size() < 2)
-    reason->setText(QStringLiteral("Layering joins neighbouring staves: show two or more staves "
-                                   "to layer them."));
+    reason->setText(
+        QStringLiteral("Layering joins neighbouring staves: show two or more staves "
+                       "to layer them."));
   reason->setVisible(names.size() < 2);
   connect(makeLayer, &QPushButton::clicked, this, [this] { MakeLayer(); });
   connect(unlayer, &QPushButton::clicked, this, [this] { Unlayer(); });

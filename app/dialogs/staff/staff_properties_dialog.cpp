@@ -56,14 +56,14 @@ constexpr const char* kConnectionTexts[4] = {"&Orchestral Bracket", "&Grand Staf
 void TStaffPropGeneralTab::CreateControls(QWidget& window) {
   auto* layout = new QVBoxLayout(&window);
   auto* form = new QFormLayout;
-  AddStaffRow(*this, window, *form, kNameId, "Staff &Name:", MakeStaffEdit(window, kStaffNameUnits));
+  AddStaffRow(*this, window, *form, kNameId,
+              "Staff &Name:", MakeStaffEdit(window, kStaffNameUnits));
   AddStaffRow(*this, window, *form, kLabelId, "Staff &Label:", MakeStaffEdit(window, 32));
   AddStaffRow(*this, window, *form, kAbbreviationId, "&Abbreviated:", MakeStaffEdit(window, 12));
   auto* group = new TKRVComboBox(&window, true, kStaffGroupUnits - 1);
   AddStaffRow(*this, window, *form, kGroupId, "&Group:", group);
   auto* ending = new TKRVComboBox(&window, false, 0);
-  ending->FillItems(
-      {"Section Close", "Master Repeat Close", "Single", "Double", "Open (hidden)"});
+  ending->FillItems({"Section Close", "Master Repeat Close", "Single", "Double", "Open (hidden)"});
   AddStaffRow(*this, window, *form, kEndingBarId, "&Ending Bar:", ending);
   layout->addLayout(form);
   layout->addStretch();
@@ -107,8 +107,7 @@ bool TStaffPropGeneralTab::IsPageValid() {
   const TStaffNameProblem problem =
       CheckStaffName(score, index, CleanStaffName(name->text().toStdU16String()));
   if (problem == TStaffNameProblem::kNone) return true;
-  FormatMessageBox(GetOwnerWindow(), MB_OK, "Staff Name Problem", "%s",
-                   StaffNameMessage(problem));
+  FormatMessageBox(GetOwnerWindow(), MB_OK, "Staff Name Problem", "%s", StaffNameMessage(problem));
   ShowSelf();
   name->setFocus();
   return false;
@@ -123,8 +122,10 @@ bool TStaffPropVisualTab::DotOffered() const {
 void TStaffPropVisualTab::CreateControls(QWidget& window) {
   auto* layout = new QVBoxLayout(&window);
   auto* form = new QFormLayout;
-  AddStaffRow(*this, window, *form, kUpperId, "&Upper Boundary:", new TEditNumber(&window, 1, 100, 1));
-  AddStaffRow(*this, window, *form, kLowerId, "&Lower Boundary:", new TEditNumber(&window, 1, 100, 1));
+  AddStaffRow(*this, window, *form, kUpperId,
+              "&Upper Boundary:", new TEditNumber(&window, 1, 100, 1));
+  AddStaffRow(*this, window, *form, kLowerId,
+              "&Lower Boundary:", new TEditNumber(&window, 1, 100, 1));
   AddStaffRow(*this, window, *form, kLinesId, "Staff L&ines:", new TEditNumber(&window, 0, 32, 1));
   auto* colors = new TKVColorComboBox(&window);
   colors->AddColor("Default", 0);
@@ -173,8 +174,8 @@ void TStaffPropVisualTab::TransferData(TTransferDirection direction) {
   uint8_t shown = 0;
   for (int i = 0; i < 4; ++i)
     if (qobject_cast<QCheckBox*>(Control(kBracketId + i))->isChecked()) shown |= 1 << i;
-  staff.SetConnectionBits(
-      DialogConnectionBits(bits, shown, dots->isChecked(), score.IsExperimental() || experimentation));
+  staff.SetConnectionBits(DialogConnectionBits(bits, shown, dots->isChecked(),
+                                               score.IsExperimental() || experimentation));
   staff.SetColor(colors->currentIndex());
 }
 
@@ -206,7 +207,8 @@ void TStaffPropMidiTab::CreateControls(QWidget& window) {
   auto* muted = new QCheckBox(QStringLiteral("&Muted"), &window);
   SetControlId(muted, kMutedId);
   form->addRow(muted);
-  AddStaffRow(*this, window, *form, kVolumeId, "Ch&annel Volume:", new TEditNumber(&window, -1, 127, 1));
+  AddStaffRow(*this, window, *form, kVolumeId,
+              "Ch&annel Volume:", new TEditNumber(&window, -1, 127, 1));
   AddStaffRow(*this, window, *form, kPanId, "St&ereo Pan:", new TEditNumber(&window, -1, 127, 1));
   layout->addLayout(form);
   layout->addStretch();

@@ -52,8 +52,7 @@ const char* StaffNameMessage(TStaffNameProblem problem) {
 
 bool SizeFitsLines(int upper, int lower, int lines) { return upper >= lines && lower >= lines; }
 
-uint8_t DialogConnectionBits(uint8_t stored, uint8_t shownLowBits, bool dotShown,
-                             bool dotOffered) {
+uint8_t DialogConnectionBits(uint8_t stored, uint8_t shownLowBits, bool dotShown, bool dotOffered) {
   uint8_t bits = shownLowBits & 0x0F;
   if (dotOffered ? dotShown : (stored & 0x10) != 0) bits |= 0x10;
   return bits;

@@ -59,7 +59,7 @@ TEST_F(Kvt2PageSetupDisplayTest, CentimetreMarginSavedExactly) {
   }
   if (!dialog.empty()) {
     for (int i = 0; i < 20; ++i) test::TVirtualDisplay::Pause();  // the dialog sets up
-    PageSetupKeys(dialog, "ctrl+Tab");  // the Margins tab
+    PageSetupKeys(dialog, "ctrl+Tab");                            // the Margins tab
     PageSetupKeys(dialog, "alt+u");
     PageSetupKeys(dialog, "Down");  // Centimeters
     PageSetupKeys(dialog, "alt+t");
@@ -77,8 +77,7 @@ TEST_F(Kvt2PageSetupDisplayTest, CentimetreMarginSavedExactly) {
   ASSERT_FALSE(dialog.empty()) << "Page Setup did not open: " << run.err;
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::string after = test::ReadWholeFile(song.string());
-  EXPECT_NE(after.find("|PgMargins|Left:1.27|Top:25.40|Right:1.27|Bottom:1.27|"),
-            std::string::npos)
+  EXPECT_NE(after.find("|PgMargins|Left:1.27|Top:25.40|Right:1.27|Bottom:1.27|"), std::string::npos)
       << after.substr(std::min(after.size(), after.find("|PgMargins")), 80);
 
   test::TProcessResult again;

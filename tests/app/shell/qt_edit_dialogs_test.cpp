@@ -56,9 +56,9 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kZoom));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kTranspose));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kRespellWarning));
-  for (TEditDialog built : {TEditDialog::kPageSetup, TEditDialog::kStaffProperties,
-                            TEditDialog::kMoveStaff, TEditDialog::kLayeringTool,
-                            TEditDialog::kMuteList})
+  for (TEditDialog built :
+       {TEditDialog::kPageSetup, TEditDialog::kStaffProperties, TEditDialog::kMoveStaff,
+        TEditDialog::kLayeringTool, TEditDialog::kMuteList})
     EXPECT_TRUE(dialogs.IsAvailable(built)) << static_cast<int>(built);
   for (TEditDialog later :
        {TEditDialog::kItemProperties, TEditDialog::kLyrics, TEditDialog::kFind,

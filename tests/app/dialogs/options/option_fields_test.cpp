@@ -20,9 +20,9 @@ const TOptionField& OptionRow(std::string_view key) {
 
 struct TOptionMapCase {
   const char* key;
-  int32_t stored;         // as read from the settings
-  TOptionShown shown;     // what the page shows
-  int32_t storedBack;     // what OK stores for that, untouched
+  int32_t stored;      // as read from the settings
+  TOptionShown shown;  // what the page shows
+  int32_t storedBack;  // what OK stores for that, untouched
 };
 
 class OptionMappingTest : public ::testing::TestWithParam<TOptionMapCase> {};
@@ -36,34 +36,33 @@ TEST_P(OptionMappingTest, ShowsAndStoresBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionMappingTest,
-    ::testing::Values(
-        TOptionMapCase{"SmartInsertionPt", 1, {true, 0}, 1},
-        TOptionMapCase{"SmartInsertionPt", 7, {true, 0}, 1},
-        TOptionMapCase{"UndoLevels", 16, {false, 16}, 16},
-        // Hand-edited settings out of range come into range, so OK is never refused.
-        TOptionMapCase{"UndoLevels", 5000, {false, 100}, 100},
-        TOptionMapCase{"UndoLevels", -3, {false, 2}, 2},
-        TOptionMapCase{"EditorTopMargin", 0, {false, 1}, 1},
-        TOptionMapCase{"ExitWarnThreshold", 999, {false, 999}, 999},
-        // Auto save: 0 is off, shown as 15 behind the unchecked box.
-        TOptionMapCase{"AutoSaveMinutes", 0, {false, 15}, 0},
-        TOptionMapCase{"AutoSaveMinutes", 30, {true, 30}, 30},
-        TOptionMapCase{"AutoSaveMinutes", 500, {true, 90}, 90},
-        // Backups: the queue size + 1 when on.
-        TOptionMapCase{"SaveBackups", 0, {false, 0}, 0},
-        TOptionMapCase{"SaveBackups", 1, {true, 0}, 1},
-        TOptionMapCase{"SaveBackups", 6, {true, 5}, 6},
-        TOptionMapCase{"SaveBackups", 1000, {true, 99}, 100},
-        // Anchor sizes in tenths.
-        TOptionMapCase{"UserObjAnchorSize", 10, {false, 1.0}, 10},
-        TOptionMapCase{"UserObjAnchorSize", 0, {false, 0.1}, 1},
-        TOptionMapCase{"XAnchorSize", 0, {false, 1.0}, 0},
-        TOptionMapCase{"XAnchorSize", 25, {true, 2.5}, 25},
-        TOptionMapCase{"XAnchorSize", 99, {true, 5.0}, 50},
-        TOptionMapCase{"SMFExportHdrInfo", 2, {false, 2}, 2},
-        TOptionMapCase{"SMFExportHdrInfo", 9, {false, 2}, 2},
-        TOptionMapCase{"MidiPortUsage", 1, {false, 1}, 1},
-        TOptionMapCase{"PlayDelay", 61, {false, 60}, 60}),
+    ::testing::Values(TOptionMapCase{"SmartInsertionPt", 1, {true, 0}, 1},
+                      TOptionMapCase{"SmartInsertionPt", 7, {true, 0}, 1},
+                      TOptionMapCase{"UndoLevels", 16, {false, 16}, 16},
+                      // Hand-edited settings out of range come into range, so OK is never refused.
+                      TOptionMapCase{"UndoLevels", 5000, {false, 100}, 100},
+                      TOptionMapCase{"UndoLevels", -3, {false, 2}, 2},
+                      TOptionMapCase{"EditorTopMargin", 0, {false, 1}, 1},
+                      TOptionMapCase{"ExitWarnThreshold", 999, {false, 999}, 999},
+                      // Auto save: 0 is off, shown as 15 behind the unchecked box.
+                      TOptionMapCase{"AutoSaveMinutes", 0, {false, 15}, 0},
+                      TOptionMapCase{"AutoSaveMinutes", 30, {true, 30}, 30},
+                      TOptionMapCase{"AutoSaveMinutes", 500, {true, 90}, 90},
+                      // Backups: the queue size + 1 when on.
+                      TOptionMapCase{"SaveBackups", 0, {false, 0}, 0},
+                      TOptionMapCase{"SaveBackups", 1, {true, 0}, 1},
+                      TOptionMapCase{"SaveBackups", 6, {true, 5}, 6},
+                      TOptionMapCase{"SaveBackups", 1000, {true, 99}, 100},
+                      // Anchor sizes in tenths.
+                      TOptionMapCase{"UserObjAnchorSize", 10, {false, 1.0}, 10},
+                      TOptionMapCase{"UserObjAnchorSize", 0, {false, 0.1}, 1},
+                      TOptionMapCase{"XAnchorSize", 0, {false, 1.0}, 0},
+                      TOptionMapCase{"XAnchorSize", 25, {true, 2.5}, 25},
+                      TOptionMapCase{"XAnchorSize", 99, {true, 5.0}, 50},
+                      TOptionMapCase{"SMFExportHdrInfo", 2, {false, 2}, 2},
+                      TOptionMapCase{"SMFExportHdrInfo", 9, {false, 2}, 2},
+                      TOptionMapCase{"MidiPortUsage", 1, {false, 1}, 1},
+                      TOptionMapCase{"PlayDelay", 61, {false, 60}, 60}),
     [](const ::testing::TestParamInfo<TOptionMapCase>& info) {
       return std::string(info.param.key) + "_" + std::to_string(info.index);
     });

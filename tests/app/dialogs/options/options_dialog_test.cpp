@@ -21,13 +21,13 @@ namespace kvt {
 namespace {
 
 TOptionValues DefaultOptionValues() {
-  return {{"RtMouseSetsInsPt", 1}, {"SmartInsertionPt", 1}, {"SmartPropertiesInsert", 0},
-          {"MidiInIgnoreTrans", 1}, {"AutoUpgradeCheck", 1}, {"ChasePlayingNotes", 1},
-          {"UndoLevels", 16},       {"XAnchorSize", 0},      {"UserObjAnchorSize", 10},
-          {"EditorTopMargin", 5},   {"EditorBtmMargin", 12}, {"SaveBackups", 1},
-          {"AutoSaveMinutes", 15},  {"ExitWarnThreshold", 2}, {"SMFExportTrkSigs", 0},
+  return {{"RtMouseSetsInsPt", 1},  {"SmartInsertionPt", 1},   {"SmartPropertiesInsert", 0},
+          {"MidiInIgnoreTrans", 1}, {"AutoUpgradeCheck", 1},   {"ChasePlayingNotes", 1},
+          {"UndoLevels", 16},       {"XAnchorSize", 0},        {"UserObjAnchorSize", 10},
+          {"EditorTopMargin", 5},   {"EditorBtmMargin", 12},   {"SaveBackups", 1},
+          {"AutoSaveMinutes", 15},  {"ExitWarnThreshold", 2},  {"SMFExportTrkSigs", 0},
           {"SMFExportHdrInfo", 1},  {"ExportToMidiFolder", 0}, {"UseImportWizOnOpen", 1},
-          {"PlayDelay", 1},         {"PlayFromCaret", 1},    {"PlayLeadInMeasures", 1},
+          {"PlayDelay", 1},         {"PlayFromCaret", 1},      {"PlayLeadInMeasures", 1},
           {"MidiPortUsage", 2},     {"PlayAddedNotes", 1}};
 }
 
@@ -140,7 +140,8 @@ TEST(OptionsDialogTest, MidiPageStoresThePlayChoiceAndReopensThePortsWithTheDevi
   test::WhenModal<TOptionsDialog>([](TOptionsDialog& dialog) {
     auto* available =
         static_cast<QListWidget*>(PageControl(dialog, kMidiPage, TMidiOptionsDlg::kAvailableId));
-    auto* use = static_cast<QPushButton*>(dialog.GetPage(kMidiPage)->Control(TMidiOptionsDlg::kUseId));
+    auto* use =
+        static_cast<QPushButton*>(dialog.GetPage(kMidiPage)->Control(TMidiOptionsDlg::kUseId));
     ASSERT_EQ(available->count(), 1);
     EXPECT_FALSE(use->isEnabled());
     available->setCurrentRow(0);
@@ -174,7 +175,8 @@ TEST(OptionsDialogTest, NoDeviceAndNoChangeLeaveThePortsAlone) {
   TOptionsRequest none;
   none.values = DefaultOptionValues();
   test::WhenModal<TOptionsDialog>([](TOptionsDialog& dialog) {
-    auto* used = static_cast<QListWidget*>(PageControl(dialog, kMidiPage, TMidiOptionsDlg::kUsedId));
+    auto* used =
+        static_cast<QListWidget*>(PageControl(dialog, kMidiPage, TMidiOptionsDlg::kUsedId));
     EXPECT_EQ(used->count(), 0);
     dialog.PressOk();
   });
@@ -197,7 +199,8 @@ TEST(OptionsDialogTest, PageMaskDisablesPages) {
 TEST(OptionsDialogTest, ColorPageChangesTheTableAndRestoresDefaults) {
   TOptionsRequest request;
   request.values = DefaultOptionValues();
-  for (int i = 0; i < kColorTableSize; ++i) request.colors[i] = TStaffColorHandles::GetDefaultColor(i);
+  for (int i = 0; i < kColorTableSize; ++i)
+    request.colors[i] = TStaffColorHandles::GetDefaultColor(i);
   request.colors[5] = 0x123456;
   int asked = 0;
   request.chooseColor = [&asked](QWidget*, uint32_t& color) {
@@ -206,7 +209,8 @@ TEST(OptionsDialogTest, ColorPageChangesTheTableAndRestoresDefaults) {
     return true;
   };
   test::WhenModal<TOptionsDialog>([](TOptionsDialog& dialog) {
-    auto* list = static_cast<QListWidget*>(PageControl(dialog, kColorPage, TColorOptionsDlg::kListId));
+    auto* list =
+        static_cast<QListWidget*>(PageControl(dialog, kColorPage, TColorOptionsDlg::kListId));
     ASSERT_EQ(list->count(), kColorTableSize);
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("Editor Background"));
     QTest::mouseClick(dialog.GetPage(kColorPage)->Control(TColorOptionsDlg::kDefaultsId),

@@ -13,8 +13,8 @@ TEST(MarginFormTest, ShowsAndStoresInEitherUnit) {
     double inches;
     int unit;
     double shown;
-  } cases[] = {{1.0, kMarginCentimetres, 2.54},  {0.5, kMarginCentimetres, 1.27},
-               {1.0, kMarginInches, 1.0},        {0.333, kMarginInches, 0.33},
+  } cases[] = {{1.0, kMarginCentimetres, 2.54},   {0.5, kMarginCentimetres, 1.27},
+               {1.0, kMarginInches, 1.0},         {0.333, kMarginInches, 0.33},
                {0.333, kMarginCentimetres, 0.85}, {0.0, kMarginCentimetres, 0.0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ShowMargin(c.inches, c.unit), c.shown) << c.inches;
   // Typed centimetres turn into exact inches: 2.54 cm is one inch.

@@ -30,7 +30,8 @@ TEditRealNumber* MarginField(TKVTPageSetupDlg& dialog, int i) {
 }
 
 void ChooseUnit(TKVTPageSetupDlg& dialog, int unit) {
-  auto* list = static_cast<TKRVComboBox*>(TabControl(dialog, kMarginsTab, TPageSetupMarginsTab::kUnitId));
+  auto* list =
+      static_cast<TKRVComboBox*>(TabControl(dialog, kMarginsTab, TPageSetupMarginsTab::kUnitId));
   list->setCurrentIndex(unit);
   emit list->activated(unit);
 }
@@ -86,9 +87,10 @@ TEST(PageSetupDialogTest, OptionsTabWritesTheScoreAndCancelNothing) {
   TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
   const TPageSetupForm before = form;
   test::WhenModal<TKVTPageSetupDlg>([](TKVTPageSetupDlg& dialog) {
-    EXPECT_EQ(static_cast<TEditNumber*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kFirstPageId))
-                  ->GetValue(),
-              3);
+    EXPECT_EQ(
+        static_cast<TEditNumber*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kFirstPageId))
+            ->GetValue(),
+        3);
     static_cast<QCheckBox*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kNumberingId))
         ->setChecked(false);
     static_cast<TKRVComboBox*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kBarNumbersId))

@@ -46,7 +46,8 @@ TEST(StaffRulesTest, NameMustBeGivenAndUnique) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(CheckStaffName(*score, c.index, c.name), c.problem) << c.index;
-  EXPECT_STREQ(StaffNameMessage(TStaffNameProblem::kEmpty), "Please specify a name for this staff.");
+  EXPECT_STREQ(StaffNameMessage(TStaffNameProblem::kEmpty),
+               "Please specify a name for this staff.");
 }
 
 TEST(StaffRulesTest, VerticalSizeMustReachTheLines) {
