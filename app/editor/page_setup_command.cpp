@@ -25,6 +25,7 @@ bool RunPageSetup(TScoreEdit& view) {
   const bool pushed = view.SaveUndoState(kUndoScore, kCmdPageSetupDialog);
   form.WriteTo(score, before);
   if (pushed) view.EndUndoState();
+  if (form.visible != before.visible) view.RebuildView(nullptr);
   view.Reformat();
   return true;
 }

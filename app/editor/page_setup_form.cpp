@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 
 namespace kvt {
 
@@ -22,6 +23,12 @@ TPageSetupForm TPageSetupForm::From(const TMusicScore& score, int unit) {
   form.margins.inches = {m.top, m.left, m.right, m.bottom};
   form.margins.mirror = m.mirror;
   form.margins.SetUnit(unit);
+  form.allowLayering = score.GetAllowLayering();
+  for (int i = 0; i < score.GetStaffCount(); ++i) {
+    form.visible.push_back(score.IsStaffIncluded(i));
+    form.staffNames.emplace_back(score.GetStaff(i)->GetName());
+    form.staffGroups.emplace_back(score.GetStaff(i)->GetGroup());
+  }
   return form;
 }
 
@@ -45,6 +52,14 @@ bool TPageSetupForm::WriteTo(TMusicScore& score, const TPageSetupForm& before) c
   take(staffLabels, before.staffLabels, [&](int v) { score.SetStaffLabels(v); });
   take(barNumbers, before.barNumbers, [&](int v) { score.SetBarNumbers(v); });
   take(startingBar, before.startingBar, [&](int v) { score.SetStartingBar(v); });
+  take(allowLayering, before.allowLayering, [&](bool v) { score.SetAllowLayering(v); });
+  // No staff shown keeps the view as it was.
+  const bool anyVisible = std::find(visible.begin(), visible.end(), true) != visible.end();
+  if (anyVisible && visible != before.visible &&
+      static_cast<int>(visible.size()) == score.GetStaffCount()) {
+    for (int i = 0; i < score.GetStaffCount(); ++i) score.SetStaffIncluded(i, visible[i]);
+    changed = true;
+  }
   if (margins.inches != before.margins.inches || margins.mirror != before.margins.mirror) {
     TPageMargins m = score.GetMargins();
     float* fields[kMarginCount] = {&m.top, &m.left, &m.right, &m.bottom};

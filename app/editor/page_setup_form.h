@@ -1,8 +1,12 @@
 #pragma once
-// What the page setup dialog edits of a score: the page options and the margins. From() takes
+// What the page setup dialog edits of a score: the page options, the margins, whether layering
+// is allowed and which staves the view shows. From() takes
 // them from the score as the dialog shows them (each brought into its field's range); WriteTo()
 // writes back only what differs from the form the dialog started with, so a value out of the
 // fields' range that another program wrote survives an OK that did not touch it. No Qt.
+
+#include <string>
+#include <vector>
 
 #include "app/editor/margin_form.h"
 
@@ -25,6 +29,10 @@ struct TPageSetupForm {
   int barNumbers = 0;   // None, Plain, Circled, Boxed
   int startingBar = 0;  // 0..1000
   TMarginForm margins;
+  bool allowLayering = false;
+  std::vector<bool> visible;               // per score staff: shown in the view
+  std::vector<std::u16string> staffNames;  // for the lists, not written back
+  std::vector<std::u16string> staffGroups;
 
   // unit: the program's "PrintMarginUnits".
   static TPageSetupForm From(const TMusicScore& score, int unit);

@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialogs/staff/staff_rules.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
 #include "tools/edit_real_number.h"
@@ -63,6 +65,87 @@ constexpr const char* kMarginTexts[kMarginCount] = {
     "&Top of Page:", "&Inside Edge:", "&Outside Edge:", "&Bottom of Page:"};
 
 }  // namespace
+
+TPageSetupContentsTab::TPageSetupContentsTab(TKVPropertyDialog* dialog, TPageSetupForm& form)
+    : TKVTPropertyPage(dialog, kPageId), form(form), groups(MuteGroupNames(form.staffGroups)) {}
+
+void TPageSetupContentsTab::CreateControls(QWidget& window) {
+  auto* layout = new QVBoxLayout(&window);
+  const struct {
+    int32_t id;
+    const char* text;
+  } lists[] = {{kGroupsId, "&Groups:"}, {kPartsId, "&Visible Parts:"}};
+  for (const auto& l : lists) {
+    auto* label = new QLabel(QString::fromUtf8(l.text), &window);
+    auto* list = new QListWidget(&window);
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    label->setBuddy(list);
+    SetControlId(list, l.id);
+    layout->addWidget(label);
+    layout->addWidget(list);
+  }
+  auto* layering = new QCheckBox(QStringLiteral("&Allow Layering"), &window);
+  SetControlId(layering, kLayeringId);
+  layout->addWidget(layering);
+  auto* groupList = static_cast<QListWidget*>(Control(kGroupsId));
+  auto* parts = static_cast<QListWidget*>(Control(kPartsId));
+  for (const std::u16string& group : groups) groupList->addItem(QString::fromStdU16String(group));
+  for (const std::u16string& name : form.staffNames)
+    parts->addItem(QString::fromStdU16String(name));
+  QObject::connect(groupList, &QListWidget::itemSelectionChanged, &window,
+                   [this] { GroupsChanged(); });
+  QObject::connect(parts, &QListWidget::itemSelectionChanged, &window, [this] {
+    if (!updating) ShowGroups();
+  });
+}
+
+std::vector<bool> TPageSetupContentsTab::SelectedParts() const {
+  std::vector<bool> selected;
+  auto* parts = static_cast<QListWidget*>(Control(kPartsId));
+  for (int i = 0; parts && i < parts->count(); ++i) selected.push_back(parts->item(i)->isSelected());
+  return selected;
+}
+
+void TPageSetupContentsTab::ShowGroups() {
+  groupStates = MuteGroupStates(groups, form.staffGroups, SelectedParts());
+  auto* groupList = static_cast<QListWidget*>(Control(kGroupsId));
+  updating = true;
+  for (int g = 0; g < groupList->count(); ++g) groupList->item(g)->setSelected(groupStates[g]);
+  updating = false;
+}
+
+void TPageSetupContentsTab::GroupsChanged() {
+  if (updating) return;
+  auto* groupList = static_cast<QListWidget*>(Control(kGroupsId));
+  auto* parts = static_cast<QListWidget*>(Control(kPartsId));
+  std::vector<bool> selected = SelectedParts();
+  for (int g = 0; g < groupList->count(); ++g) {
+    const bool on = groupList->item(g)->isSelected();
+    if (on == groupStates[g]) continue;
+    MuteGroup(groups[g], form.staffGroups, selected, on);
+  }
+  updating = true;
+  for (int i = 0; i < parts->count(); ++i) parts->item(i)->setSelected(selected[i]);
+  updating = false;
+  ShowGroups();
+}
+
+void TPageSetupContentsTab::TransferData(TTransferDirection direction) {
+  if (!HasWindow()) return;
+  auto* layering = qobject_cast<QCheckBox*>(Control(kLayeringId));
+  auto* parts = static_cast<QListWidget*>(Control(kPartsId));
+  if (direction == TTransferDirection::SetData) {
+    layering->setChecked(form.allowLayering);
+    updating = true;
+    for (int i = 0; i < parts->count() && i < static_cast<int>(form.visible.size()); ++i)
+      parts->item(i)->setSelected(form.visible[i]);
+    updating = false;
+    ShowGroups();
+    return;
+  }
+  form.allowLayering = layering->isChecked();
+  form.visible = SelectedParts();
+}
 
 void TPageSetupOptsTab::CreateControls(QWidget& window) {
   auto* layout = new QVBoxLayout(&window);
@@ -174,7 +257,9 @@ TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form)
     BindCommand(button, b.id);
     x += 88;
   }
+  contents = std::make_unique<TPageSetupContentsTab>(this, form);
   options = std::make_unique<TPageSetupOptsTab>(this, form);
+  AddPage("Contents", contents.get());
   margins = std::make_unique<TPageSetupMarginsTab>(this, form);
   AddPage("Options", options.get());
   AddPage("Margins", margins.get());

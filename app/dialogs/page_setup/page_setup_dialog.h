@@ -1,5 +1,6 @@
 #pragma once
-// The page setup dialog ("Page Setup", 566): the tabs "Options" (567: page numbering, title
+// The page setup dialog ("Page Setup", 566): the tabs "Contents" (598: visible staves and
+// layering), "Options" (567: page numbering, title
 // page, spacing, justification, separator marks, staff labels, measure numbers and start) and
 // "Margins" (568: four margins, mirror margins and the unit they are shown in). The dialog edits
 // a copy of the form; EditPageSetup hands it back only on OK.
@@ -7,6 +8,8 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/dialogs/base/app_property_dialog.h"
 #include "app/dialogs/base/app_property_page.h"
@@ -16,6 +19,32 @@ namespace kvt {
 
 class TEditRealNumber;
 class TKRVComboBox;
+
+// "Contents" (598): the staff groups and the visible parts, each a multiple selection kept in
+// step (a group is selected exactly when all its staves are), and "Allow Layering".
+class TPageSetupContentsTab : public TKVTPropertyPage {
+public:
+  static constexpr int32_t kPageId = 598;
+  static constexpr int32_t kGroupsId = 101;
+  static constexpr int32_t kPartsId = 102;
+  static constexpr int32_t kLayeringId = 103;
+
+  TPageSetupContentsTab(TKVPropertyDialog* dialog, TPageSetupForm& form);
+  void TransferData(TTransferDirection direction) override;
+
+protected:
+  void CreateControls(QWidget& window) override;
+
+private:
+  std::vector<bool> SelectedParts() const;
+  void ShowGroups();
+  void GroupsChanged();
+
+  TPageSetupForm& form;
+  std::vector<std::u16string> groups;
+  std::vector<bool> groupStates;
+  bool updating = false;
+};
 
 class TPageSetupOptsTab : public TKVTPropertyPage {
 public:
@@ -72,6 +101,7 @@ public:
   ~TKVTPageSetupDlg() override;
 
 private:
+  std::unique_ptr<TPageSetupContentsTab> contents;
   std::unique_ptr<TPageSetupOptsTab> options;
   std::unique_ptr<TPageSetupMarginsTab> margins;
 };

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QCheckBox>
+#include <QListWidget>
 #include <QTest>
 
 #include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 #include "tests/tools/when_modal.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
@@ -16,8 +20,9 @@
 namespace kvt {
 namespace {
 
-constexpr int kOptionsTab = 0;
-constexpr int kMarginsTab = 1;
+constexpr int kContentsTab = 0;
+constexpr int kOptionsTab = 1;
+constexpr int kMarginsTab = 2;
 
 QWidget* TabControl(TKVTPageSetupDlg& dialog, int tab, int32_t id) {
   dialog.SelectPage(tab);
@@ -117,6 +122,44 @@ TEST(PageSetupDialogTest, OptionsTabWritesTheScoreAndCancelNothing) {
   });
   EXPECT_FALSE(EditPageSetup(nullptr, untouched));
   EXPECT_EQ(untouched, copy);
+}
+
+TEST(PageSetupDialogTest, ContentsKeepGroupsAndPartsInStep) {
+  TMusicScore score;
+  const std::pair<const char16_t*, const char16_t*> staves[] = {
+      {u"Vln", u"Strings"}, {u"Fl", u"Winds"}, {u"Vc", u"Strings"}};
+  for (const auto& [name, group] : staves) {
+    auto staff = std::make_unique<TMusicStaff>();
+    staff->SetName(name);
+    staff->SetGroup(group);
+    score.AddStaff(std::move(staff));
+    score.SetStaffIncluded(score.GetLastIndex(), true);
+  }
+  score.SetAllowLayering(false);
+  TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+  const TPageSetupForm before = form;
+  test::WhenModal<TKVTPageSetupDlg>([](TKVTPageSetupDlg& dialog) {
+    auto* groups = static_cast<QListWidget*>(
+        TabControl(dialog, kContentsTab, TPageSetupContentsTab::kGroupsId));
+    auto* parts =
+        static_cast<QListWidget*>(dialog.GetPage(kContentsTab)->Control(TPageSetupContentsTab::kPartsId));
+    ASSERT_EQ(groups->count(), 2);
+    EXPECT_TRUE(groups->item(0)->isSelected());
+    parts->item(2)->setSelected(false);  // one staff of a group deselects the group
+    EXPECT_FALSE(groups->item(0)->isSelected());
+    groups->item(1)->setSelected(false);  // the winds go
+    EXPECT_FALSE(parts->item(1)->isSelected());
+    static_cast<QCheckBox*>(
+        dialog.GetPage(kContentsTab)->Control(TPageSetupContentsTab::kLayeringId))
+        ->setChecked(true);
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(EditPageSetup(nullptr, form));
+  ASSERT_TRUE(form.WriteTo(score, before));
+  EXPECT_TRUE(score.IsStaffIncluded(0));
+  EXPECT_FALSE(score.IsStaffIncluded(1));
+  EXPECT_FALSE(score.IsStaffIncluded(2));
+  EXPECT_TRUE(score.GetAllowLayering());
 }
 
 }  // namespace
