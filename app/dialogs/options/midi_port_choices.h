@@ -1,6 +1,7 @@
 #pragma once
 // TMidiPortChoices: what the options dialog needs of the program's MIDI manager: the output
-// devices there are, those play back uses, and closing and reopening the ports around a change.
+// devices there are, those play back uses, closing and reopening the ports around a change,
+// and the input device with its echo.
 // TNullMidiPortChoices has no device, as a machine without sound hardware; an empty device list
 // is normal, not an error.
 //
@@ -12,6 +13,15 @@
 
 namespace kvt {
 
+// What the Record page chooses: the input device and whether (and where) input is echoed.
+struct TMidiInputChoice {
+  std::string input;       // empty: none
+  bool echo = false;
+  std::string echoDevice;  // an output device
+  int echoChannel = -1;    // -1 the original channel, else 0..15
+  bool operator==(const TMidiInputChoice&) const = default;
+};
+
 class TMidiPortChoices {
 public:
   virtual ~TMidiPortChoices() = default;
@@ -22,6 +32,11 @@ public:
   virtual void ClosePorts() = 0;
   // Makes `used` the devices play back uses, stores them in the settings and opens the ports.
   virtual void ReopenPorts(const std::vector<std::string>& used) = 0;
+  // The input devices by name, and the input settings now.
+  virtual std::vector<std::string> InputDevices() const = 0;
+  virtual TMidiInputChoice Input() const = 0;
+  // Clears the input settings, takes the choice (echo only when on) and stores it.
+  virtual void SetInput(const TMidiInputChoice& choice) = 0;
 };
 
 class TNullMidiPortChoices final : public TMidiPortChoices {
@@ -30,6 +45,9 @@ public:
   std::vector<std::string> UsedOutputs() const override { return {}; }
   void ClosePorts() override {}
   void ReopenPorts(const std::vector<std::string>&) override {}
+  std::vector<std::string> InputDevices() const override { return {}; }
+  TMidiInputChoice Input() const override { return {}; }
+  void SetInput(const TMidiInputChoice&) override {}
 };
 
 }  // namespace kvt

@@ -45,6 +45,13 @@ constexpr TOptionField kMidiFields[] = {
     {104, 0, "PlayAddedNotes", F::kCheck, 0, 1, 0, "Play notes on &entry"},
 };
 
+constexpr const char* kRecImportChoices[] = {"New window", "'Record' group", "Buffer only"};
+
+constexpr TOptionField kRecordFields[] = {
+    {109, 0, "RecImportAction", F::kChoice, 0, 2, 0, "After recording, import staff into:", "",
+     kRecImportChoices},
+};
+
 constexpr const char* kPersistentTools[kPersistentToolCount] = {
     "Accidental", "Articulation", "Augmentation Dot", "Color",      "Notehead",
     "Slur",       "Tie",          "Stem Direction",   "Grace Note", "Crescendo/Diminuendo"};
@@ -92,6 +99,7 @@ int32_t StoreOption(const TOptionField& f, const TOptionShown& shown) {
 std::span<const TOptionField> EditorOptionFields() { return kEditorFields; }
 std::span<const TOptionField> FileOptionFields() { return kFileFields; }
 std::span<const TOptionField> MidiOptionFields() { return kMidiFields; }
+std::span<const TOptionField> RecordOptionFields() { return kRecordFields; }
 
 int ShowPlayChoice(int32_t playFromCaret, int32_t leadInMeasures) {
   if (playFromCaret == 0) return 0;

@@ -52,6 +52,7 @@ int32_t StoreOption(const TOptionField& field, const TOptionShown& shown);
 std::span<const TOptionField> EditorOptionFields();
 std::span<const TOptionField> FileOptionFields();
 std::span<const TOptionField> MidiOptionFields();
+std::span<const TOptionField> RecordOptionFields();
 
 // The Midi page's "Play:" list: 0 from the beginning, 1 from the insertion point, 2 from the
 // current measure, 3..5 from 1..3 measures back.

@@ -209,6 +209,9 @@ TOptionsDialog::TOptionsDialog(QWidget* parent, TOptionsRequest& request)
   }
   midi = std::make_unique<TMidiOptionsDlg>(this, values, request.ports ? *request.ports : noPorts);
   AddPage("Midi", midi.get(), (mask & kOptionsMidiPage) != 0);
+  record = std::make_unique<TRecordOptionsDlg>(this, values,
+                                               request.ports ? *request.ports : noPorts);
+  AddPage("Record", record.get(), (mask & kOptionsRecordPage) != 0);
   folders = std::make_unique<TFoldersOptionsDlg>(this, request.folders, request.storeFolder);
   AddPage("Folders", folders.get(), (mask & kOptionsFoldersPage) != 0);
 }
@@ -221,6 +224,7 @@ uint32_t TOptionsDialog::ChangedPages() const {
   if (editor->IsChanged()) pages |= kOptionsEditorPage;
   if (file->IsChanged()) pages |= kOptionsFilePage;
   if (midi->IsChanged() || midi->PortsChanged()) pages |= kOptionsMidiPage;
+  if (record->IsChanged() || record->InputChanged()) pages |= kOptionsRecordPage;
   return pages;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The program options dialog ("Options", 569): the pages Color, Editor, File, Import, Midi and Folders, each
+// The program options dialog ("Options", 569): the pages Color, Editor, File, Import, Midi, Record and Folders, each
 // enabled by its bit of the page mask. The dialog edits a copy of the options by settings key;
 // RunOptionsDialog hands back the changed copy only on OK, with the pages whose options changed,
 // so the caller stores and announces only what changed. The Midi page closes the MIDI ports
@@ -19,6 +19,7 @@
 #include "app/dialogs/options/folders_options_page.h"
 #include "app/dialogs/options/midi_port_choices.h"
 #include "app/dialogs/options/option_table_page.h"
+#include "app/dialogs/options/record_options_page.h"
 
 class QListWidget;
 class QPushButton;
@@ -111,6 +112,7 @@ private:
   std::unique_ptr<TOptionTablePage> file;
   std::unique_ptr<TImportOptionsDlg> import;
   std::unique_ptr<TMidiOptionsDlg> midi;
+  std::unique_ptr<TRecordOptionsDlg> record;
   std::unique_ptr<TFoldersOptionsDlg> folders;
 };
 

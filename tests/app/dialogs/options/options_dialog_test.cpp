@@ -41,7 +41,14 @@ public:
     calls += "reopen;";
     used = now;
   }
+  std::vector<std::string> InputDevices() const override { return {"In 1", "In 2"}; }
+  TMidiInputChoice Input() const override { return input; }
+  void SetInput(const TMidiInputChoice& choice) override {
+    calls += "input;";
+    input = choice;
+  }
   std::vector<std::string> used{"Synth"};
+  TMidiInputChoice input{"In 2", false, "", -1};
   std::string calls;
 };
 
@@ -54,6 +61,7 @@ constexpr int kColorPage = 0;
 constexpr int kEditorPage = 1;
 constexpr int kFilePage = 2;
 constexpr int kMidiPage = 3;  // without a settings store there is no Import page
+constexpr int kRecordPage = 4;
 
 TEST(OptionsDialogTest, OkHandsBackTheChangedOptionsAndPages) {
   TOptionsRequest request;
@@ -225,6 +233,31 @@ TEST(OptionsDialogTest, ColorPageChangesTheTableAndRestoresDefaults) {
   EXPECT_EQ(request.colors[2], 0x00FF00u);
   EXPECT_EQ(request.colors[5], TStaffColorHandles::GetDefaultColor(5));
   EXPECT_EQ(request.changedPages, kOptionsColorPage);
+}
+
+TEST(OptionsDialogTest, RecordPageSetsTheInputEchoAndImport) {
+  TOptionsRequest request;
+  request.values = DefaultOptionValues();
+  request.values["RecImportAction"] = 0;
+  TFakeMidiPorts ports;
+  request.ports = &ports;
+  test::WhenModal<TOptionsDialog>([](TOptionsDialog& dialog) {
+    auto* input = static_cast<TKRVComboBox*>(
+        PageControl(dialog, kRecordPage, TRecordOptionsDlg::kInputId));
+    EXPECT_EQ(input->currentIndex(), 1);
+    TKVPropertyPage* page = dialog.GetPage(kRecordPage);
+    static_cast<QCheckBox*>(page->Control(TRecordOptionsDlg::kEchoId))->setChecked(true);
+    static_cast<TKRVComboBox*>(page->Control(TRecordOptionsDlg::kEchoDeviceId))->setCurrentIndex(1);
+    static_cast<TKRVComboBox*>(page->Control(TRecordOptionsDlg::kEchoChannelId))
+        ->setCurrentIndex(16);  // Channel 16
+    static_cast<TKRVComboBox*>(page->Control(109))->setCurrentIndex(2);  // Buffer only
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(RunOptionsDialog(nullptr, request));
+  EXPECT_EQ(ports.calls, "input;");
+  EXPECT_EQ(ports.input, (TMidiInputChoice{"In 2", true, "Port A", 15}));
+  EXPECT_EQ(request.values["RecImportAction"], 2);
+  EXPECT_EQ(request.changedPages, kOptionsRecordPage);
 }
 
 }  // namespace
