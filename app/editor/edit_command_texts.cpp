@@ -35,6 +35,8 @@ constexpr TCommandText kTexts[] = {
     {51, "Pr&operties...\tAlt+Enter"},
     {53, "&Viewer Mode\tF11"},
     {62, "&Layer with Next"},
+    {63, "&Layering Tool..."},
+    {64, "&Mute List...\tM"},
     {65, "Automatic &Beam"},
     {66, "&Transpose Staff..."},
     {67, "&Force Accidentals"},

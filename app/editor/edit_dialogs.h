@@ -19,12 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "app/editor/page_setup_form.h"
 #include "notation/items/notated_item.h"
 
 class QWidget;
 
 namespace kvt {
 
+class TMusicScore;
 class TMusicStaff;
 
 // The dialogs of the editing commands.
@@ -41,6 +43,9 @@ enum class TEditDialog : int {
   kUserTool,         // 17, 18
   kUserObject,       // 166, 168
   kSelectorMenu,     // the staff menu of a selector insert
+  kPageSetup,        // 208
+  kLayeringTool,     // 63
+  kMuteList,         // 64
 };
 
 // "Goto Measure": the bar range the box accepts, the bar shown (in/out) and "Make Selection".
@@ -114,9 +119,22 @@ public:
   // The notation property dialog on the staff's items first..last (inserted by a selector).
   // It may change them; the caller's undo entry covers them.
   virtual bool EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) = 0;
+  // "Page Setup" on the score's page settings.
+  virtual bool PageSetup(QWidget* parent, TPageSetupForm& form) = 0;
+  // "Staff Properties" on a copy of the score's staff `index`; the copy takes the changes.
+  virtual bool StaffProperties(QWidget* parent, const TMusicScore& score, TMusicStaff& copy,
+                               int index) = 0;
+  // "Move Staff": index in, the chosen position out.
+  virtual bool MoveStaff(QWidget* parent, const TMusicScore& score, int& index) = 0;
+  // The layering tool on the shown staves: links[i] set layers staff i with staff i+1.
+  virtual bool LayeringTool(QWidget* parent, const std::vector<std::u16string>& names,
+                            std::vector<bool>& links, int active) = 0;
+  // The mute list: one muted flag per staff of the score.
+  virtual bool MuteList(QWidget* parent, const TMusicScore& score, std::vector<bool>& muted) = 0;
 
   // What the dialogs remember between uses.
   TTransposeChoice lastTranspose;
+  int marginUnit = kMarginInches;  // the unit the Margins tab shows
   TInsertTemplates templates;
 };
 
@@ -132,6 +150,14 @@ public:
   }
   bool EditNewItem(QWidget*, TNotatedItem&, int) override { return false; }
   bool EditItems(QWidget*, TMusicStaff&, int, int) override { return false; }
+  bool PageSetup(QWidget*, TPageSetupForm&) override { return false; }
+  bool StaffProperties(QWidget*, const TMusicScore&, TMusicStaff&, int) override { return false; }
+  bool MoveStaff(QWidget*, const TMusicScore&, int&) override { return false; }
+  bool LayeringTool(QWidget*, const std::vector<std::u16string>&, std::vector<bool>&,
+                    int) override {
+    return false;
+  }
+  bool MuteList(QWidget*, const TMusicScore&, std::vector<bool>&) override { return false; }
 };
 
 }  // namespace kvt

@@ -20,15 +20,14 @@ struct TPendingCommand {
 };
 
 const TPendingCommand kPendingCommands[] = {
-    {17, TEditDialog::kUserTool, false},          // "&User Tool..."
-    {18, TEditDialog::kUserTool, false},          // "R&epeat Last User Tool"
-    {26, TEditDialog::kFind, false},              // "&Find..."
-    {27, TEditDialog::kFind, false},              // "Find &Next..."
-    {28, TEditDialog::kFind, false},              // "Find Pre&vious..."
-    {37, TEditDialog::kLyrics, false},            // "&Lyrics..."
-    {160, TEditDialog::kItemProperties, true},    // "Fi&ltered Properties..."
-    {168, TEditDialog::kUserObject, true},        // "Ob&ject..." (edit)
-    {219, TEditDialog::kStaffProperties, false},  // "Staff &Properties..."
+    {17, TEditDialog::kUserTool, false},        // "&User Tool..."
+    {18, TEditDialog::kUserTool, false},        // "R&epeat Last User Tool"
+    {26, TEditDialog::kFind, false},            // "&Find..."
+    {27, TEditDialog::kFind, false},            // "Find &Next..."
+    {28, TEditDialog::kFind, false},            // "Find Pre&vious..."
+    {37, TEditDialog::kLyrics, false},          // "&Lyrics..."
+    {160, TEditDialog::kItemProperties, true},  // "Fi&ltered Properties..."
+    {168, TEditDialog::kUserObject, true},      // "Ob&ject..." (edit)
 };
 
 }  // namespace

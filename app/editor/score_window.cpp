@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "app/editor/page_setup_command.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/score_window_host.h"
@@ -178,6 +179,9 @@ bool TScoreWindow::Execute(int command) {
     case kCmdRefreshScore: RefreshScore(); break;
     case kCmdPrint: Print(); break;
     case kCmdPrintPreview: PrintPreview(); break;
+    case kCmdPageSetup:
+      if (RunPageSetup(*view)) document->SetModified(false);
+      break;
     default: document->Play(command); break;
   }
   return true;
@@ -199,8 +203,11 @@ bool TScoreWindow::Enable(TCommandEnabler& enabler) {
     case kCmdRefreshScore: enabler.Enable(view->CanEdit()); return true;
     case kCmdExport: enabler.Enable(true); return true;
     case kCmdImportRecording: enabler.Enable(!anyPlaying); return true;
-    // Their dialogs are not part of the program yet.
     case kCmdPageSetup:
+      enabler.Enable(view->CanEdit() &&
+                     view->Host().Dialogs().IsAvailable(TEditDialog::kPageSetup));
+      return true;
+    // Its dialog is not part of the program yet.
     case kCmdInfo: enabler.Enable(false); return true;
     case kCmdPlay:
       enabler.SetCheck(anyPlaying && !recording ? kChecked : kUnchecked);

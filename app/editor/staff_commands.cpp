@@ -101,6 +101,13 @@ bool MoveStaff(TScoreEdit& view, int direction) {
     view.Host().Beep();
     return false;
   }
+  return MoveStaffTo(view, from, to);
+}
+
+bool MoveStaffTo(TScoreEdit& view, int from, int to) {
+  TMusicScore& score = view.Score();
+  const int count = score.GetStaffCount();
+  if (from < 0 || from >= count || to < 0 || to >= count || from == to) return false;
   if (!view.SaveUndoState(kUndoStaffMove, kCmdMoveStaff, to)) return false;
   score.InsertStaff(score.DetachStaff(from), to);
   view.EndUndoState();
@@ -121,13 +128,6 @@ void RegisterStaffCommands(TScoreEdit& view, TCommandTable& table) {
       kCmdMoveStaffUp, [&view](int32_t) { MoveStaff(view, -1); }, severalStaves);
   table.Register(
       kCmdMoveStaffDown, [&view](int32_t) { MoveStaff(view, 1); }, severalStaves);
-  // The position is asked by the move-staff dialog; until the service offers it, disabled.
-  table.Register(
-      kCmdMoveStaff, [&view](int32_t) { view.Host().Beep(); },
-      [&view](TCommandEnabler& e) {
-        e.Enable(view.CanEdit() && view.Score().GetStaffCount() > 1 &&
-                 view.Host().Dialogs().IsAvailable(TEditDialog::kMoveStaff));
-      });
 
   table.Register(
       kCmdMuteStaff, [&view](int32_t) { Toggle(view, kCmdMuteStaff, 0); },
@@ -164,6 +164,7 @@ void RegisterStaffCommands(TScoreEdit& view, TCommandTable& table) {
   RegisterSelectorInsertCommands(view, table);
   RegisterPropertyCommands(view, table);
   RegisterPendingDialogCommands(view, table);
+  RegisterStaffDialogCommands(view, table);
 }
 
 }  // namespace kvt

@@ -43,6 +43,8 @@ void RegisterSelectorInsertCommands(TScoreEdit& view, TCommandTable& table);
 void RegisterPropertyCommands(TScoreEdit& view, TCommandTable& table);
 // The commands whose dialogs are not built yet: disabled while the service lacks them.
 void RegisterPendingDialogCommands(TScoreEdit& view, TCommandTable& table);
+// Staff Properties, Move Staff, the layering tool and the mute list, through the dialog service.
+void RegisterStaffDialogCommands(TScoreEdit& view, TCommandTable& table);
 
 // The staff commands themselves, for keys that reach them directly (Ctrl+Shift+Page Up/Down).
 // Each answers whether it changed the score.
@@ -50,5 +52,8 @@ bool NewStaff(TScoreEdit& view);
 bool DeleteStaff(TScoreEdit& view);
 // Moves the active staff to the previous (direction -1) or next (+1) shown staff's place.
 bool MoveStaff(TScoreEdit& view, int direction);
+// Moves score staff `from` to index `to` (one undo entry) and makes it active; false when
+// either is outside the score or they are equal.
+bool MoveStaffTo(TScoreEdit& view, int from, int to);
 
 }  // namespace kvt

@@ -26,6 +26,14 @@ int ReadSigned(TKRVStream& s) { return static_cast<int16_t>(s.ReadShort()); }
 void WriteIndex(TKRVStream& s, int value) { s.WriteShort(std::clamp(value, 0, 65535)); }
 void WriteSigned(TKRVStream& s, int value) { s.WriteShort(std::clamp(value, -32768, 32767)); }
 
+// The score properties in the older layout, then PageNumbers and StartingBar at full width: the
+// layout keeps them in 16 bits, and a score may carry larger values that an undo must not cut.
+void WriteWideScoreProperties(TKRVStream& s, const TMusicScore& score) {
+  WriteScoreProperties(s, score, kOlderLayoutCopyVersion);
+  s.WriteLong(score.GetPageNumbers());
+  s.WriteLong(score.GetStartingBar());
+}
+
 TScoreFileHeader CopyHeader(TMusicScore* score) {
   TScoreFileHeader header;
   header.formatVersion = kOlderLayoutCopyVersion;
@@ -150,7 +158,7 @@ bool TScoreUndo::SaveUndoState(int kind, int command, int extra, const TEditorCa
       } else if (command == kCmdStaffProperties) {
         WriteStaffProperties(s, *headStaff, nullptr, kOlderLayoutCopyVersion);
       } else {
-        WriteScoreProperties(s, score, kOlderLayoutCopyVersion);
+        WriteWideScoreProperties(s, score);
       }
       break;
     case kUndoEditorAction:
@@ -468,9 +476,13 @@ bool TScoreUndo::ApplyScore(TKRVStream& read, TKRVStream& write, int staffIndex,
   TMusicScore saved;
   TScoreFileHeader header = CopyHeader(&saved);
   ReadScoreProperties(saved, header, read);
+  const int32_t pageNumbers = read.ReadLong();
+  const int32_t startingBar = read.ReadLong();
   if (read.IsError() || header.dataFaults != 0) return false;
+  saved.SetPageNumbers(pageNumbers);
+  saved.SetStartingBar(startingBar);
   WriteIndex(write, staffIndex);
-  WriteScoreProperties(write, score, kOlderLayoutCopyVersion);
+  WriteWideScoreProperties(write, score);
   return CopyScoreProperties(score, saved);
 }
 

@@ -122,6 +122,8 @@ constexpr TEditMenuRow kStaff[] = {
     {kMenuSeparator},
     {219},
     {220},
+    {64},
+    {63},
     {kMenuSeparator},
     {162},
     {163},

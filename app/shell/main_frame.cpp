@@ -31,6 +31,7 @@
 #include "app/shell/help_topics.h"
 #include "app/shell/mdi_client.h"
 #include "app/shell/open_file.h"
+#include "app/shell/options_commands.h"
 #include "app/shell/score_window_factory.h"
 #include "app/shell/shell_score_window_host.h"
 #include "app/shell/status_bar.h"
@@ -218,6 +219,7 @@ TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
     TScoreEdit* view = ActiveView();
     return view != nullptr ? &view->Host().Insertion() : nullptr;
   });
+  RegisterOptionsCommands(*this);
 }
 
 TTarlowmedeFrame::~TTarlowmedeFrame() {

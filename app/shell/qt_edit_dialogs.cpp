@@ -5,6 +5,9 @@
 #include "app/dialogs/editor/staff_transpose_dialog.h"
 #include "app/dialogs/editor/zoom_dialog.h"
 #include "app/dialogs/properties/ntn_property_dialog.h"
+#include "app/dialogs/page_setup/page_setup_dialog.h"
+#include "app/dialogs/staff/staff_list_dialogs.h"
+#include "app/dialogs/staff/staff_properties_dialog.h"
 #include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
@@ -16,7 +19,9 @@ namespace kvt {
 bool TQtEditDialogs::IsAvailable(TEditDialog dialog) const {
   return dialog == TEditDialog::kGoto || dialog == TEditDialog::kZoom ||
          dialog == TEditDialog::kTranspose || dialog == TEditDialog::kRespellWarning ||
-         dialog == TEditDialog::kItemProperties;
+         dialog == TEditDialog::kItemProperties || dialog == TEditDialog::kPageSetup ||
+         dialog == TEditDialog::kStaffProperties || dialog == TEditDialog::kMoveStaff ||
+         dialog == TEditDialog::kLayeringTool || dialog == TEditDialog::kMuteList;
 }
 
 bool TQtEditDialogs::Goto(QWidget* parent, TGotoRequest& request) {
@@ -69,6 +74,31 @@ bool TQtEditDialogs::EditNewItem(QWidget* parent, TNotatedItem& item, int) {
 bool TQtEditDialogs::EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) {
   return RunStaffItemsPropertyDlg(parent, staff, first, last, PropSettingsOf(parent),
                                   rememberedPropertyPage);
+}
+
+bool TQtEditDialogs::PageSetup(QWidget* parent, TPageSetupForm& form) {
+  const int unit = form.margins.unit;
+  if (!EditPageSetup(parent, form)) return false;
+  if (form.margins.unit != unit && marginUnitChosen) marginUnitChosen(form.margins.unit);
+  return true;
+}
+
+bool TQtEditDialogs::StaffProperties(QWidget* parent, const TMusicScore& score, TMusicStaff& copy,
+                                     int index) {
+  return RunStaffPropertiesDialog(parent, score, copy, index, false);
+}
+
+bool TQtEditDialogs::MoveStaff(QWidget* parent, const TMusicScore& score, int& index) {
+  return RunMoveStaffDialog(parent, score, index);
+}
+
+bool TQtEditDialogs::LayeringTool(QWidget* parent, const std::vector<std::u16string>& names,
+                                  std::vector<bool>& links, int active) {
+  return RunLayeringTool(parent, names, links, active);
+}
+
+bool TQtEditDialogs::MuteList(QWidget* parent, const TMusicScore& score, std::vector<bool>& muted) {
+  return RunMuteList(parent, score, muted);
 }
 
 }  // namespace kvt

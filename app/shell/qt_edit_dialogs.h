@@ -1,12 +1,14 @@
 #pragma once
 // TQtEditDialogs: the program's dialog service for the editing commands: "Goto Measure",
-// "Editor Zoom", "Staff Transpose", the respelling warning and the notation property dialog as
-// Qt dialogs. The dialogs of later work (staff properties, move staff, lyrics, find, user tools
-// and user objects) are not available yet, so their commands stay disabled.
+// "Editor Zoom", "Staff Transpose", the respelling warning, the notation property dialog,
+// "Page Setup" and the staff dialogs (staff properties, move staff, layering tool, mute list) as
+// Qt dialogs. The dialogs of later work (lyrics, find, user tools and user objects) are not
+// available yet, so their commands stay disabled.
 //
 // The service keeps the property page the last selection run closed on, for the next one.
 
 #include <cstdint>
+#include <functional>
 
 #include "app/editor/edit_dialogs.h"
 
@@ -21,6 +23,16 @@ public:
   TRespellAnswer RespellWarning(QWidget* parent, TRespellWarnSteps& steps) override;
   bool EditNewItem(QWidget* parent, TNotatedItem& item, int command) override;
   bool EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) override;
+  bool PageSetup(QWidget* parent, TPageSetupForm& form) override;
+  bool StaffProperties(QWidget* parent, const TMusicScore& score, TMusicStaff& copy,
+                       int index) override;
+  bool MoveStaff(QWidget* parent, const TMusicScore& score, int& index) override;
+  bool LayeringTool(QWidget* parent, const std::vector<std::u16string>& names,
+                    std::vector<bool>& links, int active) override;
+  bool MuteList(QWidget* parent, const TMusicScore& score, std::vector<bool>& muted) override;
+
+  // Told the unit the Margins tab was left in after an OK that changed it.
+  std::function<void(int)> marginUnitChosen;
 
 private:
   int32_t rememberedPropertyPage = 0;

@@ -9,6 +9,8 @@
 #include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
+#include "app/shell/options_commands.h"
+#include "app/shell/qt_edit_dialogs.h"
 #include "app/shell/score_resource.h"
 #include "app/shell/selector_set.h"
 #include "app/shell/status_bar.h"
@@ -47,6 +49,14 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
     midiInput = std::make_unique<TShellMidiInputDevice>(playback.Manager(), frame.App().Options());
     editHost.midiKeyboard.SetDevice(*midiInput);
   }
+  editHost.colors.LoadColors(frame.App().Settings(), kStaffColorsSection);
+  // The unit the Margins tab was left in is the program's option.
+  if (auto* dialogs = dynamic_cast<TQtEditDialogs*>(&editHost.Dialogs())) {
+    dialogs->marginUnitChosen = [&app = frame.App()](int unit) {
+      app.Options().Set(kOptPrintMarginUnits, unit);
+      app.SaveOptions();
+    };
+  }
   RefreshEditOptions();
   // Last: the player keeps a copy of the services.
   playback.InstallPlaybackService(services);
@@ -69,6 +79,7 @@ void TShellScoreWindowHost::RefreshEditOptions() {
   editHost.options.rightMouseSetsCaret = options.Get(kOptRtMouseSetsInsPt) != 0;
   editHost.options.playAddedNotes = options.Get(kOptPlayAddedNotes) != 0;
   editHost.options.midiInIgnoreTransposition = options.Get(kOptMidiInIgnoreTrans) != 0;
+  editHost.Dialogs().marginUnit = options.Get(kOptPrintMarginUnits);
 }
 
 TPreviewServices TShellScoreWindowHost::PrintServices() {

@@ -208,7 +208,11 @@ bool CopyScoreProperties(TMusicScore& score, const TMusicScore& from) {
   header.formatVersion = kOlderLayoutCopyVersion;
   header.score = &score;
   ReadScoreProperties(score, header, buffer);
-  return !buffer.IsError() && header.dataFaults == 0;
+  if (buffer.IsError() || header.dataFaults != 0) return false;
+  // The layout keeps these in 16 bits; a copy keeps them whole.
+  score.SetPageNumbers(from.GetPageNumbers());
+  score.SetStartingBar(from.GetStartingBar());
+  return true;
 }
 
 bool CopyStaffProperties(TMusicStaff& staff, const TMusicStaff& from) {

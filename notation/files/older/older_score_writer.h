@@ -37,7 +37,7 @@ void WriteStaffLyrics(TKRVStream& stream, const TMusicStaff& staff, const TMusic
 
 // Copies one object's properties to another through the version-36 layout in memory (segments
 // of 1,024 bytes). Staves, items and lyrics of the target stay as they are. True when the copy
-// read back without error.
+// read back without error. PageNumbers and StartingBar are copied at full width.
 bool CopyScoreProperties(TMusicScore& score, const TMusicScore& from);
 bool CopyStaffProperties(TMusicStaff& staff, const TMusicStaff& from);
 

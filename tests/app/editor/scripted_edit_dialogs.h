@@ -52,7 +52,42 @@ public:
     return answerOk;
   }
 
+  bool PageSetup(QWidget*, TPageSetupForm& form) override {
+    ++pageSetupRuns;
+    if (onPageSetup) onPageSetup(form);
+    return answerOk;
+  }
+  bool StaffProperties(QWidget*, const TMusicScore&, TMusicStaff& copy, int index) override {
+    shownStaffIndex.push_back(index);
+    if (onStaffProperties) onStaffProperties(copy);
+    return answerOk;
+  }
+  bool MoveStaff(QWidget*, const TMusicScore&, int& index) override {
+    shownStaffIndex.push_back(index);
+    if (!answerOk) return false;
+    index = moveTo;
+    return true;
+  }
+  bool LayeringTool(QWidget*, const std::vector<std::u16string>&, std::vector<bool>& links,
+                    int) override {
+    if (!answerOk) return false;
+    links = layerLinks;
+    return true;
+  }
+  bool MuteList(QWidget*, const TMusicScore&, std::vector<bool>& muted) override {
+    if (!answerOk) return false;
+    muted = mutedAnswer;
+    return true;
+  }
+
   std::set<TEditDialog> available;
+  int pageSetupRuns = 0;
+  std::function<void(TPageSetupForm&)> onPageSetup;
+  std::function<void(TMusicStaff&)> onStaffProperties;
+  std::vector<int> shownStaffIndex;
+  int moveTo = 0;
+  std::vector<bool> layerLinks;
+  std::vector<bool> mutedAnswer;
   bool answerOk = true;
   int gotoBar = 1;
   bool gotoSelection = false;

@@ -390,5 +390,44 @@ TEST_F(UndoSnapshotFixture, SpacerChangeIsTakenBack) {
   EXPECT_EQ(ScoreText(*score), after);
 }
 
+// Page settings wider than the file layout's 16 bits come back whole from a score-wide undo.
+TEST_F(UndoSnapshotFixture, WidePageSettingsSurviveAScoreUndo) {
+  score->SetPageNumbers(50000);
+  score->SetStartingBar(40000);
+  ASSERT_TRUE(undoer.SaveUndoState(kUndoScore, 48, 0, {0, 1, 1, 0}));
+  score->SetZoom(score->GetZoom() + 2);
+  score->SetPageNumbers(3);
+  undoer.EndUndoState();
+  ASSERT_TRUE(undoer.Undo({0, 1, 1, 0}).applied);
+  EXPECT_EQ(score->GetPageNumbers(), 50000);
+  EXPECT_EQ(score->GetStartingBar(), 40000);
+  ASSERT_TRUE(undoer.Redo({0, 1, 1, 0}).applied);
+  EXPECT_EQ(score->GetPageNumbers(), 3);
+  EXPECT_EQ(score->GetStartingBar(), 40000);
+}
+
+// One flag byte per staff: a score of more than eight staves gets every flag back.
+TEST_F(UndoSnapshotFixture, StaffFlagsOfManyStavesComeBack) {
+  while (score->GetStaffCount() < 11) score->AddStaff(std::make_unique<TMusicStaff>());
+  for (TStaffFlagKind which : {kStaffFlagMuted, kStaffFlagLayerWithNext}) {
+    const int command = which == kStaffFlagMuted ? kCmdMuteList : kCmdLayeringTool;
+    TKVBoolArray before(TMusicScore::MaxScoreStaffs);
+    for (int i : {0, 8, 9}) before.Set(i, true);
+    score->SetStaffFlags(which, before);
+    ASSERT_TRUE(undoer.SaveUndoState(kUndoScore, command, 0, {0, 1, 1, 0}));
+    TKVBoolArray after(TMusicScore::MaxScoreStaffs);
+    for (int i : {1, 10}) after.Set(i, true);
+    score->SetStaffFlags(which, after);
+    undoer.EndUndoState();
+    ASSERT_TRUE(undoer.Undo({0, 1, 1, 0}).applied);
+    TKVBoolArray now(TMusicScore::MaxScoreStaffs);
+    score->GetStaffFlags(which, now);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(now.Get(i), before.Get(i)) << command << " " << i;
+    ASSERT_TRUE(undoer.Redo({0, 1, 1, 0}).applied);
+    score->GetStaffFlags(which, now);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(now.Get(i), after.Get(i)) << command << " " << i;
+  }
+}
+
 }  // namespace
 }  // namespace kvt

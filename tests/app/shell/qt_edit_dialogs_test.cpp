@@ -56,11 +56,12 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kZoom));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kTranspose));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kRespellWarning));
-  EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kItemProperties));
-  for (TEditDialog later :
-       {TEditDialog::kStaffProperties, TEditDialog::kMoveStaff,
-        TEditDialog::kLyrics, TEditDialog::kFind, TEditDialog::kUserTool, TEditDialog::kUserObject,
-        TEditDialog::kSelectorMenu})
+  for (TEditDialog built :
+       {TEditDialog::kItemProperties, TEditDialog::kPageSetup, TEditDialog::kStaffProperties,
+        TEditDialog::kMoveStaff, TEditDialog::kLayeringTool, TEditDialog::kMuteList})
+    EXPECT_TRUE(dialogs.IsAvailable(built)) << static_cast<int>(built);
+  for (TEditDialog later : {TEditDialog::kLyrics, TEditDialog::kFind, TEditDialog::kUserTool,
+                            TEditDialog::kUserObject, TEditDialog::kSelectorMenu})
     EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);
 }
 

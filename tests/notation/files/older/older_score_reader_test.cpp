@@ -408,5 +408,17 @@ TEST(OlderScoreProperties, CopyingScorePropertiesKeepsEveryValue) {
   EXPECT_TRUE(to.GetFonts() == from.GetFonts());
 }
 
+// The layout holds PageNumbers and StartingBar in 16 bits; a copy must not cut larger values
+// that a score read from elsewhere may carry.
+TEST(OlderScoreCopyTest, WidePageSettingsAreCopiedWhole) {
+  TMusicScore from;
+  from.SetPageNumbers(50000);
+  from.SetStartingBar(40000);
+  TMusicScore to;
+  ASSERT_TRUE(CopyScoreProperties(to, from));
+  EXPECT_EQ(to.GetPageNumbers(), 50000);
+  EXPECT_EQ(to.GetStartingBar(), 40000);
+}
+
 }  // namespace
 }  // namespace kvt

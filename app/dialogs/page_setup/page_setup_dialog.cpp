@@ -1,0 +1,278 @@
+#include "app/dialogs/page_setup/page_setup_dialog.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/dialogs/staff/staff_rules.h"
+#include "tools/combo_box.h"
+#include "tools/edit_number.h"
+#include "tools/edit_real_number.h"
+#include "tools/message_box_service.h"
+
+namespace kvt {
+
+namespace {
+
+constexpr int kPageSetupWidth = 440;
+constexpr int kPageSetupHeight = 400;
+
+QCheckBox* AddPageCheck(TKVPropertyPage& page, QWidget& window, QFormLayout& form, int32_t id,
+                        const char* text) {
+  auto* box = new QCheckBox(QString::fromUtf8(text), &window);
+  page.SetControlId(box, id);
+  form.addRow(box);
+  return box;
+}
+
+void AddPageField(TKVPropertyPage& page, QWidget& window, QFormLayout& form, int32_t id,
+                  const char* text, QWidget* field) {
+  page.SetControlId(field, id);
+  auto* label = new QLabel(QString::fromUtf8(text), &window);
+  label->setBuddy(field);
+  // An Alt+letter of a label focuses the next control after it in window order.
+  field->raise();
+  form.addRow(label, field);
+}
+
+TKRVComboBox* MakeChoiceList(QWidget& window, std::vector<std::string> items) {
+  auto* list = new TKRVComboBox(&window, false, 0);
+  list->FillItems(items);
+  return list;
+}
+
+struct TPageCheck {
+  int32_t id;
+  const char* text;
+  bool TPageSetupForm::*field;
+};
+
+constexpr TPageCheck kPageChecks[] = {
+    {TPageSetupOptsTab::kTitlePageId, "&Title Page Info", &TPageSetupForm::titlePage},
+    {TPageSetupOptsTab::kExtendLastId, "E&xtend last system", &TPageSetupForm::extendLastSystem},
+    {TPageSetupOptsTab::kPaddingId, "&Increase spacing for longer notes",
+     &TPageSetupForm::durationPadding},
+    {TPageSetupOptsTab::kJustifyId, "&Justify printed systems vertically",
+     &TPageSetupForm::justifyVertically},
+    {TPageSetupOptsTab::kSeparatorId, "Print multi-staff system &separator marks",
+     &TPageSetupForm::printSystemSepMark},
+};
+
+constexpr const char* kMarginTexts[kMarginCount] = {
+    "&Top of Page:", "&Inside Edge:", "&Outside Edge:", "&Bottom of Page:"};
+
+}  // namespace
+
+TPageSetupContentsTab::TPageSetupContentsTab(TKVPropertyDialog* dialog, TPageSetupForm& form)
+    : TKVTPropertyPage(dialog, kPageId), form(form), groups(MuteGroupNames(form.staffGroups)) {}
+
+void TPageSetupContentsTab::CreateControls(QWidget& window) {
+  auto* layout = new QVBoxLayout(&window);
+  const struct {
+    int32_t id;
+    const char* text;
+  } lists[] = {{kGroupsId, "&Groups:"}, {kPartsId, "&Visible Parts:"}};
+  for (const auto& l : lists) {
+    auto* label = new QLabel(QString::fromUtf8(l.text), &window);
+    auto* list = new QListWidget(&window);
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    label->setBuddy(list);
+    SetControlId(list, l.id);
+    layout->addWidget(label);
+    layout->addWidget(list);
+  }
+  auto* layering = new QCheckBox(QStringLiteral("&Allow Layering"), &window);
+  SetControlId(layering, kLayeringId);
+  layout->addWidget(layering);
+  auto* groupList = static_cast<QListWidget*>(Control(kGroupsId));
+  auto* parts = static_cast<QListWidget*>(Control(kPartsId));
+  for (const std::u16string& group : groups) groupList->addItem(QString::fromStdU16String(group));
+  for (const std::u16string& name : form.staffNames)
+    parts->addItem(QString::fromStdU16String(name));
+  QObject::connect(groupList, &QListWidget::itemSelectionChanged, &window,
+                   [this] { GroupsChanged(); });
+  QObject::connect(parts, &QListWidget::itemSelectionChanged, &window, [this] {
+    if (!updating) ShowGroups();
+  });
+}
+
+std::vector<bool> TPageSetupContentsTab::SelectedParts() const {
+  std::vector<bool> selected;
+  auto* parts = static_cast<QListWidget*>(Control(kPartsId));
+  for (int i = 0; parts && i < parts->count(); ++i) selected.push_back(parts->item(i)->isSelected());
+  return selected;
+}
+
+void TPageSetupContentsTab::ShowGroups() {
+  groupStates = MuteGroupStates(groups, form.staffGroups, SelectedParts());
+  auto* groupList = static_cast<QListWidget*>(Control(kGroupsId));
+  updating = true;
+  for (int g = 0; g < groupList->count(); ++g) groupList->item(g)->setSelected(groupStates[g]);
+  updating = false;
+}
+
+void TPageSetupContentsTab::GroupsChanged() {
+  if (updating) return;
+  auto* groupList = static_cast<QListWidget*>(Control(kGroupsId));
+  auto* parts = static_cast<QListWidget*>(Control(kPartsId));
+  std::vector<bool> selected = SelectedParts();
+  for (int g = 0; g < groupList->count(); ++g) {
+    const bool on = groupList->item(g)->isSelected();
+    if (on == groupStates[g]) continue;
+    MuteGroup(groups[g], form.staffGroups, selected, on);
+  }
+  updating = true;
+  for (int i = 0; i < parts->count(); ++i) parts->item(i)->setSelected(selected[i]);
+  updating = false;
+  ShowGroups();
+}
+
+void TPageSetupContentsTab::TransferData(TTransferDirection direction) {
+  if (!HasWindow()) return;
+  auto* layering = qobject_cast<QCheckBox*>(Control(kLayeringId));
+  auto* parts = static_cast<QListWidget*>(Control(kPartsId));
+  if (direction == TTransferDirection::SetData) {
+    layering->setChecked(form.allowLayering);
+    updating = true;
+    for (int i = 0; i < parts->count() && i < static_cast<int>(form.visible.size()); ++i)
+      parts->item(i)->setSelected(form.visible[i]);
+    updating = false;
+    ShowGroups();
+    return;
+  }
+  form.allowLayering = layering->isChecked();
+  form.visible = SelectedParts();
+}
+
+void TPageSetupOptsTab::CreateControls(QWidget& window) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* form = new QFormLayout;
+  QCheckBox* numbering = AddPageCheck(*this, window, *form, kNumberingId, "&Page Numbering");
+  auto* first = new TEditNumber(&window, 1, kPageNumbersMax, 1);
+  AddPageField(*this, window, *form, kFirstPageId, "&From:", first);
+  QObject::connect(numbering, &QCheckBox::toggled, first, &QWidget::setEnabled);
+  for (const TPageCheck& check : kPageChecks)
+    AddPageCheck(*this, window, *form, check.id, check.text);
+  AddPageField(*this, window, *form, kStaffLabelsId, "Staff &Labels:",
+               MakeChoiceList(window, {"None", "First System", "Top Systems", "All Systems"}));
+  AddPageField(*this, window, *form, kBarNumbersId,
+               "&Measure Numbers:", MakeChoiceList(window, {"None", "Plain", "Circled", "Boxed"}));
+  AddPageField(*this, window, *form, kStartingBarId,
+               "M&easure Start:", new TEditNumber(&window, 0, kStartingBarMax, 1));
+  layout->addLayout(form);
+  layout->addStretch();
+}
+
+void TPageSetupOptsTab::TransferData(TTransferDirection direction) {
+  if (!HasWindow()) return;
+  auto* numbering = qobject_cast<QCheckBox*>(Control(kNumberingId));
+  auto* first = dynamic_cast<TEditNumber*>(Control(kFirstPageId));
+  auto* labels = dynamic_cast<TKRVComboBox*>(Control(kStaffLabelsId));
+  auto* bars = dynamic_cast<TKRVComboBox*>(Control(kBarNumbersId));
+  auto* start = dynamic_cast<TEditNumber*>(Control(kStartingBarId));
+  if (direction == TTransferDirection::SetData) {
+    numbering->setChecked(form.pageNumbering);
+    first->SetValue(form.firstPage);
+    first->setEnabled(form.pageNumbering);
+    for (const TPageCheck& check : kPageChecks)
+      qobject_cast<QCheckBox*>(Control(check.id))->setChecked(form.*check.field);
+    labels->setCurrentIndex(form.staffLabels);
+    bars->setCurrentIndex(form.barNumbers);
+    start->SetValue(form.startingBar);
+    return;
+  }
+  form.pageNumbering = numbering->isChecked();
+  // Unchecked, the field keeps what the form had, so an untouched box changes nothing.
+  if (form.pageNumbering) form.firstPage = first->GetValue();
+  for (const TPageCheck& check : kPageChecks)
+    form.*check.field = qobject_cast<QCheckBox*>(Control(check.id))->isChecked();
+  form.staffLabels = labels->currentIndex();
+  form.barNumbers = bars->currentIndex();
+  form.startingBar = start->GetValue();
+}
+
+void TPageSetupMarginsTab::CreateControls(QWidget& window) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* grid = new QFormLayout;
+  for (int i = 0; i < kMarginCount; ++i) {
+    fields[i] = new TEditRealNumber(&window, 0.0f, static_cast<float>(kMaxMarginInches), 0.1f);
+    AddPageField(*this, window, *grid, kTopId + i, kMarginTexts[i], fields[i]);
+  }
+  AddPageCheck(*this, window, *grid, kMirrorId, "&Mirror Margins (Double-Sided Print)");
+  auto* unit = MakeChoiceList(window, {"Inches", "Centimeters"});
+  AddPageField(*this, window, *grid, kUnitId, "Measure &Units:", unit);
+  QObject::connect(unit, &QComboBox::activated, &window, [this](int index) { UnitChosen(index); });
+  layout->addLayout(grid);
+  layout->addStretch();
+}
+
+void TPageSetupMarginsTab::ShowMargins() {
+  for (int i = 0; i < kMarginCount; ++i) {
+    if (!fields[i]) continue;
+    fields[i]->SetRange(0.0f, static_cast<float>(MaxShownMargin(form.margins.unit)));
+    fields[i]->SetValue(static_cast<float>(form.margins.Shown(i)));
+  }
+}
+
+void TPageSetupMarginsTab::UnitChosen(int unit) {
+  // What was typed in the old unit counts before the fields change unit.
+  for (int i = 0; i < kMarginCount; ++i)
+    if (fields[i]) form.margins.TakeShown(i, fields[i]->GetValue());
+  form.margins.SetUnit(unit);
+  ShowMargins();
+}
+
+void TPageSetupMarginsTab::TransferData(TTransferDirection direction) {
+  if (!HasWindow()) return;
+  auto* mirror = qobject_cast<QCheckBox*>(Control(kMirrorId));
+  auto* unit = dynamic_cast<TKRVComboBox*>(Control(kUnitId));
+  if (direction == TTransferDirection::SetData) {
+    unit->setCurrentIndex(form.margins.unit);
+    mirror->setChecked(form.margins.mirror);
+    ShowMargins();
+    return;
+  }
+  for (int i = 0; i < kMarginCount; ++i)
+    if (fields[i]) form.margins.TakeShown(i, fields[i]->GetValue());
+  form.margins.mirror = mirror->isChecked();
+}
+
+TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form)
+    : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle) {
+  setWindowTitle(QStringLiteral("Page Setup"));
+  resize(kPageSetupWidth, kPageSetupHeight);
+  struct TButton {
+    const char* text;
+    int id;
+  };
+  constexpr TButton kButtons[] = {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+  int x = kPageSetupWidth - 2 * 88 - 4;
+  for (const TButton& b : kButtons) {
+    auto* button = new QPushButton(QString::fromLatin1(b.text), this);
+    button->setGeometry(x, kPageSetupHeight - 36, 80, 28);
+    if (b.id == IDOK) button->setDefault(true);
+    BindCommand(button, b.id);
+    x += 88;
+  }
+  contents = std::make_unique<TPageSetupContentsTab>(this, form);
+  options = std::make_unique<TPageSetupOptsTab>(this, form);
+  AddPage("Contents", contents.get());
+  margins = std::make_unique<TPageSetupMarginsTab>(this, form);
+  AddPage("Options", options.get());
+  AddPage("Margins", margins.get());
+}
+
+TKVTPageSetupDlg::~TKVTPageSetupDlg() = default;
+
+bool EditPageSetup(QWidget* parent, TPageSetupForm& form) {
+  TPageSetupForm copy = form;
+  TKVTPageSetupDlg dialog(parent, copy);
+  if (dialog.Execute() != IDOK) return false;
+  form = copy;
+  return true;
+}
+
+}  // namespace kvt

@@ -1,0 +1,112 @@
+#pragma once
+// The page setup dialog ("Page Setup", 566): the tabs "Contents" (598: visible staves and
+// layering), "Options" (567: page numbering, title
+// page, spacing, justification, separator marks, staff labels, measure numbers and start) and
+// "Margins" (568: four margins, mirror margins and the unit they are shown in). The dialog edits
+// a copy of the form; EditPageSetup hands it back only on OK.
+
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/base/app_property_dialog.h"
+#include "app/dialogs/base/app_property_page.h"
+#include "app/editor/page_setup_form.h"
+
+namespace kvt {
+
+class TEditRealNumber;
+class TKRVComboBox;
+
+// "Contents" (598): the staff groups and the visible parts, each a multiple selection kept in
+// step (a group is selected exactly when all its staves are), and "Allow Layering".
+class TPageSetupContentsTab : public TKVTPropertyPage {
+public:
+  static constexpr int32_t kPageId = 598;
+  static constexpr int32_t kGroupsId = 101;
+  static constexpr int32_t kPartsId = 102;
+  static constexpr int32_t kLayeringId = 103;
+
+  TPageSetupContentsTab(TKVPropertyDialog* dialog, TPageSetupForm& form);
+  void TransferData(TTransferDirection direction) override;
+
+protected:
+  void CreateControls(QWidget& window) override;
+
+private:
+  std::vector<bool> SelectedParts() const;
+  void ShowGroups();
+  void GroupsChanged();
+
+  TPageSetupForm& form;
+  std::vector<std::u16string> groups;
+  std::vector<bool> groupStates;
+  bool updating = false;
+};
+
+class TPageSetupOptsTab : public TKVTPropertyPage {
+public:
+  static constexpr int32_t kPageId = 567;
+  static constexpr int32_t kNumberingId = 101;
+  static constexpr int32_t kFirstPageId = 102;
+  static constexpr int32_t kTitlePageId = 103;
+  static constexpr int32_t kExtendLastId = 104;
+  static constexpr int32_t kStaffLabelsId = 106;
+  static constexpr int32_t kPaddingId = 107;
+  static constexpr int32_t kBarNumbersId = 108;
+  static constexpr int32_t kStartingBarId = 109;
+  static constexpr int32_t kJustifyId = 110;
+  static constexpr int32_t kSeparatorId = 111;
+
+  TPageSetupOptsTab(TKVPropertyDialog* dialog, TPageSetupForm& form)
+      : TKVTPropertyPage(dialog, kPageId), form(form) {}
+  void TransferData(TTransferDirection direction) override;
+
+protected:
+  void CreateControls(QWidget& window) override;
+
+private:
+  TPageSetupForm& form;
+};
+
+class TPageSetupMarginsTab : public TKVTPropertyPage {
+public:
+  static constexpr int32_t kPageId = 568;
+  static constexpr int32_t kTopId = 101;  // then inside, outside, bottom
+  static constexpr int32_t kMirrorId = 105;
+  static constexpr int32_t kUnitId = 106;
+
+  TPageSetupMarginsTab(TKVPropertyDialog* dialog, TPageSetupForm& form)
+      : TKVTPropertyPage(dialog, kPageId), form(form) {}
+  void TransferData(TTransferDirection direction) override;
+
+protected:
+  void CreateControls(QWidget& window) override;
+
+private:
+  // Shows the form's margins in its unit, with the fields' range in that unit.
+  void ShowMargins();
+  void UnitChosen(int unit);
+
+  TPageSetupForm& form;
+  QPointer<TEditRealNumber> fields[kMarginCount];
+};
+
+class TKVTPageSetupDlg : public TKVTPropertyDlg {
+public:
+  static constexpr int32_t kDialogId = 566;
+  TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form);
+  ~TKVTPageSetupDlg() override;
+
+private:
+  std::unique_ptr<TPageSetupContentsTab> contents;
+  std::unique_ptr<TPageSetupOptsTab> options;
+  std::unique_ptr<TPageSetupMarginsTab> margins;
+};
+
+// Runs the dialog on a copy of form; true on OK with form taking the copy.
+bool EditPageSetup(QWidget* parent, TPageSetupForm& form);
+
+}  // namespace kvt

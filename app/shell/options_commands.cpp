@@ -1,0 +1,86 @@
+#include "app/shell/options_commands.h"
+
+#include "app/dialogs/options/options_dialog.h"
+#include "app/dialogs/options/persistent_tools_dialog.h"
+#include "app/editor/score_edit_host.h"
+#include "app/editor/score_window.h"
+#include "app/shell/app_folders.h"
+#include "app/shell/app_options.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/shell_score_window_host.h"
+#include "app/shell/tarlowmede_app.h"
+#include "draw/staff_color_handles.h"
+#include "tools/command_table.h"
+
+namespace kvt {
+
+namespace {
+
+TOptionValues OptionValuesOf(const TAppOptions& options) {
+  TOptionValues values;
+  for (int i = 0; i < kOptionCount; ++i) {
+    const auto option = static_cast<TAppOption>(i);
+    values[OptionKey(option)] = options.Get(option);
+  }
+  return values;
+}
+
+void CmOptions(TTarlowmedeFrame& frame) {
+  TTarlowmedeApp& app = frame.App();
+  TAppOptions& options = app.Options();
+  TOptionsRequest request;
+  request.values = OptionValuesOf(options);
+  request.pageMask = frame.ScoreWindows().empty() ? ~uint32_t{kOptionsColorPage} : ~0u;
+  request.settings = &app.Settings();
+  request.experimental = app.IsExperimentationEnabled();
+  auto* editHost = dynamic_cast<TNullScoreEditHost*>(&frame.Host().EditHost());
+  if (editHost)
+    for (int i = 0; i < kColorTableSize; ++i) request.colors[i] = editHost->colors.GetColor(i);
+  for (int kind = 0; kind < kFolderKindCount; ++kind) request.folders.push_back(app.GetFolder(kind));
+  request.storeFolder = [&frame](int kind, const std::string& folder) {
+    frame.App().SetFolder(kind, folder);
+    if (kind == kFolderAutoSave)
+      frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kDeleteAutosave));
+  };
+  if (!RunOptionsDialog(&frame, request)) return;
+  if ((request.changedPages & kOptionsColorPage) && editHost) {
+    for (int i = 0; i < kColorTableSize; ++i) editHost->colors.SetColor(i, request.colors[i]);
+    editHost->colors.SaveColors(app.Settings(), kStaffColorsSection);
+    frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kRedraw));
+  }
+  const TAppOptions before = options;
+  for (int i = 0; i < kOptionCount; ++i) {
+    const auto option = static_cast<TAppOption>(i);
+    options.Set(option, OptionValue(request.values, OptionKey(option)));
+  }
+  if (request.changedPages == 0) return;
+  app.SaveOptions();
+  if (auto* host = dynamic_cast<TShellScoreWindowHost*>(&frame.Host())) host->RefreshEditOptions();
+  if (before.Get(kOptUndoLevels) != options.Get(kOptUndoLevels))
+    frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kApplyUndoDepth));
+  for (TAppOption option :
+       {kOptEditorTopMargin, kOptEditorBtmMargin, kOptXAnchorSize, kOptUserObjAnchorSize}) {
+    if (before.Get(option) != options.Get(option)) {
+      frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kReformat));
+      break;
+    }
+  }
+}
+
+void CmPersistentTools(TTarlowmedeFrame& frame) {
+  TAppOptions& options = frame.App().Options();
+  int32_t bits = options.Get(kOptPersistentNoteTools);
+  if (!EditPersistentTools(&frame, bits) || bits == options.Get(kOptPersistentNoteTools)) return;
+  options.Set(kOptPersistentNoteTools, bits);
+  frame.App().SaveOptions();
+}
+
+}  // namespace
+
+void RegisterOptionsCommands(TTarlowmedeFrame& frame) {
+  TCommandTable& commands = frame.App().Commands();
+  commands.Register(36, [&frame](int32_t) { CmOptions(frame); });
+  commands.Register(216, [&frame](int32_t) { CmPersistentTools(frame); });
+}
+
+}  // namespace kvt

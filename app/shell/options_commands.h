@@ -1,0 +1,18 @@
+#pragma once
+// The frame's option commands: Options (36) and Persistent Tools (216). Options runs the options
+// dialog on the program's options (every page when a score window is active, else all but
+// Color), stores them on OK and tells the score windows what changed: new colours repaint
+// them, a new undo depth rebuilds their undo history, new editor margins or anchor sizes re-lay
+// them out.
+
+namespace kvt {
+
+class TTarlowmedeFrame;
+
+// The settings section of the colour table.
+inline constexpr char kStaffColorsSection[] = "StaffColors";
+
+// Once, when the frame registers its commands.
+void RegisterOptionsCommands(TTarlowmedeFrame& frame);
+
+}  // namespace kvt

@@ -1,0 +1,166 @@
+// The page setup dialog offscreen, and what its form writes into a score.
+
+#include "app/dialogs/page_setup/page_setup_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QTest>
+
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
+#include "tests/tools/when_modal.h"
+#include "tools/combo_box.h"
+#include "tools/edit_number.h"
+#include "tools/edit_real_number.h"
+
+namespace kvt {
+namespace {
+
+constexpr int kContentsTab = 0;
+constexpr int kOptionsTab = 1;
+constexpr int kMarginsTab = 2;
+
+QWidget* TabControl(TKVTPageSetupDlg& dialog, int tab, int32_t id) {
+  dialog.SelectPage(tab);
+  return dialog.GetPage(tab)->Control(id);
+}
+
+TEditRealNumber* MarginField(TKVTPageSetupDlg& dialog, int i) {
+  return static_cast<TEditRealNumber*>(
+      TabControl(dialog, kMarginsTab, TPageSetupMarginsTab::kTopId + i));
+}
+
+void ChooseUnit(TKVTPageSetupDlg& dialog, int unit) {
+  auto* list =
+      static_cast<TKRVComboBox*>(TabControl(dialog, kMarginsTab, TPageSetupMarginsTab::kUnitId));
+  list->setCurrentIndex(unit);
+  emit list->activated(unit);
+}
+
+TEST(PageSetupDialogTest, CentimetresTypedStoreExactInches) {
+  TMusicScore score;
+  score.SetMargins({1.0f, 0.5f, 0.5f, 0.75f, false});
+  TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+  const TPageSetupForm before = form;
+  test::WhenModal<TKVTPageSetupDlg>([](TKVTPageSetupDlg& dialog) {
+    ChooseUnit(dialog, kMarginCentimetres);
+    EXPECT_FLOAT_EQ(MarginField(dialog, 0)->GetValue(), 2.54f);
+    MarginField(dialog, 1)->SetValue(2.54f);
+    static_cast<QCheckBox*>(TabControl(dialog, kMarginsTab, TPageSetupMarginsTab::kMirrorId))
+        ->setChecked(true);
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(EditPageSetup(nullptr, form));
+  EXPECT_EQ(form.margins.unit, kMarginCentimetres);
+  ASSERT_TRUE(form.WriteTo(score, before));
+  EXPECT_EQ(score.GetMargins().top, 1.0f);
+  EXPECT_EQ(score.GetMargins().left, 1.0f);
+  EXPECT_EQ(score.GetMargins().right, 0.5f);
+  EXPECT_EQ(score.GetMargins().bottom, 0.75f);
+  EXPECT_TRUE(score.GetMargins().mirror);
+}
+
+TEST(PageSetupDialogTest, UnitSwitchesAndAnUntouchedOkChangeNothing) {
+  TMusicScore score;
+  score.SetMargins({1.0f / 3.0f, 0.3f, 0.77f, 0.1f, false});
+  score.SetPageNumbers(50000);  // beyond the field, as another program may write
+  score.SetStartingBar(4);
+  TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+  const TPageSetupForm before = form;
+  test::WhenModal<TKVTPageSetupDlg>([](TKVTPageSetupDlg& dialog) {
+    for (int round = 0; round < 3; ++round) {
+      ChooseUnit(dialog, kMarginCentimetres);
+      ChooseUnit(dialog, kMarginInches);
+    }
+    TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kNumberingId);
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(EditPageSetup(nullptr, form));
+  EXPECT_FALSE(form.WriteTo(score, before));
+  EXPECT_EQ(score.GetMargins().top, 1.0f / 3.0f);
+  EXPECT_EQ(score.GetMargins().right, 0.77f);
+  EXPECT_EQ(score.GetPageNumbers(), 50000);
+}
+
+TEST(PageSetupDialogTest, OptionsTabWritesTheScoreAndCancelNothing) {
+  TMusicScore score;
+  score.SetPageNumbers(3);
+  TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+  const TPageSetupForm before = form;
+  test::WhenModal<TKVTPageSetupDlg>([](TKVTPageSetupDlg& dialog) {
+    EXPECT_EQ(
+        static_cast<TEditNumber*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kFirstPageId))
+            ->GetValue(),
+        3);
+    static_cast<QCheckBox*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kNumberingId))
+        ->setChecked(false);
+    static_cast<TKRVComboBox*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kBarNumbersId))
+        ->setCurrentIndex(2);
+    static_cast<TEditNumber*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kStartingBarId))
+        ->SetValue(12);
+    static_cast<QCheckBox*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kJustifyId))
+        ->setChecked(true);
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(EditPageSetup(nullptr, form));
+  ASSERT_TRUE(form.WriteTo(score, before));
+  EXPECT_EQ(score.GetPageNumbers(), 0);
+  EXPECT_EQ(score.GetBarNumbers(), 2);
+  EXPECT_EQ(score.GetStartingBar(), 12);
+  EXPECT_TRUE(score.GetJustifyVertically());
+
+  TPageSetupForm untouched = TPageSetupForm::From(score, kMarginInches);
+  const TPageSetupForm copy = untouched;
+  test::WhenModal<TKVTPageSetupDlg>([](TKVTPageSetupDlg& dialog) {
+    static_cast<TEditNumber*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kStartingBarId))
+        ->SetValue(99);
+    dialog.PressCancel();
+  });
+  EXPECT_FALSE(EditPageSetup(nullptr, untouched));
+  EXPECT_EQ(untouched, copy);
+}
+
+TEST(PageSetupDialogTest, ContentsKeepGroupsAndPartsInStep) {
+  TMusicScore score;
+  const std::pair<const char16_t*, const char16_t*> staves[] = {
+      {u"Vln", u"Strings"}, {u"Fl", u"Winds"}, {u"Vc", u"Strings"}};
+  for (const auto& [name, group] : staves) {
+    auto staff = std::make_unique<TMusicStaff>();
+    staff->SetName(name);
+    staff->SetGroup(group);
+    score.AddStaff(std::move(staff));
+    score.SetStaffIncluded(score.GetLastIndex(), true);
+  }
+  score.SetAllowLayering(false);
+  TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+  const TPageSetupForm before = form;
+  test::WhenModal<TKVTPageSetupDlg>([](TKVTPageSetupDlg& dialog) {
+    auto* groups = static_cast<QListWidget*>(
+        TabControl(dialog, kContentsTab, TPageSetupContentsTab::kGroupsId));
+    auto* parts =
+        static_cast<QListWidget*>(dialog.GetPage(kContentsTab)->Control(TPageSetupContentsTab::kPartsId));
+    ASSERT_EQ(groups->count(), 2);
+    EXPECT_TRUE(groups->item(0)->isSelected());
+    parts->item(2)->setSelected(false);  // one staff of a group deselects the group
+    EXPECT_FALSE(groups->item(0)->isSelected());
+    groups->item(1)->setSelected(false);  // the winds go
+    EXPECT_FALSE(parts->item(1)->isSelected());
+    static_cast<QCheckBox*>(
+        dialog.GetPage(kContentsTab)->Control(TPageSetupContentsTab::kLayeringId))
+        ->setChecked(true);
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(EditPageSetup(nullptr, form));
+  ASSERT_TRUE(form.WriteTo(score, before));
+  EXPECT_TRUE(score.IsStaffIncluded(0));
+  EXPECT_FALSE(score.IsStaffIncluded(1));
+  EXPECT_FALSE(score.IsStaffIncluded(2));
+  EXPECT_TRUE(score.GetAllowLayering());
+}
+
+}  // namespace
+}  // namespace kvt

@@ -1,0 +1,125 @@
+// The staff properties dialog offscreen: what OK writes into the working copy, the refusals,
+// and the bits and fields shown.
+
+#include "app/dialogs/staff/staff_properties_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <memory>
+
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
+#include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
+#include "tools/edit_number.h"
+
+namespace kvt {
+namespace {
+
+constexpr int kGeneralTab = 0;
+constexpr int kVisualTab = 1;
+constexpr int kMidiTab = 2;
+
+class StaffPropertiesDialogTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char16_t* name : {u"Violin", u"Viola", u"Cello"}) {
+      auto staff = std::make_unique<TMusicStaff>();
+      staff->SetName(name);
+      score.AddStaff(std::move(staff));
+    }
+    copy.SetName(u"Viola");
+  }
+  bool Run() { return RunStaffPropertiesDialog(nullptr, score, copy, 1, false); }
+
+  TMusicScore score;
+  TMusicStaff copy;
+  test::TRecordingMessageBoxService boxes;
+};
+
+QWidget* StaffTabControl(TStaffPropertiesDlg& dialog, int tab, int32_t id) {
+  dialog.SelectPage(tab);
+  return dialog.GetPage(tab)->Control(id);
+}
+
+TEST_F(StaffPropertiesDialogTest, NameInUseIsRefusedThenATrimmedNameIsTaken) {
+  bool stayedOpen = false;
+  test::WhenModal<TStaffPropertiesDlg>([&stayedOpen](TStaffPropertiesDlg& dialog) {
+    auto* name = static_cast<QLineEdit*>(
+        StaffTabControl(dialog, kGeneralTab, TStaffPropGeneralTab::kNameId));
+    name->setText(QStringLiteral("Cello"));
+    dialog.PressOk();
+    stayedOpen = dialog.isVisible();
+    name->setText(QStringLiteral("  cello \t"));  // case makes it another name
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Staff Name Problem"));
+  EXPECT_EQ(std::u16string(copy.GetName()), u"cello");
+  EXPECT_EQ(std::u16string(score.GetStaff(1)->GetName()), u"Viola");  // only the copy changes
+}
+
+TEST_F(StaffPropertiesDialogTest, BlankNameIsRefused) {
+  test::WhenModal<TStaffPropertiesDlg>([](TStaffPropertiesDlg& dialog) {
+    static_cast<QLineEdit*>(StaffTabControl(dialog, kGeneralTab, TStaffPropGeneralTab::kNameId))
+        ->setText(QStringLiteral("   "));
+    dialog.PressOk();
+    if (dialog.isVisible()) dialog.PressCancel();
+  });
+  EXPECT_FALSE(Run());
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Please specify a name for this staff."));
+}
+
+TEST_F(StaffPropertiesDialogTest, SizeBelowTheLinesIsRefused) {
+  test::WhenModal<TStaffPropertiesDlg>([](TStaffPropertiesDlg& dialog) {
+    static_cast<TEditNumber*>(StaffTabControl(dialog, kVisualTab, TStaffPropVisualTab::kLinesId))
+        ->SetValue(5);
+    static_cast<TEditNumber*>(dialog.GetPage(kVisualTab)->Control(TStaffPropVisualTab::kUpperId))
+        ->SetValue(4);
+    dialog.PressOk();
+    if (dialog.isVisible()) dialog.PressCancel();
+  });
+  EXPECT_FALSE(Run());
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Problem"));
+}
+
+TEST_F(StaffPropertiesDialogTest, ChannelIsShownFromOneAndStoredFromZero) {
+  copy.SetChannel(0);
+  test::WhenModal<TStaffPropertiesDlg>([](TStaffPropertiesDlg& dialog) {
+    auto* channel =
+        static_cast<TEditNumber*>(StaffTabControl(dialog, kMidiTab, TStaffPropMidiTab::kChannelId));
+    EXPECT_EQ(channel->GetValue(), 1);
+    channel->SetValue(16);
+    static_cast<QCheckBox*>(dialog.GetPage(kMidiTab)->Control(TStaffPropMidiTab::kMutedId))
+        ->setChecked(true);
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(copy.GetChannel(), 15);
+  EXPECT_TRUE(copy.IsMuted());
+}
+
+TEST_F(StaffPropertiesDialogTest, HiddenBitsAreKeptAndShown) {
+  score.SetAllowLayering(false);
+  copy.SetConnectionBits(0x18);  // layered, dot placement
+  test::WhenModal<TStaffPropertiesDlg>([](TStaffPropertiesDlg& dialog) {
+    auto* layer = static_cast<QCheckBox*>(
+        StaffTabControl(dialog, kVisualTab, TStaffPropVisualTab::kBracketId + 3));
+    EXPECT_FALSE(layer->isEnabled());
+    EXPECT_TRUE(layer->isChecked());
+    static_cast<QCheckBox*>(dialog.GetPage(kVisualTab)->Control(TStaffPropVisualTab::kBracketId))
+        ->setChecked(true);
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(copy.GetConnectionBits(), 0x19);
+}
+
+}  // namespace
+}  // namespace kvt

@@ -1,0 +1,16 @@
+// The dialogs' tests run under the UI library's application base, so the message-box
+// service and the modal runs behave as in the program; QT_QPA_PLATFORM=offscreen lets them run
+// without a display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/tools/test_app.h"
+
+int main(int argc, char** argv) {
+  // Test discovery runs the program without the test environment: default to no display.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  kvt::test::TTestApp app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,97 @@
+// kvt2 under a real (virtual) display: File > Page Setup, the margins switched to centimetres
+// and one typed, OK, saved: the file holds the typed value exactly, and it reopens.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/app/shell/kvt2_display_fixture.h"
+#include "tests/utils/process_runner.h"
+
+namespace kvt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Kvt2PageSetupDisplayTest : public test::TKvt2DisplayFixture {
+protected:
+  void SetUp() override {
+    if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    StartDisplay("page_setup_home");
+  }
+  void PageSetupKeys(const std::string& window, const std::string& keys, int pauses = 4) const {
+    screen.Xdotool({"windowfocus", "--sync", window});
+    screen.Xdotool({"key", keys});
+    for (int i = 0; i < pauses; ++i) test::TVirtualDisplay::Pause();
+  }
+  // Ends kvt2 through File > Exit, again until its frame is gone.
+  void ExitKvt2(const std::string& frame) const {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      PageSetupKeys(frame, "alt+f", 6);
+      PageSetupKeys(frame, "x", 20);
+      if (screen.WaitForWindow("^Tarlowmede Razadove - ", 1).empty()) return;
+    }
+  }
+};
+
+TEST_F(Kvt2PageSetupDisplayTest, CentimetreMarginSavedExactly) {
+  const fs::path song = home / "margins.kvttxt";
+  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song);
+  const std::string before = test::ReadWholeFile(song.string());
+  ASSERT_NE(before.find("|Top:1.27|"), std::string::npos);
+
+  test::TProcessResult run;
+  std::thread runner([&] {
+    run =
+        test::RunProcess({"/usr/bin/timeout", "60", KVT2_EXECUTABLE, song.string()}, Environment());
+  });
+  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[margins ", 200);
+  std::string dialog;
+  if (!frame.empty()) {
+    for (int attempt = 0; attempt < 8 && dialog.empty(); ++attempt) {
+      PageSetupKeys(frame, "alt+f", 6);
+      PageSetupKeys(frame, "g", 2);
+      dialog = screen.WaitForWindow("^Page Setup$", 40);
+    }
+  }
+  if (!dialog.empty()) {
+    for (int i = 0; i < 20; ++i) test::TVirtualDisplay::Pause();  // the dialog sets up
+    PageSetupKeys(dialog, "ctrl+Tab");  // Options
+    PageSetupKeys(dialog, "ctrl+Tab");  // Margins
+    PageSetupKeys(dialog, "alt+u");
+    PageSetupKeys(dialog, "Down");  // Centimeters
+    PageSetupKeys(dialog, "alt+t");
+    PageSetupKeys(dialog, "ctrl+a");
+    // 25.4 cm is 10 inches; a factor other than 2.54 writes 25.42 back.
+    screen.Xdotool({"type", "25.40"});
+    PageSetupKeys(dialog, "Return", 10);
+    PageSetupKeys(frame, "ctrl+s");
+    for (int i = 0; i < 100 && test::ReadWholeFile(song.string()) == before; ++i)
+      test::TVirtualDisplay::Pause();
+  }
+  if (!frame.empty()) ExitKvt2(frame);
+  runner.join();
+  ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;
+  ASSERT_FALSE(dialog.empty()) << "Page Setup did not open: " << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string after = test::ReadWholeFile(song.string());
+  EXPECT_NE(after.find("|PgMargins|Left:1.27|Top:25.40|Right:1.27|Bottom:1.27|"), std::string::npos)
+      << after.substr(std::min(after.size(), after.find("|PgMargins")), 80);
+
+  test::TProcessResult again;
+  std::thread reopen([&] {
+    again =
+        test::RunProcess({"/usr/bin/timeout", "60", KVT2_EXECUTABLE, song.string()}, Environment());
+  });
+  const std::string shown = screen.WaitForWindow("^Tarlowmede Razadove - \\[margins ", 200);
+  if (!shown.empty()) ExitKvt2(shown);
+  reopen.join();
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+}
+
+}  // namespace
+}  // namespace kvt
