@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "utils/precondition.h"
+#include "tests/utils/failed_precondition.h"
 
 namespace kvt {
 namespace {
@@ -16,14 +16,7 @@ std::unique_ptr<TLyricText> Line(const char16_t* words) {
   return line;
 }
 
-std::string FailedExpression(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TPreconditionError& e) {
-    return e.Expression();
-  }
-  return "no exception";
-}
+using test::FailedExpression;
 
 TEST(StaffLyricsTest, Defaults) {
   const TStaffLyrics lyrics;

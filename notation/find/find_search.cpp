@@ -1,0 +1,196 @@
+// The find command's searches and the live count.
+
+#include "notation/find/find_search.h"
+
+#include <algorithm>
+
+#include "notation/files/text/score_text_writer.h"
+#include "notation/find/find_expression.h"
+#include "notation/index/find_error_ntn_idx.h"
+#include "notation/items/notated_item.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
+
+namespace kvt {
+
+namespace {
+
+// Start times of a staff's items (ticks from the staff start), with the end time last.
+std::vector<int64_t> FindItemTimes(const TMusicStaff& staff) {
+  std::vector<int64_t> times(static_cast<size_t>(staff.GetItemCount()) + 1, 0);
+  for (int i = 0; i < staff.GetItemCount(); ++i)
+    times[size_t(i) + 1] = times[size_t(i)] + staff.GetItem(i)->GetDuration();
+  return times;
+}
+
+// The first item at or after `time`.
+int FirstItemAtTime(const std::vector<int64_t>& times, int64_t time) {
+  const auto at = std::lower_bound(times.begin(), times.end() - 1, time);
+  return static_cast<int>(at - times.begin());
+}
+
+class FindItemTester {
+public:
+  explicit FindItemTester(const TKVTFindExpression& expression) : expr(expression) {}
+  bool operator()(const TNotatedItem& item) {
+    FormatFindSubject(subject, item, expr);
+    return expr.Match(subject);
+  }
+
+private:
+  const TKVTFindExpression& expr;
+  std::string subject;
+};
+
+}  // namespace
+
+void FormatFindSubject(std::string& out, const TNotatedItem& item,
+                       const TKVTFindExpression& expr) {
+  out.clear();
+  if (expr.UsesFindText())
+    out = FormatItemFindText(item);
+  else
+    AppendItemLine(out, item, kTextModeLone);
+}
+
+int FindNextMatch(const TMusicStaff& staff, int start, int dir, const TKVTFindExpression& expr) {
+  if (expr.IsAccidentalSearch()) return FindAccidentalMismatch(staff, start, dir);
+  const int last = staff.GetLastIndex();
+  if (last < 0) return -1;
+  FindItemTester test(expr);
+  if (dir >= 0) {
+    for (int i = std::max(start, 0); i < last; ++i)
+      if (test(*staff.GetItem(i))) return i;
+  } else {
+    for (int i = std::min(start, last); i > 0; --i)
+      if (test(*staff.GetItem(i))) return i;
+  }
+  return -1;
+}
+
+int FindAccidentalMismatch(const TMusicStaff& staff, int start, int dir) {
+  const int last = staff.GetLastIndex();
+  if (staff.IsMuted() || last < 0) return -1;
+  // The index reads the staff only; it walks forward, so a backward search keeps the last
+  // mismatch up to the start.
+  TFindErrorNtnIdx walk(const_cast<TMusicStaff*>(&staff));
+  const int stop = dir >= 0 ? last : std::min(start, last) + 1;
+  int found = -1;
+  while (walk.GetIndex() < stop) {
+    const int i = walk.GetIndex();
+    if (dir >= 0 ? i >= start : i > 0) {
+      if (walk.HasAccidentalMismatch()) {
+        found = i;
+        if (dir >= 0) return found;
+      }
+    }
+    if (!walk.Next()) break;
+  }
+  return found;
+}
+
+int FindStartIndex(const TFindOrigin& origin, int dir) {
+  const bool oneSelected = origin.caret == origin.anchor + 1;
+  if (dir >= 0) return origin.caret;
+  return oneSelected ? origin.anchor - 1 : origin.caret - 1;
+}
+
+std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigin& origin,
+                                      int dir, int scope, const TKVTFindExpression& expr) {
+  const TMusicStaff* active = score.GetStaff(origin.staff);
+  if (!active) return std::nullopt;
+  dir = dir < 0 ? -1 : 1;
+  const int start = FindStartIndex(origin, dir);
+  if (scope == kFindRightThenDown) {
+    for (int s = origin.staff; s >= 0 && s < score.GetStaffCount(); s += dir) {
+      const TMusicStaff& staff = *score.GetStaff(s);
+      const int from = s == origin.staff ? start : dir > 0 ? 1 : staff.GetLastIndex();
+      const int hit = FindNextMatch(staff, from, dir, expr);
+      if (hit >= 0) return TFindPlace{s, hit};
+    }
+    return std::nullopt;
+  }
+  if (scope != kFindDownThenRight) {
+    const int hit = FindNextMatch(*active, start, dir, expr);
+    if (hit < 0) return std::nullopt;
+    return TFindPlace{origin.staff, hit};
+  }
+
+  const int64_t caretTime = FindItemTimes(*active)[size_t(std::clamp(
+      origin.caret, 0, active->GetItemCount()))];
+  std::optional<TFindPlace> best;
+  int64_t bestTime = 0;
+  for (int s = score.GetLastIndex(); s >= 0; --s) {
+    if (dir < 0 && caretTime == 0 && s > origin.staff) continue;
+    const TMusicStaff& staff = *score.GetStaff(s);
+    const std::vector<int64_t> times = FindItemTimes(staff);
+    int from = start;
+    if (s != origin.staff) {
+      from = FirstItemAtTime(times, caretTime);
+      if (dir < 0) --from;
+      // Between the bounding bar lines, which are no part of the music.
+      from = std::clamp(from, 1, std::max(1, staff.GetLastIndex() - 1));
+    }
+    const int hit = FindNextMatch(staff, from, dir, expr);
+    if (hit < 0) continue;
+    const int64_t t = times[size_t(hit)];
+    if (dir > 0 ? t < caretTime : t > caretTime) continue;
+    if (t == caretTime && (dir > 0 ? s < origin.staff : s > origin.staff)) continue;
+    // Staves are visited from the last up, so an equal time replaces the hit only forward
+    // (the higher staff wins); backward the lower staff, met first, stays.
+    const bool better = !best || (dir > 0 ? t <= bestTime : t > bestTime);
+    if (better) {
+      best = TFindPlace{s, hit};
+      bestTime = t;
+    }
+  }
+  return best;
+}
+
+TFindCounts CountMatches(const TMusicScore& score, const TFindOrigin& origin, int scope,
+                         bool selectionOnly, const TKVTFindExpression& expr) {
+  TFindCounts counts;
+  const TMusicStaff* active = score.GetStaff(origin.staff);
+  if (!active) return counts;
+  const int selFirst = std::min(origin.caret, origin.anchor);
+  const int selEnd = std::max(origin.caret, origin.anchor);
+  counts.selected = selEnd - selFirst;
+  if (expr.IsAccidentalSearch() || !expr.IsCompiled()) return counts;
+  FindItemTester test(expr);
+
+  if (selectionOnly) {
+    for (int i = std::max(selFirst, 1); i < selEnd && i < active->GetLastIndex(); ++i)
+      if (test(*active->GetItem(i))) ++counts.inSelection;
+    counts.ahead = counts.inSelection;
+    return counts;
+  }
+
+  const int64_t caretTime =
+      scope == kFindDownThenRight
+          ? FindItemTimes(*active)[size_t(std::clamp(origin.caret, 0, active->GetItemCount()))]
+          : 0;
+  const int single = counts.selected == 1 ? selFirst : -1;
+  for (int s = 0; s < score.GetStaffCount(); ++s) {
+    if (scope == kFindStaffOnly && s != origin.staff) continue;
+    const TMusicStaff& staff = *score.GetStaff(s);
+    int64_t time = 0;
+    for (int i = 0; i < staff.GetLastIndex(); time += staff.GetItem(i)->GetDuration(), ++i) {
+      if (i == 0) continue;
+      if (s == origin.staff && i == single) continue;
+      if (!test(*staff.GetItem(i))) continue;
+      bool behind;
+      if (s == origin.staff) {
+        behind = i < origin.caret;
+        if (counts.selected > 1 && i >= selFirst && i < selEnd) ++counts.inSelection;
+      } else if (scope == kFindRightThenDown) {
+        behind = s < origin.staff;
+      } else {
+        behind = s < origin.staff ? time <= caretTime : time < caretTime;
+      }
+      ++(behind ? counts.behind : counts.ahead);
+    }
+  }
+  return counts;
+}
+
+}  // namespace kvt
