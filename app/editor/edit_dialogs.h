@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "notation/find/find_expression.h"
+#include "notation/find/find_request.h"
 #include "notation/items/notated_item.h"
 
 class QWidget;
@@ -112,10 +114,16 @@ public:
   virtual bool EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) = 0;
   // The menu of a selector's entries; the chosen index, or -1.
   virtual int ChooseSelectorEntry(QWidget* parent, const std::vector<std::u16string>& names) = 0;
+  // "Find" (26, 27, 28), or "Filter Expression" for a filter request: the request's text,
+  // history and scope are changed only when it closes with Find or Previous (OK).
+  virtual TFindAnswer Find(QWidget*, TFindRequest&) { return TFindAnswer::kCancel; }
 
   // What the dialogs remember between uses.
   TTransposeChoice lastTranspose;
   TInsertTemplates templates;
+  // The find text, history and scope, and the expression the searches share.
+  TFindRequest lastFind;
+  TKVTFindExpression findExpression;
 };
 
 // No dialog at all: every command that needs one stays disabled.

@@ -1,5 +1,6 @@
 #include "app/editor/qt_edit_dialogs.h"
 
+#include "app/dialogs/find/find_dialog.h"
 #include "app/editor/goto_dialog.h"
 #include "app/editor/respell_warn_dialog.h"
 #include "app/editor/staff_transpose_dialog.h"
@@ -9,7 +10,7 @@ namespace kvt {
 
 bool TQtEditDialogs::IsAvailable(TEditDialog dialog) const {
   return dialog == TEditDialog::kGoto || dialog == TEditDialog::kTranspose ||
-         dialog == TEditDialog::kRespellWarning;
+         dialog == TEditDialog::kRespellWarning || dialog == TEditDialog::kFind;
 }
 
 bool TQtEditDialogs::Goto(QWidget* parent, TGotoRequest& request) {
@@ -29,6 +30,10 @@ bool TQtEditDialogs::Transpose(QWidget* parent, TTransposeChoice& choice) {
 TRespellAnswer TQtEditDialogs::RespellWarning(QWidget* parent, TRespellWarnSteps& steps) {
   TRespellWarnDlg dialog(parent, steps);
   return dialog.exec() == IDOK ? TRespellAnswer::kProceed : TRespellAnswer::kGotoEditor;
+}
+
+TFindAnswer TQtEditDialogs::Find(QWidget* parent, TFindRequest& request) {
+  return EditFind(parent, request);
 }
 
 }  // namespace kvt

@@ -17,6 +17,7 @@ public:
   bool EditNewItem(QWidget*, TNotatedItem&, int) override { return false; }
   bool EditItems(QWidget*, TMusicStaff&, int, int) override { return false; }
   int ChooseSelectorEntry(QWidget*, const std::vector<std::u16string>&) override { return -1; }
+  TFindAnswer Find(QWidget* parent, TFindRequest& request) override;
 };
 
 }  // namespace kvt

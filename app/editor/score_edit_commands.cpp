@@ -3,6 +3,7 @@
 #include "app/editor/clipboard_commands.h"
 #include "app/editor/editor_zoom.h"
 #include "app/editor/entry_commands.h"
+#include "app/editor/find_commands.h"
 #include "app/editor/midi_input_commands.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/staff_commands.h"
@@ -41,6 +42,7 @@ void RegisterScoreEditCommands(TScoreEdit& view, TCommandTable& table) {
   RegisterMidiInputCommands(view, table);
   RegisterStaffCommands(view, table);
   RegisterClipboardCommands(view, table);
+  RegisterFindCommands(view, table);
 }
 
 }  // namespace kvt

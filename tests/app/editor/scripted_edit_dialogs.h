@@ -48,8 +48,20 @@ public:
     menus.push_back(names);
     return selectorChoice;
   }
+  TFindAnswer Find(QWidget*, TFindRequest& request) override {
+    shownFind.push_back(request);
+    if (findAnswer != TFindAnswer::kCancel) {
+      request.text = findText;
+      request.scope = findScope;
+    }
+    return findAnswer;
+  }
 
   std::set<TEditDialog> available;
+  TFindAnswer findAnswer = TFindAnswer::kFind;
+  std::string findText;
+  int findScope = kFindStaffOnly;
+  std::vector<TFindRequest> shownFind;
   bool answerOk = true;
   int gotoBar = 1;
   bool gotoSelection = false;
