@@ -1,6 +1,6 @@
 // The find expression: any typed text, as a wildcard or a "/" expression, compiled and matched
-// against any subject under the match limits; and the quoted form of any record, which must
-// compile and find that record.
+// against any subject under the match limits, its head test never ruling out a subject that
+// matches; and the quoted form of any record, which must compile and find that record.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expr.Match(text);
   }
   if (expr.Text().size() > kvt::kFindTextMaxBytes) __builtin_trap();
+  // A head that rules a subject out never rules out one that matches.
+  const std::string_view head = subject.substr(0, subject.size() / 2);
+  if (!expr.MayMatchWithPrefix(head) && expr.Match(subject)) __builtin_trap();
 
   // The wildcard's pattern alone, as a regular expression.
   kvt::TKVTFindExpression asRegex;

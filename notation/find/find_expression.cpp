@@ -13,6 +13,7 @@ struct TKVTFindExpression::Pcre {
   pcre2_code* pattern = nullptr;
   pcre2_match_data* data = nullptr;
   pcre2_match_context* context = nullptr;
+  bool anchored = false;
   ~Pcre() {
     pcre2_match_context_free(context);
     pcre2_match_data_free(data);
@@ -136,6 +137,9 @@ std::optional<TFindCompileError> TKVTFindExpression::Compile(std::string_view ne
   pcre2_set_match_limit(pcre->context, kMatchLimit);
   pcre2_set_depth_limit(pcre->context, kDepthLimit);
   pcre2_set_heap_limit(pcre->context, kHeapLimitKiB);
+  uint32_t all = 0;
+  pcre->anchored = pcre2_pattern_info(compiled, PCRE2_INFO_ALLOPTIONS, &all) == 0 &&
+                   (all & PCRE2_ANCHORED) != 0;
   code = pcre;
   return std::nullopt;
 }
@@ -145,6 +149,14 @@ bool TKVTFindExpression::Match(std::string_view subject) const {
   const int rc = pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(subject.data()),
                              subject.size(), 0, 0, code->data, code->context);
   return rc >= 0;
+}
+
+bool TKVTFindExpression::MayMatchWithPrefix(std::string_view prefix) const {
+  if (!code) return false;
+  if (!code->anchored) return true;
+  const int rc = pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(prefix.data()),
+                             prefix.size(), 0, PCRE2_PARTIAL_HARD, code->data, code->context);
+  return rc != PCRE2_ERROR_NOMATCH;
 }
 
 }  // namespace kvt

@@ -61,6 +61,11 @@ public:
   // limit is hit.
   bool Match(std::string_view subject) const;
 
+  // False only when no subject beginning with `prefix` can match: the pattern is anchored at
+  // the subject's start and the prefix fails even as a partial match. Lets a search skip
+  // items by the head of their record without writing it whole.
+  bool MayMatchWithPrefix(std::string_view prefix) const;
+
   const std::string& Text() const { return text; }
   bool IsCompiled() const { return code != nullptr; }
   // The subject is an item's short find text (true) or its full record line (false).

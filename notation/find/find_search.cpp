@@ -3,10 +3,12 @@
 #include "notation/find/find_search.h"
 
 #include <algorithm>
+#include <array>
 
 #include "notation/files/text/score_text_writer.h"
 #include "notation/find/find_expression.h"
 #include "notation/index/find_error_ntn_idx.h"
+#include "notation/items/name_lists.h"
 #include "notation/items/notated_item.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
@@ -29,17 +31,33 @@ int FirstItemAtTime(const std::vector<int64_t>& times, int64_t time) {
   return static_cast<int>(at - times.begin());
 }
 
+// Tests items against the expression. A record begins with a bar and the kind's name, so an
+// anchored pattern that cannot match that head rules the whole kind out without writing its
+// records (asked once per kind).
 class FindItemTester {
 public:
   explicit FindItemTester(const TKVTFindExpression& expression) : expr(expression) {}
   bool operator()(const TNotatedItem& item) {
+    if (!expr.UsesFindText() && !KindMayMatch(item.GetType())) return false;
     FormatFindSubject(subject, item, expr);
     return expr.Match(subject);
   }
 
 private:
+  enum : uint8_t { kKindUnknown, kKindMayMatch, kKindNever };
+  bool KindMayMatch(int type) {
+    if (type < 0 || type >= kItemTypeCount) return true;
+    uint8_t& known = kinds[size_t(type)];
+    if (known == kKindUnknown) {
+      const std::string head = std::string("|") + GetNameListEntry(kNameListItemKinds, type);
+      known = expr.MayMatchWithPrefix(head) ? kKindMayMatch : kKindNever;
+    }
+    return known == kKindMayMatch;
+  }
+
   const TKVTFindExpression& expr;
   std::string subject;
+  std::array<uint8_t, kItemTypeCount> kinds{};
 };
 
 }  // namespace

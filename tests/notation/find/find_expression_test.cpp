@@ -102,6 +102,34 @@ TEST(FindExpression, RunawayBacktrackingStopsAtTheLimits) {
   EXPECT_FALSE(expr.Match(std::string(100000, 'a') + "b"));
 }
 
+TEST(FindExpression, RecordHeadsRuleOutOnlyWhatCannotMatch) {
+  struct Case {
+    const char* text;
+    const char* head;
+    bool may;
+    const char* record;  // a record with the head, matched in full
+  };
+  const Case cases[] = {
+      {"|Rest*|*", "|Note", false, "|Note|Dur:4th|Pos:0"},
+      {"|Rest*|*", "|RestChord", true, "|RestChord|Dur:4th"},
+      {"|(Note*Chord*RestChord)", "|Clef", false, "|Clef|Type:Treble"},
+      {"|(Note*Chord*RestChord)", "|Chord", true, "|Chord|Dur:4th"},
+      {"|Bar|*", "|Bar", true, "|Bar|Style:Single"},
+      {"/^\\|Note", "|Rest", false, "|Rest|Dur:4th"},
+      {"/^\\|Ba(?=r\\|S)", "|Bar", true, "|Bar|Style:Single"},
+      // Unanchored: the match may lie anywhere after the head.
+      {"/Note", "|Rest", true, "|Rest|Text:\"Note\""},
+      {"Allegro", "|Tempo", true, "Allegro"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text << " " << c.head);
+    TKVTFindExpression expr;
+    ASSERT_EQ(expr.Compile(c.text), std::nullopt);
+    EXPECT_EQ(expr.MayMatchWithPrefix(c.head), c.may);
+    EXPECT_EQ(expr.Match(c.record), c.may);
+  }
+}
+
 TEST(FindExpression, LongTextsAreCutAtACharacterBoundary) {
   std::string text;
   for (int i = 0; i < 200; ++i) text += "\xC3\xA9";  // é
