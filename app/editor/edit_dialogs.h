@@ -21,6 +21,7 @@
 #include "notation/find/find_expression.h"
 #include "notation/find/find_request.h"
 #include "notation/items/notated_item.h"
+#include "notation/lyrics/staff_lyrics_form.h"
 
 class QWidget;
 
@@ -117,6 +118,8 @@ public:
   // "Find" (26, 27, 28), or "Filter Expression" for a filter request: the request's text,
   // history and scope are changed only when it closes with Find or Previous (OK).
   virtual TFindAnswer Find(QWidget*, TFindRequest&) { return TFindAnswer::kCancel; }
+  // "Staff Lyrics" (37): the request's form is changed only on OK (true).
+  virtual bool Lyrics(QWidget*, TLyricsRequest&) { return false; }
 
   // What the dialogs remember between uses.
   TTransposeChoice lastTranspose;

@@ -1,6 +1,7 @@
 #include "app/editor/qt_edit_dialogs.h"
 
 #include "app/dialogs/find/find_dialog.h"
+#include "app/dialogs/lyrics/lyrics_dialog.h"
 #include "app/editor/goto_dialog.h"
 #include "app/editor/respell_warn_dialog.h"
 #include "app/editor/staff_transpose_dialog.h"
@@ -10,7 +11,8 @@ namespace kvt {
 
 bool TQtEditDialogs::IsAvailable(TEditDialog dialog) const {
   return dialog == TEditDialog::kGoto || dialog == TEditDialog::kTranspose ||
-         dialog == TEditDialog::kRespellWarning || dialog == TEditDialog::kFind;
+         dialog == TEditDialog::kRespellWarning || dialog == TEditDialog::kFind ||
+         dialog == TEditDialog::kLyrics;
 }
 
 bool TQtEditDialogs::Goto(QWidget* parent, TGotoRequest& request) {
@@ -34,6 +36,10 @@ TRespellAnswer TQtEditDialogs::RespellWarning(QWidget* parent, TRespellWarnSteps
 
 TFindAnswer TQtEditDialogs::Find(QWidget* parent, TFindRequest& request) {
   return EditFind(parent, request);
+}
+
+bool TQtEditDialogs::Lyrics(QWidget* parent, TLyricsRequest& request) {
+  return EditLyrics(parent, request);
 }
 
 }  // namespace kvt

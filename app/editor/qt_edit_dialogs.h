@@ -18,6 +18,7 @@ public:
   bool EditItems(QWidget*, TMusicStaff&, int, int) override { return false; }
   int ChooseSelectorEntry(QWidget*, const std::vector<std::u16string>&) override { return -1; }
   TFindAnswer Find(QWidget* parent, TFindRequest& request) override;
+  bool Lyrics(QWidget* parent, TLyricsRequest& request) override;
 };
 
 }  // namespace kvt

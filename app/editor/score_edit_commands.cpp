@@ -4,6 +4,7 @@
 #include "app/editor/editor_zoom.h"
 #include "app/editor/entry_commands.h"
 #include "app/editor/find_commands.h"
+#include "app/editor/lyrics_command.h"
 #include "app/editor/midi_input_commands.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/staff_commands.h"
@@ -43,6 +44,7 @@ void RegisterScoreEditCommands(TScoreEdit& view, TCommandTable& table) {
   RegisterStaffCommands(view, table);
   RegisterClipboardCommands(view, table);
   RegisterFindCommands(view, table);
+  RegisterLyricsCommand(view, table);
 }
 
 }  // namespace kvt

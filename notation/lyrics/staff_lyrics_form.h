@@ -12,6 +12,7 @@
 #include <string>
 
 #include "notation/staff/staff_lyrics.h"
+#include "utils/font_description.h"
 
 namespace kvt {
 
@@ -49,6 +50,18 @@ struct TLyricsForm {
   // count (or the lyrics deleted for 0), the settings, the typed lines parsed again, the
   // boundaries -upper and lower.
   void WriteTo(TMusicStaff& staff) const;
+};
+
+// What the lyrics command hands the lyrics editor: the staff (only read), the form to edit,
+// the height of one lyric line for the size adjustment, the syllables of the selected notes
+// (the first and one past the last) and the score's lyric font.
+struct TLyricsRequest {
+  const TMusicStaff* staff = nullptr;
+  TLyricsForm form;
+  int lineHeight = 0;
+  int firstSyllable = 0;
+  int endSyllable = 0;
+  TFontSpec font;
 };
 
 // The text a line page shows for line `index` of the staff's lyrics, lines ending in LF;

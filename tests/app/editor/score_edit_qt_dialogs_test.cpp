@@ -134,9 +134,10 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kTranspose));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kRespellWarning));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kFind));
+  EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kLyrics));
   for (TEditDialog later :
        {TEditDialog::kItemProperties, TEditDialog::kStaffProperties, TEditDialog::kMoveStaff,
-        TEditDialog::kLyrics, TEditDialog::kUserTool, TEditDialog::kUserObject,
+        TEditDialog::kUserTool, TEditDialog::kUserObject,
         TEditDialog::kSelectorMenu})
     EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);
 }

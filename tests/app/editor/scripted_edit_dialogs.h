@@ -56,12 +56,20 @@ public:
     }
     return findAnswer;
   }
+  bool Lyrics(QWidget*, TLyricsRequest& request) override {
+    shownLyrics.push_back(request);
+    if (!answerOk) return false;
+    if (onLyrics) onLyrics(request.form);
+    return true;
+  }
 
   std::set<TEditDialog> available;
   TFindAnswer findAnswer = TFindAnswer::kFind;
   std::string findText;
   int findScope = kFindStaffOnly;
   std::vector<TFindRequest> shownFind;
+  std::function<void(TLyricsForm&)> onLyrics;
+  std::vector<TLyricsRequest> shownLyrics;
   bool answerOk = true;
   int gotoBar = 1;
   bool gotoSelection = false;
