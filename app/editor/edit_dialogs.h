@@ -22,6 +22,7 @@
 #include "notation/find/find_request.h"
 #include "notation/items/notated_item.h"
 #include "notation/lyrics/staff_lyrics_form.h"
+#include "notation/review/score_review_table.h"
 
 class QWidget;
 
@@ -42,6 +43,7 @@ enum class TEditDialog : int {
   kUserTool,         // 17, 18
   kUserObject,       // 166, 168
   kSelectorMenu,     // the staff menu of a selector insert
+  kScoreReview,      // 15
 };
 
 // "Goto Measure": the bar range the box accepts, the bar shown (in/out) and "Make Selection".
@@ -120,6 +122,9 @@ public:
   virtual TFindAnswer Find(QWidget*, TFindRequest&) { return TFindAnswer::kCancel; }
   // "Staff Lyrics" (37): the request's form is changed only on OK (true).
   virtual bool Lyrics(QWidget*, TLyricsRequest&) { return false; }
+  // "Score Review" (15): how it closed (TScoreReviewResult), the request's fields and selected
+  // staff updated.
+  virtual int ScoreReview(QWidget*, TScoreReviewRequest&) { return kReviewClosed; }
 
   // What the dialogs remember between uses.
   TTransposeChoice lastTranspose;
@@ -127,6 +132,8 @@ public:
   // The find text, history and scope, and the expression the searches share.
   TFindRequest lastFind;
   TKVTFindExpression findExpression;
+  // The score review's chosen fields.
+  std::string reviewFields{kReviewFieldsDefault};
 };
 
 // No dialog at all: every command that needs one stays disabled.

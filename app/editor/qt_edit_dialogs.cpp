@@ -2,6 +2,7 @@
 
 #include "app/dialogs/find/find_dialog.h"
 #include "app/dialogs/lyrics/lyrics_dialog.h"
+#include "app/dialogs/review/score_review_dialog.h"
 #include "app/editor/goto_dialog.h"
 #include "app/editor/respell_warn_dialog.h"
 #include "app/editor/staff_transpose_dialog.h"
@@ -12,7 +13,7 @@ namespace kvt {
 bool TQtEditDialogs::IsAvailable(TEditDialog dialog) const {
   return dialog == TEditDialog::kGoto || dialog == TEditDialog::kTranspose ||
          dialog == TEditDialog::kRespellWarning || dialog == TEditDialog::kFind ||
-         dialog == TEditDialog::kLyrics;
+         dialog == TEditDialog::kLyrics || dialog == TEditDialog::kScoreReview;
 }
 
 bool TQtEditDialogs::Goto(QWidget* parent, TGotoRequest& request) {
@@ -40,6 +41,10 @@ TFindAnswer TQtEditDialogs::Find(QWidget* parent, TFindRequest& request) {
 
 bool TQtEditDialogs::Lyrics(QWidget* parent, TLyricsRequest& request) {
   return EditLyrics(parent, request);
+}
+
+int TQtEditDialogs::ScoreReview(QWidget* parent, TScoreReviewRequest& request) {
+  return RunScoreReview(parent, request);
 }
 
 }  // namespace kvt

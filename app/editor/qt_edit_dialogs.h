@@ -19,6 +19,7 @@ public:
   int ChooseSelectorEntry(QWidget*, const std::vector<std::u16string>&) override { return -1; }
   TFindAnswer Find(QWidget* parent, TFindRequest& request) override;
   bool Lyrics(QWidget* parent, TLyricsRequest& request) override;
+  int ScoreReview(QWidget* parent, TScoreReviewRequest& request) override;
 };
 
 }  // namespace kvt

@@ -5,6 +5,7 @@
 #include "app/editor/entry_commands.h"
 #include "app/editor/find_commands.h"
 #include "app/editor/lyrics_command.h"
+#include "app/editor/review_command.h"
 #include "app/editor/midi_input_commands.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/staff_commands.h"
@@ -45,6 +46,7 @@ void RegisterScoreEditCommands(TScoreEdit& view, TCommandTable& table) {
   RegisterClipboardCommands(view, table);
   RegisterFindCommands(view, table);
   RegisterLyricsCommand(view, table);
+  RegisterScoreReviewCommand(view, table);
 }
 
 }  // namespace kvt

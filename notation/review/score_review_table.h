@@ -13,6 +13,7 @@
 // construction, and do not follow later edits.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,22 @@ private:
   std::function<std::string(int)> deviceName;
   std::vector<int> order;
   std::vector<TStaffReviewStats> stats;
+};
+
+// What the score review command hands the review and gets back: the table (made once per
+// command, its rows keeping their order between runs), the chosen fields ("|"-separated) and
+// the staff of the selected row (-1 for none).
+struct TScoreReviewRequest {
+  std::unique_ptr<TScoreReviewTable> table;
+  std::string fields{kReviewFieldsDefault};
+  int selectedStaff = -1;
+};
+
+// How the review closed.
+enum TScoreReviewResult : int {
+  kReviewClosed = 2,
+  kReviewStaffProperties = 1001,
+  kReviewFindWarnings = 1002,
 };
 
 }  // namespace kvt

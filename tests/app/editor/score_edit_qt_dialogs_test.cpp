@@ -135,6 +135,7 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kRespellWarning));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kFind));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kLyrics));
+  EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kScoreReview));
   for (TEditDialog later :
        {TEditDialog::kItemProperties, TEditDialog::kStaffProperties, TEditDialog::kMoveStaff,
         TEditDialog::kUserTool, TEditDialog::kUserObject,

@@ -62,6 +62,12 @@ public:
     if (onLyrics) onLyrics(request.form);
     return true;
   }
+  int ScoreReview(QWidget*, TScoreReviewRequest& request) override {
+    ++reviewRuns;
+    shownReviewStaff.push_back(request.selectedStaff);
+    if (reviewStaff >= 0) request.selectedStaff = reviewStaff;
+    return reviewResult;
+  }
 
   std::set<TEditDialog> available;
   TFindAnswer findAnswer = TFindAnswer::kFind;
@@ -70,6 +76,10 @@ public:
   std::vector<TFindRequest> shownFind;
   std::function<void(TLyricsForm&)> onLyrics;
   std::vector<TLyricsRequest> shownLyrics;
+  int reviewResult = kReviewClosed;
+  int reviewStaff = -1;
+  int reviewRuns = 0;
+  std::vector<int> shownReviewStaff;
   bool answerOk = true;
   int gotoBar = 1;
   bool gotoSelection = false;
