@@ -6,6 +6,9 @@
 #include "app/editor/goto_dialog.h"
 #include "app/editor/respell_warn_dialog.h"
 #include "app/editor/staff_transpose_dialog.h"
+#include "notation/find/find_settings.h"
+#include "notation/review/review_settings.h"
+#include "tools/kv_app_base.h"
 #include "tools/message_box_service.h"
 
 namespace kvt {
@@ -35,8 +38,30 @@ TRespellAnswer TQtEditDialogs::RespellWarning(QWidget* parent, TRespellWarnSteps
   return dialog.exec() == IDOK ? TRespellAnswer::kProceed : TRespellAnswer::kGotoEditor;
 }
 
+namespace {
+
+TSysInfo* EditDialogSettings() {
+  TKVAppBase* app = GetKVAppBase();
+  return app ? app->SettingsStore() : nullptr;
+}
+
+}  // namespace
+
 TFindAnswer TQtEditDialogs::Find(QWidget* parent, TFindRequest& request) {
-  return EditFind(parent, request);
+  // The history and the scope are the settings' when the program has a store.
+  TSysInfo* settings = EditDialogSettings();
+  if (settings) {
+    TFindSettings stored;
+    stored.Load(*settings);
+    request.history = stored.history;
+    if (!request.filter) request.scope = stored.scope;
+  }
+  const TFindAnswer answer = EditFind(parent, request);
+  if (answer != TFindAnswer::kCancel && settings) {
+    RememberFindText(request.history, request.text);
+    TFindSettings{request.history, request.scope}.Save(*settings);
+  }
+  return answer;
 }
 
 bool TQtEditDialogs::Lyrics(QWidget* parent, TLyricsRequest& request) {
@@ -44,7 +69,15 @@ bool TQtEditDialogs::Lyrics(QWidget* parent, TLyricsRequest& request) {
 }
 
 int TQtEditDialogs::ScoreReview(QWidget* parent, TScoreReviewRequest& request) {
-  return RunScoreReview(parent, request);
+  TSysInfo* settings = EditDialogSettings();
+  TReviewSettings stored;
+  if (settings) {
+    stored.Load(*settings);
+    request.fields = stored.fields;
+  }
+  const int result = RunScoreReview(parent, request);
+  if (settings && request.fields != stored.fields) TReviewSettings{request.fields}.Save(*settings);
+  return result;
 }
 
 }  // namespace kvt
