@@ -20,16 +20,21 @@ const kvt::TMusicScore& FindBenchScore() {
   return *score;
 }
 
-void BM_FindNextThroughTheScore(benchmark::State& state) {
+// Texts no item matches, so the search runs to the last staff: a record kind the score lacks,
+// a field of notes, and a regular expression that every record has to be written for.
+void BM_FindNextThroughTheScore(benchmark::State& state, const char* text) {
   const kvt::TMusicScore& score = FindBenchScore();
   kvt::TKVTFindExpression expr;
-  expr.Compile("|Spacer|*");
+  expr.Compile(text);
   for (auto _ : state) {
     auto place = kvt::FindInScore(score, {0, 1, 1}, 1, kvt::kFindRightThenDown, expr);
     benchmark::DoNotOptimize(place);
   }
 }
-BENCHMARK(BM_FindNextThroughTheScore)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindNextThroughTheScore, kind, "|Spacer|*")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindNextThroughTheScore, noteField, "|Note|*Dur:64th")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindNextThroughTheScore, regex, "/Pos:-?99")->Unit(benchmark::kMillisecond);
 
 void BM_FindLiveCount(benchmark::State& state) {
   const kvt::TMusicScore& score = FindBenchScore();

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "notation/files/text/score_text_writer.h"
 #include "notation/find/find_expression.h"
+#include "notation/find/staff_parallel.h"
 #include "notation/index/find_error_ntn_idx.h"
 #include "notation/items/name_lists.h"
 #include "notation/items/notated_item.h"
@@ -59,6 +62,18 @@ private:
   std::string subject;
   std::array<uint8_t, kItemTypeCount> kinds{};
 };
+
+// One compiled copy of the expression per worker thread: a compiled pattern matches on one
+// thread at a time.
+std::vector<std::unique_ptr<TKVTFindExpression>> FindWorkerCopies(const TKVTFindExpression& expr,
+                                                                  int workers) {
+  std::vector<std::unique_ptr<TKVTFindExpression>> copies;
+  for (int w = 0; w < workers; ++w) {
+    copies.push_back(std::make_unique<TKVTFindExpression>());
+    copies.back()->Compile(expr.Text());
+  }
+  return copies;
+}
 
 }  // namespace
 
@@ -120,11 +135,22 @@ std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigi
   dir = dir < 0 ? -1 : 1;
   const int start = FindStartIndex(origin, dir);
   if (scope == kFindRightThenDown) {
-    for (int s = origin.staff; s >= 0 && s < score.GetStaffCount(); s += dir) {
-      const TMusicStaff& staff = *score.GetStaff(s);
-      const int from = s == origin.staff ? start : dir > 0 ? 1 : staff.GetLastIndex();
-      const int hit = FindNextMatch(staff, from, dir, expr);
-      if (hit >= 0) return TFindPlace{s, hit};
+    const int hit = FindNextMatch(*active, start, dir, expr);
+    if (hit >= 0) return TFindPlace{origin.staff, hit};
+    // The other staves in the direction, a core's worth at a time, the nearest hit first.
+    const int others = dir > 0 ? score.GetLastIndex() - origin.staff : origin.staff;
+    const int chunk = StaffWorkers(others);
+    const auto copies = FindWorkerCopies(expr, chunk);
+    for (int done = 0; done < others; done += chunk) {
+      const int count = std::min(chunk, others - done);
+      std::vector<int> hits(size_t(count), -1);
+      ParallelForStaves(count, [&](int k, int worker) {
+        const TMusicStaff& staff = *score.GetStaff(origin.staff + dir * (done + k + 1));
+        hits[size_t(k)] = FindNextMatch(staff, dir > 0 ? 1 : staff.GetLastIndex(), dir,
+                                        *copies[size_t(worker)]);
+      });
+      for (int k = 0; k < count; ++k)
+        if (hits[size_t(k)] >= 0) return TFindPlace{origin.staff + dir * (done + k + 1), hits[size_t(k)]};
     }
     return std::nullopt;
   }
@@ -136,10 +162,13 @@ std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigi
 
   const int64_t caretTime = FindItemTimes(*active)[size_t(std::clamp(
       origin.caret, 0, active->GetItemCount()))];
-  std::optional<TFindPlace> best;
-  int64_t bestTime = 0;
-  for (int s = score.GetLastIndex(); s >= 0; --s) {
-    if (dir < 0 && caretTime == 0 && s > origin.staff) continue;
+  // Every staff's hit from the caret's time, found side by side.
+  const int staves = score.GetStaffCount();
+  std::vector<int> hits(size_t(staves), -1);
+  std::vector<int64_t> hitTimes(size_t(staves), 0);
+  const auto copies = FindWorkerCopies(expr, StaffWorkers(staves));
+  ParallelForStaves(staves, [&](int s, int worker) {
+    if (dir < 0 && caretTime == 0 && s > origin.staff) return;
     const TMusicStaff& staff = *score.GetStaff(s);
     const std::vector<int64_t> times = FindItemTimes(staff);
     int from = start;
@@ -149,9 +178,16 @@ std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigi
       // Between the bounding bar lines, which are no part of the music.
       from = std::clamp(from, 1, std::max(1, staff.GetLastIndex() - 1));
     }
-    const int hit = FindNextMatch(staff, from, dir, expr);
+    const int hit = FindNextMatch(staff, from, dir, *copies[size_t(worker)]);
+    hits[size_t(s)] = hit;
+    if (hit >= 0) hitTimes[size_t(s)] = times[size_t(hit)];
+  });
+  std::optional<TFindPlace> best;
+  int64_t bestTime = 0;
+  for (int s = score.GetLastIndex(); s >= 0; --s) {
+    const int hit = hits[size_t(s)];
     if (hit < 0) continue;
-    const int64_t t = times[size_t(hit)];
+    const int64_t t = hitTimes[size_t(s)];
     if (dir > 0 ? t < caretTime : t > caretTime) continue;
     if (t == caretTime && (dir > 0 ? s < origin.staff : s > origin.staff)) continue;
     // Staves are visited from the last up, so an equal time replaces the hit only forward
@@ -188,8 +224,14 @@ TFindCounts CountMatches(const TMusicScore& score, const TFindOrigin& origin, in
           ? FindItemTimes(*active)[size_t(std::clamp(origin.caret, 0, active->GetItemCount()))]
           : 0;
   const int single = counts.selected == 1 ? selFirst : -1;
-  for (int s = 0; s < score.GetStaffCount(); ++s) {
-    if (scope == kFindStaffOnly && s != origin.staff) continue;
+  // Each staff counted by itself, side by side, then summed.
+  const int staves = score.GetStaffCount();
+  std::vector<TFindCounts> perStaff(static_cast<size_t>(staves));
+  const auto copies = FindWorkerCopies(expr, StaffWorkers(staves));
+  ParallelForStaves(staves, [&](int s, int worker) {
+    if (scope == kFindStaffOnly && s != origin.staff) return;
+    FindItemTester test(*copies[size_t(worker)]);
+    TFindCounts& c = perStaff[size_t(s)];
     const TMusicStaff& staff = *score.GetStaff(s);
     int64_t time = 0;
     for (int i = 0; i < staff.GetLastIndex(); time += staff.GetItem(i)->GetDuration(), ++i) {
@@ -199,14 +241,19 @@ TFindCounts CountMatches(const TMusicScore& score, const TFindOrigin& origin, in
       bool behind;
       if (s == origin.staff) {
         behind = i < origin.caret;
-        if (counts.selected > 1 && i >= selFirst && i < selEnd) ++counts.inSelection;
+        if (counts.selected > 1 && i >= selFirst && i < selEnd) ++c.inSelection;
       } else if (scope == kFindRightThenDown) {
         behind = s < origin.staff;
       } else {
         behind = s < origin.staff ? time <= caretTime : time < caretTime;
       }
-      ++(behind ? counts.behind : counts.ahead);
+      ++(behind ? c.behind : c.ahead);
     }
+  });
+  for (const TFindCounts& c : perStaff) {
+    counts.ahead += c.ahead;
+    counts.behind += c.behind;
+    counts.inSelection += c.inSelection;
   }
   return counts;
 }

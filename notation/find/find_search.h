@@ -6,8 +6,9 @@
 // writes one item alone (default fields that identify it included, so "|Bar|*" finds every bar
 // line), otherwise its short find text (FormatItemFindText).
 //
-// Contract: the staves are only read. Indices outside a staff are limited to it; a search
-// that finds nothing answers -1 (or no place).
+// Contract: the staves are only read (the score-wide searches and counts take the staves side
+// by side on the machine's cores). Indices outside a staff are limited to it; a search that
+// finds nothing answers -1 (or no place).
 
 #include <cstdint>
 #include <optional>

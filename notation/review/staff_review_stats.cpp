@@ -3,6 +3,7 @@
 #include "notation/review/staff_review_stats.h"
 
 #include "notation/context/staff_context_state.h"
+#include "notation/find/staff_parallel.h"
 #include "notation/index/find_error_ntn_idx.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
@@ -29,10 +30,11 @@ TStaffReviewStats ComputeStaffReviewStats(const TMusicStaff& staff) {
 }
 
 std::vector<TStaffReviewStats> ComputeScoreReviewStats(const TMusicScore& score) {
-  std::vector<TStaffReviewStats> all;
-  all.reserve(static_cast<size_t>(score.GetStaffCount()));
-  for (int s = 0; s < score.GetStaffCount(); ++s)
-    all.push_back(ComputeStaffReviewStats(*score.GetStaff(s)));
+  // Each staff's walks read only that staff: side by side.
+  std::vector<TStaffReviewStats> all(static_cast<size_t>(score.GetStaffCount()));
+  ParallelForStaves(score.GetStaffCount(), [&](int s, int) {
+    all[size_t(s)] = ComputeStaffReviewStats(*score.GetStaff(s));
+  });
   return all;
 }
 
