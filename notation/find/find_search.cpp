@@ -201,6 +201,24 @@ std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigi
   return best;
 }
 
+std::vector<int> MatchingItems(const TMusicStaff& staff, int first, int end,
+                               const TKVTFindExpression& expr) {
+  std::vector<int> found;
+  if (expr.IsAccidentalSearch()) {
+    for (int i = std::max(first, 1); i < end && i < staff.GetLastIndex();) {
+      const int hit = FindAccidentalMismatch(staff, i, 1);
+      if (hit < 0 || hit >= end) break;
+      found.push_back(hit);
+      i = hit + 1;
+    }
+    return found;
+  }
+  FindItemTester test(expr);
+  for (int i = std::max(first, 1); i < end && i < staff.GetLastIndex(); ++i)
+    if (test(*staff.GetItem(i))) found.push_back(i);
+  return found;
+}
+
 TFindCounts CountMatches(const TMusicScore& score, const TFindOrigin& origin, int scope,
                          bool selectionOnly, const TKVTFindExpression& expr) {
   TFindCounts counts;

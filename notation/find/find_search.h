@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvt {
 
@@ -61,6 +62,11 @@ int FindStartIndex(const TFindOrigin& origin, int dir);
 // comes before the caret in that order (above it forward, below it backward) is passed over.
 std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigin& origin,
                                       int dir, int scope, const TKVTFindExpression& expr);
+
+// The items first..end-1 of the staff that match (the filtered properties edit these), within
+// the bounding bar lines.
+std::vector<int> MatchingItems(const TMusicStaff& staff, int first, int end,
+                               const TKVTFindExpression& expr);
 
 // The live count of the find dialog.
 struct TFindCounts {

@@ -166,6 +166,17 @@ TEST_F(FindScoreTest, CountsSplitAheadAndBehind) {
   }
 }
 
+TEST_F(FindScoreTest, MatchingItemsOfASelectionForTheFilter) {
+  const TMusicStaff& top = *score.GetStaff(0);
+  using V = std::vector<int>;
+  EXPECT_EQ(MatchingItems(top, 2, 5, expr), (V{2, 4}));
+  EXPECT_EQ(MatchingItems(top, 0, 99, expr), (V{1, 2, 4}));  // never the bounding bar lines
+  EXPECT_EQ(MatchingItems(top, 3, 4, expr), V{});
+  TKVTFindExpression rests;
+  ASSERT_EQ(rests.Compile("|Rest*|*"), std::nullopt);
+  EXPECT_EQ(MatchingItems(top, 1, 5, rests), V{3});
+}
+
 TEST(FindSearch, AccidentalSearchFindsMisreadNotesOnUnmutedStaves) {
   TMusicScore score;
   TMusicStaff& staff = AddFindStaff(score);
@@ -183,6 +194,7 @@ TEST(FindSearch, AccidentalSearchFindsMisreadNotesOnUnmutedStaves) {
   EXPECT_EQ(FindNextMatch(staff, staff.GetLastIndex(), -1, expr), 3);
   EXPECT_EQ(FindNextMatch(staff, 2, -1, expr), -1);
   EXPECT_EQ(CountMatches(score, {0, 1, 1}, kFindStaffOnly, false, expr).ahead, 0);
+  EXPECT_EQ(MatchingItems(staff, 1, staff.GetLastIndex(), expr), std::vector<int>{3});
   staff.SetMuted(true);
   EXPECT_EQ(FindNextMatch(staff, 1, 1, expr), -1);
 }
