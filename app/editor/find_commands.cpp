@@ -37,10 +37,11 @@ int AskFindText(TScoreEdit& view, int command) {
       request.text = QuoteRecordForFind(FormatItemLine(*item, kTextModeLone));
   }
   const TFindAnswer answer = dialogs.Find(&view, request);
+  // Entries deleted from the history list stay deleted, even on Cancel.
+  dialogs.lastFind.history = request.history;
   if (answer == TFindAnswer::kCancel) return 0;
   dialogs.lastFind.text = request.text;
   dialogs.lastFind.scope = request.scope;
-  dialogs.lastFind.history = request.history;
   RememberFindText(dialogs.lastFind.history, request.text);
   if (request.text.empty()) return 0;
   return answer == TFindAnswer::kPrevious ? -1 : 1;

@@ -56,11 +56,11 @@ TFindAnswer TQtEditDialogs::Find(QWidget* parent, TFindRequest& request) {
     request.history = stored.history;
     if (!request.filter) request.scope = stored.scope;
   }
+  const std::vector<std::string> before = request.history;
   const TFindAnswer answer = EditFind(parent, request);
-  if (answer != TFindAnswer::kCancel && settings) {
-    RememberFindText(request.history, request.text);
+  if (answer != TFindAnswer::kCancel) RememberFindText(request.history, request.text);
+  if (settings && (answer != TFindAnswer::kCancel || request.history != before))
     TFindSettings{request.history, request.scope}.Save(*settings);
-  }
   return answer;
 }
 

@@ -1,6 +1,9 @@
 #include "app/dialogs/find/find_dialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
+#include <QListView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -64,13 +67,60 @@ std::string FindDlgUtf8(const QString& text) {
 
 }  // namespace
 
+// The text field with the history list: an open list over an empty field shows the
+// placeholder, which goes again when the list closes without a choice; Delete or Backspace on
+// a highlighted entry removes it from the history; other typing closes the list and goes to
+// the field.
+class TKVFindDlg::THistoryBox final : public QComboBox {
+public:
+  THistoryBox(QWidget* parent, std::function<void()> changed)
+      : QComboBox(parent), historyChanged(std::move(changed)) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    view()->installEventFilter(this);
+  }
+  void showPopup() override {
+    if (currentText().isEmpty()) {
+      placeholder = true;
+      setEditText(QString::fromUtf8(kPlaceholder));
+    }
+    QComboBox::showPopup();
+  }
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    if (placeholder && currentText() == QString::fromUtf8(kPlaceholder)) setEditText(QString());
+    placeholder = false;
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != view() || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
+      const int row = view()->currentIndex().row();
+      if (row < 0 || row >= count()) return true;
+      removeItem(row);
+      placeholder = true;
+      setEditText(QString::fromUtf8(kPlaceholder));
+      historyChanged();
+      return true;
+    }
+    if (key->text().isEmpty() || !key->text().at(0).isPrint()) return false;
+    hidePopup();
+    QApplication::sendEvent(lineEdit(), event);
+    return true;
+  }
+
+private:
+  std::function<void()> historyChanged;
+  bool placeholder = false;
+};
+
 TKVFindDlg::TKVFindDlg(QWidget* parent, const TFindRequest& findRequest)
     : TKVTAppDialog(parent, findRequest.filter ? kFilterDialogId : kFindDialogId),
       request(findRequest) {
   setWindowTitle(request.filter ? QStringLiteral("Filter Expression") : QStringLiteral("Find"));
-  text = new QComboBox(this);
-  text->setEditable(true);
-  text->setInsertPolicy(QComboBox::NoInsert);
+  text = new THistoryBox(this, [this] { historyEdited = true; });
   text->setMinimumContentsLength(40);
   for (const std::string& entry : request.history) text->addItem(QString::fromStdString(entry));
   text->setEditText(QString::fromStdString(request.text));
@@ -170,7 +220,7 @@ void TKVFindDlg::RunCount() {
   timer->stop();
   const std::string typed = FindDlgUtf8(Text());
   const int chosenScope = Scope();
-  if (typed.empty() || typed[0] == ':' || typed == " -- ") {
+  if (typed.empty() || typed[0] == ':' || typed == kPlaceholder) {
     ClearCount();
     counted = false;
     return;
@@ -231,9 +281,17 @@ void TKVFindDlg::Apply(TFindRequest& out) const {
   if (!request.filter) out.scope = Scope();
 }
 
+std::vector<std::string> TKVFindDlg::History() const {
+  std::vector<std::string> entries;
+  for (int i = 0; i < text->count(); ++i) entries.push_back(FindDlgUtf8(text->itemText(i)));
+  return entries;
+}
+
 TFindAnswer EditFind(QWidget* parent, TFindRequest& request) {
   TKVFindDlg dialog(parent, request);
   dialog.exec();
+  // Entries deleted from the list are gone whichever button closed it.
+  if (dialog.HistoryEdited()) request.history = dialog.History();
   if (dialog.Answer() != TFindAnswer::kCancel) dialog.Apply(request);
   return dialog.Answer();
 }

@@ -10,12 +10,19 @@
 // than one item in the status line; Filter Expression shows "<matches> of <selected items>".
 // A text that is empty or starts with ":" is not counted, nor one that does not compile.
 //
+// The history list: opened over an empty field it shows " -- " until it closes without a
+// choice; Delete or Backspace on a highlighted entry deletes it from the history (EditFind hands
+// the shortened history back however the dialog closes); other typing closes the list and
+// goes to the field.
+//
 // Closing with Find, Previous or OK needs a text that compiles; otherwise the dialog stays
 // open (a compile error is shown in a box captioned "Error" with PCRE2's message and offset).
 // The request is changed only by Apply, after the dialog answered Find or Previous.
 
 #include <QPointer>
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "app/dialogs/base/app_dialog.h"
 #include "notation/find/find_expression.h"
@@ -48,6 +55,9 @@ public:
   TFindAnswer Answer() const { return answer; }
   // The text and the scope into the request (the caller keeps the history).
   void Apply(TFindRequest& request) const;
+  // The history list as it stands, and whether an entry was deleted from it.
+  std::vector<std::string> History() const;
+  bool HistoryEdited() const { return historyEdited; }
 
   // The count the timer would run, now.
   void RunCount();
@@ -65,7 +75,11 @@ public:
 
   void reject() override;
 
+  // What the field shows while the list is open over an empty text.
+  static constexpr const char* kPlaceholder = " -- ";
+
 private:
+  class THistoryBox;
   void ScheduleCount();
   void ClearCount();
   void CloseWith(TFindAnswer button);
@@ -84,6 +98,7 @@ private:
   QString findCaption;
   QString previousCaption;
   bool counted = false;
+  bool historyEdited = false;
   std::string lastCountText;
   int lastCountScope = -1;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -132,6 +133,46 @@ TEST_F(FindDialogTest, AnswersTheButtonAndChangesTheRequestOnlyThen) {
     EXPECT_EQ(edited.text, changed ? "Allegro" : "|Note*");
     EXPECT_EQ(edited.scope, changed ? kFindDownThenRight : kFindStaffOnly);
   }
+}
+
+TEST_F(FindDialogTest, HistoryListShowsAPlaceholderAndDeletesEntries) {
+  request.text = "";
+  TKVFindDlg dialog(nullptr, request);
+  dialog.show();
+  QComboBox& field = TextField(dialog);
+  field.showPopup();
+  EXPECT_EQ(field.currentText(), " -- ");
+  dialog.RunCount();  // the placeholder is never counted
+  EXPECT_EQ(Caption(dialog, TKVFindDlg::kFindId), "Fi&nd");
+  field.hidePopup();
+  EXPECT_EQ(field.currentText(), "");
+
+  // Delete on the highlighted "Allegro" removes it.
+  field.showPopup();
+  field.view()->setCurrentIndex(field.model()->index(1, 0));
+  QTest::keyClick(field.view(), Qt::Key_Delete);
+  EXPECT_TRUE(dialog.HistoryEdited());
+  EXPECT_EQ(dialog.History(), std::vector<std::string>{"|Note*"});
+  EXPECT_EQ(field.currentText(), " -- ");
+  // Typing closes the list and goes to the field.
+  QTest::keyClick(field.view(), Qt::Key_A);
+  EXPECT_FALSE(field.view()->isVisible());
+  EXPECT_TRUE(field.currentText().endsWith("a"));
+}
+
+TEST_F(FindDialogTest, DeletedEntriesStayDeletedOnCancel) {
+  TFindRequest edited = request;
+  test::WhenModal<TKVFindDlg>([&](TKVFindDlg& dialog) {
+    QComboBox& field = TextField(dialog);
+    field.showPopup();
+    field.view()->setCurrentIndex(field.model()->index(0, 0));
+    QTest::keyClick(field.view(), Qt::Key_Backspace);
+    field.hidePopup();
+    dialog.reject();
+  });
+  EXPECT_EQ(EditFind(nullptr, edited), TFindAnswer::kCancel);
+  EXPECT_EQ(edited.history, std::vector<std::string>{"Allegro"});
+  EXPECT_EQ(edited.text, "|Note*");
 }
 
 }  // namespace
