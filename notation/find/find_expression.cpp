@@ -109,7 +109,9 @@ std::optional<TFindCompileError> TKVTFindExpression::Compile(std::string_view ne
 
   const bool regex = !text.empty() && text[0] == '/';
   const std::string pattern = regex ? text.substr(1) : WildcardToPattern(text);
-  uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_NEVER_BACKSLASH_C;
+  // Subjects that are not UTF-8 fail the library's check and never match; matching inside
+  // them would restart anchoring after every invalid byte.
+  uint32_t options = PCRE2_UTF | PCRE2_NEVER_BACKSLASH_C;
   if (!text.empty() && text[0] == '|') options |= PCRE2_ANCHORED;
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
@@ -153,7 +155,8 @@ bool TKVTFindExpression::Match(std::string_view subject) const {
 
 bool TKVTFindExpression::MayMatchWithPrefix(std::string_view prefix) const {
   if (!code) return false;
-  if (!code->anchored) return true;
+  // An empty text inspects no character, so the library never calls it a partial match.
+  if (!code->anchored || prefix.empty()) return true;
   const int rc = pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(prefix.data()),
                              prefix.size(), 0, PCRE2_PARTIAL_HARD, code->data, code->context);
   return rc != PCRE2_ERROR_NOMATCH;

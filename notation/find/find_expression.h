@@ -9,7 +9,7 @@
 //
 // Every match runs under a match limit, a depth limit and a heap limit, so no pattern a user
 // types can hold the caller for long: a match that hits a limit answers false. Subjects are
-// passed with their length and may hold any bytes (invalid UTF-8 simply does not match).
+// passed with their length and may hold any bytes; one that is not UTF-8 never matches.
 //
 // Contract: the object owns its compiled pattern and releases it; not copyable. Not thread
 // safe (one match data block per object).

@@ -63,9 +63,12 @@ TEST(FindExpression, SubjectsAreTakenByLength) {
   const std::string withNul("ab\0c", 4);
   EXPECT_FALSE(expr.Match(withNul));
   EXPECT_TRUE(expr.Match(std::string_view(withNul).substr(0, 2)));
-  // Bytes that are not UTF-8 neither fail nor match by accident.
+  // A subject that is not UTF-8 never matches, not even after its bad bytes.
   EXPECT_FALSE(expr.Match("\xFF\xFE"));
-  EXPECT_TRUE(expr.Match("\xFF" "b"));
+  EXPECT_FALSE(expr.Match("\xFF" "b"));
+  ASSERT_EQ(expr.Compile("|Note*"), std::nullopt);
+  EXPECT_FALSE(expr.Match("x\xA9|Note|Dur:4th"));
+  EXPECT_TRUE(expr.Match("|Note|Text:\"\xC3\xA9\""));
 }
 
 TEST(FindExpression, CompileErrorsCarryMessageAndOffset) {
@@ -112,6 +115,7 @@ TEST(FindExpression, RecordHeadsRuleOutOnlyWhatCannotMatch) {
   const Case cases[] = {
       {"|Rest*|*", "|Note", false, "|Note|Dur:4th|Pos:0"},
       {"|Rest*|*", "|RestChord", true, "|RestChord|Dur:4th"},
+      {"|Rest*|*", "", true, "|Rest|Dur:4th"},
       {"|(Note*Chord*RestChord)", "|Clef", false, "|Clef|Type:Treble"},
       {"|(Note*Chord*RestChord)", "|Chord", true, "|Chord|Dur:4th"},
       {"|Bar|*", "|Bar", true, "|Bar|Style:Single"},
