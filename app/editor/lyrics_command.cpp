@@ -1,8 +1,8 @@
 // Lyrics (37): the active staff's lyric lines and settings through the lyrics editor, as one
 // undo step, the layout rebuilt once.
 
-#include "app/editor/edit_dialogs.h"
 #include "app/editor/lyrics_command.h"
+#include "app/editor/edit_dialogs.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/undo_snapshot.h"

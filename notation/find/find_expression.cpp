@@ -25,11 +25,21 @@ namespace {
 
 bool IsPatternChar(char c) {
   switch (c) {
-    case '.': case '^': case '$': case '*': case '+': case '?': case '(': case ')':
-    case '[': case ']': case '{': case '}': case '|': case '\\':
-      return true;
-    default:
-      return false;
+    case '.':
+    case '^':
+    case '$':
+    case '*':
+    case '+':
+    case '?':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '|':
+    case '\\': return true;
+    default: return false;
   }
 }
 
@@ -115,9 +125,8 @@ std::optional<TFindCompileError> TKVTFindExpression::Compile(std::string_view ne
   if (!text.empty() && text[0] == '|') options |= PCRE2_ANCHORED;
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
-  pcre2_code* compiled =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
-                    &errorCode, &errorOffset, nullptr);
+  pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                       options, &errorCode, &errorOffset, nullptr);
   if (!compiled) {
     PCRE2_UCHAR message[256];
     const int length = pcre2_get_error_message(errorCode, message, sizeof message);
@@ -140,8 +149,8 @@ std::optional<TFindCompileError> TKVTFindExpression::Compile(std::string_view ne
   pcre2_set_depth_limit(pcre->context, kDepthLimit);
   pcre2_set_heap_limit(pcre->context, kHeapLimitKiB);
   uint32_t all = 0;
-  pcre->anchored = pcre2_pattern_info(compiled, PCRE2_INFO_ALLOPTIONS, &all) == 0 &&
-                   (all & PCRE2_ANCHORED) != 0;
+  pcre->anchored =
+      pcre2_pattern_info(compiled, PCRE2_INFO_ALLOPTIONS, &all) == 0 && (all & PCRE2_ANCHORED) != 0;
   code = pcre;
   return std::nullopt;
 }

@@ -77,8 +77,7 @@ std::vector<std::unique_ptr<TKVTFindExpression>> FindWorkerCopies(const TKVTFind
 
 }  // namespace
 
-void FormatFindSubject(std::string& out, const TNotatedItem& item,
-                       const TKVTFindExpression& expr) {
+void FormatFindSubject(std::string& out, const TNotatedItem& item, const TKVTFindExpression& expr) {
   out.clear();
   if (expr.UsesFindText())
     out = FormatItemFindText(item);
@@ -128,8 +127,8 @@ int FindStartIndex(const TFindOrigin& origin, int dir) {
   return oneSelected ? origin.anchor - 1 : origin.caret - 1;
 }
 
-std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigin& origin,
-                                      int dir, int scope, const TKVTFindExpression& expr) {
+std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigin& origin, int dir,
+                                      int scope, const TKVTFindExpression& expr) {
   const TMusicStaff* active = score.GetStaff(origin.staff);
   if (!active) return std::nullopt;
   dir = dir < 0 ? -1 : 1;
@@ -146,11 +145,12 @@ std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigi
       std::vector<int> hits(size_t(count), -1);
       ParallelForStaves(count, [&](int k, int worker) {
         const TMusicStaff& staff = *score.GetStaff(origin.staff + dir * (done + k + 1));
-        hits[size_t(k)] = FindNextMatch(staff, dir > 0 ? 1 : staff.GetLastIndex(), dir,
-                                        *copies[size_t(worker)]);
+        hits[size_t(k)] =
+            FindNextMatch(staff, dir > 0 ? 1 : staff.GetLastIndex(), dir, *copies[size_t(worker)]);
       });
       for (int k = 0; k < count; ++k)
-        if (hits[size_t(k)] >= 0) return TFindPlace{origin.staff + dir * (done + k + 1), hits[size_t(k)]};
+        if (hits[size_t(k)] >= 0)
+          return TFindPlace{origin.staff + dir * (done + k + 1), hits[size_t(k)]};
     }
     return std::nullopt;
   }
@@ -160,8 +160,8 @@ std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigi
     return TFindPlace{origin.staff, hit};
   }
 
-  const int64_t caretTime = FindItemTimes(*active)[size_t(std::clamp(
-      origin.caret, 0, active->GetItemCount()))];
+  const int64_t caretTime =
+      FindItemTimes(*active)[size_t(std::clamp(origin.caret, 0, active->GetItemCount()))];
   // Every staff's hit from the caret's time, found side by side.
   const int staves = score.GetStaffCount();
   std::vector<int> hits(size_t(staves), -1);

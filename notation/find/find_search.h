@@ -60,8 +60,8 @@ int FindStartIndex(const TFindOrigin& origin, int dir);
 // (backward). For "down then right" the hit nearest the caret's time wins; at equal times the
 // higher staff forward, the lower one backward; a hit at the caret's time on a staff that
 // comes before the caret in that order (above it forward, below it backward) is passed over.
-std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigin& origin,
-                                      int dir, int scope, const TKVTFindExpression& expr);
+std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigin& origin, int dir,
+                                      int scope, const TKVTFindExpression& expr);
 
 // The items first..end-1 of the staff that match (the filtered properties edit these), within
 // the bounding bar lines.

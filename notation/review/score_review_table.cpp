@@ -14,9 +14,9 @@ namespace kvt {
 namespace {
 
 constexpr const char* kReviewFieldNames[kReviewFieldCount] = {
-    "n/a",       "ID",     "Name",       "Warn",      "Hide",      "Label",    "Label Abbrev",
-    "Group",     "Muted",  "Port",       "Device",    "Channel",   "Patch",    "Transpose",
-    "Volume",    "Stereo Pan", "Bars",   "Play Span", "View Span", "Pitch Bend Range"};
+    "n/a",    "ID",         "Name", "Warn",      "Hide",      "Label",           "Label Abbrev",
+    "Group",  "Muted",      "Port", "Device",    "Channel",   "Patch",           "Transpose",
+    "Volume", "Stereo Pan", "Bars", "Play Span", "View Span", "Pitch Bend Range"};
 
 // Variant format of an integer shown blank for 0, of "+n", of ticks in whole notes.
 constexpr int kIntBlankZero = 3;
@@ -91,7 +91,9 @@ std::vector<int> ChooseReviewColumn(const std::vector<int>& columns, int clicked
 
 TScoreReviewTable::TScoreReviewTable(const TMusicScore& reviewed,
                                      std::function<std::string(int)> deviceNameOf)
-    : score(reviewed), deviceName(std::move(deviceNameOf)), stats(ComputeScoreReviewStats(reviewed)) {
+    : score(reviewed),
+      deviceName(std::move(deviceNameOf)),
+      stats(ComputeScoreReviewStats(reviewed)) {
   for (int s = 0; s < score.GetStaffCount(); ++s) order.push_back(s);
 }
 

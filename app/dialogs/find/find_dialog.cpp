@@ -2,14 +2,14 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QKeyEvent>
-#include <QListView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -159,8 +159,10 @@ TKVFindDlg::TKVFindDlg(QWidget* parent, const TFindRequest& findRequest)
       SetControlId(radio, kScopeFirstId + i);
       column->addWidget(radio);
     }
-    if (auto* chosen = scope->button(request.scope)) chosen->setChecked(true);
-    else scope->button(kFindStaffOnly)->setChecked(true);
+    if (auto* chosen = scope->button(request.scope))
+      chosen->setChecked(true);
+    else
+      scope->button(kFindStaffOnly)->setChecked(true);
     layout->addWidget(box);
     connect(scope, &QButtonGroup::idClicked, this, [this] { ScheduleCount(); });
   }

@@ -153,8 +153,8 @@ void TLyricXPage::TransferData(TTransferDirection direction) {
   editable = text.has_value();
   field->setReadOnly(!editable);
   if (!editable) {
-    field->setPlainText(QStringLiteral(
-        "This lyric line is longer than the page can show; it is kept as it is."));
+    field->setPlainText(
+        QStringLiteral("This lyric line is longer than the page can show; it is kept as it is."));
     field->document()->setModified(false);
     return;
   }
@@ -186,8 +186,7 @@ bool TLyricXPage::IsPageValid() {
 // --- the dialog ---
 
 TMainLyricDlg::TMainLyricDlg(QWidget* parent, const TLyricsRequest& lyricsRequest)
-    : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle | ptsCreateOnShow),
-      request(lyricsRequest) {
+    : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle | ptsCreateOnShow), request(lyricsRequest) {
   setWindowTitle(QStringLiteral("Staff Lyrics"));
   resize(560, 420);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);

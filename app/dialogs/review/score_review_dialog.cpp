@@ -127,9 +127,8 @@ std::unique_ptr<QMenu> TScoreReviewDlg::ColumnMenu(int column) {
     action->setChecked(field == clickedField);
     action->setEnabled(field != kReviewId && field != kReviewName);
     action->setData(field);
-    connect(action, &QAction::triggered, this, [this, column, field] {
-      ChooseColumnField(column, field);
-    });
+    connect(action, &QAction::triggered, this,
+            [this, column, field] { ChooseColumnField(column, field); });
   }
   return menu;
 }
@@ -172,8 +171,8 @@ void TScoreReviewDlg::CopyFullReport() {
 }
 
 void TScoreReviewDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 &&
-                                       event->modifiers() == Qt::ShiftModifier)) {
+  if (event->key() == Qt::Key_Menu ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
     ShowRowMenuFromKeyboard();
     return;
   }

@@ -138,8 +138,7 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kScoreReview));
   for (TEditDialog later :
        {TEditDialog::kItemProperties, TEditDialog::kStaffProperties, TEditDialog::kMoveStaff,
-        TEditDialog::kUserTool, TEditDialog::kUserObject,
-        TEditDialog::kSelectorMenu})
+        TEditDialog::kUserTool, TEditDialog::kUserObject, TEditDialog::kSelectorMenu})
     EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);
 }
 

@@ -64,8 +64,8 @@ TEST_F(Kvt2FindLyricsDisplayTest, FindStepsToTheThirdNoteAndTypedLyricsAreSaved)
 
   test::TProcessResult run;
   std::thread runner([&] {
-    run = test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE, song.string()},
-                           Environment());
+    run =
+        test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE, song.string()}, Environment());
   });
   const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[findlyrics ", 200);
   std::string find, lyrics;

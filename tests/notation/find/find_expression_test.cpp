@@ -20,10 +20,12 @@ struct WildcardCase {
 };
 
 const WildcardCase kWildcardCases[] = {
-    {"|Rest*|*", "\\|Rest.*\\|.*",
+    {"|Rest*|*",
+     "\\|Rest.*\\|.*",
      {"|Rest|Dur:4th", "|RestMultiBar|NumBars:4", "|RestChord|Dur:4th"},
      {"|Note|Dur:4th|Pos:0", " |Rest|Dur:4th", "|Rest"}},
-    {"|(Note*Chord*RestChord)", "\\|(Note|Chord|RestChord)",
+    {"|(Note*Chord*RestChord)",
+     "\\|(Note|Chord|RestChord)",
      {"|Note|Dur:4th", "|Chord|Dur:8th", "|RestChord|Dur:4th"},
      {"|Rest|Dur:4th", "|Bar"}},
     {"a.b", "a\\.b", {"xa.bx"}, {"axb"}},
@@ -65,7 +67,9 @@ TEST(FindExpression, SubjectsAreTakenByLength) {
   EXPECT_TRUE(expr.Match(std::string_view(withNul).substr(0, 2)));
   // A subject that is not UTF-8 never matches, not even after its bad bytes.
   EXPECT_FALSE(expr.Match("\xFF\xFE"));
-  EXPECT_FALSE(expr.Match("\xFF" "b"));
+  EXPECT_FALSE(
+      expr.Match("\xFF"
+                 "b"));
   ASSERT_EQ(expr.Compile("|Note*"), std::nullopt);
   EXPECT_FALSE(expr.Match("x\xA9|Note|Dur:4th"));
   EXPECT_TRUE(expr.Match("|Note|Text:\"\xC3\xA9\""));

@@ -33,18 +33,18 @@ TEST(FindSearch, StaffWalkNeverTestsTheBoundaryBarLineAhead) {
   TMusicScore score;
   TMusicStaff& staff = AddFindStaff(score);
   TStaffBuilder b(staff);
-  b.Note(0);      // 1
-  b.Bar();        // 2
-  b.Rest();       // 3
+  b.Note(0);                              // 1
+  b.Bar();                                // 2
+  b.Rest();                               // 3
   const int last = staff.GetLastIndex();  // 4, the closing bar line
   TKVTFindExpression expr;
   FindExprOf(expr, "|Bar|*");
   struct Case {
     int start, dir, found;
   };
-  for (const Case& c : {Case{1, 1, 2}, Case{3, 1, -1}, Case{last, 1, -1}, Case{99, 1, -1},
-                        Case{last, -1, last}, Case{3, -1, 2}, Case{1, -1, -1}, Case{-5, -1, -1},
-                        Case{-5, 1, 0}}) {
+  for (const Case& c :
+       {Case{1, 1, 2}, Case{3, 1, -1}, Case{last, 1, -1}, Case{99, 1, -1}, Case{last, -1, last},
+        Case{3, -1, 2}, Case{1, -1, -1}, Case{-5, -1, -1}, Case{-5, 1, 0}}) {
     SCOPED_TRACE(testing::Message() << c.start << " " << c.dir);
     EXPECT_EQ(FindNextMatch(staff, c.start, c.dir, expr), c.found);
   }
@@ -160,8 +160,8 @@ TEST_F(FindScoreTest, CountsSplitAheadAndBehind) {
       {{0, 1, 4}, kFindStaffOnly, true, {2, 0, 2, 3}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "staff " << c.from.staff << " caret " << c.from.caret
-                                    << " scope " << c.scope);
+    SCOPED_TRACE(testing::Message()
+                 << "staff " << c.from.staff << " caret " << c.from.caret << " scope " << c.scope);
     EXPECT_EQ(CountMatches(score, c.from, c.scope, c.selectionOnly, expr), c.counts);
   }
 }
@@ -181,9 +181,9 @@ TEST(FindSearch, AccidentalSearchFindsMisreadNotesOnUnmutedStaves) {
   TMusicScore score;
   TMusicStaff& staff = AddFindStaff(score);
   TStaffBuilder b(staff);
-  b.Key(1);                                // F sharp
+  b.Key(1);                                 // F sharp
   b.Note(-4, kDurQuarter, 0, kAccNatural);  // 2: F natural, written
-  b.Note(3);                               // 3: the other F, natural by the bar, sharp by the key
+  b.Note(3);                                // 3: the other F, natural by the bar, sharp by the key
   b.Bar();
   b.Note(3);  // 5: sharp by the key, as read
   TKVTFindExpression expr;

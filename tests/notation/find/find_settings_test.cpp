@@ -59,7 +59,8 @@ TEST_F(FindSettingsTest, ADamagedStoreGivesOnlyWhatIsSound) {
 
 TEST_F(FindSettingsTest, TheSavedHistoryStaysWithinItsBytes) {
   TFindSettings saved;
-  for (int i = 0; i < int(kFindHistoryMax); ++i) saved.history.push_back(std::string(250, char('a' + i)));
+  for (int i = 0; i < int(kFindHistoryMax); ++i)
+    saved.history.push_back(std::string(250, char('a' + i)));
   ASSERT_TRUE(saved.Save(settings));
   TFindSettings loaded;
   loaded.Load(settings);

@@ -52,13 +52,20 @@ TEST_F(ReviewTableTest, CellsShowTheStaffAndItsStatistics) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {0, kReviewId, u"0"},           {1, kReviewName, u"Alto"},
-      {0, kReviewWarn, u"2"},         {1, kReviewWarn, u""},
-      {0, kReviewHide, u""},          {1, kReviewHide, u"Y"},
-      {1, kReviewChannel, u"10"},     {1, kReviewTranspose, u"+5"},
-      {0, kReviewTranspose, u"0"},    {0, kReviewDevice, u"Synth"},
-      {1, kReviewViewSpan, u"001.000"}, {1, kReviewPlaySpan, u"002.000"},
-      {0, kReviewViewSpan, u"001.000"}, {0, kReviewBendRange, u""},
+      {0, kReviewId, u"0"},
+      {1, kReviewName, u"Alto"},
+      {0, kReviewWarn, u"2"},
+      {1, kReviewWarn, u""},
+      {0, kReviewHide, u""},
+      {1, kReviewHide, u"Y"},
+      {1, kReviewChannel, u"10"},
+      {1, kReviewTranspose, u"+5"},
+      {0, kReviewTranspose, u"0"},
+      {0, kReviewDevice, u"Synth"},
+      {1, kReviewViewSpan, u"001.000"},
+      {1, kReviewPlaySpan, u"002.000"},
+      {0, kReviewViewSpan, u"001.000"},
+      {0, kReviewBendRange, u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.staff << " " << ReviewFieldName(c.field));
@@ -105,8 +112,12 @@ TEST(ReviewColumns, ChoiceReadsKnownFieldsAndMovesColumns) {
   const Case cases[] = {
       {3, kReviewBars, {kReviewId, kReviewName, kReviewWarn, kReviewHide}},
       {2, kReviewHide, {kReviewId, kReviewName, kReviewHide, kReviewWarn, kReviewBars}},
-      {9, kReviewMuted, {kReviewId, kReviewName, kReviewWarn, kReviewBars, kReviewHide, kReviewMuted}},
-      {0, kReviewMuted, {kReviewId, kReviewName, kReviewMuted, kReviewWarn, kReviewBars, kReviewHide}},
+      {9,
+       kReviewMuted,
+       {kReviewId, kReviewName, kReviewWarn, kReviewBars, kReviewHide, kReviewMuted}},
+      {0,
+       kReviewMuted,
+       {kReviewId, kReviewName, kReviewMuted, kReviewWarn, kReviewBars, kReviewHide}},
       {2, kReviewName, start},
   };
   for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -119,9 +119,9 @@ TEST_F(FindDialogTest, AnswersTheButtonAndChangesTheRequestOnlyThen) {
     int button;
     TFindAnswer answer;
   };
-  for (const Case& c : {Case{TKVFindDlg::kPreviousId, TFindAnswer::kPrevious},
-                        Case{TKVFindDlg::kFindId, TFindAnswer::kFind},
-                        Case{IDCANCEL, TFindAnswer::kCancel}}) {
+  for (const Case& c :
+       {Case{TKVFindDlg::kPreviousId, TFindAnswer::kPrevious},
+        Case{TKVFindDlg::kFindId, TFindAnswer::kFind}, Case{IDCANCEL, TFindAnswer::kCancel}}) {
     TFindRequest edited = request;
     test::WhenModal<TKVFindDlg>([&](TKVFindDlg& dialog) {
       TextField(dialog).setEditText("Allegro");
