@@ -51,6 +51,20 @@ size_t CharLength(std::string_view text, size_t i) {
   return n == 0 ? 1 : n;
 }
 
+// The offset in the typed text of a failure at `offset` in the pattern compiled from it: after
+// the "/" of an expression, or before the first wildcard character whose conversion reaches
+// past it.
+size_t TypedOffset(std::string_view text, bool regex, size_t offset) {
+  if (regex) return std::min(offset + 1, text.size());
+  size_t typed = 0;
+  while (typed < text.size()) {
+    const size_t next = typed + CharLength(text, typed);
+    if (WildcardToPattern(text.substr(0, next)).size() > offset) break;
+    typed = next;
+  }
+  return typed;
+}
+
 }  // namespace
 
 std::string TFindCompileError::Text() const {
@@ -133,7 +147,7 @@ std::optional<TFindCompileError> TKVTFindExpression::Compile(std::string_view ne
     lastError = TFindCompileError{
         length > 0 ? std::string(reinterpret_cast<const char*>(message), size_t(length))
                    : std::string("unknown error"),
-        static_cast<size_t>(errorOffset)};
+        TypedOffset(text, regex, static_cast<size_t>(errorOffset))};
     return lastError;
   }
   auto pcre = new Pcre;

@@ -25,8 +25,9 @@ namespace kvt {
 inline constexpr size_t kFindTextMaxBytes = 255;
 inline constexpr std::string_view kOctaveAccidentalSearch = "::OctaveAccidentalUnassigned";
 
-// Why a text did not compile: PCRE2's message and the byte offset in the compiled pattern
-// where it failed.
+// Why a text did not compile: PCRE2's message and the byte offset in the typed text where it
+// failed (the "/" of an expression counted, a wildcard's character that became the failing
+// part of its pattern).
 struct TFindCompileError {
   std::string message;
   size_t offset = 0;

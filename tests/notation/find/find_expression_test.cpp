@@ -80,7 +80,10 @@ TEST(FindExpression, CompileErrorsCarryMessageAndOffset) {
     const char* text;
     size_t offset;
   };
-  for (const Bad& bad : {Bad{"/ab(", 3}, Bad{"(abc", 4}, Bad{"/a{2,1}", 5}, Bad{"x\xFFy", 1}}) {
+  // Offsets count in the typed text: "/" included, a wildcard's "|" one character (its
+  // pattern's "\\|" two).
+  for (const Bad& bad : {Bad{"/ab(", 4}, Bad{"(abc", 4}, Bad{"/a{2,1}", 6}, Bad{"x\xFFy", 1},
+                         Bad{"|[(|x", 5}}) {
     SCOPED_TRACE(bad.text);
     TKVTFindExpression expr;
     const auto error = expr.Compile(bad.text);

@@ -107,7 +107,7 @@ TEST_F(FindDialogTest, RefusesToCloseWithoutACompilingText) {
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].caption, "Error");
-  EXPECT_TRUE(boxes.boxes[0].text.contains("offset 5"));
+  EXPECT_TRUE(boxes.boxes[0].text.contains("offset 6"));
   TextField(dialog).setEditText("");
   static_cast<QPushButton*>(dialog.Control(TKVFindDlg::kFindId))->click();
   EXPECT_TRUE(dialog.isVisible());
