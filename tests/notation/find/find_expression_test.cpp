@@ -82,8 +82,8 @@ TEST(FindExpression, CompileErrorsCarryMessageAndOffset) {
   };
   // Offsets count in the typed text: "/" included, a wildcard's "|" one character (its
   // pattern's "\\|" two).
-  for (const Bad& bad : {Bad{"/ab(", 4}, Bad{"(abc", 4}, Bad{"/a{2,1}", 6}, Bad{"x\xFFy", 1},
-                         Bad{"|[(|x", 5}}) {
+  for (const Bad& bad :
+       {Bad{"/ab(", 4}, Bad{"(abc", 4}, Bad{"/a{2,1}", 6}, Bad{"x\xFFy", 1}, Bad{"|[(|x", 5}}) {
     SCOPED_TRACE(bad.text);
     TKVTFindExpression expr;
     const auto error = expr.Compile(bad.text);
