@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -134,25 +135,28 @@ std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigi
   dir = dir < 0 ? -1 : 1;
   const int start = FindStartIndex(origin, dir);
   if (scope == kFindRightThenDown) {
-    const int hit = FindNextMatch(*active, start, dir, expr);
-    if (hit >= 0) return TFindPlace{origin.staff, hit};
-    // The other staves in the direction, a core's worth at a time, the nearest hit first.
+    // The active staff first (a hit near the caret is the common case), then the others in
+    // the direction from their ends, side by side; the nearest hit in that order wins, and a
+    // staff past a hit already found is not started.
+    const int near = FindNextMatch(*active, start, dir, expr);
+    if (near >= 0) return TFindPlace{origin.staff, near};
     const int others = dir > 0 ? score.GetLastIndex() - origin.staff : origin.staff;
-    const int chunk = StaffWorkers(others);
-    const auto copies = FindWorkerCopies(expr, chunk);
-    for (int done = 0; done < others; done += chunk) {
-      const int count = std::min(chunk, others - done);
-      std::vector<int> hits(size_t(count), -1);
-      ParallelForStaves(count, [&](int k, int worker) {
-        const TMusicStaff& staff = *score.GetStaff(origin.staff + dir * (done + k + 1));
-        hits[size_t(k)] =
-            FindNextMatch(staff, dir > 0 ? 1 : staff.GetLastIndex(), dir, *copies[size_t(worker)]);
-      });
-      for (int k = 0; k < count; ++k)
-        if (hits[size_t(k)] >= 0)
-          return TFindPlace{origin.staff + dir * (done + k + 1), hits[size_t(k)]};
-    }
-    return std::nullopt;
+    std::vector<int> hits(size_t(std::max(others, 0)), -1);
+    std::atomic<int> firstHit{others};
+    const auto copies = FindWorkerCopies(expr, StaffWorkers(others));
+    ParallelForStaves(others, [&](int k, int worker) {
+      if (k > firstHit.load()) return;
+      const TMusicStaff& staff = *score.GetStaff(origin.staff + dir * (k + 1));
+      const int hit =
+          FindNextMatch(staff, dir > 0 ? 1 : staff.GetLastIndex(), dir, *copies[size_t(worker)]);
+      if (hit < 0) return;
+      hits[size_t(k)] = hit;
+      for (int seen = firstHit.load(); k < seen && !firstHit.compare_exchange_weak(seen, k);) {
+      }
+    });
+    const int k = firstHit.load();
+    if (k >= others) return std::nullopt;
+    return TFindPlace{origin.staff + dir * (k + 1), hits[size_t(k)]};
   }
   if (scope != kFindDownThenRight) {
     const int hit = FindNextMatch(*active, start, dir, expr);
