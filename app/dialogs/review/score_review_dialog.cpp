@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "tools/column_list_box.h"
 #include "tools/message_box_service.h"
@@ -186,8 +187,13 @@ void TScoreReviewDlg::done(int result) {
 }
 
 int RunScoreReview(QWidget* parent, TScoreReviewRequest& request) {
+  // The place and size the user gave the review last, for the program's run.
+  static std::optional<QRect> placement;
   TScoreReviewDlg dialog(parent, request);
-  return dialog.exec();
+  if (placement) dialog.setGeometry(*placement);
+  const int result = dialog.exec();
+  placement = dialog.geometry();
+  return result;
 }
 
 }  // namespace kvt

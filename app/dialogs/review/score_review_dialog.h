@@ -72,7 +72,8 @@ private:
   QPointer<TKVColumnListBox> list;
 };
 
-// Runs the review modally; its result (TScoreReviewResult).
+// Runs the review modally; its result (TScoreReviewResult). The review opens where and as
+// large as it was left last in this run of the program.
 int RunScoreReview(QWidget* parent, TScoreReviewRequest& request);
 
 }  // namespace kvt

@@ -12,6 +12,7 @@
 
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "tests/app/dialogs/midi_import/modal_helper.h"
 #include "tests/notation/staff_builder.h"
 #include "tools/column_list_box.h"
 #include "tools/message_box_service.h"
@@ -114,6 +115,22 @@ TEST_F(ScoreReviewDialogTest, NoSelectedRowMeansNoRowMenu) {
   dialog.done(IDCANCEL);
   EXPECT_EQ(dialog.result(), kReviewClosed);
   EXPECT_EQ(request.selectedStaff, -1);
+}
+
+TEST_F(ScoreReviewDialogTest, ReopensWhereItWasLeft) {
+  const QRect moved(40, 50, 700, 420);
+  test::WhenModal<TScoreReviewDlg>([&](TScoreReviewDlg& dialog) {
+    dialog.setGeometry(moved);
+    dialog.done(kReviewClosed);
+  });
+  EXPECT_EQ(RunScoreReview(nullptr, request), kReviewClosed);
+  QRect shown;
+  test::WhenModal<TScoreReviewDlg>([&](TScoreReviewDlg& dialog) {
+    shown = dialog.geometry();
+    dialog.done(kReviewClosed);
+  });
+  RunScoreReview(nullptr, request);
+  EXPECT_EQ(shown.size(), moved.size());
 }
 
 }  // namespace
