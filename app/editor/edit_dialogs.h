@@ -20,7 +20,11 @@
 #include <vector>
 
 #include "app/editor/page_setup_form.h"
+#include "notation/find/find_expression.h"
+#include "notation/find/find_request.h"
 #include "notation/items/notated_item.h"
+#include "notation/lyrics/staff_lyrics_form.h"
+#include "notation/review/score_review_table.h"
 
 class QWidget;
 
@@ -46,6 +50,7 @@ enum class TEditDialog : int {
   kPageSetup,        // 208
   kLayeringTool,     // 63
   kMuteList,         // 64
+  kScoreReview,      // 15
 };
 
 // "Goto Measure": the bar range the box accepts, the bar shown (in/out) and "Make Selection".
@@ -131,11 +136,24 @@ public:
                             std::vector<bool>& links, int active) = 0;
   // The mute list: one muted flag per staff of the score.
   virtual bool MuteList(QWidget* parent, const TMusicScore& score, std::vector<bool>& muted) = 0;
+  // "Find" (26, 27, 28), or "Filter Expression" for a filter request: the request's text,
+  // history and scope are changed only when it closes with Find or Previous (OK).
+  virtual TFindAnswer Find(QWidget*, TFindRequest&) { return TFindAnswer::kCancel; }
+  // "Staff Lyrics" (37): the request's form is changed only on OK (true).
+  virtual bool Lyrics(QWidget*, TLyricsRequest&) { return false; }
+  // "Score Review" (15): how it closed (TScoreReviewResult), the request's fields and selected
+  // staff updated.
+  virtual int ScoreReview(QWidget*, TScoreReviewRequest&) { return kReviewClosed; }
 
   // What the dialogs remember between uses.
   TTransposeChoice lastTranspose;
   int marginUnit = kMarginInches;  // the unit the Margins tab shows
   TInsertTemplates templates;
+  // The find text, history and scope, and the expression the searches share.
+  TFindRequest lastFind;
+  TKVTFindExpression findExpression;
+  // The score review's chosen fields.
+  std::string reviewFields{kReviewFieldsDefault};
 };
 
 // No dialog at all: every command that needs one stays disabled.

@@ -1,5 +1,5 @@
-// The editing commands whose dialogs belong to later work (staff properties, filtered
-// properties, lyrics, find, user tools, user-object editing): registered here so that menus and keys find
+// The editing commands whose dialogs belong to later work (filtered properties, user tools,
+// user-object editing): registered here so that menus and keys find
 // them, and disabled until the dialog service offers their dialog. The work that builds a
 // dialog registers the command's real handler in place of this one.
 
@@ -22,10 +22,6 @@ struct TPendingCommand {
 const TPendingCommand kPendingCommands[] = {
     {17, TEditDialog::kUserTool, false},        // "&User Tool..."
     {18, TEditDialog::kUserTool, false},        // "R&epeat Last User Tool"
-    {26, TEditDialog::kFind, false},            // "&Find..."
-    {27, TEditDialog::kFind, false},            // "Find &Next..."
-    {28, TEditDialog::kFind, false},            // "Find Pre&vious..."
-    {37, TEditDialog::kLyrics, false},          // "&Lyrics..."
     {160, TEditDialog::kItemProperties, true},  // "Fi&ltered Properties..."
     {168, TEditDialog::kUserObject, true},      // "Ob&ject..." (edit)
 };

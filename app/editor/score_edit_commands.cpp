@@ -4,7 +4,10 @@
 #include "app/editor/edit_dialogs.h"
 #include "app/editor/editor_zoom.h"
 #include "app/editor/entry_commands.h"
+#include "app/editor/find_commands.h"
+#include "app/editor/lyrics_command.h"
 #include "app/editor/midi_input_commands.h"
+#include "app/editor/review_command.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/staff_commands.h"
@@ -47,6 +50,9 @@ void RegisterScoreEditCommands(TScoreEdit& view, TCommandTable& table) {
   RegisterMidiInputCommands(view, table);
   RegisterStaffCommands(view, table);
   RegisterClipboardCommands(view, table);
+  RegisterFindCommands(view, table);
+  RegisterLyricsCommand(view, table);
+  RegisterScoreReviewCommand(view, table);
 }
 
 }  // namespace kvt

@@ -2,8 +2,8 @@
 // TQtEditDialogs: the program's dialog service for the editing commands: "Goto Measure",
 // "Editor Zoom", "Staff Transpose", the respelling warning, the notation property dialog,
 // "Page Setup" and the staff dialogs (staff properties, move staff, layering tool, mute list) as
-// Qt dialogs. The dialogs of later work (lyrics, find, user tools and user objects) are not
-// available yet, so their commands stay disabled.
+// Qt dialogs, and find, lyrics and the score review. The dialogs of later work (user tools and
+// user objects) are not available yet, so their commands stay disabled.
 //
 // The service keeps the property page the last selection run closed on, for the next one.
 
@@ -30,6 +30,9 @@ public:
   bool LayeringTool(QWidget* parent, const std::vector<std::u16string>& names,
                     std::vector<bool>& links, int active) override;
   bool MuteList(QWidget* parent, const TMusicScore& score, std::vector<bool>& muted) override;
+  TFindAnswer Find(QWidget* parent, TFindRequest& request) override;
+  bool Lyrics(QWidget* parent, TLyricsRequest& request) override;
+  int ScoreReview(QWidget* parent, TScoreReviewRequest& request) override;
 
   // Told the unit the Margins tab was left in after an OK that changed it.
   std::function<void(int)> marginUnitChosen;

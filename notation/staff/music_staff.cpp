@@ -151,6 +151,8 @@ void TMusicStaff::ClearLyrics() {
   for (int i = 0; i < lyrics->GetCount(); ++i) lyrics->GetLine(i)->Clear();
 }
 
+void TMusicStaff::DeleteLyrics() { lyrics.reset(); }
+
 // --- item access ---
 
 TNotatedItem* TMusicStaff::GetLastItem() const { return items.empty() ? nullptr : items.back().get(); }

@@ -191,6 +191,8 @@ public:
   TStaffLyrics& MakeLyrics();
   // Empties every lyric line (the lines and their settings stay).
   void ClearLyrics();
+  // Deletes the lyrics, lines and settings.
+  void DeleteLyrics();
 
   // --- item access ---
   // Null outside 0..GetLastIndex().

@@ -79,6 +79,26 @@ public:
     muted = mutedAnswer;
     return true;
   }
+  TFindAnswer Find(QWidget*, TFindRequest& request) override {
+    shownFind.push_back(request);
+    if (findAnswer != TFindAnswer::kCancel) {
+      request.text = findText;
+      request.scope = findScope;
+    }
+    return findAnswer;
+  }
+  bool Lyrics(QWidget*, TLyricsRequest& request) override {
+    shownLyrics.push_back(request);
+    if (!answerOk) return false;
+    if (onLyrics) onLyrics(request.form);
+    return true;
+  }
+  int ScoreReview(QWidget*, TScoreReviewRequest& request) override {
+    ++reviewRuns;
+    shownReviewStaff.push_back(request.selectedStaff);
+    if (reviewStaff >= 0) request.selectedStaff = reviewStaff;
+    return reviewResult;
+  }
 
   std::set<TEditDialog> available;
   int pageSetupRuns = 0;
@@ -88,6 +108,16 @@ public:
   int moveTo = 0;
   std::vector<bool> layerLinks;
   std::vector<bool> mutedAnswer;
+  TFindAnswer findAnswer = TFindAnswer::kFind;
+  std::string findText;
+  int findScope = kFindStaffOnly;
+  std::vector<TFindRequest> shownFind;
+  std::function<void(TLyricsForm&)> onLyrics;
+  std::vector<TLyricsRequest> shownLyrics;
+  int reviewResult = kReviewClosed;
+  int reviewStaff = -1;
+  int reviewRuns = 0;
+  std::vector<int> shownReviewStaff;
   bool answerOk = true;
   int gotoBar = 1;
   bool gotoSelection = false;

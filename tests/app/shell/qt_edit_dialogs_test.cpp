@@ -58,10 +58,11 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kRespellWarning));
   for (TEditDialog built :
        {TEditDialog::kItemProperties, TEditDialog::kPageSetup, TEditDialog::kStaffProperties,
-        TEditDialog::kMoveStaff, TEditDialog::kLayeringTool, TEditDialog::kMuteList})
+        TEditDialog::kMoveStaff, TEditDialog::kLayeringTool, TEditDialog::kMuteList,
+        TEditDialog::kFind, TEditDialog::kLyrics, TEditDialog::kScoreReview})
     EXPECT_TRUE(dialogs.IsAvailable(built)) << static_cast<int>(built);
-  for (TEditDialog later : {TEditDialog::kLyrics, TEditDialog::kFind, TEditDialog::kUserTool,
-                            TEditDialog::kUserObject, TEditDialog::kSelectorMenu})
+  for (TEditDialog later :
+       {TEditDialog::kUserTool, TEditDialog::kUserObject, TEditDialog::kSelectorMenu})
     EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);
 }
 

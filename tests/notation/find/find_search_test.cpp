@@ -1,0 +1,203 @@
+// The find searches over a staff and the score, and the find dialog's live count.
+
+#include "notation/find/find_search.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "notation/files/text/score_text_writer.h"
+#include "notation/find/find_expression.h"
+#include "notation/items/dynamic_level_data.h"
+#include "notation/items/rest_chord.h"
+#include "notation/items/text_expression.h"
+#include "notation/staff/music_score.h"
+#include "tests/notation/staff_builder.h"
+
+namespace kvt {
+namespace {
+
+using test::TStaffBuilder;
+
+TKVTFindExpression& FindExprOf(TKVTFindExpression& expr, const char* text) {
+  EXPECT_EQ(expr.Compile(text), std::nullopt) << text;
+  return expr;
+}
+
+TMusicStaff& AddFindStaff(TMusicScore& score) {
+  score.AddStaff(std::make_unique<TMusicStaff>());
+  return *score.GetStaff(score.GetLastIndex());
+}
+
+TEST(FindSearch, StaffWalkNeverTestsTheBoundaryBarLineAhead) {
+  TMusicScore score;
+  TMusicStaff& staff = AddFindStaff(score);
+  TStaffBuilder b(staff);
+  b.Note(0);                              // 1
+  b.Bar();                                // 2
+  b.Rest();                               // 3
+  const int last = staff.GetLastIndex();  // 4, the closing bar line
+  TKVTFindExpression expr;
+  FindExprOf(expr, "|Bar|*");
+  struct Case {
+    int start, dir, found;
+  };
+  for (const Case& c :
+       {Case{1, 1, 2}, Case{3, 1, -1}, Case{last, 1, -1}, Case{99, 1, -1}, Case{last, -1, last},
+        Case{3, -1, 2}, Case{1, -1, -1}, Case{-5, -1, -1}, Case{-5, 1, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.start << " " << c.dir);
+    EXPECT_EQ(FindNextMatch(staff, c.start, c.dir, expr), c.found);
+  }
+}
+
+TEST(FindSearch, ShortFindTextOrFullRecordByTheExpression) {
+  TMusicScore score;
+  TMusicStaff& staff = AddFindStaff(score);
+  TStaffBuilder b(staff);
+  b.Note(0);
+  auto text = std::make_unique<TTextExpression>();
+  text->SetText(u"Molto rit.");
+  b.Add(std::move(text));
+  const int textIndex = b.Last();
+  b.Add(std::make_unique<TDynamicLevelData>(7));
+  b.Add(std::make_unique<TRestChord>(kDurQuarter, 0));
+  const int restChord = b.Last();
+  TKVTFindExpression expr;
+  EXPECT_EQ(FindNextMatch(staff, 1, 1, FindExprOf(expr, "rit.")), textIndex);
+  // A record field is not in the short text, and a short text is not a record.
+  EXPECT_EQ(FindNextMatch(staff, 1, 1, FindExprOf(expr, "Text:")), -1);
+  EXPECT_EQ(FindNextMatch(staff, 1, 1, FindExprOf(expr, "|Text|*rit.")), textIndex);
+  EXPECT_EQ(FindNextMatch(staff, 1, 1, FindExprOf(expr, "|Rest*|*")), restChord);
+  // A selected item's quoted record finds that item and no other.
+  expr.Compile(QuoteRecordForFind(FormatItemLine(*staff.GetItem(textIndex), kTextModeLone)));
+  EXPECT_EQ(FindNextMatch(staff, 1, 1, expr), textIndex);
+  EXPECT_EQ(FindNextMatch(staff, textIndex + 1, 1, expr), -1);
+}
+
+// Staff 0: notes at 0 and 192, a rest at 384, a note at 576. Staff 1: a half rest, then a note
+// at 384. Staff 2: a note at 0.
+class FindScoreTest : public testing::Test {
+protected:
+  void SetUp() override {
+    TStaffBuilder top(AddFindStaff(score));
+    top.Note(0);  // 1 @0
+    top.Note(1);  // 2 @192
+    top.Rest();   // 3 @384
+    top.Note(2);  // 4 @576
+    TStaffBuilder middle(AddFindStaff(score));
+    middle.Rest(kDurHalf);  // 1 @0
+    middle.Note(3);         // 2 @384
+    TStaffBuilder bottom(AddFindStaff(score));
+    bottom.Note(4);  // 1 @0
+    expr.Compile("|Note*");
+  }
+  std::optional<TFindPlace> Find(TFindOrigin from, int dir, int scope) {
+    return FindInScore(score, from, dir, scope, expr);
+  }
+
+  TMusicScore score;
+  TKVTFindExpression expr;
+};
+
+TEST_F(FindScoreTest, ScopesOrderTheStavesAndTimes) {
+  using P = TFindPlace;
+  struct Case {
+    TFindOrigin from;
+    int dir, scope;
+    std::optional<P> found;
+  };
+  const Case cases[] = {
+      // Caret before the rest at 384 on the top staff.
+      {{0, 3, 3}, 1, kFindStaffOnly, P{0, 4}},
+      {{0, 3, 3}, 1, kFindRightThenDown, P{0, 4}},
+      // The note below at the caret's time comes before the later one on the active staff.
+      {{0, 3, 3}, 1, kFindDownThenRight, P{1, 2}},
+      {{1, 2, 2}, 1, kFindDownThenRight, P{1, 2}},
+      // At the bottom staff's end (192): the top staff's note at 192 came before the caret.
+      {{2, 2, 2}, 1, kFindDownThenRight, P{1, 2}},
+      {{0, 5, 5}, 1, kFindRightThenDown, P{1, 2}},
+      {{0, 5, 5}, 1, kFindStaffOnly, std::nullopt},
+      {{2, 2, 2}, 1, kFindRightThenDown, std::nullopt},
+      // Backward.
+      {{1, 2, 2}, -1, kFindStaffOnly, std::nullopt},
+      {{1, 2, 2}, -1, kFindRightThenDown, P{0, 4}},
+      {{1, 2, 2}, -1, kFindDownThenRight, P{0, 2}},
+      {{0, 1, 1}, -1, kFindDownThenRight, std::nullopt},
+      {{2, 2, 2}, -1, kFindDownThenRight, P{2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "staff " << c.from.staff << " caret " << c.from.caret
+                                    << " dir " << c.dir << " scope " << c.scope);
+    EXPECT_EQ(Find(c.from, c.dir, c.scope), c.found);
+  }
+}
+
+TEST_F(FindScoreTest, OneSelectedHitIsSteppedOver) {
+  // The note at index 2 selected (anchor 2, caret 3): forward goes on, backward goes back.
+  EXPECT_EQ(Find({0, 3, 2}, 1, kFindStaffOnly), (TFindPlace{0, 4}));
+  EXPECT_EQ(Find({0, 3, 2}, -1, kFindStaffOnly), (TFindPlace{0, 1}));
+  // Without the selection backward finds the note before the caret.
+  EXPECT_EQ(Find({0, 3, 3}, -1, kFindStaffOnly), (TFindPlace{0, 2}));
+}
+
+TEST_F(FindScoreTest, CountsSplitAheadAndBehind) {
+  struct Case {
+    TFindOrigin from;
+    int scope;
+    bool selectionOnly;
+    TFindCounts counts;
+  };
+  const Case cases[] = {
+      {{0, 3, 3}, kFindStaffOnly, false, {1, 2, 0, 0}},
+      {{1, 2, 2}, kFindRightThenDown, false, {2, 3, 0, 0}},
+      // At 384 on the middle staff: the top staff's notes up to 384 behind, the one at 576
+      // ahead; the bottom staff's note at 0 behind.
+      {{1, 2, 2}, kFindDownThenRight, false, {2, 3, 0, 0}},
+      // One selected note is not counted.
+      {{0, 3, 2}, kFindStaffOnly, false, {1, 1, 0, 1}},
+      // A selection of three items holds two notes.
+      {{0, 1, 4}, kFindStaffOnly, false, {3, 0, 2, 3}},
+      {{0, 1, 4}, kFindStaffOnly, true, {2, 0, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "staff " << c.from.staff << " caret " << c.from.caret << " scope " << c.scope);
+    EXPECT_EQ(CountMatches(score, c.from, c.scope, c.selectionOnly, expr), c.counts);
+  }
+}
+
+TEST_F(FindScoreTest, MatchingItemsOfASelectionForTheFilter) {
+  const TMusicStaff& top = *score.GetStaff(0);
+  using V = std::vector<int>;
+  EXPECT_EQ(MatchingItems(top, 2, 5, expr), (V{2, 4}));
+  EXPECT_EQ(MatchingItems(top, 0, 99, expr), (V{1, 2, 4}));  // never the bounding bar lines
+  EXPECT_EQ(MatchingItems(top, 3, 4, expr), V{});
+  TKVTFindExpression rests;
+  ASSERT_EQ(rests.Compile("|Rest*|*"), std::nullopt);
+  EXPECT_EQ(MatchingItems(top, 1, 5, rests), V{3});
+}
+
+TEST(FindSearch, AccidentalSearchFindsMisreadNotesOnUnmutedStaves) {
+  TMusicScore score;
+  TMusicStaff& staff = AddFindStaff(score);
+  TStaffBuilder b(staff);
+  b.Key(1);                                 // F sharp
+  b.Note(-4, kDurQuarter, 0, kAccNatural);  // 2: F natural, written
+  b.Note(3);                                // 3: the other F, natural by the bar, sharp by the key
+  b.Bar();
+  b.Note(3);  // 5: sharp by the key, as read
+  TKVTFindExpression expr;
+  ASSERT_EQ(expr.Compile(kOctaveAccidentalSearch), std::nullopt);
+  EXPECT_TRUE(expr.IsAccidentalSearch());
+  EXPECT_EQ(FindNextMatch(staff, 1, 1, expr), 3);
+  EXPECT_EQ(FindNextMatch(staff, 4, 1, expr), -1);
+  EXPECT_EQ(FindNextMatch(staff, staff.GetLastIndex(), -1, expr), 3);
+  EXPECT_EQ(FindNextMatch(staff, 2, -1, expr), -1);
+  EXPECT_EQ(CountMatches(score, {0, 1, 1}, kFindStaffOnly, false, expr).ahead, 0);
+  EXPECT_EQ(MatchingItems(staff, 1, staff.GetLastIndex(), expr), std::vector<int>{3});
+  staff.SetMuted(true);
+  EXPECT_EQ(FindNextMatch(staff, 1, 1, expr), -1);
+}
+
+}  // namespace
+}  // namespace kvt
