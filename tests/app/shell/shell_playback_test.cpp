@@ -24,9 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "app/editor/midi_keyboard_input.h"
 #include "app/editor/score_document.h"
 #include "app/editor/score_edit.h"
+#include "app/editor/score_edit_host.h"
 #include "app/editor/score_window.h"
+#include "app/editor/score_window_host.h"
 #include "app/shell/frame_playback.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
@@ -327,6 +330,41 @@ TEST_F(ShellPlaybackTest, PianoLightsWhatPlaysAndGoesDarkAtStop) {
   EXPECT_EQ(bar->PlayedKeys(), app.PianoLink().SoundingKeys(staff->GetDevice(), staff->GetChannel()));
   EXPECT_FALSE(bar->HeldKeys().Any());
   ASSERT_TRUE(app.Commands().Execute(kCmdStop));
+  EXPECT_FALSE(bar->PlayedKeys().Any());
+}
+
+// An input device that opens: MIDI input can be made active.
+class TPianoTestOpenInput final : public TMidiInputDevice {
+public:
+  bool HasInputDevice() const override { return true; }
+  bool IsPortShared() const override { return false; }
+  bool Open(TMidiInputReceiver&) override { return true; }
+  void Close() override {}
+};
+
+// While MIDI input is active the piano's lit keys are the input's: playback lights none.
+TEST_F(ShellPlaybackTest, PianoLeavesItsKeysToActiveMidiInput) {
+  TPianoBar* bar = app.PianoBar();
+  ASSERT_NE(bar, nullptr);
+  window->View()->UpdateStatus();
+  app.IdleAction();
+  const TMusicStaff* staff = window->View()->ActiveStaff();
+  ASSERT_NE(staff, nullptr);
+  TMidiKeyboardInput& input = frame->Host().EditHost().MidiKeyboard();
+  auto& programDevice = const_cast<TMidiInputDevice&>(input.Device());
+  TPianoTestOpenInput open;
+  input.SetDevice(open);
+  // The program's device comes back however the test ends.
+  struct TRestore {
+    TMidiKeyboardInput& input;
+    TMidiInputDevice& device;
+    ~TRestore() { input.SetDevice(device); }
+  } restore{input, programDevice};
+  ASSERT_TRUE(input.Activate());
+  ASSERT_TRUE(StartAt(0));
+  ASSERT_TRUE(WaitFor(
+      [&] { return app.PianoLink().SoundingKeys(staff->GetDevice(), staff->GetChannel()).Any(); },
+      30));
   EXPECT_FALSE(bar->PlayedKeys().Any());
 }
 
