@@ -18,6 +18,7 @@
 #include "app/editor/score_window.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
+#include "app/shell/shell_playback.h"
 #include "app/shell/status_bar.h"
 #include "app/shell/tarlowmede_app.h"
 #include "bench_score.h"
@@ -40,18 +41,20 @@ std::string& StatusBenchFolder() {
 }
 
 // Playback of the song, moving on by one update's time at each refresh.
-class StatusBenchPlay final : public TStatusPlaySource {
+class StatusBenchPlay final : public TPlaybackState {
 public:
-  const QWidget* PlayingWindow() const override { return window; }
-  bool IsPaused() const override { return false; }
-  bool IsRecording() const override { return false; }
-  int CountIn() const override { return -1; }
-  int64_t PositionMs() const override { return positionMs; }
-  int64_t LengthMs() const override { return kSongMs; }
-  void SeekMs(int64_t ms) override { positionMs = ms; }
+  TPlayState State() const override { return TPlayState::kPlaying; }
+  TScoreDocument* PlayingDocument() const override { return document; }
+  int64_t PlayTimeMs() const override { return positionMs; }
+  int64_t PlayLengthMs() const override { return kSongMs; }
+  int CountdownSeconds() const override { return 0; }
+  bool SeekToMs(int64_t ms) override {
+    positionMs = ms;
+    return true;
+  }
   void Advance() { positionMs = (positionMs + 1000 / kUpdatesPerSecond) % kSongMs; }
 
-  const QWidget* window = nullptr;
+  TScoreDocument* document = nullptr;
   int64_t positionMs = 0;
 };
 
@@ -90,9 +93,9 @@ void AddStatusCounters(benchmark::State& state) {
 // The status bar's refresh and the repaint of the bar.
 void BM_StatusBarRefreshWhilePlaying(benchmark::State& state) {
   StatusBenchScene& scene = Scene();
-  scene.play.window = scene.window;
+  scene.play.document = &scene.window->Document();
   TMusicStatusBar& bar = scene.frame->StatusBar();
-  bar.SetPlaySource(&scene.play);
+  bar.SetPlayback(scene.play);
   QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     scene.play.Advance();
@@ -100,7 +103,7 @@ void BM_StatusBarRefreshWhilePlaying(benchmark::State& state) {
     bar.render(&image);
   }
   if (!bar.PlayTimeText().contains(QLatin1Char('/'))) state.SkipWithError("no play time");
-  bar.SetPlaySource(nullptr);
+  bar.SetPlayback(TTarlowmedeApp::Running()->Playback());
   AddStatusCounters(state);
 }
 BENCHMARK(BM_StatusBarRefreshWhilePlaying)->Unit(benchmark::kMicrosecond);
@@ -108,16 +111,16 @@ BENCHMARK(BM_StatusBarRefreshWhilePlaying)->Unit(benchmark::kMicrosecond);
 // The whole idle step (the playing window's editor status included) and the bar's repaint.
 void BM_IdleStepWhilePlaying(benchmark::State& state) {
   StatusBenchScene& scene = Scene();
-  scene.play.window = scene.window;
+  scene.play.document = &scene.window->Document();
   TMusicStatusBar& bar = scene.frame->StatusBar();
-  bar.SetPlaySource(&scene.play);
+  bar.SetPlayback(scene.play);
   QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     scene.play.Advance();
     TTarlowmedeApp::Running()->IdleAction();
     bar.render(&image);
   }
-  bar.SetPlaySource(nullptr);
+  bar.SetPlayback(TTarlowmedeApp::Running()->Playback());
   AddStatusCounters(state);
 }
 BENCHMARK(BM_IdleStepWhilePlaying)->Unit(benchmark::kMicrosecond);

@@ -15,7 +15,10 @@
 #include "app/editor/note_tool_commands.h"
 #include "app/program_entry.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/app_options.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/piano_bar.h"
+#include "app/shell/piano_setup.h"
 #include "app/shell/selector_edit.h"
 #include "app/shell/selector_menu.h"
 #include "app/shell/selector_set.h"
@@ -39,9 +42,6 @@ namespace kvt {
 
 namespace {
 
-constexpr char kPianoConfigSection[] = "Options";
-constexpr char kPianoConfigKey[] = "PianoConfig";
-constexpr char kDefaultPianoStyle[] = "Default";
 constexpr int32_t kUnknownGlyph = 1;
 // The style of a toolbar made from the toolbar file: the top edge, a bottom border.
 constexpr uint16_t kLoadedToolbarStyle = 0x2800;
@@ -270,7 +270,7 @@ void TAppToolbars::ExpertExport(QWidget* parent) {
 
 std::string TAppToolbars::PianoConfigPath() const {
   for (std::string path : {frame.App().GetFolder(kFolderConfig), GetProgramDataFolder()}) {
-    AppendPathComponent(path, kPianoConfigFileName);
+    AppendPathComponent(path, kPianoConfigFile);
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) return path;
   }
@@ -288,18 +288,27 @@ QStringList TAppToolbars::PianoStyles() const {
 }
 
 QString TAppToolbars::PianoStyle() const {
-  return QString::fromStdString(frame.App().Settings().GetProfileString(
-      kPianoConfigSection, kPianoConfigKey, kDefaultPianoStyle));
+  return QString::fromStdString(ChosenPianoStyle(frame.App().Settings()));
 }
 
 void TAppToolbars::SetPianoStyle(const QString& style) {
-  frame.App().Settings().WriteProfileString(kPianoConfigSection, kPianoConfigKey,
+  frame.App().Settings().WriteProfileString(kOptionsSection, kPianoConfigKey,
                                             style.toUtf8().constData());
   if (!HasPiano() || PianoConfigPath().empty() || !pianoStyleHandler) return;
   pianoStyleHandler(style);
   for (TToolbar* toolbar : list->Toolbars()) {
     if (piano->parentWidget() == &toolbar->Gadgets()) toolbar->Relayout();
   }
+}
+
+void ConnectAppPiano(TAppToolbars& toolbars, TTarlowmedeApp& app) {
+  toolbars.SetPianoFactory([&app]() -> QWidget* { return &app.MakePianoBar(nullptr); });
+  // The chosen style is in the settings by the time the handler hears of it.
+  toolbars.SetPianoStyleHandler([&app](const QString&) {
+    if (TPianoBar* bar = app.PianoBar())
+      LoadChosenPianoStyle(*bar, app.Settings(), app.GetFolder(kFolderConfig),
+                           GetProgramDataFolder());
+  });
 }
 
 void TAppToolbars::CommandPopup(int32_t id, const QPoint& globalPos) {

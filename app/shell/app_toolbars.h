@@ -9,8 +9,8 @@
 // or one the catalogue holds becomes CreateGadget(id), any other a plain placeholder button
 // that keeps its id; a toolbar (top edge, starting a row) is made at a record's first gadget.
 //
-// The piano bar is made by the factory the application hands over (SetPianoFactory), once;
-// without one the piano's command is a plain button.
+// The piano bar is made by the factory the application hands over (SetPianoFactory, see
+// ConnectAppPiano), once; without one the piano's command is a plain button.
 //
 // UI thread only; made by the frame, which it outlives only within the frame's destructor.
 
@@ -31,11 +31,10 @@ class QPoint;
 
 namespace kvt {
 
+class TTarlowmedeApp;
 class TTarlowmedeFrame;
 class TToolbarList;
 struct TInsertionState;
-
-inline constexpr char kPianoConfigFileName[] = "piano.ini";
 
 class TAppToolbars final : public QObject, public TToolbarSet {
 public:
@@ -110,6 +109,10 @@ private:
   std::function<const TInsertionState*()> noteTools;
   std::function<std::string(QWidget*)> chooseFolder;
 };
+
+// The piano's command makes the application's piano bar (TTarlowmedeApp::MakePianoBar), and a
+// newly chosen style is loaded into it.
+void ConnectAppPiano(TAppToolbars& toolbars, TTarlowmedeApp& app);
 
 // The command whose glyph the button of a note selector (84, 85, 86) shows for the insertion
 // state: the accidental (96-100), the duration (101-107) or the note head (241-254); the

@@ -219,6 +219,7 @@ TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
     TScoreEdit* view = ActiveView();
     return view != nullptr ? &view->Host().Insertion() : nullptr;
   });
+  ConnectAppPiano(*toolbars, app);
   RegisterOptionsCommands(*this);
 }
 

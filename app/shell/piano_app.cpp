@@ -11,7 +11,7 @@ namespace kvt {
 
 TPianoBar& TTarlowmedeApp::MakePianoBar(QWidget* parent) {
   if (!pianoBar) {
-    pianoBar = new TPianoBar(*pianoLink, parent);
+    pianoBar = new TPianoBar(PianoLink(), parent);
     LoadChosenPianoStyle(*pianoBar, settings, GetFolder(kFolderConfig), GetProgramDataFolder());
   }
   return *pianoBar;

@@ -1,6 +1,7 @@
 #pragma once
-// TPlaybackState: playback as the status bar shows it: the state, the play time and the
-// song's length, the start countdown, and the seek of a click on the play time. Observers
+// TPlaybackState: playback as the status bar shows it: the state, the document that plays,
+// the play time and the song's length, the start countdown, and the seek of a click on the
+// play time. Observers
 // hear of every change of state (play, pause, stop, recording) and of every move of the play
 // position (at the frame's play timer, 70 ms while a score plays; never while nothing plays).
 // The application's playback (TShellPlayback, reached through TTarlowmedeApp::Playback())
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace kvt {
+
+class TScoreDocument;
 
 enum class TPlayState { kStopped, kPlaying, kPaused, kRecording };
 
@@ -30,6 +33,8 @@ class TPlaybackState {
 public:
   virtual ~TPlaybackState() = default;
   virtual TPlayState State() const = 0;
+  // The document whose score plays (or records); null while nothing plays.
+  virtual TScoreDocument* PlayingDocument() const = 0;
   // Milliseconds of the song up to the play position (a play from the caret starts past 0);
   // 0 while nothing plays.
   virtual int64_t PlayTimeMs() const = 0;
@@ -63,6 +68,7 @@ private:
 class TNullPlaybackState final : public TPlaybackState {
 public:
   TPlayState State() const override { return TPlayState::kStopped; }
+  TScoreDocument* PlayingDocument() const override { return nullptr; }
   int64_t PlayTimeMs() const override { return 0; }
   int64_t PlayLengthMs() const override { return 0; }
   int CountdownSeconds() const override { return 0; }

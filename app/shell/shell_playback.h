@@ -93,7 +93,6 @@ public:
   void ApplicationActiveChanged(bool active);
 
   // --- the score window's side (TScoreWindowHost)
-  TScoreDocument* PlayingDocument() const { return playing; }
   bool HasPlayDevices();
   // Opens the ports; failures as the window reports them.
   bool OpenPlayDevices(bool record, bool& inputFailed);
@@ -127,6 +126,7 @@ public:
 
   // --- TPlaybackState
   TPlayState State() const override;
+  TScoreDocument* PlayingDocument() const override { return playing; }
   int64_t PlayTimeMs() const override;
   int64_t PlayLengthMs() const override;
   int CountdownSeconds() const override;

@@ -17,6 +17,7 @@
 #include "app/shell/app_folders.h"
 #include "app/shell/help_topics.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/shell_playback.h"
 #include "app/shell/status_gadgets.h"
 #include "app/shell/status_open_menu.h"
 #include "app/shell/status_texts.h"
@@ -53,7 +54,8 @@ void TMusicStatusBar::TSysStatusText::ShowStatusText(const std::string& text, bo
 }
 
 TMusicStatusBar::TMusicStatusBar(TTarlowmedeApp& app, QMdiArea& client, QWidget* parent)
-    : TStatusBar95(parent), app(app), client(client) {
+    : TStatusBar95(parent), app(app), client(client), play(&app.Playback()) {
+  play->AddObserver(this);
   setObjectName(QStringLiteral("MusicStatusBar"));
   QFont gadgetFont = font();
   gadgetFont.setPointSize(kStatusGadgetPointSize);
@@ -126,11 +128,24 @@ TMusicStatusBar::TMusicStatusBar(TTarlowmedeApp& app, QMdiArea& client, QWidget*
   ClearMessage();
 }
 
-TMusicStatusBar::~TMusicStatusBar() { app.Commands().Unregister(kCmdStatusBarOpenMenu); }
-
-void TMusicStatusBar::SetPlaySource(TStatusPlaySource* source) {
-  play = source != nullptr ? source : &nullPlay;
+TMusicStatusBar::~TMusicStatusBar() {
+  play->RemoveObserver(this);
+  app.Commands().Unregister(kCmdStatusBarOpenMenu);
 }
+
+void TMusicStatusBar::SetPlayback(TPlaybackState& playback) {
+  play->RemoveObserver(this);
+  play = &playback;
+  play->AddObserver(this);
+}
+
+// Between idle steps only the play's part changes: the tabs' images, the state and the time.
+void TMusicStatusBar::OnPlayStateChanged() {
+  for (QMdiSubWindow* window : client.subWindowList()) UpdateTabIcon(window);
+  RefreshPlay();
+}
+
+void TMusicStatusBar::OnPlayPositionMoved() { UpdatePlayTime(); }
 
 void TMusicStatusBar::Refresh() {
   SyncTabs();
@@ -141,19 +156,23 @@ void TMusicStatusBar::Refresh() {
     SelectTab(active);
     lastActive = active;
   }
-  const QWidget* playing = ActivePlaying();
-  if (playing != nullptr) {
+  RefreshPlay();
+  auto* window = dynamic_cast<TScoreWindow*>(active);
+  ShowStaffInfo(window != nullptr && window->View() != nullptr ? window->View()->ActiveStaff()
+                                                               : nullptr);
+  CheckAlerts();
+}
+
+void TMusicStatusBar::RefreshPlay() {
+  if (ActivePlaying() != nullptr) {
     UpdatePlayTime();
-    SetStateImage(play->IsRecording() ? 2 : play->IsPaused() ? 0 : 1, 0);
+    const TPlayState state = play->State();
+    SetStateImage(state == TPlayState::kRecording ? 2 : state == TPlayState::kPaused ? 0 : 1, 0);
   } else {
     playTime->SetText(QString());
     playTime->SetProgress(0);
     SetStateImage(3, -1);
   }
-  auto* window = dynamic_cast<TScoreWindow*>(active);
-  ShowStaffInfo(window != nullptr && window->View() != nullptr ? window->View()->ActiveStaff()
-                                                               : nullptr);
-  CheckAlerts();
 }
 
 // --- window tabs
@@ -170,10 +189,11 @@ int TMusicStatusBar::TabImageOf(QMdiSubWindow* window) const {
   auto* score = dynamic_cast<TScoreWindow*>(window);
   if (score == nullptr) return -1;
   TTabPlayState state = TTabPlayState::kNone;
-  if (play->PlayingWindow() == window) {
-    state = play->IsRecording() ? TTabPlayState::kRecording
-            : play->IsPaused()  ? TTabPlayState::kPaused
-                                : TTabPlayState::kPlaying;
+  if (IsPlayingWindow(window)) {
+    const TPlayState playState = play->State();
+    state = playState == TPlayState::kRecording ? TTabPlayState::kRecording
+            : playState == TPlayState::kPaused  ? TTabPlayState::kPaused
+                                                : TTabPlayState::kPlaying;
   }
   return TabImageIndex(score->Document().FileName(), state);
 }
@@ -290,20 +310,29 @@ void TMusicStatusBar::SetText(const QString& text) { TStatusBar95::SetText(text)
 
 // --- play time, state, staff
 
+bool TMusicStatusBar::IsPlayingWindow(const QMdiSubWindow* window) const {
+  auto* score = dynamic_cast<TScoreWindow*>(const_cast<QMdiSubWindow*>(window));
+  return score != nullptr && play->PlayingDocument() == &score->Document();
+}
+
 const QWidget* TMusicStatusBar::ActivePlaying() const {
-  const QWidget* playing = play->PlayingWindow();
-  return playing != nullptr && playing == client.activeSubWindow() ? playing : nullptr;
+  QMdiSubWindow* active = client.activeSubWindow();
+  return IsPlayingWindow(active) ? active : nullptr;
 }
 
 void TMusicStatusBar::UpdatePlayTime() {
   if (ActivePlaying() == nullptr) return;
-  const TPlayTimeText shown = FormatPlayTime(play->CountIn(), play->PositionMs(), play->LengthMs());
+  // No countdown shows as -1, a length not known yet (0) as unknown.
+  const int countdown = play->CountdownSeconds();
+  const int64_t length = play->PlayLengthMs();
+  const TPlayTimeText shown =
+      FormatPlayTime(countdown > 0 ? countdown : -1, play->PlayTimeMs(), length > 0 ? length : -1);
   playTime->SetText(QString::fromStdString(shown.text));
   playTime->SetProgress(shown.percent);
 }
 
 void TMusicStatusBar::ClearPlayTime() {
-  if (play->PlayingWindow() == nullptr) return;
+  if (play->PlayingDocument() == nullptr) return;
   playTime->SetText(QString());
   playTime->SetProgress(0);
 }
@@ -331,7 +360,7 @@ const QString& TMusicStatusBar::StaffInfo() const { return staffInfo->Text(); }
 
 void TMusicStatusBar::OnPlayAreaPress(Qt::MouseButton button, QPoint at, int width) {
   if (button != Qt::LeftButton || ActivePlaying() == nullptr) return;
-  play->SeekMs(PercentToMs(ClickPercent(at.x(), 0, width), play->LengthMs()));
+  play->SeekToMs(PercentToMs(ClickPercent(at.x(), 0, width), play->PlayLengthMs()));
 }
 
 void TMusicStatusBar::OnStaffInfoPress(Qt::MouseButton button, QPoint at) {

@@ -7,16 +7,18 @@
 //
 // It has no timer of its own: the application's idle step calls Refresh, which brings the tabs,
 // the state image, the play time, the staff information and the alerts up to date and repaints
-// only what changed. Playback is read through a TStatusPlaySource (status_play_source.h).
+// only what changed; between idle steps it observes playback (playback_state.h): each play
+// position step updates the play time and its band, each change of state refreshes the bar.
+// A window plays when its document is the playing one.
 //
-// Made by the main frame, which it outlives not: the application, the MDI area and the play
-// source outlive it. UI thread only.
+// Made by the main frame, which it outlives not: the application, the MDI area and the
+// playback outlive it. UI thread only.
 
 #include <QPointer>
 #include <map>
 
 #include "app/shell/status_alerts.h"
-#include "app/shell/status_play_source.h"
+#include "app/shell/playback_state.h"
 #include "tools/status_bar95.h"
 #include "utils/sys_status_bar.h"
 
@@ -39,15 +41,15 @@ inline constexpr int kPlayTimeGadgetId = 102;
 inline constexpr int kStateImageGadgetId = 103;
 inline constexpr int kAlertGadgetId = 104;
 
-class TMusicStatusBar final : public TStatusBar95 {
+class TMusicStatusBar final : public TStatusBar95, private TPlaybackObserver {
 public:
   TMusicStatusBar(TTarlowmedeApp& app, QMdiArea& client, QWidget* parent = nullptr);
   ~TMusicStatusBar() override;
 
   // The idle step's refresh (see above).
   void Refresh();
-  // Where playback is read; null for none. The source outlives the bar.
-  void SetPlaySource(TStatusPlaySource* source);
+  // Where playback is read: the application's playback from the start. It outlives the bar.
+  void SetPlayback(TPlaybackState& playback);
 
   // --- window tabs (the windows' titles and images; Refresh keeps them in step)
   void AddOrUpdateTab(QMdiSubWindow* window);
@@ -109,6 +111,11 @@ private:
     TMusicStatusBar& bar;
   };
 
+  void OnPlayStateChanged() override;
+  void OnPlayPositionMoved() override;
+  bool IsPlayingWindow(const QMdiSubWindow* window) const;
+  // The play time, its band and the state image, as the active window plays or not.
+  void RefreshPlay();
   // The playing window when it is the active one, else null.
   const QWidget* ActivePlaying() const;
   void SyncTabs();
@@ -121,8 +128,7 @@ private:
 
   TTarlowmedeApp& app;
   QMdiArea& client;
-  TNullStatusPlaySource nullPlay;
-  TStatusPlaySource* play = &nullPlay;
+  TPlaybackState* play;
   TSysStatusText sysStatus{*this};
   QToolButton* fileButton;
   QTabBar* tabs;

@@ -37,7 +37,6 @@ TTarlowmedeApp::TTarlowmedeApp(int& argc, char** argv, TSysInfo& settings)
   setApplicationName(QString::fromLatin1(kAppName));
   options.Load(settings);
   files = std::make_unique<TFileServices>(settings, errorLog);
-  pianoLink = std::make_unique<TShellPianoLink>(*this);
   // The recent files are written when the program is activated or deactivated.
   connect(this, &QGuiApplication::applicationStateChanged, this, [this] { files->SaveRecent(); });
   StartIdleStep();
@@ -55,8 +54,16 @@ TTarlowmedeApp::~TTarlowmedeApp() {
 }
 
 TShellPlayback& TTarlowmedeApp::Playback() {
-  if (!playback) playback = std::make_unique<TShellPlayback>(settings, errorLog, options);
+  if (!playback) {
+    playback = std::make_unique<TShellPlayback>(settings, errorLog, options);
+    pianoLink = std::make_unique<TShellPianoLink>(*this, *playback, *playback, *playback);
+  }
   return *playback;
+}
+
+TPianoLink& TTarlowmedeApp::PianoLink() {
+  Playback();
+  return *pianoLink;
 }
 
 TTarlowmedeApp* TTarlowmedeApp::Running() {

@@ -98,7 +98,7 @@ public:
   // gone. The link is the program's MIDI as the bar sees it.
   TPianoBar& MakePianoBar(QWidget* parent);
   TPianoBar* PianoBar() const;
-  TPianoLink& PianoLink() { return *pianoLink; }
+  TPianoLink& PianoLink();
 
   // The idle step: the active score window refreshes its status snapshot; with none, the
   // snapshot is cleared once. Runs when the event loop is about to block after handling
@@ -123,7 +123,7 @@ private:
   TAdminConfirm adminConfirm;
   TSelectorSet selectors;
   std::unique_ptr<TShellPlayback> playback;
-  // After the playback, which the piano's link reaches: they go first.
+  // Made with the playback, which it observes: it goes first.
   std::unique_ptr<TPianoLink> pianoLink;
   QPointer<TPianoBar> pianoBar;
 };

@@ -25,6 +25,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/menu_glyphs.h"
 #include "app/shell/open_file.h"
+#include "app/shell/piano_bar.h"
 #include "app/shell/selector_menu.h"
 #include "app/shell/selector_set.h"
 #include "app/shell/tarlowmede_app.h"
@@ -71,7 +72,7 @@ protected:
     toolbars.Load();
   }
   void TearDown() override {
-    toolbars.SetPianoFactory({});
+    ConnectAppPiano(toolbars, *TTarlowmedeApp::Running());
     toolbars.RestoreDefaults();
     frame.hide();
   }
@@ -110,6 +111,11 @@ TEST_F(AppToolbarsTest, WithoutAFileTheFiveDefaultToolbarsStand) {
   // The selectors of notes drop down, plain commands do not.
   EXPECT_EQ(Find("NoteSel")->FindButton(84)->Type(), TToolbarButtonGadget::DropDown);
   EXPECT_EQ(Find("File")->FindButton(80)->Type(), TToolbarButtonGadget::Plain);
+  // The piano's command is the program's piano bar, not a button.
+  const TPianoBar* piano = TTarlowmedeApp::Running()->PianoBar();
+  ASSERT_NE(piano, nullptr);
+  EXPECT_EQ(piano->parentWidget(), &Find("Piano")->Gadgets());
+  EXPECT_EQ(Find("Piano")->FindButton(57), nullptr);
 }
 
 TEST_F(AppToolbarsTest, TheFileGivesTheToolbarsAndKeepsUnknownIds) {

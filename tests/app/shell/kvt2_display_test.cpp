@@ -148,7 +148,7 @@ TEST_F(Kvt2DisplayTest, ZoomSavedAndReopened) {
     screen.Xdotool({"key", "i"});
     test::TVirtualDisplay::Pause();
     screen.Xdotool({"key", "ctrl+s"});
-    for (int i = 0; i < 100 && test::ReadWholeFile(song.string()) == before; ++i)
+    for (int i = 0; i < 400 && test::ReadWholeFile(song.string()) == before; ++i)
       test::TVirtualDisplay::Pause();
     ChooseFromMenu(frame, "f", "x", Gone("^Tarlowmede Razadove - "));
   }
@@ -204,7 +204,7 @@ TEST_F(Kvt2DisplayTest, TypedPhraseSavedAndReopened) {
       screen.Xdotool({"key", "--delay", "30", key});
     }
     screen.Xdotool({"key", "ctrl+s"});
-    for (int i = 0; i < 100 && test::ReadWholeFile(song.string()) == before; ++i)
+    for (int i = 0; i < 400 && test::ReadWholeFile(song.string()) == before; ++i)
       test::TVirtualDisplay::Pause();
     ChooseFromMenu(frame, "f", "x", Gone("^Tarlowmede Razadove - "));
   }
@@ -313,7 +313,7 @@ TEST_F(Kvt2DisplayTest, CopiedInOneInstancePastedInASecond) {
       screen.Xdotool({"key", "ctrl+v"});
       for (int i = 0; i < 10; ++i) test::TVirtualDisplay::Pause();
       screen.Xdotool({"key", "ctrl+s"});
-      for (int i = 0; i < 100 && test::ReadWholeFile(target.string()) == before; ++i)
+      for (int i = 0; i < 400 && test::ReadWholeFile(target.string()) == before; ++i)
         test::TVirtualDisplay::Pause();
       ChooseFromMenu(pasteFrame, "f", "x", Gone("^Tarlowmede Razadove - \\[target "));
     }

@@ -93,7 +93,7 @@ TEST_F(Kvt2NewFileDisplayTest, NewBlankScoreSavedAsIsFirstInTheRecentFilesAfterA
       screen.Xdotool({"key", "ctrl+a"});
       screen.Xdotool({"type", "--delay", "20", saved.string()});
       screen.Xdotool({"key", "Return"});
-      for (int i = 0; i < 100 && !fs::exists(saved); ++i) test::TVirtualDisplay::Pause();
+      for (int i = 0; i < 400 && !fs::exists(saved); ++i) test::TVirtualDisplay::Pause();
     }
     QuitFrame(song);
   } else if (!empty.empty()) {

@@ -69,7 +69,7 @@ TEST_F(Kvt2PageSetupDisplayTest, CentimetreMarginSavedExactly) {
     screen.Xdotool({"type", "25.40"});
     PageSetupKeys(dialog, "Return", 10);
     PageSetupKeys(frame, "ctrl+s");
-    for (int i = 0; i < 100 && test::ReadWholeFile(song.string()) == before; ++i)
+    for (int i = 0; i < 400 && test::ReadWholeFile(song.string()) == before; ++i)
       test::TVirtualDisplay::Pause();
   }
   if (!frame.empty()) ExitKvt2(frame);

@@ -1,5 +1,6 @@
-// The program's one piano bar: made with the chosen style, following the active editor's caret
-// and staff through the idle step, and forgotten with its toolbar.
+// The program's one piano bar: the default toolbars hold it, it takes the style chosen for it,
+// follows the active editor's caret and staff through the idle step, and is forgotten with its
+// toolbar.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,13 @@
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/app_options.h"
+#include "app/shell/app_toolbars.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/piano_bar.h"
 #include "app/shell/piano_setup.h"
 #include "app/shell/tarlowmede_app.h"
+#include "app/shell/toolbar_file.h"
 #include "notation/staff/music_staff.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "utils/sys_info.h"
@@ -34,9 +37,13 @@ TEST(PianoAppTest, TheBarTakesTheChosenStyleAndFollowsTheActiveEditor) {
   std::ofstream(config / kPianoConfigFile) << "[Small]\nNumKeys=25\nStartingKeyNumber=48\n";
   ASSERT_TRUE(app.Settings().WriteProfileString(kOptionsSection, kPianoConfigKey, "Small"));
 
-  QWidget toolbar;
-  TPianoBar& bar = app.MakePianoBar(&toolbar);
-  EXPECT_EQ(&app.MakePianoBar(&toolbar), &bar);
+  TAppToolbars& toolbars = frame.Toolbars();
+  ASSERT_NE(app.PianoBar(), nullptr);
+  TPianoBar& bar = *app.PianoBar();
+  EXPECT_EQ(&app.MakePianoBar(nullptr), &bar);
+  EXPECT_TRUE(toolbars.HasPiano());
+  EXPECT_NE(bar.Layout().KeyCount(), 25);
+  toolbars.SetPianoStyle("Small");
   EXPECT_EQ(bar.Layout().KeyCount(), 25);
   EXPECT_EQ(bar.Layout().MidiKey(0), 48);
 
@@ -58,8 +65,9 @@ TEST(PianoAppTest, TheBarTakesTheChosenStyleAndFollowsTheActiveEditor) {
   EXPECT_EQ(bar.Template().GetPort(), staff->GetDevice());
 
   // A key played on the bar goes into the score as the editor's MIDI entry.
-  toolbar.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  ASSERT_TRUE(bar.isVisible());
   const QPoint key = bar.Layout().WhiteLower(0).center();
   const int items = staff->GetItemCount();
   QTest::mouseClick(&bar, Qt::LeftButton, {}, key);
@@ -74,10 +82,16 @@ TEST(PianoAppTest, TheBarTakesTheChosenStyleAndFollowsTheActiveEditor) {
   EXPECT_FALSE(bar.HeldKeys().Any());
   QTest::mouseRelease(&bar, Qt::LeftButton, {}, key);
 
-  delete &bar;
+  // Toolbars without the piano take the bar with them.
+  ASSERT_TRUE(WriteToolbarFile(toolbars.ToolbarFile(), {{"Plain", {2, 4}}}));
+  toolbars.Load();
   EXPECT_EQ(app.PianoBar(), nullptr);
+  EXPECT_FALSE(toolbars.HasPiano());
   fs::remove(config / kPianoConfigFile);
   app.Settings().WriteProfileString(kOptionsSection, kPianoConfigKey, nullptr);
+  toolbars.RestoreDefaults();
+  frame.hide();
+  EXPECT_NE(app.PianoBar(), nullptr);
 }
 
 }  // namespace

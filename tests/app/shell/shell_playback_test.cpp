@@ -2,7 +2,8 @@
 // the tests (KVT_SYNTH_WAV) or through the devices of a test: a play runs to its end and halts
 // by itself, Stop ends it early, the play commands are checked and enabled as the window's
 // table says, play starts where the options put it, recordings come back as scores, entered
-// and live notes sound, and the ports follow the options.
+// and live notes sound, the ports follow the options, and the status bar and the piano follow
+// the play.
 
 #include "app/shell/shell_playback.h"
 
@@ -11,6 +12,7 @@
 #include <QMdiArea>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,12 +24,19 @@
 #include <string>
 #include <vector>
 
+#include "app/editor/midi_keyboard_input.h"
 #include "app/editor/score_document.h"
 #include "app/editor/score_edit.h"
+#include "app/editor/score_edit_host.h"
 #include "app/editor/score_window.h"
+#include "app/editor/score_window_host.h"
 #include "app/shell/frame_playback.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
+#include "app/shell/piano_bar.h"
+#include "app/shell/piano_link.h"
+#include "app/shell/status_bar.h"
+#include "app/shell/status_gadgets.h"
 #include "app/shell/tarlowmede_app.h"
 #include "midi/devices/midi_manager.h"
 #include "midi/devices/midi_ports.h"
@@ -283,6 +292,80 @@ TEST_F(ShellPlaybackTest, SeekMovesThePlayTime) {
   EXPECT_EQ(playback.State(), TPlayState::kPaused);
   EXPECT_GE(playback.PlayTimeMs(), 900);
   EXPECT_LE(playback.PlayTimeMs(), 1000);
+}
+
+// The status bar counts the play between idle steps, and a click on the play time seeks.
+TEST_F(ShellPlaybackTest, StatusBarCountsThePlayAndAClickOnItSeeks) {
+  TMusicStatusBar& bar = frame->StatusBar();
+  ASSERT_TRUE(StartAt(0));
+  ASSERT_TRUE(WaitFor([&] { return bar.PlayProgress() > 0; }, 30));
+  const QString first = bar.PlayTimeText();
+  EXPECT_TRUE(first.contains(QStringLiteral(" / "))) << first.toStdString();
+  ASSERT_TRUE(WaitFor([&] { return bar.PlayTimeText() != first; }, 10));
+  EXPECT_LT(playback.PlayTimeMs(), 10000);
+
+  TStatusTextGadget& time = bar.Gadget(kPlayTimeGadgetId);
+  time.resize(200, 20);
+  QTest::mouseClick(&time, Qt::LeftButton, {}, QPoint(150, 10));
+  EXPECT_EQ(playback.State(), TPlayState::kPlaying);
+  EXPECT_GE(playback.PlayTimeMs(), 12000);
+  EXPECT_GE(bar.PlayProgress(), 65);
+
+  ASSERT_TRUE(app.Commands().Execute(kCmdStop));
+  EXPECT_EQ(bar.PlayTimeText(), "");
+  EXPECT_EQ(bar.PlayProgress(), 0);
+}
+
+// The piano lights the keys the active staff's channel sounds while the score plays.
+TEST_F(ShellPlaybackTest, PianoLightsWhatPlaysAndGoesDarkAtStop) {
+  TPianoBar* bar = app.PianoBar();
+  ASSERT_NE(bar, nullptr);
+  window->View()->UpdateStatus();
+  app.IdleAction();
+  const TMusicStaff* staff = window->View()->ActiveStaff();
+  ASSERT_NE(staff, nullptr);
+  ASSERT_EQ(bar->Template().GetChannel(), staff->GetChannel());
+  ASSERT_TRUE(StartAt(0));
+  ASSERT_TRUE(WaitFor([&] { return bar->PlayedKeys().Any(); }, 30));
+  EXPECT_EQ(bar->PlayedKeys(), app.PianoLink().SoundingKeys(staff->GetDevice(), staff->GetChannel()));
+  EXPECT_FALSE(bar->HeldKeys().Any());
+  ASSERT_TRUE(app.Commands().Execute(kCmdStop));
+  EXPECT_FALSE(bar->PlayedKeys().Any());
+}
+
+// An input device that opens: MIDI input can be made active.
+class TPianoTestOpenInput final : public TMidiInputDevice {
+public:
+  bool HasInputDevice() const override { return true; }
+  bool IsPortShared() const override { return false; }
+  bool Open(TMidiInputReceiver&) override { return true; }
+  void Close() override {}
+};
+
+// While MIDI input is active the piano's lit keys are the input's: playback lights none.
+TEST_F(ShellPlaybackTest, PianoLeavesItsKeysToActiveMidiInput) {
+  TPianoBar* bar = app.PianoBar();
+  ASSERT_NE(bar, nullptr);
+  window->View()->UpdateStatus();
+  app.IdleAction();
+  const TMusicStaff* staff = window->View()->ActiveStaff();
+  ASSERT_NE(staff, nullptr);
+  TMidiKeyboardInput& input = frame->Host().EditHost().MidiKeyboard();
+  auto& programDevice = const_cast<TMidiInputDevice&>(input.Device());
+  TPianoTestOpenInput open;
+  input.SetDevice(open);
+  // The program's device comes back however the test ends.
+  struct TRestore {
+    TMidiKeyboardInput& input;
+    TMidiInputDevice& device;
+    ~TRestore() { input.SetDevice(device); }
+  } restore{input, programDevice};
+  ASSERT_TRUE(input.Activate());
+  ASSERT_TRUE(StartAt(0));
+  ASSERT_TRUE(WaitFor(
+      [&] { return app.PianoLink().SoundingKeys(staff->GetDevice(), staff->GetChannel()).Any(); },
+      30));
+  EXPECT_FALSE(bar->PlayedKeys().Any());
 }
 
 // Devices of a test: one silent output and one keyboard whose messages the test plays in.

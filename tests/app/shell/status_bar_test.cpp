@@ -24,6 +24,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/recent_files.h"
+#include "app/shell/shell_playback.h"
 #include "app/shell/status_gadgets.h"
 #include "app/shell/status_open_menu.h"
 #include "app/shell/status_texts.h"
@@ -42,23 +43,32 @@ namespace fs = std::filesystem;
 
 constexpr int64_t kSeventyMinutesSong = 70 * 60'000 - kPlayTailMs;
 
-// Playback as the status bar reads it, set by each test.
-class StatusBarTestPlay final : public TStatusPlaySource {
+// Playback as the status bar reads it, set by each test; Step and Change tell the observers.
+class StatusBarTestPlay final : public TPlaybackState {
 public:
-  const QWidget* PlayingWindow() const override { return playing; }
-  bool IsPaused() const override { return paused; }
-  bool IsRecording() const override { return recording; }
-  int CountIn() const override { return countIn; }
-  int64_t PositionMs() const override { return positionMs; }
-  int64_t LengthMs() const override { return lengthMs; }
-  void SeekMs(int64_t ms) override { seeks.push_back(ms); }
+  TPlayState State() const override { return state; }
+  TScoreDocument* PlayingDocument() const override { return playing; }
+  int64_t PlayTimeMs() const override { return positionMs; }
+  int64_t PlayLengthMs() const override { return lengthMs; }
+  int CountdownSeconds() const override { return countdown; }
+  bool SeekToMs(int64_t ms) override {
+    seeks.push_back(ms);
+    return true;
+  }
+  void Step(int64_t ms) {
+    positionMs = ms;
+    NotifyPositionMoved();
+  }
+  void Change(TPlayState to) {
+    state = to;
+    NotifyStateChanged();
+  }
 
-  const QWidget* playing = nullptr;
-  bool paused = false;
-  bool recording = false;
-  int countIn = -1;
+  TPlayState state = TPlayState::kStopped;
+  TScoreDocument* playing = nullptr;
+  int countdown = 0;
   int64_t positionMs = 0;
-  int64_t lengthMs = -1;
+  int64_t lengthMs = 0;
   std::vector<int64_t> seeks;
 };
 
@@ -67,7 +77,7 @@ protected:
   void SetUp() override {
     frame = &app.InitMainWindow();
     bar = &frame->StatusBar();
-    bar->SetPlaySource(&play);
+    bar->SetPlayback(play);
     folder = fs::path(test::ShellTestFolder()) / "status" /
              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(folder);
@@ -76,7 +86,7 @@ protected:
   }
   void TearDown() override {
     for (QMdiSubWindow* window : frame->ScoreWindows()) delete window;
-    bar->SetPlaySource(nullptr);
+    bar->SetPlayback(app.Playback());
     bar->Balloon().Hide();
     app.ErrorLog().Clear();
     app.SetAlertsSeen(0);
@@ -180,7 +190,8 @@ TEST_F(StatusBarTest, PlayTimeBandAndSeekBelongToTheActivePlayingWindow) {
   ASSERT_NE(playing, nullptr);
   ASSERT_NE(other, nullptr);
   frame->Client().setActiveSubWindow(playing);
-  play.playing = playing;
+  play.state = TPlayState::kPlaying;
+  play.playing = &playing->Document();
   play.lengthMs = kSeventyMinutesSong;
   play.positionMs = 5 * 60'000 + 3'000;
   app.IdleAction();
@@ -200,17 +211,17 @@ TEST_F(StatusBarTest, PlayTimeBandAndSeekBelongToTheActivePlayingWindow) {
   EXPECT_EQ(play.seeks, (std::vector<int64_t>{PercentToMs(25, kSeventyMinutesSong),
                                               PercentToMs(95, kSeventyMinutesSong)}));
 
-  play.paused = true;
+  play.state = TPlayState::kPaused;
   app.IdleAction();
   EXPECT_EQ(bar->StateImage(), 0);
   EXPECT_EQ(bar->TabImageOf(playing), 0);
-  play.countIn = 3;
+  play.countdown = 3;
   app.IdleAction();
   EXPECT_EQ(bar->PlayTimeText(), " in 3");
   EXPECT_EQ(bar->PlayProgress(), 0);
 
   // Another window active: no play time, no band, the blank state, and clicks do nothing.
-  play.countIn = -1;
+  play.countdown = 0;
   frame->Client().setActiveSubWindow(other);
   app.IdleAction();
   EXPECT_EQ(bar->PlayTimeText(), "");
@@ -221,10 +232,36 @@ TEST_F(StatusBarTest, PlayTimeBandAndSeekBelongToTheActivePlayingWindow) {
 
   // Play ended: the playing window's tab shows its file kind again.
   frame->Client().setActiveSubWindow(playing);
+  play.state = TPlayState::kStopped;
   play.playing = nullptr;
   app.IdleAction();
   EXPECT_EQ(bar->PlayTimeText(), "");
   EXPECT_EQ(bar->TabImageOf(playing), 3);
+}
+
+// Between idle steps the bar follows what the playback tells its observers.
+TEST_F(StatusBarTest, PlayTimeAndStateFollowThePlaybackBetweenIdleSteps) {
+  TScoreWindow* playing = Open(Example("stepping.kvttxt"));
+  ASSERT_NE(playing, nullptr);
+  frame->Client().setActiveSubWindow(playing);
+  app.IdleAction();
+  const int idleRuns = app.IdleCount();
+  play.playing = &playing->Document();
+  play.lengthMs = kSeventyMinutesSong;
+  play.Change(TPlayState::kPlaying);
+  EXPECT_EQ(bar->StateImage(), 1);
+  EXPECT_EQ(bar->TabImageOf(playing), 1);
+  play.Step(7 * 60'000);
+  EXPECT_EQ(bar->PlayTimeText(), " 0:07:00 / 1h10");
+  EXPECT_EQ(bar->PlayProgress(), 10);
+  play.Change(TPlayState::kPaused);
+  EXPECT_EQ(bar->StateImage(), 0);
+  play.playing = nullptr;
+  play.Change(TPlayState::kStopped);
+  EXPECT_EQ(bar->PlayTimeText(), "");
+  EXPECT_EQ(bar->StateImage(), kStateImageBlank);
+  EXPECT_EQ(bar->TabImageOf(playing), 3);
+  EXPECT_EQ(app.IdleCount(), idleRuns);
 }
 
 TEST_F(StatusBarTest, ProgressBandInvertsItsShareOfThePlayTime) {
