@@ -10,6 +10,7 @@
 #include "scripting/protected_proxy.h"
 #include "scripting/sandbox_base_library.h"
 #include "scripting/script_files.h"
+#include "scripting/user_object_spec.h"
 #include "scripting/utf8string_library.h"
 #include "utils/alert_log.h"
 #include "utils/debug_log.h"
@@ -120,10 +121,8 @@ int TKVTLuaInterpreter::BuildSandbox(lua_State* L) {
     lua_setfield(L, LUA_REGISTRYINDEX, key);
   }
   lua_newuserdata(L, 4);
-  if (luaL_newmetatable(L, "class.userPropTable")) {
-    lua_pushliteral(L, "class.userPropTable");
-    lua_setfield(L, -2, "__metatable");
-  }
+  RegisterUserPropTable(L);
+  luaL_getmetatable(L, "class.userPropTable");
   lua_setmetatable(L, -2);
   lua_setfield(L, LUA_REGISTRYINDEX, ":ud:kvtUserPropTable");
   lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookInstructions);

@@ -67,6 +67,9 @@ public:
   bool IsFailed() const { return failed; }
   // Writes text (when given and the flag was clear) to the alert log; sets the failed flag.
   void MarkFailed(const char* text = nullptr);
+  // Clears the failed flag only: a user-object method that met the memory cap suspends its
+  // own type instead, once the garbage it left is collected, so the other types go on.
+  void ClearFailed() { failed = false; }
   // Clears the failed flag (the memory cap stays) and every suspended type.
   void ClearBans();
 
