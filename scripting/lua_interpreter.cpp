@@ -7,6 +7,7 @@
 #include "scripting/builtin_lua_texts.h"
 #include "scripting/checked_string_library.h"
 #include "scripting/kvt_module.h"
+#include "scripting/kvtdraw_module.h"
 #include "scripting/protected_proxy.h"
 #include "scripting/sandbox_base_library.h"
 #include "scripting/script_files.h"
@@ -96,6 +97,7 @@ int TKVTLuaInterpreter::BuildSandbox(lua_State* L) {
                                     {"kvt", OpenKvtModule}};
   libraries.insert(libraries.end(), host->modules.begin(), host->modules.end());
   libraries.push_back({"kvtplay", OpenKvtPlayModule});
+  libraries.push_back({"kvtdraw", OpenKvtDrawModule});
   libraries.push_back({"kvtui", OpenKvtUiModule});
   for (const TModule& library : libraries) {
     luaL_requiref(L, library.name.c_str(), library.open, 0);

@@ -26,10 +26,7 @@ public:
 class KvtDrawModuleTest : public SandboxTest {
 protected:
   void SetUp() override {
-    host = std::make_unique<TKVTLuaInterpreter>(log, dialogs, NullFontCatalog(), "");
-    host->AddModule("kvtdraw", OpenKvtDrawModule);
-    host->CreateState();
-    ASSERT_NE(host->GetState(), nullptr);
+    SandboxTest::SetUp();
     drawing.Draw(20);
     drawing.fonts->SetStaffOrigin(200);
     state.fonts = drawing.fonts.get();
