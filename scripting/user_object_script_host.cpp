@@ -218,6 +218,11 @@ void TUserObjectScriptHost::TransposeUserObject(TSimpleNtnIdx& index,
                      });
 }
 
+void TUserObjectScriptHost::ReloadUserObjectTypes() {
+  plugins.Host().ClearBans();
+  plugins.ReloadPluginFolder();
+}
+
 std::vector<TUserObjectPopupEntry> TUserObjectScriptHost::GetUserObjectPopup(
     TSimpleNtnIdx& index) {
   std::vector<TUserObjectPopupEntry> entries;

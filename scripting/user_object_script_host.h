@@ -35,6 +35,7 @@ public:
   void SpinUserObject(TSimpleNtnIdx& index, int steps) override;
   void TransposeUserObject(TSimpleNtnIdx& index, const TStaffContextState& state, int semitones,
                            int keyOffset, bool option) override;
+  void ReloadUserObjectTypes() override;
   std::vector<TUserObjectPopupEntry> GetUserObjectPopup(TSimpleNtnIdx& index) override;
   bool RunUserObjectMenu(TSimpleNtnIdx& index, TKVTUserObject& edited, int entry,
                          int choice) override;

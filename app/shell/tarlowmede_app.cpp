@@ -9,6 +9,7 @@
 #include "app/shell/app_folders.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/user_object_scripts.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -65,6 +66,13 @@ bool TTarlowmedeApp::SaveOptions() {
   bool ok = options.Save(settings);
   ok = files->SaveRecent() && ok;
   return settings.WriteProfileString(nullptr, kVersionKey, kProductVersion) && ok;
+}
+
+TUserObjectScripts& TTarlowmedeApp::UserObjectScripts() {
+  if (!userObjectScripts)
+    userObjectScripts = std::make_unique<TUserObjectScripts>(
+        errorLog, GetProgramDataFolder(), GetFolder(kFolderUserPlugins));
+  return *userObjectScripts;
 }
 
 std::string TTarlowmedeApp::GetFolder(int kind, bool noDefault) {

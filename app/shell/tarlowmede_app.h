@@ -23,6 +23,7 @@ namespace kvt {
 class TFileServices;
 class TSysInfo;
 class TTarlowmedeFrame;
+class TUserObjectScripts;
 
 // The status snapshot a score window compares its own with at idle time.
 struct TEditStatusInfo {
@@ -82,6 +83,10 @@ public:
   TSelectorSet& Selectors() { return selectors; }
   void LoadSelectorMenus();
 
+  // The user-object plug-ins (user_object_scripts.h), made and loaded from the plug-in folder
+  // when first asked for.
+  TUserObjectScripts& UserObjectScripts();
+
   // The number of alerts counted as seen (the alert log dialog selects the first after it).
   uint32_t AlertsSeen() const { return alertsSeen; }
   void SetAlertsSeen(uint32_t seen) { alertsSeen = seen; }
@@ -108,6 +113,7 @@ private:
   int idleRuns = 0;
   TAdminConfirm adminConfirm;
   TSelectorSet selectors;
+  std::unique_ptr<TUserObjectScripts> userObjectScripts;
 };
 
 // Adds a formatted line to the running application's error log; nothing without one. Any

@@ -61,6 +61,10 @@ public:
   virtual void TransposeUserObject(TSimpleNtnIdx& index, const TStaffContextState& state,
                                    int semitones, int keyOffset, bool option) = 0;
 
+  // The score window's refresh: lifts the suspensions of plug-ins and loads the plug-ins whose
+  // files changed again. A host without plug-ins does nothing.
+  virtual void ReloadUserObjectTypes() {}
+
   // The entries the object's plug-in adds to its popup (its menu entries, then its enum and
   // yes/no properties). A host without plug-ins offers none.
   virtual std::vector<TUserObjectPopupEntry> GetUserObjectPopup(TSimpleNtnIdx& index) {
