@@ -12,7 +12,8 @@
 #include "scripting/lua_interpreter.h"
 
 namespace kvt {
-namespace {
+// Named, so that no function here meets a file-local one of another module in a unity batch.
+namespace kvtdraw_calls {
 
 constexpr double kMaxFontSize = 200;
 constexpr int kCentreVerticallyFlag = 0x1000;  // TMusicFonts' text flag for "middle"
@@ -396,10 +397,10 @@ int EndPath(lua_State* L) {
   return 0;
 }
 
-}  // namespace
+}  // namespace kvtdraw_calls
 
 void BeginKvtDrawCall(TKvtDrawState& state) {
-  state.fonts->GetSlotLogFont(kStaffItalicSlot, state.font);
+  state.fonts->GetSlotLogFont(kvtdraw_calls::kStaffItalicSlot, state.font);
   state.align = 0;
   state.opaque = false;
   state.whiteout = false;
@@ -413,22 +414,22 @@ void BeginKvtDrawCall(TKvtDrawState& state) {
 
 int OpenKvtDrawModule(lua_State* L) {
   const luaL_Reg functions[] = {
-      {"getAspectRatio", GetAspectRatio}, {"getMicrons", GetMicrons},
-      {"getTarget", GetTarget},           {"isDrawing", IsDrawing},
-      {"getPageCounter", GetCounter},     {"getSystemCounter", GetCounter},
-      {"setWhiteout", SetWhiteout},       {"opaqueMode", OpaqueMode},
-      {"setFontClass", SetFontClass},     {"setFont", SetFont},
-      {"getTypeface", GetTypeface},       {"setTypeface", SetTypeface},
-      {"getFontSize", GetFontSize},       {"setFontSize", SetFontSize},
-      {"getFontStyle", GetFontStyle},     {"setFontStyle", SetFontStyle},
-      {"calcTextSize", CalcTextSize},     {"setPen", SetPen},
-      {"moveTo", MoveTo},                 {"line", Line},
-      {"hintline", HintLine},             {"curve", Curve},
-      {"bezier", Bezier},                 {"rectangle", Rectangle},
-      {"ellipse", Ellipse},               {"roundRect", RoundRect},
-      {"alignText", AlignText},           {"text", Text},
-      {"strokeText", StrokeText},         {"beginPath", BeginPath},
-      {"closeFigure", CloseFigure},       {"endPath", EndPath},
+      {"getAspectRatio", kvtdraw_calls::GetAspectRatio}, {"getMicrons", kvtdraw_calls::GetMicrons},
+      {"getTarget", kvtdraw_calls::GetTarget},           {"isDrawing", kvtdraw_calls::IsDrawing},
+      {"getPageCounter", kvtdraw_calls::GetCounter},     {"getSystemCounter", kvtdraw_calls::GetCounter},
+      {"setWhiteout", kvtdraw_calls::SetWhiteout},       {"opaqueMode", kvtdraw_calls::OpaqueMode},
+      {"setFontClass", kvtdraw_calls::SetFontClass},     {"setFont", kvtdraw_calls::SetFont},
+      {"getTypeface", kvtdraw_calls::GetTypeface},       {"setTypeface", kvtdraw_calls::SetTypeface},
+      {"getFontSize", kvtdraw_calls::GetFontSize},       {"setFontSize", kvtdraw_calls::SetFontSize},
+      {"getFontStyle", kvtdraw_calls::GetFontStyle},     {"setFontStyle", kvtdraw_calls::SetFontStyle},
+      {"calcTextSize", kvtdraw_calls::CalcTextSize},     {"setPen", kvtdraw_calls::SetPen},
+      {"moveTo", kvtdraw_calls::MoveTo},                 {"line", kvtdraw_calls::Line},
+      {"hintline", kvtdraw_calls::HintLine},             {"curve", kvtdraw_calls::Curve},
+      {"bezier", kvtdraw_calls::Bezier},                 {"rectangle", kvtdraw_calls::Rectangle},
+      {"ellipse", kvtdraw_calls::Ellipse},               {"roundRect", kvtdraw_calls::RoundRect},
+      {"alignText", kvtdraw_calls::AlignText},           {"text", kvtdraw_calls::Text},
+      {"strokeText", kvtdraw_calls::StrokeText},         {"beginPath", kvtdraw_calls::BeginPath},
+      {"closeFigure", kvtdraw_calls::CloseFigure},       {"endPath", kvtdraw_calls::EndPath},
       {nullptr, nullptr}};
   luaL_newlib(L, functions);
   return 1;

@@ -46,9 +46,7 @@ public:
   void UserObjectDraw(TSimpleNtnIdx& index, TStaffLayoutView& layout, TStaffDrawPos& drawPos,
                       int x) override;
 
-  // Runs the type's create method on a new object (kind 1, with the owner window for its
-  // dialogs). False when a dialog of the method was cancelled: the insertion does not go ahead.
-  bool CreateUserObject(TKVTUserObject& object, void* ownerWindow);
+  bool CreateUserObject(TKVTUserObject& object, void* ownerWindow) override;
 
 private:
   TUserObjectPlugins& plugins;

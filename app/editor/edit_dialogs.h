@@ -114,6 +114,8 @@ public:
   // The notation property dialog on the staff's items first..last (inserted by a selector).
   // It may change them; the caller's undo entry covers them.
   virtual bool EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) = 0;
+  // "Add Object": the type of a new user object (in: the type last chosen; out: the choice).
+  virtual bool ChooseUserObjectType(QWidget* parent, std::string& typeName) { return false; }
 
   // What the dialogs remember between uses.
   TTransposeChoice lastTranspose;

@@ -4,14 +4,21 @@
 #include "app/dialogs/editor/respell_warn_dialog.h"
 #include "app/dialogs/editor/staff_transpose_dialog.h"
 #include "app/dialogs/editor/zoom_dialog.h"
+#include "app/dialogs/user_objects/add_user_object_dialog.h"
 #include "app/editor/editor_zoom.h"
+#include "app/shell/app_folders.h"
+#include "app/shell/tarlowmede_app.h"
+#include "app/shell/user_object_scripts.h"
+#include "scripting/user_object_plugins.h"
+#include "scripting/user_object_script_host.h"
 #include "tools/message_box_service.h"
 
 namespace kvt {
 
 bool TQtEditDialogs::IsAvailable(TEditDialog dialog) const {
   return dialog == TEditDialog::kGoto || dialog == TEditDialog::kZoom ||
-         dialog == TEditDialog::kTranspose || dialog == TEditDialog::kRespellWarning;
+         dialog == TEditDialog::kTranspose || dialog == TEditDialog::kRespellWarning ||
+         dialog == TEditDialog::kUserObject;
 }
 
 bool TQtEditDialogs::Goto(QWidget* parent, TGotoRequest& request) {
@@ -39,6 +46,14 @@ bool TQtEditDialogs::Transpose(QWidget* parent, TTransposeChoice& choice) {
 TRespellAnswer TQtEditDialogs::RespellWarning(QWidget* parent, TRespellWarnSteps& steps) {
   TRespellWarnDlg dialog(parent, steps);
   return dialog.exec() == IDOK ? TRespellAnswer::kProceed : TRespellAnswer::kGotoEditor;
+}
+
+bool TQtEditDialogs::ChooseUserObjectType(QWidget* parent, std::string& typeName) {
+  TTarlowmedeApp* app = TTarlowmedeApp::Running();
+  if (app == nullptr) return false;
+  const std::vector<std::string> types =
+      app->UserObjectScripts().Host().ListLoadedUserObjectTypes(kMaxPluginTypes + 1);
+  return kvt::ChooseUserObjectType(parent, types, app->GetFolder(kFolderUserPlugins), typeName);
 }
 
 }  // namespace kvt

@@ -17,6 +17,8 @@ public:
   TRespellAnswer RespellWarning(QWidget* parent, TRespellWarnSteps& steps) override;
   bool EditNewItem(QWidget*, TNotatedItem&, int) override { return false; }
   bool EditItems(QWidget*, TMusicStaff&, int, int) override { return false; }
+  // The loaded types and plug-in folder of the running application's user objects.
+  bool ChooseUserObjectType(QWidget* parent, std::string& typeName) override;
 };
 
 }  // namespace kvt

@@ -61,6 +61,11 @@ public:
   virtual void TransposeUserObject(TSimpleNtnIdx& index, const TStaffContextState& state,
                                    int semitones, int keyOffset, bool option) = 0;
 
+  // Runs the plug-in's "create" on a new object of its type before it is inserted, with the
+  // window that owns the plug-in's dialogs. False when the user cancelled one of them: the
+  // object is then not inserted. A host without plug-ins lets every insertion go ahead.
+  virtual bool CreateUserObject(TKVTUserObject& object, void* ownerWindow) { return true; }
+
   // The score window's refresh: lifts the suspensions of plug-ins and loads the plug-ins whose
   // files changed again. A host without plug-ins does nothing.
   virtual void ReloadUserObjectTypes() {}

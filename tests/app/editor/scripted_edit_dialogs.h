@@ -50,6 +50,12 @@ public:
     editedRanges.push_back({first, last});
     return answerOk;
   }
+  bool ChooseUserObjectType(QWidget*, std::string& typeName) override {
+    shownUserObjectTypes.push_back(typeName);
+    if (!answerOk) return false;
+    typeName = userObjectType;
+    return true;
+  }
 
   std::set<TEditDialog> available;
   bool answerOk = true;
@@ -66,6 +72,8 @@ public:
   std::vector<int> editedCommands;
   std::vector<int> shownItemPos;
   std::vector<std::pair<int, int>> editedRanges;
+  std::string userObjectType = "Thing";
+  std::vector<std::string> shownUserObjectTypes;
 };
 
 }  // namespace kvt::test
