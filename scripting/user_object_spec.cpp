@@ -237,7 +237,8 @@ const TUserPropSpec* FindPropSpec(const std::vector<TUserPropSpec>& spec, std::s
 }
 
 std::string ConvertedPropertyText(const TUserPropSpec& spec, const std::string* stored) {
-  if (stored == nullptr) return spec.defaultText;
+  if (stored == nullptr)
+    return spec.type == kPropBool ? (IsTrueText(spec.defaultText) ? "Y" : "N") : spec.defaultText;
   switch (spec.type) {
     case kPropEnum:
       return std::find(spec.list.begin(), spec.list.end(), *stored) != spec.list.end()

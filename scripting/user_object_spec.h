@@ -41,7 +41,7 @@ std::vector<TUserPropSpec> ReadTypeSpec(lua_State* L, int methods);
 const TUserPropSpec* FindPropSpec(const std::vector<TUserPropSpec>& spec, std::string_view id);
 // The value of a stored text (null: none stored) as the spec converts it, as text: enum the text
 // when listed, else the default; bool "Y"/"N"; int and float clamped (int truncated); text as
-// stored; without a stored text the default (empty when none).
+// stored; without a stored text the default (empty when none; bool "Y" or "N").
 std::string ConvertedPropertyText(const TUserPropSpec& spec, const std::string* stored);
 // Pushes the converted value as a Lua value (bool a boolean, int and float numbers; nil when
 // nothing is stored and there is no default).
