@@ -116,10 +116,18 @@ struct TMethodCall {
   TUserObjectPlugins::TExpect expect;
   const std::function<int(lua_State*)>* pushArguments;
   TUserObjectPlugins::TCallResult result;
+  bool suspended = false;
 };
 
 int CallMethodThunk(lua_State* L) {
   auto& call = *static_cast<TMethodCall*>(lua_touserdata(L, 1));
+  // A suspended type runs nothing; looked up here, in the call's one protected entry.
+  lua_getfield(L, LUA_REGISTRYINDEX, kBanKey);
+  PushName(L, call.typeName);
+  lua_rawget(L, -2);
+  call.suspended = lua_toboolean(L, -1) != 0;
+  lua_pop(L, 2);
+  if (call.suspended) return 0;
   if (TUserObjectPlugins::PushMethodTable(L, call.typeName) != LUA_TTABLE) return 0;
   lua_getfield(L, -1, call.method);
   if (!lua_isfunction(L, -1)) return 0;
@@ -355,9 +363,9 @@ bool TUserObjectPlugins::IsKnownType(std::string& name, bool fixSpelling) const 
 TUserObjectPlugins::TCallResult TUserObjectPlugins::CallMethod(
     std::string_view typeName, const char* method, TLuaRunContext& context, int64_t milliseconds,
     TExpect expect, const std::function<int(lua_State*)>& pushArguments) {
-  if (host.IsUnavailable() || IsSuspended(typeName)) return {};
+  if (host.IsUnavailable()) return {};
   host.CountCall();
-  TMethodCall call{typeName, method, expect, &pushArguments, {}};
+  TMethodCall call{typeName, method, expect, &pushArguments, {}, false};
   lua_State* L = host.GetState();
   const int top = lua_gettop(L);
   lua_pushcfunction(L, CallMethodThunk);
@@ -366,7 +374,8 @@ TUserObjectPlugins::TCallResult TUserObjectPlugins::CallMethod(
   const int status = host.CallProtected(1, 0, &context, milliseconds);
   lua_settop(L, top);
   if (status == LUA_ERRMEM && !wasFailed) host.ClearFailed();
-  if (status != LUA_OK) {
+  // A type already suspended is not suspended again (nor logged again).
+  if (status != LUA_OK && !call.suspended) {
     Suspend(typeName);
     return {};
   }

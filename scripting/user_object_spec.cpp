@@ -86,13 +86,67 @@ TKVTUserObject* WriteObject(lua_State* L) {
   return nullptr;
 }
 
-std::vector<TUserPropSpec> SpecOf(lua_State* L, const TKVTUserObject& object) {
-  std::vector<TUserPropSpec> spec;
+// One spec entry (a table at index `entry`), with the defaults of what it leaves out.
+TUserPropSpec ReadSpecEntry(lua_State* L, int entry) {
+  TUserPropSpec item;
+  item.id = TextField(L, entry, "id");
+  item.label = TextField(L, entry, "label");
+  const std::string type = TextField(L, entry, "type");
+  for (int t = 0; t < 5; ++t)
+    if (type == kPropTypeNames[t]) item.type = static_cast<TUserPropType>(t);
+  lua_getfield(L, entry, "default");
+  item.hasDefault = !lua_isnil(L, -1);
+  item.defaultText = ValueText(L, -1);
+  lua_pop(L, 1);
+  lua_getfield(L, entry, "list");
+  if (lua_istable(L, -1) || lua_isuserdata(L, -1)) {
+    for (int v = 1; v <= kMaxSpecListValues; ++v) {
+      lua_pushinteger(L, v);
+      lua_gettable(L, -2);
+      const bool present = !lua_isnil(L, -1);
+      if (present) item.list.push_back(ValueText(L, -1));
+      lua_pop(L, 1);
+      if (!present) break;
+    }
+  }
+  lua_pop(L, 1);
+  item.min = NumberField(L, entry, "min", -1000);
+  item.max = NumberField(L, entry, "max", 1000);
+  item.step = NumberField(L, entry, "step", item.type == kPropFloat ? 0.5 : 1);
+  if (item.type == kPropInt && item.step <= 0) item.step = 1;
+  if (item.type == kPropFloat && item.step < 0.01) item.step = 0.01;
+  item.click = TextField(L, entry, "click");
+  return item;
+}
+
+// The spec entry of the object's type with this id; false when there is none. Reads only that
+// entry: property reads are the most frequent calls of drawing.
+bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, const std::string& id,
+                   TUserPropSpec& found) {
   const int top = lua_gettop(L);
-  if (TUserObjectPlugins::PushMethodTable(L, object.GetTypeName()) == LUA_TTABLE)
-    spec = ReadTypeSpec(L, lua_gettop(L));
+  bool ok = false;
+  if (TUserObjectPlugins::PushMethodTable(L, object.GetTypeName()) == LUA_TTABLE) {
+    lua_getfield(L, -1, "spec");
+    if (lua_istable(L, -1)) {
+      const int spec = lua_gettop(L);
+      lua_pushnil(L);
+      while (!ok && lua_next(L, spec) != 0) {
+        if (lua_istable(L, -1)) {
+          lua_getfield(L, -1, "id");
+          size_t length = 0;
+          const char* entryId = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
+          lua_pop(L, 1);
+          if (entryId != nullptr && std::string_view(entryId, length) == id) {
+            found = ReadSpecEntry(L, lua_gettop(L));
+            ok = true;
+          }
+        }
+        lua_pop(L, 1);
+      }
+    }
+  }
   lua_settop(L, top);
-  return spec;
+  return ok;
 }
 
 int PropIndex(lua_State* L) {
@@ -108,10 +162,10 @@ int PropIndex(lua_State* L) {
   } else if (name == "Color") {
     lua_pushinteger(L, object->GetColor());
   } else {
-    const std::vector<TUserPropSpec> spec = SpecOf(L, *object);
+    TUserPropSpec entry;
     const std::string* stored = object->FindParamValue(name);
-    if (const TUserPropSpec* entry = FindPropSpec(spec, name))
-      PushPropertyValue(L, *entry, stored);
+    if (FindSpecEntry(L, *object, name, entry))
+      PushPropertyValue(L, entry, stored);
     else if (stored != nullptr)
       lua_pushlstring(L, stored->data(), stored->size());
     else
@@ -183,47 +237,16 @@ std::vector<TUserPropSpec> ReadTypeSpec(lua_State* L, int methods) {
   // Array entries first, in order, then the keyed ones as the table gives them.
   const int count = static_cast<int>(lua_rawlen(L, spec));
   std::vector<int> order;
-  auto readEntry = [&](int entry) {
-    TUserPropSpec item;
-    item.id = TextField(L, entry, "id");
-    item.label = TextField(L, entry, "label");
-    const std::string type = TextField(L, entry, "type");
-    for (int t = 0; t < 5; ++t)
-      if (type == kPropTypeNames[t]) item.type = static_cast<TUserPropType>(t);
-    lua_getfield(L, entry, "default");
-    item.hasDefault = !lua_isnil(L, -1);
-    item.defaultText = ValueText(L, -1);
-    lua_pop(L, 1);
-    lua_getfield(L, entry, "list");
-    if (lua_istable(L, -1) || lua_isuserdata(L, -1)) {
-      for (int v = 1; v <= kMaxSpecListValues; ++v) {
-        lua_pushinteger(L, v);
-        lua_gettable(L, -2);
-        const bool present = !lua_isnil(L, -1);
-        if (present) item.list.push_back(ValueText(L, -1));
-        lua_pop(L, 1);
-        if (!present) break;
-      }
-    }
-    lua_pop(L, 1);
-    item.min = NumberField(L, entry, "min", -1000);
-    item.max = NumberField(L, entry, "max", 1000);
-    item.step = NumberField(L, entry, "step", item.type == kPropFloat ? 0.5 : 1);
-    if (item.type == kPropInt && item.step <= 0) item.step = 1;
-    if (item.type == kPropFloat && item.step < 0.01) item.step = 0.01;
-    item.click = TextField(L, entry, "click");
-    result.push_back(std::move(item));
-  };
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, spec, i);
-    if (lua_istable(L, -1)) readEntry(lua_gettop(L));
+    if (lua_istable(L, -1)) result.push_back(ReadSpecEntry(L, lua_gettop(L)));
     lua_pop(L, 1);
   }
   lua_pushnil(L);
   while (lua_next(L, spec) != 0) {
     const bool arrayKey = lua_type(L, -2) == LUA_TNUMBER && lua_tonumber(L, -2) >= 1 &&
                           lua_tonumber(L, -2) <= count;
-    if (!arrayKey && lua_istable(L, -1)) readEntry(lua_gettop(L));
+    if (!arrayKey && lua_istable(L, -1)) result.push_back(ReadSpecEntry(L, lua_gettop(L)));
     lua_pop(L, 1);
   }
   lua_pop(L, 1);
