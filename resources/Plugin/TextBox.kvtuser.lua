@@ -4,7 +4,7 @@ Properties: Text (the caption) and Margin (space around it, in staff positions).
 ]]
 local t = {
   spec = {
-    { id = "Text", label = "Caption", type = "text", default = "Text" },
+    { id = "Text", label = "Caption", type = "text", default = "Caption" },
     { id = "Margin", label = "Margin", type = "float", default = 1, min = 0, max = 4 },
   },
 }
