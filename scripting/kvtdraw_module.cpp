@@ -21,7 +21,8 @@ constexpr int kStaffItalicSlot = 2;
 
 TKvtDrawState& State(lua_State* L, bool needDraw) {
   TLuaRunContext& context = TKVTLuaInterpreter::CurrentContext(L);
-  const bool measuring = context.kind == TLuaRunKind::kPredraw || context.kind == TLuaRunKind::kDraw;
+  const bool measuring =
+      context.kind == TLuaRunKind::kPredraw || context.kind == TLuaRunKind::kDraw;
   if (!measuring || context.drawing == nullptr || context.drawing->fonts == nullptr ||
       (needDraw && (context.kind != TLuaRunKind::kDraw || !context.drawing->drawing)))
     luaL_error(L, "Invalid kvtdraw context");
@@ -46,9 +47,7 @@ std::string_view CheckText(lua_State* L, int arg) {
   return {text, length};
 }
 
-double DevX(const TKvtDrawState& s, double x) {
-  return s.originX + std::trunc(x * s.unit);
-}
+double DevX(const TKvtDrawState& s, double x) { return s.originX + std::trunc(x * s.unit); }
 double PosOf(const TKvtDrawState& s, double y) { return s.objectPos - y; }
 
 void ApplyFontHeight(TKvtDrawState& s, double size) {
@@ -67,7 +66,8 @@ int GetMicrons(lua_State* L) {
   TKvtDrawState& s = State(L, false);
   const double x = OptNumber(L, 1, 1), y = OptNumber(L, 2, 1);
   lua_pushnumber(L, s.fonts->PixelsToMicrons(static_cast<int>(std::lround(x * s.unit)), true));
-  lua_pushnumber(L, s.fonts->PixelsToMicrons(static_cast<int>(std::lround(y * s.stepHeight)), false));
+  lua_pushnumber(L,
+                 s.fonts->PixelsToMicrons(static_cast<int>(std::lround(y * s.stepHeight)), false));
   return 2;
 }
 
@@ -226,15 +226,24 @@ int AlignText(lua_State* L) {
   const std::string_view vertical = luaL_checkstring(L, 1);
   const std::string_view horizontal = luaL_optstring(L, 2, "left");
   int flags = 0;
-  if (vertical == "top") flags = kAlignTop;
-  else if (vertical == "middle") flags = kCentreVerticallyFlag;
-  else if (vertical == "baseline") flags = kAlignBaseline;
-  else if (vertical == "bottom") flags = kAlignBottom;
-  else return luaL_error(L, "'%s' is invalid", std::string(vertical).c_str());
-  if (horizontal == "left") flags |= kAlignLeft;
-  else if (horizontal == "center") flags |= kAlignCenter;
-  else if (horizontal == "right") flags |= kAlignRight;
-  else return luaL_error(L, "'%s' is invalid", std::string(horizontal).c_str());
+  if (vertical == "top")
+    flags = kAlignTop;
+  else if (vertical == "middle")
+    flags = kCentreVerticallyFlag;
+  else if (vertical == "baseline")
+    flags = kAlignBaseline;
+  else if (vertical == "bottom")
+    flags = kAlignBottom;
+  else
+    return luaL_error(L, "'%s' is invalid", std::string(vertical).c_str());
+  if (horizontal == "left")
+    flags |= kAlignLeft;
+  else if (horizontal == "center")
+    flags |= kAlignCenter;
+  else if (horizontal == "right")
+    flags |= kAlignRight;
+  else
+    return luaL_error(L, "'%s' is invalid", std::string(horizontal).c_str());
   s.align = flags;
   return 0;
 }
@@ -294,9 +303,12 @@ int Curve(lua_State* L) {
   TKvtDrawState& s = State(L, true);
   const std::string_view direction = luaL_checkstring(L, 1);
   double bow = 0;
-  if (direction == "Upward") bow = -1;
-  else if (direction == "Downward") bow = 1;
-  else return luaL_error(L, "Invalid curve direction");
+  if (direction == "Upward")
+    bow = -1;
+  else if (direction == "Downward")
+    bow = 1;
+  else
+    return luaL_error(L, "Invalid curve direction");
   const std::vector<double> xy = Points(L, s, 2);
   if (xy.size() < 4) return luaL_error(L, "a curve needs at least two points");
   s.fonts->MoveTo(xy[0], xy[1]);
@@ -413,24 +425,39 @@ void BeginKvtDrawCall(TKvtDrawState& state) {
 }
 
 int OpenKvtDrawModule(lua_State* L) {
-  const luaL_Reg functions[] = {
-      {"getAspectRatio", kvtdraw_calls::GetAspectRatio}, {"getMicrons", kvtdraw_calls::GetMicrons},
-      {"getTarget", kvtdraw_calls::GetTarget},           {"isDrawing", kvtdraw_calls::IsDrawing},
-      {"getPageCounter", kvtdraw_calls::GetCounter},     {"getSystemCounter", kvtdraw_calls::GetCounter},
-      {"setWhiteout", kvtdraw_calls::SetWhiteout},       {"opaqueMode", kvtdraw_calls::OpaqueMode},
-      {"setFontClass", kvtdraw_calls::SetFontClass},     {"setFont", kvtdraw_calls::SetFont},
-      {"getTypeface", kvtdraw_calls::GetTypeface},       {"setTypeface", kvtdraw_calls::SetTypeface},
-      {"getFontSize", kvtdraw_calls::GetFontSize},       {"setFontSize", kvtdraw_calls::SetFontSize},
-      {"getFontStyle", kvtdraw_calls::GetFontStyle},     {"setFontStyle", kvtdraw_calls::SetFontStyle},
-      {"calcTextSize", kvtdraw_calls::CalcTextSize},     {"setPen", kvtdraw_calls::SetPen},
-      {"moveTo", kvtdraw_calls::MoveTo},                 {"line", kvtdraw_calls::Line},
-      {"hintline", kvtdraw_calls::HintLine},             {"curve", kvtdraw_calls::Curve},
-      {"bezier", kvtdraw_calls::Bezier},                 {"rectangle", kvtdraw_calls::Rectangle},
-      {"ellipse", kvtdraw_calls::Ellipse},               {"roundRect", kvtdraw_calls::RoundRect},
-      {"alignText", kvtdraw_calls::AlignText},           {"text", kvtdraw_calls::Text},
-      {"strokeText", kvtdraw_calls::StrokeText},         {"beginPath", kvtdraw_calls::BeginPath},
-      {"closeFigure", kvtdraw_calls::CloseFigure},       {"endPath", kvtdraw_calls::EndPath},
-      {nullptr, nullptr}};
+  const luaL_Reg functions[] = {{"getAspectRatio", kvtdraw_calls::GetAspectRatio},
+                                {"getMicrons", kvtdraw_calls::GetMicrons},
+                                {"getTarget", kvtdraw_calls::GetTarget},
+                                {"isDrawing", kvtdraw_calls::IsDrawing},
+                                {"getPageCounter", kvtdraw_calls::GetCounter},
+                                {"getSystemCounter", kvtdraw_calls::GetCounter},
+                                {"setWhiteout", kvtdraw_calls::SetWhiteout},
+                                {"opaqueMode", kvtdraw_calls::OpaqueMode},
+                                {"setFontClass", kvtdraw_calls::SetFontClass},
+                                {"setFont", kvtdraw_calls::SetFont},
+                                {"getTypeface", kvtdraw_calls::GetTypeface},
+                                {"setTypeface", kvtdraw_calls::SetTypeface},
+                                {"getFontSize", kvtdraw_calls::GetFontSize},
+                                {"setFontSize", kvtdraw_calls::SetFontSize},
+                                {"getFontStyle", kvtdraw_calls::GetFontStyle},
+                                {"setFontStyle", kvtdraw_calls::SetFontStyle},
+                                {"calcTextSize", kvtdraw_calls::CalcTextSize},
+                                {"setPen", kvtdraw_calls::SetPen},
+                                {"moveTo", kvtdraw_calls::MoveTo},
+                                {"line", kvtdraw_calls::Line},
+                                {"hintline", kvtdraw_calls::HintLine},
+                                {"curve", kvtdraw_calls::Curve},
+                                {"bezier", kvtdraw_calls::Bezier},
+                                {"rectangle", kvtdraw_calls::Rectangle},
+                                {"ellipse", kvtdraw_calls::Ellipse},
+                                {"roundRect", kvtdraw_calls::RoundRect},
+                                {"alignText", kvtdraw_calls::AlignText},
+                                {"text", kvtdraw_calls::Text},
+                                {"strokeText", kvtdraw_calls::StrokeText},
+                                {"beginPath", kvtdraw_calls::BeginPath},
+                                {"closeFigure", kvtdraw_calls::CloseFigure},
+                                {"endPath", kvtdraw_calls::EndPath},
+                                {nullptr, nullptr}};
   luaL_newlib(L, functions);
   return 1;
 }

@@ -37,7 +37,7 @@ struct TKvtDrawState {
   int align = 0;                // device alignment flags
   bool opaque = false;
   bool whiteout = false;
-  TLogFont font;                // height in device units
+  TLogFont font;  // height in device units
 };
 
 // Sets the state's font to the score font "StaffItalic", the pen to the default and the

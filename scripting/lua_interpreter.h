@@ -1,7 +1,7 @@
 #pragma once
 // TKVTLuaInterpreter: the editor's Lua host and its sandbox. One host lives as long as the
-// application object; the user-object plug-ins, the script modules (kvt, kvtplay, kvtdraw, kvtui, the
-// modules added through AddModule) and the toolbox all run in its one state.
+// application object; the user-object plug-ins, the script modules (kvt, kvtplay, kvtdraw, kvtui,
+// the modules added through AddModule) and the toolbox all run in its one state.
 //
 // The sandbox:
 // - globals are a read-only proxy: a chunk can read every global and create or change none

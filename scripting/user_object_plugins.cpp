@@ -25,8 +25,7 @@ constexpr double kResultLimit = 99'999'999;
 constexpr size_t kMaxFileNameChars = 127;
 
 bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -239,7 +238,8 @@ void TUserObjectPlugins::LoadType(const std::string& path) {
   if (time.empty()) return;
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return;
-  const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  const std::string text((std::istreambuf_iterator<char>(stream)),
+                         std::istreambuf_iterator<char>());
   LoadTypeText(name, text, time);
 }
 
@@ -390,7 +390,8 @@ void TUserObjectPlugins::Suspend(std::string_view typeName) {
     lua_rawset(L, -3);
   });
   (void)marked;
-  host.GetAlertLog().AddLine("The '" + std::string(typeName) + "' object plugin has been suspended");
+  host.GetAlertLog().AddLine("The '" + std::string(typeName) +
+                             "' object plugin has been suspended");
 }
 
 }  // namespace kvt

@@ -91,9 +91,9 @@ public:
   // What a method's result is expected to be.
   enum class TExpect { kNothing, kNumber, kString };
   struct TCallResult {
-    bool ran = false;                  // the method existed and returned without error
-    std::optional<double> number;      // kNumber: clamped to +-99,999,999; NaN is no result
-    std::optional<std::string> text;   // kString
+    bool ran = false;                 // the method existed and returned without error
+    std::optional<double> number;     // kNumber: clamped to +-99,999,999; NaN is no result
+    std::optional<std::string> text;  // kString
   };
   // Calls method `method` of the type with the property table and the arguments that
   // pushArguments pushes (it returns their count), under the run context and the limit. A

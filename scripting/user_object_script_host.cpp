@@ -84,7 +84,7 @@ int ReadMenuThunk(lua_State* L) {
         entry.text = Cut(FieldText(L, item, "name"), kMaxPluginMenuText);
         if (!entry.text.empty()) {
           entry.kind = FieldText(L, item, "type") == "choice" ? TUserObjectPopupEntry::kChoice
-                                                             : TUserObjectPopupEntry::kCommand;
+                                                              : TUserObjectPopupEntry::kCommand;
           entry.checked = FieldTrue(L, item, "checkmark");
           entry.disabled = FieldTrue(L, item, "disable");
           entry.separatorBefore = FieldTrue(L, item, "separator");
@@ -223,8 +223,7 @@ void TUserObjectScriptHost::ReloadUserObjectTypes() {
   plugins.ReloadPluginFolder();
 }
 
-std::vector<TUserObjectPopupEntry> TUserObjectScriptHost::GetUserObjectPopup(
-    TSimpleNtnIdx& index) {
+std::vector<TUserObjectPopupEntry> TUserObjectScriptHost::GetUserObjectPopup(TSimpleNtnIdx& index) {
   std::vector<TUserObjectPopupEntry> entries;
   menuNumbers.clear();
   TKVTUserObject* object = index.GetUserObject();
@@ -263,16 +262,16 @@ bool TUserObjectScriptHost::RunUserObjectMenu(TSimpleNtnIdx& index, TKVTUserObje
   context.userObject = &edited;
   int ownerMark = 0;
   context.ownerWindow = &ownerMark;
-  const auto result = plugins.CallMethod(
-      edited.GetTypeName(), "menuClick", context, TPluginCallLimits::kMenuClick, TExpect::kNothing,
-      [=](lua_State* L) {
-        lua_pushinteger(L, number);
-        if (choice >= 0)
-          lua_pushinteger(L, choice + 1);
-        else
-          lua_pushnil(L);
-        return 2;
-      });
+  const auto result =
+      plugins.CallMethod(edited.GetTypeName(), "menuClick", context, TPluginCallLimits::kMenuClick,
+                         TExpect::kNothing, [=](lua_State* L) {
+                           lua_pushinteger(L, number);
+                           if (choice >= 0)
+                             lua_pushinteger(L, choice + 1);
+                           else
+                             lua_pushnil(L);
+                           return 2;
+                         });
   if (!result.ran || context.ownerWindow == nullptr) {
     edited = before;
     return false;

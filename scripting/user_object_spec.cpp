@@ -1,10 +1,10 @@
 #include "scripting/user_object_spec.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "notation/index/simple_ntn_idx.h"
 #include "notation/items/name_lists.h"
@@ -134,7 +134,8 @@ bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, const std::string
         if (lua_istable(L, -1)) {
           lua_getfield(L, -1, "id");
           size_t length = 0;
-          const char* entryId = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
+          const char* entryId =
+              lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
           lua_pop(L, 1);
           if (entryId != nullptr && std::string_view(entryId, length) == id) {
             found = ReadSpecEntry(L, lua_gettop(L));
@@ -244,8 +245,8 @@ std::vector<TUserPropSpec> ReadTypeSpec(lua_State* L, int methods) {
   }
   lua_pushnil(L);
   while (lua_next(L, spec) != 0) {
-    const bool arrayKey = lua_type(L, -2) == LUA_TNUMBER && lua_tonumber(L, -2) >= 1 &&
-                          lua_tonumber(L, -2) <= count;
+    const bool arrayKey =
+        lua_type(L, -2) == LUA_TNUMBER && lua_tonumber(L, -2) >= 1 && lua_tonumber(L, -2) <= count;
     if (!arrayKey && lua_istable(L, -1)) result.push_back(ReadSpecEntry(L, lua_gettop(L)));
     lua_pop(L, 1);
   }
@@ -267,13 +268,10 @@ std::string ConvertedPropertyText(const TUserPropSpec& spec, const std::string* 
       return std::find(spec.list.begin(), spec.list.end(), *stored) != spec.list.end()
                  ? *stored
                  : spec.defaultText;
-    case kPropBool:
-      return IsTrueText(*stored) ? "Y" : "N";
+    case kPropBool: return IsTrueText(*stored) ? "Y" : "N";
     case kPropInt:
-    case kPropFloat:
-      return NumberText(ClampedNumber(spec, *stored));
-    case kPropText:
-      break;
+    case kPropFloat: return NumberText(ClampedNumber(spec, *stored));
+    case kPropText: break;
   }
   return *stored;
 }
@@ -285,15 +283,10 @@ void PushPropertyValue(lua_State* L, const TUserPropSpec& spec, const std::strin
   }
   const std::string text = ConvertedPropertyText(spec, stored);
   switch (spec.type) {
-    case kPropBool:
-      lua_pushboolean(L, IsTrueText(text));
-      return;
+    case kPropBool: lua_pushboolean(L, IsTrueText(text)); return;
     case kPropInt:
-    case kPropFloat:
-      lua_pushnumber(L, ClampedNumber(spec, text));
-      return;
-    default:
-      lua_pushlstring(L, text.data(), text.size());
+    case kPropFloat: lua_pushnumber(L, ClampedNumber(spec, text)); return;
+    default: lua_pushlstring(L, text.data(), text.size());
   }
 }
 

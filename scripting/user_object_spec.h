@@ -19,7 +19,13 @@ namespace kvt {
 class TKVTUserObject;
 class TUserObjectPlugins;
 
-enum TUserPropType : int { kPropText = 0, kPropEnum = 1, kPropBool = 2, kPropInt = 3, kPropFloat = 4 };
+enum TUserPropType : int {
+  kPropText = 0,
+  kPropEnum = 1,
+  kPropBool = 2,
+  kPropInt = 3,
+  kPropFloat = 4
+};
 
 struct TUserPropSpec {
   std::string id;

@@ -20,7 +20,7 @@ struct TUserPropertyRow {
   std::string name;
   std::string label;  // the spec's label, else the name
   TUserPropType type = kPropText;
-  std::string value;  // "Y"/"N" for bool; numbers as text
+  std::string value;                 // "Y"/"N" for bool; numbers as text
   std::vector<std::string> choices;  // enum
   double min = -1000;
   double max = 1000;

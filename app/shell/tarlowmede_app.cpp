@@ -70,8 +70,8 @@ bool TTarlowmedeApp::SaveOptions() {
 
 TUserObjectScripts& TTarlowmedeApp::UserObjectScripts() {
   if (!userObjectScripts)
-    userObjectScripts = std::make_unique<TUserObjectScripts>(
-        errorLog, GetProgramDataFolder(), GetFolder(kFolderUserPlugins));
+    userObjectScripts = std::make_unique<TUserObjectScripts>(errorLog, GetProgramDataFolder(),
+                                                             GetFolder(kFolderUserPlugins));
   return *userObjectScripts;
 }
 

@@ -9,9 +9,9 @@
 #include "notation/index/simple_ntn_idx.h"
 #include "notation/items/user_object.h"
 #include "notation/staff/music_staff.h"
+#include "sandbox_fixture.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_script_host.h"
-#include "sandbox_fixture.h"
 #include "staff_fixture.h"
 
 namespace kvt::test {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "scripting/kvtdraw_module.h"
 #include "sandbox_fixture.h"
+#include "scripting/kvtdraw_module.h"
 #include "tests/draw/draw_fixture.h"
 
 namespace kvt::test {
@@ -16,8 +16,8 @@ public:
   using TDrawFixture::dc;
   using TDrawFixture::Draw;
   using TDrawFixture::fonts;
-  using TDrawFixture::Paths;
   using TDrawFixture::LineOf;
+  using TDrawFixture::Paths;
   using TDrawFixture::Texts;
   void End() { TearDown(); }
   void TestBody() override {}

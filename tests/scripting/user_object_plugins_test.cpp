@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "notation/items/user_object.h"
+#include "sandbox_fixture.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_spec.h"
-#include "sandbox_fixture.h"
 
 namespace kvt::test {
 namespace {
@@ -23,8 +23,9 @@ protected:
     plugins = std::make_unique<TUserObjectPlugins>(*host);
   }
   bool Logged(const std::string& text) const {
-    return std::any_of(log.lines.begin(), log.lines.end(),
-                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return std::any_of(log.lines.begin(), log.lines.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
   }
   // The width method's result on a throw-away object (nullopt: none).
   std::optional<double> Width(const std::string& type) {
@@ -56,13 +57,13 @@ TEST_F(UserObjectPluginsTest, FolderLoadsOnlyPluginFilesOfValidTypeNames) {
 
   // Only a file whose time changed loads again; an older time counts as a change too.
   log.lines.clear();
-  std::filesystem::last_write_time(folder / "Box.kvtuser.lua",
-                                   std::filesystem::last_write_time(folder / "Box.kvtuser.lua") -
-                                       std::chrono::hours(1));
+  std::filesystem::last_write_time(
+      folder / "Box.kvtuser.lua",
+      std::filesystem::last_write_time(folder / "Box.kvtuser.lua") - std::chrono::hours(1));
   std::ofstream(folder / "Box.kvtuser.lua", std::ios::app) << "\n";
-  std::filesystem::last_write_time(folder / "Box.kvtuser.lua",
-                                   std::filesystem::file_time_type::clock::now() -
-                                       std::chrono::hours(24));
+  std::filesystem::last_write_time(
+      folder / "Box.kvtuser.lua",
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
   plugins->ReloadPluginFolder();
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Reloading object type 'Box'"}));
   std::filesystem::remove_all(folder);
@@ -95,8 +96,8 @@ TEST_F(UserObjectPluginsTest, LookupsFollowCaseRules) {
 struct THostileCase {
   const char* name;
   std::string_view text;
-  const char* method;    // null: the file fails as it loads
-  const char* message;   // a part of the logged message
+  const char* method;   // null: the file fails as it loads
+  const char* message;  // a part of the logged message
   bool suspended;
 };
 
@@ -111,7 +112,8 @@ const THostileCase kHostileCases[] = {
      "width function for 'Hostile' should return a number", true},
     {"erring gc", "setmetatable({}, {__gc = function() error('boom') end}) return {}", nullptr,
      "__gc", false},
-    {"bytecode", std::string_view("\x1bLua\x52\x00\x01\x04\x08\x04\x08\x00", 12), nullptr, "binary chunk", false},
+    {"bytecode", std::string_view("\x1bLua\x52\x00\x01\x04\x08\x04\x08\x00", 12), nullptr,
+     "binary chunk", false},
     {"string metatable", "getmetatable('').__index = function() return 1 end return {}", nullptr,
      "", false},
     {"error in draw", "return { draw = function(p) error('plug-in fault') end }", "draw",
@@ -130,10 +132,10 @@ TEST_F(UserObjectPluginsTest, HostilePluginsAreSuspendedAndOthersKeepWorking) {
       TLuaRunContext context;
       context.kind = TLuaRunKind::kDraw;
       context.userObject = &object;
-      const auto result = plugins->CallMethod(
-          "Hostile", c.method, context, 200,
-          std::string(c.method) == "width" ? TUserObjectPlugins::TExpect::kNumber
-                                           : TUserObjectPlugins::TExpect::kNothing);
+      const auto result = plugins->CallMethod("Hostile", c.method, context, 200,
+                                              std::string(c.method) == "width"
+                                                  ? TUserObjectPlugins::TExpect::kNumber
+                                                  : TUserObjectPlugins::TExpect::kNothing);
       EXPECT_FALSE(result.ran);
       EXPECT_TRUE(plugins->IsSuspended("Hostile"));
       EXPECT_TRUE(Logged("The 'Hostile' object plugin has been suspended"));
@@ -150,8 +152,8 @@ TEST_F(UserObjectPluginsTest, HostilePluginsAreSuspendedAndOthersKeepWorking) {
 }
 
 TEST_F(UserObjectPluginsTest, NanOrNilWidthIsNoResultAndDoesNotSuspend) {
-  for (const char* text : {"return { width = function(p) return 0/0 end }",
-                           "return { width = function(p) end }"}) {
+  for (const char* text :
+       {"return { width = function(p) return 0/0 end }", "return { width = function(p) end }"}) {
     plugins->LoadTypeText("Odd", text, text);
     EXPECT_EQ(Width("Odd"), std::nullopt) << text;
     EXPECT_FALSE(plugins->IsSuspended("Odd"));

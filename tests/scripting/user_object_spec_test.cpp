@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "notation/items/user_object.h"
+#include "sandbox_fixture.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_spec.h"
-#include "sandbox_fixture.h"
 
 namespace kvt::test {
 namespace {
@@ -59,13 +59,11 @@ struct TPropReadCase {
 
 TEST_F(UserPropTableTest, ReadsConvertStoredTextsByTheSpec) {
   const TPropReadCase cases[] = {
-      {"Text", nullptr, "hi"},       {"Text", "x y", "x y"},
-      {"Shape", "oval", "oval"},     {"Shape", "Oval", "box"},
-      {"Shown", "YES", "true"},      {"Shown", "0", "false"},
-      {"Shown", nullptr, "true"},    {"Count", "12", "9"},
-      {"Count", "3.9", "3"},         {"Count", "-4", "1"},
-      {"Scale", "1.25", "1.25"},     {"Scale", "7", "2"},
-      {"Free", "own", "own"},        {"Free", nullptr, "nil"},
+      {"Text", nullptr, "hi"},    {"Text", "x y", "x y"},    {"Shape", "oval", "oval"},
+      {"Shape", "Oval", "box"},   {"Shown", "YES", "true"},  {"Shown", "0", "false"},
+      {"Shown", nullptr, "true"}, {"Count", "12", "9"},      {"Count", "3.9", "3"},
+      {"Count", "-4", "1"},       {"Scale", "1.25", "1.25"}, {"Scale", "7", "2"},
+      {"Free", "own", "own"},     {"Free", nullptr, "nil"},
   };
   for (const TPropReadCase& c : cases) {
     TKVTUserObject object("Spec");
@@ -101,9 +99,10 @@ TEST_F(UserPropTableTest, WritesStoreTextsAndRespectTheContext) {
             "<error: t:1: Could not create a 'bad name' property.>");
   EXPECT_EQ(RunOn(object, TLuaRunKind::kInit, "return p.Count"),
             "<error: t:1: Invalid user object reference context>");
-  EXPECT_EQ(RunOn(object, TLuaRunKind::kDraw,
-                  "local s = '' for k, v in pairs(p) do s = s .. k .. '=' .. v .. ';' end return s"),
-            "Count=9;On=Y;Off=N;");
+  EXPECT_EQ(
+      RunOn(object, TLuaRunKind::kDraw,
+            "local s = '' for k, v in pairs(p) do s = s .. k .. '=' .. v .. ';' end return s"),
+      "Count=9;On=Y;Off=N;");
 }
 
 TEST_F(UserPropTableTest, SpecOperationsPutSpecPropertiesFirst) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "notation/items/user_object.h"
+#include "sandbox_fixture.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_property_table.h"
-#include "sandbox_fixture.h"
 
 namespace kvt::test {
 namespace {
@@ -27,8 +27,9 @@ protected:
     plugins = std::make_unique<TUserObjectPlugins>(*host);
     plugins->LoadTypeText("Page", kPagePlugin, "1");
     // Twenty spec entries: more than the page shows.
-    std::string many = "local s = {} for i = 1, 20 do s[i] = { id = 'P' .. i } end "
-                       "return { spec = s }";
+    std::string many =
+        "local s = {} for i = 1, 20 do s[i] = { id = 'P' .. i } end "
+        "return { spec = s }";
     plugins->LoadTypeText("Many", many, "1");
   }
   std::unique_ptr<TUserObjectPlugins> plugins;
@@ -49,9 +50,12 @@ TEST_F(UserPropertyTableTest, RowsFollowTheSpecThenTheObjectsOwn) {
     TUserPropType type;
     const char* value;
   } expected[] = {
-      {"Title", "Caption <b>", kPropText, ""}, {"Kind", "Kind", kPropEnum, "b"},
-      {"On", "On", kPropBool, "N"},            {"Count", "Count", kPropInt, "5"},
-      {"Scale", "Scale", kPropFloat, ""},      {"Own", "Own", kPropText, "mine"},
+      {"Title", "Caption <b>", kPropText, ""},
+      {"Kind", "Kind", kPropEnum, "b"},
+      {"On", "On", kPropBool, "N"},
+      {"Count", "Count", kPropInt, "5"},
+      {"Scale", "Scale", kPropFloat, ""},
+      {"Own", "Own", kPropText, "mine"},
   };
   for (size_t i = 0; i < table.rows.size(); ++i) {
     EXPECT_EQ(table.rows[i].name, expected[i].name);

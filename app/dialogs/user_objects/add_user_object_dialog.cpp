@@ -84,8 +84,7 @@ QString TAddUserObjectDialog::HelpHtml(const std::string& text) {
   static const QRegularExpression kWebAddress(QStringLiteral(R"((https?://[^\s<>"']+))"),
                                               QRegularExpression::CaseInsensitiveOption);
   html.replace(kWebAddress, QStringLiteral(R"(<a href="\1">\1</a>)"));
-  return QStringLiteral("<pre style=\"white-space: pre-wrap\">") + html +
-         QStringLiteral("</pre>");
+  return QStringLiteral("<pre style=\"white-space: pre-wrap\">") + html + QStringLiteral("</pre>");
 }
 
 bool TAddUserObjectDialog::OpenLink(const QUrl& url) {

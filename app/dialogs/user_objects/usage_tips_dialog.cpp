@@ -71,9 +71,7 @@ void TUsageTipsDialog::ShowTip(int n) {
   moreInfo->setVisible(!tip.helpTopic.empty());
 }
 
-TUsageTipsChoice TUsageTipsDialog::Choice() const {
-  return {current, showOnStartup->isChecked()};
-}
+TUsageTipsChoice TUsageTipsDialog::Choice() const { return {current, showOnStartup->isChecked()}; }
 
 TUsageTipsChoice ShowUsageTips(QWidget* parent, const TUsageTips& tips,
                                const TUsageTipsChoice& start,

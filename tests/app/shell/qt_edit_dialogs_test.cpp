@@ -57,9 +57,9 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kTranspose));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kRespellWarning));
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kUserObject));
-  for (TEditDialog later :
-       {TEditDialog::kItemProperties, TEditDialog::kStaffProperties, TEditDialog::kMoveStaff,
-        TEditDialog::kLyrics, TEditDialog::kFind, TEditDialog::kUserTool, TEditDialog::kSelectorMenu})
+  for (TEditDialog later : {TEditDialog::kItemProperties, TEditDialog::kStaffProperties,
+                            TEditDialog::kMoveStaff, TEditDialog::kLyrics, TEditDialog::kFind,
+                            TEditDialog::kUserTool, TEditDialog::kSelectorMenu})
     EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);
 }
 

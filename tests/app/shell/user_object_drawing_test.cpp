@@ -99,9 +99,9 @@ TEST_F(UserObjectDrawingTest, ExamplePluginsDrawTheirGoldenImages) {
   const bool update = std::getenv("KVT_UPDATE_GOLDENS") != nullptr;
   for (const TDrawnObjectCase& c : kDrawnObjects) {
     SCOPED_TRACE(c.golden);
-    std::unique_ptr<TMusicScore> score = test::ReadClipScore(
-        std::string("|Clef|Type:Treble\r\n|Note|Dur:4th|Pos:0\r\n") + c.userLine +
-        "\r\n|Note|Dur:4th|Pos:2\r\n|Bar\r\n");
+    std::unique_ptr<TMusicScore> score =
+        test::ReadClipScore(std::string("|Clef|Type:Treble\r\n|Note|Dur:4th|Pos:0\r\n") +
+                            c.userLine + "\r\n|Note|Dur:4th|Pos:2\r\n|Bar\r\n");
     ASSERT_TRUE(score);
     const QImage bare = RenderTopOfPage(*score, services);
     TServices withPlugins = services;
