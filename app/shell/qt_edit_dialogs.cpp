@@ -1,5 +1,9 @@
 #include "app/shell/qt_edit_dialogs.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/dialogs/editor/goto_dialog.h"
 #include "app/dialogs/editor/respell_warn_dialog.h"
 #include "app/dialogs/editor/staff_transpose_dialog.h"
@@ -53,7 +57,18 @@ bool TQtEditDialogs::ChooseUserObjectType(QWidget* parent, std::string& typeName
   if (app == nullptr) return false;
   const std::vector<std::string> types =
       app->UserObjectScripts().Host().ListLoadedUserObjectTypes(kMaxPluginTypes + 1);
-  return kvt::ChooseUserObjectType(parent, types, app->GetFolder(kFolderUserPlugins), typeName);
+  TAddObjectSources sources;
+  sources.pluginFolder = app->GetFolder(kFolderUserPlugins);
+  // A new type starts from the template installed with the data folder.
+  std::ifstream templateFile(
+      std::filesystem::path(GetProgramDataFolder()) / "Plugin" / "UserObjectTemplate.lua",
+      std::ios::binary);
+  sources.templateText.assign(std::istreambuf_iterator<char>(templateFile),
+                              std::istreambuf_iterator<char>());
+  sources.typeAdded = [app](const std::string&) {
+    app->UserObjectScripts().Plugins().ReloadPluginFolder();
+  };
+  return kvt::ChooseUserObjectType(parent, types, sources, typeName);
 }
 
 }  // namespace kvt

@@ -1,5 +1,6 @@
 #include "app/dialogs/user_objects/add_user_object_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -11,14 +12,19 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "app/dialogs/user_objects/edit_code_dialog.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_type_text.h"
 #include "tools/format_message_box.h"
 #include "tools/message_box_service.h"
+#include "utils/atomic_file_write.h"
+#include "utils/stream.h"
 
 namespace kvt {
 namespace {
@@ -41,10 +47,11 @@ std::string ReadPluginStart(const std::string& folder, const std::string& typeNa
 }  // namespace
 
 TAddUserObjectDialog::TAddUserObjectDialog(QWidget* parent, const std::vector<std::string>& types,
-                                           const std::string& folder, const std::string& typeName)
+                                           const TAddObjectSources& sources,
+                                           const std::string& typeName)
     : TKVTAppDialog(parent, kCmdInsertUserObject),
       types(types),
-      folder(folder),
+      sources(sources),
       typeBox(new QComboBox(this)),
       help(new QTextBrowser(this)) {
   setWindowTitle(QStringLiteral("Add Object"));
@@ -67,6 +74,14 @@ TAddUserObjectDialog::TAddUserObjectDialog(QWidget* parent, const std::vector<st
   auto* form = new QFormLayout;
   form->addRow(label, typeBox);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* viewSource =
+      buttons->addButton(QStringLiteral("&View Source..."), QDialogButtonBox::ActionRole);
+  auto* newType = buttons->addButton(QStringLiteral("&New Type..."), QDialogButtonBox::ActionRole);
+  newType->setVisible(!sources.templateText.empty());
+  SetControlId(viewSource, kViewSourceId);
+  SetControlId(newType, kNewTypeId);
+  connect(viewSource, &QPushButton::clicked, this, [this] { ViewSource(); });
+  connect(newType, &QPushButton::clicked, this, [this] { NewType(); });
   SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
   SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
@@ -94,7 +109,8 @@ bool TAddUserObjectDialog::OpenLink(const QUrl& url) {
 
 void TAddUserObjectDialog::ShowHelp(const QString& typeName) {
   const std::optional<std::string> type = ResolveUserTypeName(typeName.toStdString(), types);
-  const std::string text = type ? PluginHelpText(ReadPluginStart(folder, *type)) : std::string();
+  const std::string text =
+      type ? PluginHelpText(ReadPluginStart(sources.pluginFolder, *type)) : std::string();
   if (text.empty())
     help->setPlainText(QString::fromLatin1(kIntroText));
   else
@@ -113,9 +129,68 @@ void TAddUserObjectDialog::accept() {
   TKVTAppDialog::accept();
 }
 
+std::string TAddUserObjectDialog::PluginPath(const std::string& typeName) const {
+  if (sources.pluginFolder.empty()) return {};
+  return (std::filesystem::path(sources.pluginFolder) / (typeName + kPluginSuffix)).string();
+}
+
+void TAddUserObjectDialog::ViewSource() {
+  const std::optional<std::string> type =
+      ResolveUserTypeName(typeBox->currentText().toStdString(), types);
+  const std::string path = type ? PluginPath(*type) : std::string();
+  std::ifstream stream(path, std::ios::binary);
+  if (path.empty() || !stream) {
+    QApplication::beep();
+    return;
+  }
+  std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  TEditCodeRequest request;
+  request.caption = *type + kPluginSuffix;
+  request.readOnly = true;
+  EditCode(this, request, text);
+}
+
+void TAddUserObjectDialog::NewType() {
+  const std::string typed = typeBox->currentText().toStdString();
+  const std::optional<std::string> type = ResolveUserTypeName(typed, types);
+  if (!type) {
+    FormatMessageBox(this, MB_OK | MB_ICONEXCLAMATION, "Add Object",
+                     "'%s' is not a valid object type name.", typed.c_str());
+    return;
+  }
+  const std::string path = PluginPath(*type);
+  std::error_code error;
+  if (path.empty() || sources.templateText.empty() || std::filesystem::exists(path, error)) {
+    QApplication::beep();
+    return;
+  }
+  std::string text = sources.templateText;
+  TEditCodeRequest request;
+  request.caption = *type + kPluginSuffix;
+  request.buttonText = "Create";
+  request.question = "Are you sure that you want to '%s' this?";
+  if (!EditCode(this, request, text)) return;
+  const bool written = WriteFileAtomically(path, TSaveBackups{}, [&](TKRVStream& file) {
+    file.Write(text.data(), static_cast<int>(text.size()));
+    return true;
+  });
+  if (!written) {
+    FormatMessageBox(this, MB_OK | MB_ICONEXCLAMATION, "Add Object",
+                     "The file '%s' could not be written.", path.c_str());
+    return;
+  }
+  if (sources.typeAdded) sources.typeAdded(*type);
+  if (std::find(types.begin(), types.end(), *type) == types.end()) {
+    types.push_back(*type);
+    typeBox->addItem(QString::fromStdString(*type));
+  }
+  typeBox->setCurrentText(QString::fromStdString(*type));
+  ShowHelp(typeBox->currentText());
+}
+
 bool ChooseUserObjectType(QWidget* parent, const std::vector<std::string>& types,
-                          const std::string& folder, std::string& typeName) {
-  TAddUserObjectDialog dialog(parent, types, folder, typeName);
+                          const TAddObjectSources& sources, std::string& typeName) {
+  TAddUserObjectDialog dialog(parent, types, sources, typeName);
   if (dialog.exec() != IDOK) return false;
   typeName = dialog.Chosen();
   return true;

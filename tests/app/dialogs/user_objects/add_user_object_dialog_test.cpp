@@ -28,7 +28,7 @@ TEST(AddUserObjectDialog, TypedNameTakesTheLoadedSpellingAndBadNamesAreRefused) 
   };
   for (const TCase& c : cases) {
     test::TRecordingMessageBoxService boxes;
-    TAddUserObjectDialog dialog(nullptr, kLoadedTypes, "", "");
+    TAddUserObjectDialog dialog(nullptr, kLoadedTypes, {}, "");
     dialog.TypeBox().setCurrentText(QString::fromUtf8(c.typed));
     dialog.accept();
     if (c.chosen) {
@@ -48,7 +48,7 @@ TEST(AddUserObjectDialog, HelpIsThePluginsPlainTextWithWebLinksOnly) {
   std::ofstream(folder.Path() + "/Marker.kvtuser.lua")
       << "--[[\nDraws <b>shapes</b>.\nSee https://example.org/marker and file:///etc/passwd\n]]\n"
          "return {}\n";
-  TAddUserObjectDialog dialog(nullptr, kLoadedTypes, folder.Path(), "marker");
+  TAddUserObjectDialog dialog(nullptr, kLoadedTypes, {folder.Path(), "", {}}, "marker");
   const QString html = dialog.HelpView().toHtml();
   const QString shown = dialog.HelpView().toPlainText();
   EXPECT_TRUE(shown.contains(QStringLiteral("Draws <b>shapes</b>."))) << shown.toStdString();
