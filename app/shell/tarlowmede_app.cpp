@@ -10,6 +10,7 @@
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/user_object_scripts.h"
+#include "scripting/user_object_plugins.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -33,6 +34,9 @@ TTarlowmedeApp::TTarlowmedeApp(int& argc, char** argv, TSysInfo& settings)
   files = std::make_unique<TFileServices>(settings, errorLog);
   // The recent files are written when the program is activated or deactivated.
   connect(this, &QGuiApplication::applicationStateChanged, this, [this] { files->SaveRecent(); });
+  connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationActive) ReloadPluginsOnActivation();
+  });
   StartIdleStep();
   TKVAppLock lock;
   runningLog = &errorLog;
@@ -73,6 +77,12 @@ TUserObjectScripts& TTarlowmedeApp::UserObjectScripts() {
     userObjectScripts = std::make_unique<TUserObjectScripts>(errorLog, GetProgramDataFolder(),
                                                              GetFolder(kFolderUserPlugins));
   return *userObjectScripts;
+}
+
+void TTarlowmedeApp::ReloadPluginsOnActivation() {
+  if (!userObjectScripts || frame == nullptr || !frame->isEnabled()) return;
+  if (settings.GetProfileString("Developer", "AutoPluginReload", "N") != "Y") return;
+  userObjectScripts->Plugins().ReloadPluginFolder();
 }
 
 std::string TTarlowmedeApp::GetFolder(int kind, bool noDefault) {

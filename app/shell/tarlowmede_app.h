@@ -86,6 +86,10 @@ public:
   // The user-object plug-ins (user_object_scripts.h), made and loaded from the plug-in folder
   // when first asked for.
   TUserObjectScripts& UserObjectScripts();
+  // With "AutoPluginReload" of the settings' "Developer" section "Y" (a plug-in writer's
+  // setting), the plug-ins whose files changed load again whenever the program is activated
+  // while its main window is enabled.
+  void ReloadPluginsOnActivation();
 
   // The number of alerts counted as seen (the alert log dialog selects the first after it).
   uint32_t AlertsSeen() const { return alertsSeen; }
