@@ -8,8 +8,11 @@
 
 #include "draw/draw_pen.h"
 #include "draw/music_fonts.h"
+#include "notation/index/staff_draw_pos.h"
 #include "notation/items/name_lists.h"
+#include "notation/staff/music_score.h"
 #include "scripting/lua_interpreter.h"
+#include "utils/text_encoding.h"
 
 namespace kvt {
 // Named, so that no function here meets a file-local one of another module in a unity batch.
@@ -90,6 +93,60 @@ int IsDrawing(lua_State* L) {
 int GetCounter(lua_State* L) {
   State(L, false);
   lua_pushinteger(L, 1);
+  return 1;
+}
+
+// --- the object's position and the score ---
+
+// Only the call's own position is known here: an argument other than nil is refused.
+const TStaffDrawPos& OwnPosition(lua_State* L, TKvtDrawState& s) {
+  if (!lua_isnoneornil(L, 1)) luaL_argerror(L, 1, "only the object's own position is available");
+  if (s.position == nullptr) luaL_error(L, "Invalid kvtdraw context");
+  return *s.position;
+}
+
+int IsHiddenPosition(lua_State* L) {
+  TKvtDrawState& s = State(L, false);
+  lua_pushboolean(L, OwnPosition(L, s).IsHidden());
+  return 1;
+}
+
+int IsAutoInsertPosition(lua_State* L) {
+  TKvtDrawState& s = State(L, false);
+  lua_pushboolean(L, OwnPosition(L, s).IsAutoInsert());
+  return 1;
+}
+
+int PositionWidth(lua_State* L) {
+  TKvtDrawState& s = State(L, false);
+  lua_pushnumber(L, OwnPosition(L, s).GetWidth() / s.unit);
+  return 1;
+}
+
+int GetSongInfo(lua_State* L) {
+  TKvtDrawState& s = State(L, false);
+  const int field = FindNameListEntry(kNameListSongInfoFields, luaL_checkstring(L, 1), true, -1);
+  if (field < 0 || s.score == nullptr) {
+    lua_pushnil(L);
+    return 1;
+  }
+  const std::string text = Utf16ToUtf8(s.score->GetSongInfoText(field));
+  lua_pushlstring(L, text.data(), text.size());
+  return 1;
+}
+
+int GetPageMargin(lua_State* L) {
+  TKvtDrawState& s = State(L, false);
+  const int field = FindNameListEntry(kNameListPageMargins, luaL_checkstring(L, 1), true, -1);
+  if (field < 0 || s.score == nullptr) {
+    lua_pushnil(L);
+    return 1;
+  }
+  const TPageMargins& m = s.score->GetMargins();
+  if (field == 4)
+    lua_pushboolean(L, m.mirror);
+  else
+    lua_pushnumber(L, field == 0 ? m.left : field == 1 ? m.top : field == 2 ? m.right : m.bottom);
   return 1;
 }
 
@@ -456,6 +513,11 @@ int OpenKvtDrawModule(lua_State* L) {
                                 {"strokeText", kvtdraw_calls::StrokeText},
                                 {"beginPath", kvtdraw_calls::BeginPath},
                                 {"closeFigure", kvtdraw_calls::CloseFigure},
+                                {"isHidden", kvtdraw_calls::IsHiddenPosition},
+                                {"isAutoInsert", kvtdraw_calls::IsAutoInsertPosition},
+                                {"width", kvtdraw_calls::PositionWidth},
+                                {"getSongInfo", kvtdraw_calls::GetSongInfo},
+                                {"getPageMargin", kvtdraw_calls::GetPageMargin},
                                 {"endPath", kvtdraw_calls::EndPath},
                                 {nullptr, nullptr}};
   luaL_newlib(L, functions);

@@ -19,6 +19,8 @@
 namespace kvt {
 
 class TMusicFonts;
+class TMusicScore;
+class TStaffDrawPos;
 
 inline constexpr double kMaxDrawArgument = 100'000;
 inline constexpr int kMaxCurvePoints = 128;
@@ -37,7 +39,9 @@ struct TKvtDrawState {
   int align = 0;                // device alignment flags
   bool opaque = false;
   bool whiteout = false;
-  TLogFont font;  // height in device units
+  TLogFont font;                            // height in device units
+  const TStaffDrawPos* position = nullptr;  // the object's own draw position
+  const TMusicScore* score = nullptr;
 };
 
 // Sets the state's font to the score font "StaffItalic", the pen to the default and the

@@ -145,6 +145,7 @@ bool PrepareDrawState(TKvtDrawState& state, TStaffLayoutView& layout, const TKVT
   state.stepHeight = std::max(1, staff->GetStepHeight());
   state.target = TargetName(score->GetDrawMode());
   state.guides = score->ShowsHiddenItems();
+  state.score = score->GetScore();
   return true;
 }
 
@@ -294,6 +295,7 @@ int TUserObjectScriptHost::UserObjectWidth(TSimpleNtnIdx& index, TStaffLayoutVie
   if (object == nullptr) return 0;
   TKvtDrawState state;
   if (!PrepareDrawState(state, layout, *object, false)) return 0;
+  state.position = &drawPos;
   BeginKvtDrawCall(state);
   TLuaRunContext context;
   context.kind = TLuaRunKind::kPredraw;
@@ -312,6 +314,7 @@ void TUserObjectScriptHost::UserObjectDraw(TSimpleNtnIdx& index, TStaffLayoutVie
   if (object == nullptr) return;
   TKvtDrawState state;
   if (!PrepareDrawState(state, layout, *object, true) || !state.fonts->IsDrawingActive()) return;
+  state.position = &drawPos;
   // The drawing code gives the right edge of the object's position.
   state.originX = x - drawPos.GetWidth();
   BeginKvtDrawCall(state);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "notation/index/staff_draw_pos.h"
+#include "notation/staff/music_score.h"
 #include "sandbox_fixture.h"
 #include "scripting/kvtdraw_module.h"
 #include "tests/draw/draw_fixture.h"
@@ -68,6 +70,24 @@ TEST_F(KvtDrawModuleTest, IsDrawingTellsWidthFromDrawCalls) {
                   "kvtdraw.setFont('Serif', 4, 'bi') assert(kvtdraw.getFontStyle() == 'bi') "
                   "assert(kvtdraw.getFontSize() == 4) assert(kvtdraw.getTypeface() == 'Serif')"),
             "");
+}
+
+TEST_F(KvtDrawModuleTest, OwnPositionAndScoreFieldsAreReadable) {
+  TStaffDrawPos position;
+  position.Reset();
+  position.SetHidden(true);
+  position.SetWidth(35);
+  TMusicScore score;
+  score.SetSongInfoText(kSongTitle, u"Étude");
+  state.position = &position;
+  state.score = &score;
+  EXPECT_EQ(RunAs(TLuaRunKind::kPredraw,
+                  "assert(kvtdraw.isHidden() == true) assert(kvtdraw.isAutoInsert() == false) "
+                  "assert(kvtdraw.width() == 3.5) assert(kvtdraw.getSongInfo('title') == 'Étude') "
+                  "assert(kvtdraw.getSongInfo('Nope') == nil) "
+                  "assert(kvtdraw.getPageMargin('Left') == 0.5)"),
+            "");
+  EXPECT_NE(RunAs(TLuaRunKind::kDraw, "kvtdraw.width({})").find("own position"), std::string::npos);
 }
 
 TEST_F(KvtDrawModuleTest, ACurveTakesUpTo128Points) {
