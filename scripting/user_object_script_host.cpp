@@ -252,7 +252,7 @@ std::vector<TUserObjectPopupEntry> TUserObjectScriptHost::GetUserObjectPopup(TSi
 }
 
 bool TUserObjectScriptHost::RunUserObjectMenu(TSimpleNtnIdx& index, TKVTUserObject& edited,
-                                              int entry, int choice) {
+                                              int entry, int choice, void* ownerWindow) {
   if (entry < 0 || entry >= static_cast<int>(menuNumbers.size())) return false;
   const int number = menuNumbers[static_cast<size_t>(entry)];
   TKVTUserObject before;
@@ -261,8 +261,7 @@ bool TUserObjectScriptHost::RunUserObjectMenu(TSimpleNtnIdx& index, TKVTUserObje
   context.kind = TLuaRunKind::kEdit;
   context.index = &index;
   context.userObject = &edited;
-  int ownerMark = 0;
-  context.ownerWindow = &ownerMark;
+  context.ownerWindow = ownerWindow;
   const auto result =
       plugins.CallMethod(edited.GetTypeName(), "menuClick", context, TPluginCallLimits::kMenuClick,
                          TExpect::kNothing, [=](lua_State* L) {
@@ -273,7 +272,8 @@ bool TUserObjectScriptHost::RunUserObjectMenu(TSimpleNtnIdx& index, TKVTUserObje
                              lua_pushnil(L);
                            return 2;
                          });
-  if (!result.ran || context.ownerWindow == nullptr) {
+  // A dialog of the plug-in that the user cancelled clears the owner: nothing changes then.
+  if (!result.ran || (ownerWindow != nullptr && context.ownerWindow == nullptr)) {
     edited = before;
     return false;
   }

@@ -37,8 +37,8 @@ public:
                            int keyOffset, bool option) override;
   void ReloadUserObjectTypes() override;
   std::vector<TUserObjectPopupEntry> GetUserObjectPopup(TSimpleNtnIdx& index) override;
-  bool RunUserObjectMenu(TSimpleNtnIdx& index, TKVTUserObject& edited, int entry,
-                         int choice) override;
+  bool RunUserObjectMenu(TSimpleNtnIdx& index, TKVTUserObject& edited, int entry, int choice,
+                         void* ownerWindow) override;
 
   // --- TUserObjectDrawHost ---
   int UserObjectWidth(TSimpleNtnIdx& index, TStaffLayoutView& layout,

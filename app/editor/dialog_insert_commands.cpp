@@ -111,7 +111,7 @@ bool InsertUserObject(TScoreEdit& view) {
   auto object = std::make_unique<TKVTUserObject>(type);
   object->SetStaffPos(view.Caret().caretPos);
   object->SetColor(host.Insertion().color);
-  if (!host.UserObjects().CreateUserObject(*object, &view)) return false;
+  if (!host.UserObjects().CreateUserObject(*object, static_cast<QWidget*>(&view))) return false;
   if (!CloneItem(*object)) {
     host.Beep();
     return false;

@@ -77,10 +77,11 @@ public:
   }
   // Runs the plug-in's menu function for popup entry `entry` (0-based, a kCommand or kChoice
   // entry of GetUserObjectPopup) and `choice` (0-based; -1 for a command) on `edited`, a copy
-  // of the object at the index. True when the plug-in changed the copy, which the caller then
-  // writes back to the object (after its undo entry); false leaves the object as it is.
+  // of the object at the index, with the window that owns the plug-in's dialogs. True when the
+  // plug-in changed the copy, which the caller then writes back to the object (after its undo
+  // entry); false leaves the object as it is.
   virtual bool RunUserObjectMenu(TSimpleNtnIdx& index, TKVTUserObject& edited, int entry,
-                                 int choice) {
+                                 int choice, void* ownerWindow) {
     return false;
   }
 };

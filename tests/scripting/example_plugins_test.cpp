@@ -89,15 +89,33 @@ TEST_F(ExamplePluginsTest, MarkerMenuAndProperties) {
 
   TKVTUserObject edited;
   edited = *at.GetUserObject();
-  EXPECT_TRUE(objects->RunUserObjectMenu(at, edited, 1, 2));
+  EXPECT_TRUE(objects->RunUserObjectMenu(at, edited, 1, 2, nullptr));
   EXPECT_EQ(*edited.FindParamValue("Shape"), "diamond");
-  EXPECT_TRUE(objects->RunUserObjectMenu(at, edited, 0, -1));
+  EXPECT_TRUE(objects->RunUserObjectMenu(at, edited, 0, -1, nullptr));
   EXPECT_EQ(*edited.FindParamValue("Size"), "2");
   // Nothing changes: no edit to record.
-  EXPECT_FALSE(objects->RunUserObjectMenu(at, edited, 0, -1));
+  EXPECT_FALSE(objects->RunUserObjectMenu(at, edited, 0, -1, nullptr));
   EXPECT_EQ(*at.GetUserObject()->FindParamValue("Shape"), "oval");
   objects->SpinUserObject(at, 1);
   EXPECT_EQ(*at.GetUserObject()->FindParamValue("Size"), "5");
+}
+
+// A menu choice whose own question the user cancels changes nothing; without an owner window
+// the plug-in asks nothing and its change stands.
+TEST_F(ExamplePluginsTest, CancelledQuestionOfAMenuChoiceChangesNothing) {
+  plugins->LoadTypeText("Asking",
+                        "return { menu = { { name = 'Change' } }, menuClick = function(p) "
+                        "p.Mark = 'changed' kvtui.msgbox('Sure?') end }",
+                        "1");
+  TSimpleNtnIdx& at = ObjectOnStaff("|User|Asking|Pos:0|Mark:\"old\"");
+  ASSERT_EQ(objects->GetUserObjectPopup(at).size(), 1u);
+  TKVTUserObject edited;
+  edited = *at.GetUserObject();
+  int window = 0;  // stands for the owner; the null dialogs never look at it
+  EXPECT_FALSE(objects->RunUserObjectMenu(at, edited, 0, -1, &window));
+  EXPECT_EQ(*edited.FindParamValue("Mark"), "old");
+  EXPECT_TRUE(objects->RunUserObjectMenu(at, edited, 0, -1, nullptr));
+  EXPECT_EQ(*edited.FindParamValue("Mark"), "changed");
 }
 
 }  // namespace

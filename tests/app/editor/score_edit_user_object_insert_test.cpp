@@ -55,7 +55,7 @@ TEST_F(UserObjectInsertTest, ChosenTypeIsCreatedAtTheCaretWithUndo) {
   EXPECT_EQ(object->GetTypeName(), "Marker");
   EXPECT_EQ(object->GetStaffPos(), caretPos);
   ASSERT_NE(object->FindParamValue("Made"), nullptr);
-  EXPECT_EQ(objects.owners, (std::vector<void*>{view.get()}));
+  EXPECT_EQ(objects.owners, (std::vector<void*>{static_cast<QWidget*>(view.get())}));
   EXPECT_EQ(undo.PeekUndo(0).command, kCmdInsertUserObjectHere);
   ASSERT_TRUE(view->Undo());
   EXPECT_EQ(Text(), before);
