@@ -284,7 +284,10 @@ void TUserObjectPlugins::LoadTypeText(std::string_view typeName, std::string_vie
   TLoadCall load{typeName, text};
   lua_pushcfunction(L, LoadTypeThunk);
   lua_pushlightuserdata(L, &load);
-  host.CallProtected(1, 0, nullptr, TPluginCallLimits::kLoad);
+  // A file that meets the memory cap fails to load like any other; the host goes on.
+  const bool wasFailed = host.IsFailed();
+  if (host.CallProtected(1, 0, nullptr, TPluginCallLimits::kLoad) == LUA_ERRMEM && !wasFailed)
+    host.ClearFailed();
   lua_settop(L, top);
 }
 

@@ -112,6 +112,8 @@ const THostileCase kHostileCases[] = {
      "width function for 'Hostile' should return a number", true},
     {"erring gc", "setmetatable({}, {__gc = function() error('boom') end}) return {}", nullptr,
      "__gc", false},
+    {"gigantic load", "local t = {} for i = 1, 1e9 do t[i] = {} end return {}", nullptr,
+     "Memory usage limit exceeded.", false},
     {"bytecode", std::string_view("\x1bLua\x52\x00\x01\x04\x08\x04\x08\x00", 12), nullptr,
      "binary chunk", false},
     {"string metatable", "getmetatable('').__index = function() return 1 end return {}", nullptr,
