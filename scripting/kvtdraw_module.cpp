@@ -409,6 +409,20 @@ int RoundRect(lua_State* L) {
   return 0;
 }
 
+int BarSegment(lua_State* L) {
+  TKvtDrawState& s = State(L, true);
+  const char* style = luaL_checkstring(L, 1);
+  const double top = Number(L, 2), bottom = Number(L, 3);
+  const int kind = FindNameListEntry(kNameListBarStylesText, style, true, -1);
+  if (kind < 0) return luaL_error(L, "'%s' is invalid", style);
+  int x = 0;
+  float position = 0;
+  s.fonts->GetCurrentPoint(x, position);
+  s.fonts->DrawBarLine(kind, x, static_cast<int>(std::lround(PosOf(s, top))),
+                       static_cast<int>(std::lround(PosOf(s, bottom))));
+  return 0;
+}
+
 // --- text and paths ---
 
 void DrawText(TKvtDrawState& s, std::string_view text, double angle) {
@@ -513,6 +527,7 @@ int OpenKvtDrawModule(lua_State* L) {
                                 {"strokeText", kvtdraw_calls::StrokeText},
                                 {"beginPath", kvtdraw_calls::BeginPath},
                                 {"closeFigure", kvtdraw_calls::CloseFigure},
+                                {"barSegment", kvtdraw_calls::BarSegment},
                                 {"isHidden", kvtdraw_calls::IsHiddenPosition},
                                 {"isAutoInsert", kvtdraw_calls::IsAutoInsertPosition},
                                 {"width", kvtdraw_calls::PositionWidth},

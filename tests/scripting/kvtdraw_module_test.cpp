@@ -62,6 +62,16 @@ TEST_F(KvtDrawModuleTest, CoordinatesAreTheObjectsOwn) {
   EXPECT_NEAR(to.y, 200 - 2 * step, 1);
 }
 
+TEST_F(KvtDrawModuleTest, BarSegmentStandsAtTheCurrentPoint) {
+  ASSERT_EQ(RunAs(TLuaRunKind::kDraw, "kvtdraw.moveTo(2, 0) kvtdraw.barSegment('Single', 4, -4)"),
+            "");
+  ASSERT_FALSE(drawing.dc.Ops().empty());
+  const TDcRect box = drawing.dc.Extents();
+  EXPECT_GE(box.left, 118);
+  EXPECT_LE(box.right, 126);
+  EXPECT_NEAR(box.bottom - box.top, 8 * state.stepHeight, 2);
+}
+
 TEST_F(KvtDrawModuleTest, IsDrawingTellsWidthFromDrawCalls) {
   EXPECT_EQ(RunAs(TLuaRunKind::kDraw, "assert(kvtdraw.isDrawing() == true)"), "");
   EXPECT_EQ(RunAs(TLuaRunKind::kPredraw, "assert(kvtdraw.isDrawing() == false)"), "");
@@ -119,6 +129,8 @@ TEST_F(KvtDrawModuleTest, BadArgumentsAreRefused) {
       {TLuaRunKind::kDraw, "kvtdraw.setFontSize(0/0)", "Font size out of range"},
       {TLuaRunKind::kDraw, "kvtdraw.setFontClass('Nope')", "Invalid font style."},
       {TLuaRunKind::kDraw, "kvtdraw.text(string.rep('x', 5000))", "text too long"},
+      {TLuaRunKind::kDraw, "kvtdraw.barSegment('Wavy', 2, -2)", "'Wavy' is invalid"},
+      {TLuaRunKind::kDraw, "kvtdraw.barSegment('Single', 0/0, -2)", "number out of range"},
       {TLuaRunKind::kPredraw, "kvtdraw.line(1, 1)", "Invalid kvtdraw context"},
       {TLuaRunKind::kEdit, "kvtdraw.calcTextSize('x')", "Invalid kvtdraw context"},
   };
