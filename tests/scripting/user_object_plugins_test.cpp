@@ -9,6 +9,7 @@
 #include "notation/items/user_object.h"
 #include "sandbox_fixture.h"
 #include "scripting/user_object_plugins.h"
+#include "scripting/user_object_script_host.h"
 #include "scripting/user_object_spec.h"
 
 namespace kvt::test {
@@ -173,6 +174,23 @@ TEST_F(UserObjectPluginsTest, SuspendedTypeRunsNothingUntilBansClear) {
   EXPECT_EQ(Width("Once"), std::nullopt);
   host->ClearBans();
   EXPECT_EQ(Width("Once"), 2.0);
+}
+
+// The score window's refresh: suspensions lifted, new and changed plug-ins loaded.
+TEST_F(UserObjectPluginsTest, RefreshLiftsSuspensionsAndLoadsNewFiles) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kvt_refresh_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Box.kvtuser.lua") << kGoodPlugin;
+  plugins->LoadPluginFolder(folder.string());
+  plugins->Suspend("Box");
+  std::ofstream(folder / "Added.kvtuser.lua") << kGoodPlugin;
+  TUserObjectScriptHost objects(*plugins);
+  static_cast<TUserObjectHost&>(objects).ReloadUserObjectTypes();
+  EXPECT_FALSE(plugins->IsSuspended("Box"));
+  EXPECT_EQ(Width("Added"), 3.0);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
