@@ -39,7 +39,8 @@ enum class TEditDialog : int {
   kLyrics,           // 37
   kFind,             // 26, 27, 28
   kUserTool,         // 17, 18
-  kUserObject,       // 166, 168
+  kUserObject,       // 166: "Add Object"
+  kUserObjectEdit,   // 168
   kSelectorMenu,     // the staff menu of a selector insert
 };
 

@@ -28,7 +28,7 @@ const TPendingCommand kPendingCommands[] = {
     {37, TEditDialog::kLyrics, false},            // "&Lyrics..."
     {51, TEditDialog::kItemProperties, false},    // "Pr&operties..."
     {160, TEditDialog::kItemProperties, true},    // "Fi&ltered Properties..."
-    {168, TEditDialog::kUserObject, true},        // "Ob&ject..." (edit)
+    {168, TEditDialog::kUserObjectEdit, true},    // "Ob&ject..." (edit)
     {219, TEditDialog::kStaffProperties, false},  // "Staff &Properties..."
     {224, TEditDialog::kItemProperties, true},    // "Pr&operties..."
 };

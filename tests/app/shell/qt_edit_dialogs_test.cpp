@@ -59,7 +59,8 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kUserObject));
   for (TEditDialog later : {TEditDialog::kItemProperties, TEditDialog::kStaffProperties,
                             TEditDialog::kMoveStaff, TEditDialog::kLyrics, TEditDialog::kFind,
-                            TEditDialog::kUserTool, TEditDialog::kSelectorMenu})
+                            TEditDialog::kUserTool, TEditDialog::kUserObjectEdit,
+                            TEditDialog::kSelectorMenu})
     EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);
 }
 
