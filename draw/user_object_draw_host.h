@@ -11,7 +11,9 @@
 
 namespace kvt {
 
+struct TServices;
 class TSimpleNtnIdx;
+class TUserObjectHost;
 class TStaffLayoutView;
 class TStaffDrawPos;
 
@@ -34,5 +36,11 @@ public:
   int UserObjectWidth(TSimpleNtnIdx&, TStaffLayoutView&, TStaffDrawPos&) override { return 0; }
   void UserObjectDraw(TSimpleNtnIdx&, TStaffLayoutView&, TStaffDrawPos&, int) override {}
 };
+
+// The drawing side of a user-object host when it serves both sides (the scripting host does),
+// else the null host.
+TUserObjectDrawHost& UserObjectDrawHostOf(TUserObjectHost& host);
+// The same for the services' host; the null host for none.
+TUserObjectDrawHost& UserObjectDrawHostOf(const TServices& services);
 
 }  // namespace kvt

@@ -7,9 +7,11 @@
 #include "scripting/builtin_lua_texts.h"
 #include "scripting/checked_string_library.h"
 #include "scripting/kvt_module.h"
+#include "scripting/kvtdraw_module.h"
 #include "scripting/protected_proxy.h"
 #include "scripting/sandbox_base_library.h"
 #include "scripting/script_files.h"
+#include "scripting/user_object_spec.h"
 #include "scripting/utf8string_library.h"
 #include "utils/alert_log.h"
 #include "utils/debug_log.h"
@@ -95,6 +97,7 @@ int TKVTLuaInterpreter::BuildSandbox(lua_State* L) {
                                     {"kvt", OpenKvtModule}};
   libraries.insert(libraries.end(), host->modules.begin(), host->modules.end());
   libraries.push_back({"kvtplay", OpenKvtPlayModule});
+  libraries.push_back({"kvtdraw", OpenKvtDrawModule});
   libraries.push_back({"kvtui", OpenKvtUiModule});
   for (const TModule& library : libraries) {
     luaL_requiref(L, library.name.c_str(), library.open, 0);
@@ -120,10 +123,8 @@ int TKVTLuaInterpreter::BuildSandbox(lua_State* L) {
     lua_setfield(L, LUA_REGISTRYINDEX, key);
   }
   lua_newuserdata(L, 4);
-  if (luaL_newmetatable(L, "class.userPropTable")) {
-    lua_pushliteral(L, "class.userPropTable");
-    lua_setfield(L, -2, "__metatable");
-  }
+  RegisterUserPropTable(L);
+  luaL_getmetatable(L, "class.userPropTable");
   lua_setmetatable(L, -2);
   lua_setfield(L, LUA_REGISTRYINDEX, ":ud:kvtUserPropTable");
   lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookInstructions);

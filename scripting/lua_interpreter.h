@@ -1,7 +1,7 @@
 #pragma once
 // TKVTLuaInterpreter: the editor's Lua host and its sandbox. One host lives as long as the
-// application object; the user-object plug-ins, the script modules (kvt, kvtplay, kvtui, the
-// modules added through AddModule) and the toolbox all run in its one state.
+// application object; the user-object plug-ins, the script modules (kvt, kvtplay, kvtdraw, kvtui,
+// the modules added through AddModule) and the toolbox all run in its one state.
 //
 // The sandbox:
 // - globals are a read-only proxy: a chunk can read every global and create or change none
@@ -67,6 +67,9 @@ public:
   bool IsFailed() const { return failed; }
   // Writes text (when given and the flag was clear) to the alert log; sets the failed flag.
   void MarkFailed(const char* text = nullptr);
+  // Clears the failed flag only: a user-object method that met the memory cap suspends its
+  // own type instead, once the garbage it left is collected, so the other types go on.
+  void ClearFailed() { failed = false; }
   // Clears the failed flag (the memory cap stays) and every suspended type.
   void ClearBans();
 

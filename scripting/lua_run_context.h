@@ -11,6 +11,7 @@ class TSimpleNtnIdx;
 class TKVTUserObject;
 class TStaffContextState;
 class TMidiFileBuf;
+struct TKvtDrawState;
 
 enum class TLuaRunKind : int {
   kInit = 0,     // loading a type's script, the toolbox, or a host call of its own
@@ -37,6 +38,8 @@ struct TLuaRunContext {
   TStaffContextState* playState = nullptr;
   TMidiFileBuf* events = nullptr;
   bool muted = false;
+  // Kinds 2 and 3: what kvtdraw measures and draws with.
+  TKvtDrawState* drawing = nullptr;
 };
 
 }  // namespace kvt

@@ -1,5 +1,6 @@
-// Inserting an item through its property dialog (commands 132-134, 144-158, 161, 166): a copy
-// of the kind's template at the caret, edited by the dialog, placed, then inserted.
+// Inserting an item through its property dialog (commands 132-134, 144-158, 161): a copy of
+// the kind's template at the caret, edited by the dialog, placed, then inserted; a user object
+// (166) through the choice of its type and its plug-in's "create".
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "notation/items/text_expression.h"
 #include "notation/items/time_signature_data.h"
 #include "notation/items/user_object.h"
+#include "notation/services/user_object_host.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "tools/command_table.h"
@@ -99,8 +101,28 @@ std::unique_ptr<TNotatedItem> StartingItem(TScoreEdit& view, const TDialogInsert
   return item;
 }
 
+// Insert > User Object: the type from "Add Object", then the plug-in's "create", which may ask
+// its own questions (a cancelled one inserts nothing).
+bool InsertUserObject(TScoreEdit& view) {
+  TScoreEditHost& host = view.Host();
+  const auto* last = ItemAs<TKVTUserObject>(host.Dialogs().templates.Get(kItemUserObject));
+  std::string type = last ? last->GetTypeName() : std::string();
+  if (!host.Dialogs().ChooseUserObjectType(&view, type)) return false;
+  auto object = std::make_unique<TKVTUserObject>(type);
+  object->SetStaffPos(view.Caret().caretPos);
+  object->SetColor(host.Insertion().color);
+  if (!host.UserObjects().CreateUserObject(*object, static_cast<QWidget*>(&view))) return false;
+  if (!CloneItem(*object)) {
+    host.Beep();
+    return false;
+  }
+  host.Dialogs().templates.Keep(*object);
+  return view.InsertItem(std::move(object), kCmdInsertUserObject);
+}
+
 bool InsertThroughDialog(TScoreEdit& view, const TDialogInsert& insert) {
   if (!view.ActiveStaff()) return false;
+  if (insert.command == kCmdInsertUserObject) return InsertUserObject(view);
   TScoreEditHost& host = view.Host();
   const bool smart = host.Options().smartInsertionPoint;
   std::unique_ptr<TNotatedItem> item = StartingItem(view, insert);

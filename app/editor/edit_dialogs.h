@@ -45,7 +45,8 @@ enum class TEditDialog : int {
   kLyrics,           // 37
   kFind,             // 26, 27, 28
   kUserTool,         // 17, 18
-  kUserObject,       // 166, 168
+  kUserObject,       // 166: "Add Object"
+  kUserObjectEdit,   // 168
   kSelectorMenu,     // the staff menu of a selector insert
   kPageSetup,        // 208
   kLayeringTool,     // 63
@@ -144,6 +145,8 @@ public:
   // "Score Review" (15): how it closed (TScoreReviewResult), the request's fields and selected
   // staff updated.
   virtual int ScoreReview(QWidget*, TScoreReviewRequest&) { return kReviewClosed; }
+  // "Add Object": the type of a new user object (in: the type last chosen; out: the choice).
+  virtual bool ChooseUserObjectType(QWidget* parent, std::string& typeName) { return false; }
 
   // What the dialogs remember between uses.
   TTransposeChoice lastTranspose;

@@ -20,10 +20,10 @@ struct TPendingCommand {
 };
 
 const TPendingCommand kPendingCommands[] = {
-    {17, TEditDialog::kUserTool, false},        // "&User Tool..."
-    {18, TEditDialog::kUserTool, false},        // "R&epeat Last User Tool"
-    {160, TEditDialog::kItemProperties, true},  // "Fi&ltered Properties..."
-    {168, TEditDialog::kUserObject, true},      // "Ob&ject..." (edit)
+    {17, TEditDialog::kUserTool, false},          // "&User Tool..."
+    {18, TEditDialog::kUserTool, false},          // "R&epeat Last User Tool"
+    {160, TEditDialog::kItemProperties, true},    // "Fi&ltered Properties..."
+    {168, TEditDialog::kUserObjectEdit, true},    // "Ob&ject..." (edit)
 };
 
 }  // namespace

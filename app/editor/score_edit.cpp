@@ -12,6 +12,7 @@
 #include "draw/layout/fonts_sizing_scope.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/music_fonts.h"
+#include "draw/user_object_draw_host.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "notation/staff/staff_range.h"
@@ -79,6 +80,7 @@ void TScoreEdit::MakeFonts() {
   drawInfo =
       std::make_unique<TScoreDrawInfo>(score, *fonts, viewerMode ? kDrawModeView : kDrawModeEdit);
   drawInfo->SetLayering(options.layeringInEditMode);
+  drawInfo->SetUserObjectHost(UserObjectDrawHostOf(host.UserObjects()));
 }
 
 void TScoreEdit::MakeCaretObject() {

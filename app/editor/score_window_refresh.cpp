@@ -6,12 +6,14 @@
 #include "app/editor/score_window.h"
 #include "app/editor/score_window_host.h"
 #include "notation/services/services.h"
+#include "notation/services/user_object_host.h"
 #include "utils/busy_cursor.h"
 
 namespace kvt {
 
 void TScoreWindow::RefreshScore() {
   TKVBusyCursor busy(CursorServiceOf(host.Services()));
+  UserObjectHostOf(host.Services()).ReloadUserObjectTypes();
   AuditScore(document->Score(), true, host.Services());
   Broadcast(TWindowBroadcast::kReformatAndRedraw);
 }

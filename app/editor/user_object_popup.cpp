@@ -51,7 +51,8 @@ bool RunMenu(TScoreEdit& view, const TKVTUserObject* expected, int itemIndex, in
   }
   return ChangeUserObject(view, itemIndex, [&](TKVTUserObject& object) {
     TSimpleNtnIdx index(view.ActiveStaff(), itemIndex);
-    return view.Host().UserObjects().RunUserObjectMenu(index, object, entry, choice);
+    return view.Host().UserObjects().RunUserObjectMenu(index, object, entry, choice,
+                                                       static_cast<QWidget*>(&view));
   });
 }
 

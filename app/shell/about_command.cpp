@@ -2,13 +2,16 @@
 
 #include "app/dialogs/shell/about_dialog.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/tarlowmede_app.h"
+#include "app/shell/user_object_scripts.h"
+#include "scripting/lua_interpreter.h"
 
 namespace kvt {
 
 void CmHelpAbout(TTarlowmedeFrame& frame) {
-  // No user-object script host runs in the editor yet, so it has used nothing: the box shows
-  // zeros until one does.
-  ShowAboutBox(&frame, TScriptHostFigures{});
+  const TKVTLuaInterpreter& host = frame.App().UserObjectScripts().Interpreter();
+  ShowAboutBox(&frame,
+               TScriptHostFigures{host.GetHeapKB(), host.GetChurnRate(), host.GetErrorCount()});
 }
 
 }  // namespace kvt

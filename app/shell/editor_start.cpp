@@ -8,6 +8,7 @@
 #include "app/shell/private_fonts.h"
 #include "app/shell/single_instance.h"
 #include "app/shell/tarlowmede_app.h"
+#include "app/shell/usage_tips_command.h"
 #include "app/shell/window_placement_setting.h"
 #include "app/start_arguments.h"
 #include "platform/fontconfig_font_catalog.h"
@@ -81,7 +82,10 @@ int RunEditor(int& argc, char** argv, const std::vector<std::string>& arguments,
     server.Listen();
 
   if (!LoadWindowPlacement(settings, frame, kMainPlacementName)) frame.showMaximized();
-  QTimer::singleShot(0, &frame, [&frame, &arguments] { frame.PostCreate(arguments); });
+  QTimer::singleShot(0, &frame, [&frame, &arguments] {
+    frame.PostCreate(arguments);
+    ShowStartupUsageTips(frame);
+  });
   return app.exec();
 }
 

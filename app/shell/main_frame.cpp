@@ -36,6 +36,7 @@
 #include "app/shell/shell_score_window_host.h"
 #include "app/shell/status_bar.h"
 #include "app/shell/tarlowmede_app.h"
+#include "app/shell/usage_tips_command.h"
 #include "app/shell/window_placement_setting.h"
 #include "app/start_arguments.h"
 #include "notation/files/binary/binary_score_file.h"
@@ -247,6 +248,7 @@ void TTarlowmedeFrame::RegisterCommands() {
   commands.Register(56, [this](int32_t) { CmFileOpenBackup(*this); });
   commands.Register(55, [this](int32_t) { CmFileOpenSample(*this); });
   commands.Register(9, [this](int32_t) { CmFileImport(*this); });
+  commands.Register(204, [this](int32_t) { CmHelpUsageTips(*this); });
   commands.Register(205, [this](int32_t) { CmHelpAbout(*this); });
   for (const int32_t id : kWindowCommands) {
     commands.Register(

@@ -1,22 +1,32 @@
 #include "app/shell/qt_edit_dialogs.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/dialogs/editor/goto_dialog.h"
-#include "app/dialogs/find/find_dialog.h"
-#include "app/dialogs/lyrics/lyrics_dialog.h"
-#include "app/dialogs/review/score_review_dialog.h"
 #include "app/dialogs/editor/respell_warn_dialog.h"
 #include "app/dialogs/editor/staff_transpose_dialog.h"
 #include "app/dialogs/editor/zoom_dialog.h"
-#include "app/dialogs/properties/ntn_property_dialog.h"
+#include "app/dialogs/find/find_dialog.h"
+#include "app/dialogs/lyrics/lyrics_dialog.h"
 #include "app/dialogs/page_setup/page_setup_dialog.h"
+#include "app/dialogs/properties/ntn_property_dialog.h"
+#include "app/dialogs/review/score_review_dialog.h"
 #include "app/dialogs/staff/staff_list_dialogs.h"
 #include "app/dialogs/staff/staff_properties_dialog.h"
+#include "app/dialogs/user_objects/add_user_object_dialog.h"
 #include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
-#include "notation/staff/music_score.h"
+#include "app/shell/app_folders.h"
+#include "app/shell/tarlowmede_app.h"
+#include "app/shell/user_object_scripts.h"
 #include "notation/find/find_settings.h"
 #include "notation/review/review_settings.h"
+#include "notation/staff/music_score.h"
+#include "scripting/user_object_plugins.h"
+#include "scripting/user_object_script_host.h"
 #include "tools/kv_app_base.h"
 #include "tools/message_box_service.h"
 
@@ -29,7 +39,7 @@ bool TQtEditDialogs::IsAvailable(TEditDialog dialog) const {
          dialog == TEditDialog::kStaffProperties || dialog == TEditDialog::kMoveStaff ||
          dialog == TEditDialog::kLayeringTool || dialog == TEditDialog::kMuteList ||
          dialog == TEditDialog::kFind || dialog == TEditDialog::kLyrics ||
-         dialog == TEditDialog::kScoreReview;
+         dialog == TEditDialog::kScoreReview || dialog == TEditDialog::kUserObject;
 }
 
 bool TQtEditDialogs::Goto(QWidget* parent, TGotoRequest& request) {
@@ -149,6 +159,25 @@ int TQtEditDialogs::ScoreReview(QWidget* parent, TScoreReviewRequest& request) {
   const int result = RunScoreReview(parent, request);
   if (settings && request.fields != stored.fields) TReviewSettings{request.fields}.Save(*settings);
   return result;
+}
+
+bool TQtEditDialogs::ChooseUserObjectType(QWidget* parent, std::string& typeName) {
+  TTarlowmedeApp* app = TTarlowmedeApp::Running();
+  if (app == nullptr) return false;
+  const std::vector<std::string> types =
+      app->UserObjectScripts().Host().ListLoadedUserObjectTypes(kMaxPluginTypes + 1);
+  TAddObjectSources sources;
+  sources.pluginFolder = app->GetFolder(kFolderUserPlugins);
+  // A new type starts from the template installed with the data folder.
+  std::ifstream templateFile(
+      std::filesystem::path(GetProgramDataFolder()) / "Plugin" / "UserObjectTemplate.lua",
+      std::ios::binary);
+  sources.templateText.assign(std::istreambuf_iterator<char>(templateFile),
+                              std::istreambuf_iterator<char>());
+  sources.typeAdded = [app](const std::string&) {
+    app->UserObjectScripts().Plugins().ReloadPluginFolder();
+  };
+  return kvt::ChooseUserObjectType(parent, types, sources, typeName);
 }
 
 }  // namespace kvt

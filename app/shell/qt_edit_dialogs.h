@@ -2,8 +2,9 @@
 // TQtEditDialogs: the program's dialog service for the editing commands: "Goto Measure",
 // "Editor Zoom", "Staff Transpose", the respelling warning, the notation property dialog,
 // "Page Setup" and the staff dialogs (staff properties, move staff, layering tool, mute list) as
-// Qt dialogs, and find, lyrics and the score review. The dialogs of later work (user tools and
-// user objects) are not available yet, so their commands stay disabled.
+// Qt dialogs, find, lyrics, the score review and the choice of a new user object's type. The
+// dialogs of later work (user tools, editing a user object) are not available yet, so their
+// commands stay disabled.
 //
 // The service keeps the property page the last selection run closed on, for the next one.
 
@@ -33,6 +34,8 @@ public:
   TFindAnswer Find(QWidget* parent, TFindRequest& request) override;
   bool Lyrics(QWidget* parent, TLyricsRequest& request) override;
   int ScoreReview(QWidget* parent, TScoreReviewRequest& request) override;
+  // The loaded types and plug-in folder of the running application's user objects.
+  bool ChooseUserObjectType(QWidget* parent, std::string& typeName) override;
 
   // Told the unit the Margins tab was left in after an OK that changed it.
   std::function<void(int)> marginUnitChosen;

@@ -16,8 +16,10 @@
 #include "app/shell/status_bar.h"
 #include "app/shell/tarlowmede_app.h"
 #include "midi/import/import_midi_file.h"
+#include "app/shell/user_object_scripts.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "scripting/user_object_script_host.h"
 #include "tools/message_box_service.h"
 #include "tools/window_placement.h"
 #include "utils/path_utils.h"
@@ -39,6 +41,7 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
   editHost.selectors = &frame.App().Selectors();
   editHost.SetUserGlyphFolder(frame.App().GetFolder(kFolderConfig));
   services.alertLog = &AlertLog();
+  services.userObjectHost = &frame.App().UserObjectScripts().Host();
   exportShell = std::make_unique<TShellMidiExportShell>(frame.App().Options(), &frame, services);
   services.exportShell = exportShell.get();
   // Without a settings key the printer only forgets the chosen device between runs.

@@ -16,6 +16,8 @@
 #include "app/shell/piano_shell_link.h"
 #include "app/shell/piano_setup.h"
 #include "app/shell/shell_playback.h"
+#include "app/shell/user_object_scripts.h"
+#include "scripting/user_object_plugins.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -39,6 +41,9 @@ TTarlowmedeApp::TTarlowmedeApp(int& argc, char** argv, TSysInfo& settings)
   files = std::make_unique<TFileServices>(settings, errorLog);
   // The recent files are written when the program is activated or deactivated.
   connect(this, &QGuiApplication::applicationStateChanged, this, [this] { files->SaveRecent(); });
+  connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationActive) ReloadPluginsOnActivation();
+  });
   StartIdleStep();
   TKVAppLock lock;
   runningLog = &errorLog;
@@ -86,6 +91,19 @@ bool TTarlowmedeApp::SaveOptions() {
   bool ok = options.Save(settings);
   ok = files->SaveRecent() && ok;
   return settings.WriteProfileString(nullptr, kVersionKey, kProductVersion) && ok;
+}
+
+TUserObjectScripts& TTarlowmedeApp::UserObjectScripts() {
+  if (!userObjectScripts)
+    userObjectScripts = std::make_unique<TUserObjectScripts>(errorLog, GetProgramDataFolder(),
+                                                             GetFolder(kFolderUserPlugins));
+  return *userObjectScripts;
+}
+
+void TTarlowmedeApp::ReloadPluginsOnActivation() {
+  if (!userObjectScripts || frame == nullptr || !frame->isEnabled()) return;
+  if (settings.GetProfileString("Developer", "AutoPluginReload", "N") != "Y") return;
+  userObjectScripts->Plugins().ReloadPluginFolder();
 }
 
 std::string TTarlowmedeApp::GetFolder(int kind, bool noDefault) {

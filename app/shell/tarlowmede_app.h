@@ -27,6 +27,7 @@ class TPianoLink;
 class TShellPlayback;
 class TSysInfo;
 class TTarlowmedeFrame;
+class TUserObjectScripts;
 
 // The status snapshot a score window compares its own with at idle time.
 struct TEditStatusInfo {
@@ -89,6 +90,14 @@ public:
   TSelectorSet& Selectors() { return selectors; }
   void LoadSelectorMenus();
 
+  // The user-object plug-ins (user_object_scripts.h), made and loaded from the plug-in folder
+  // when first asked for.
+  TUserObjectScripts& UserObjectScripts();
+  // With "AutoPluginReload" of the settings' "Developer" section "Y" (a plug-in writer's
+  // setting), the plug-ins whose files changed load again whenever the program is activated
+  // while its main window is enabled.
+  void ReloadPluginsOnActivation();
+
   // The number of alerts counted as seen (the alert log dialog selects the first after it).
   uint32_t AlertsSeen() const { return alertsSeen; }
   void SetAlertsSeen(uint32_t seen) { alertsSeen = seen; }
@@ -126,6 +135,7 @@ private:
   // Made with the playback, which it observes: it goes first.
   std::unique_ptr<TPianoLink> pianoLink;
   QPointer<TPianoBar> pianoBar;
+  std::unique_ptr<TUserObjectScripts> userObjectScripts;
 };
 
 // Adds a formatted line to the running application's error log; nothing without one. Any

@@ -11,6 +11,7 @@
 #include "draw/items/item_color.h"
 #include "draw/layout/fonts_sizing_scope.h"
 #include "draw/recording_context.h"
+#include "draw/user_object_draw_host.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/services/long_task_cancel.h"
@@ -157,6 +158,7 @@ void TKVTNTNPrintData::SetupPrintLayout(const TKVBoolArray& selection) {
   fonts =
       std::make_unique<TMusicFonts>(score->GetFonts(), *measurer, *colors, FontCatalogOf(services));
   layout = std::make_unique<TScoreDrawInfo>(*score, *fonts, kDrawModePrint);
+  layout->SetUserObjectHost(UserObjectDrawHostOf(services));
   int selected = 0;
   for (int i = 0; i < score->GetStaffCount(); ++i) {
     if (!selection.Get(i)) continue;

@@ -61,6 +61,15 @@ public:
   virtual void TransposeUserObject(TSimpleNtnIdx& index, const TStaffContextState& state,
                                    int semitones, int keyOffset, bool option) = 0;
 
+  // Runs the plug-in's "create" on a new object of its type before it is inserted, with the
+  // window that owns the plug-in's dialogs. False when the user cancelled one of them: the
+  // object is then not inserted. A host without plug-ins lets every insertion go ahead.
+  virtual bool CreateUserObject(TKVTUserObject& object, void* ownerWindow) { return true; }
+
+  // The score window's refresh: lifts the suspensions of plug-ins and loads the plug-ins whose
+  // files changed again. A host without plug-ins does nothing.
+  virtual void ReloadUserObjectTypes() {}
+
   // The entries the object's plug-in adds to its popup (its menu entries, then its enum and
   // yes/no properties). A host without plug-ins offers none.
   virtual std::vector<TUserObjectPopupEntry> GetUserObjectPopup(TSimpleNtnIdx& index) {
@@ -68,10 +77,11 @@ public:
   }
   // Runs the plug-in's menu function for popup entry `entry` (0-based, a kCommand or kChoice
   // entry of GetUserObjectPopup) and `choice` (0-based; -1 for a command) on `edited`, a copy
-  // of the object at the index. True when the plug-in changed the copy, which the caller then
-  // writes back to the object (after its undo entry); false leaves the object as it is.
+  // of the object at the index, with the window that owns the plug-in's dialogs. True when the
+  // plug-in changed the copy, which the caller then writes back to the object (after its undo
+  // entry); false leaves the object as it is.
   virtual bool RunUserObjectMenu(TSimpleNtnIdx& index, TKVTUserObject& edited, int entry,
-                                 int choice) {
+                                 int choice, void* ownerWindow) {
     return false;
   }
 };

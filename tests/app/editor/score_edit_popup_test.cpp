@@ -340,7 +340,8 @@ public:
     entries[4].text = "Nothing";
     return entries;
   }
-  bool RunUserObjectMenu(TSimpleNtnIdx&, TKVTUserObject& edited, int entry, int choice) override {
+  bool RunUserObjectMenu(TSimpleNtnIdx&, TKVTUserObject& edited, int entry, int choice,
+                         void*) override {
     calls.push_back({entry, choice});
     if (entry == 4) return false;
     edited.SetParam("Last", entry == 1 ? "Choice " + std::to_string(choice) : "Reset");

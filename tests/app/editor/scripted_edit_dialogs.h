@@ -51,6 +51,12 @@ public:
     if (answerOk && onEditItems) onEditItems(staff, first, last);
     return answerOk;
   }
+  bool ChooseUserObjectType(QWidget*, std::string& typeName) override {
+    shownUserObjectTypes.push_back(typeName);
+    if (!answerOk) return false;
+    typeName = userObjectType;
+    return true;
+  }
 
   bool PageSetup(QWidget*, TPageSetupForm& form) override {
     ++pageSetupRuns;
@@ -134,6 +140,8 @@ public:
   // What OK on the property dialog does to the items (nothing unless set).
   std::function<void(TMusicStaff&, int, int)> onEditItems;
   std::vector<std::pair<int, int>> editedRanges;
+  std::string userObjectType = "Thing";
+  std::vector<std::string> shownUserObjectTypes;
 };
 
 }  // namespace kvt::test

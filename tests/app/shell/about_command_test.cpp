@@ -1,5 +1,5 @@
-// Help > About (205) shows the About box over the main window, with zeros for the user-object
-// script host, which the editor does not run yet.
+// Help > About (205) shows the About box over the main window, with the figures of the
+// user-object script host.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include "app/dialogs/shell/about_dialog.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/tarlowmede_app.h"
+#include "app/shell/user_object_scripts.h"
+#include "scripting/lua_interpreter.h"
 #include "tests/tools/when_modal.h"
 #include "tools/command_table.h"
 
@@ -26,7 +28,13 @@ TEST(AboutCommandTest, ShowsTheAboutBoxOverTheMainWindow) {
   });
   ASSERT_TRUE(app.Commands().Execute(205));
   EXPECT_EQ(owner, &frame);
-  EXPECT_EQ(statistics, "Memory Use:\t0KB\nChurn Rate:\t0\nError Count:\t0");
+  // The sandbox holds its libraries and the plug-ins: its memory is never nothing.
+  const TKVTLuaInterpreter& host = app.UserObjectScripts().Interpreter();
+  ASSERT_GT(host.GetHeapKB(), 0);
+  EXPECT_TRUE(statistics.startsWith(QStringLiteral("Memory Use:\t%1KB\n").arg(host.GetHeapKB())))
+      << statistics.toStdString();
+  EXPECT_TRUE(statistics.endsWith(QStringLiteral("Error Count:\t%1").arg(host.GetErrorCount())))
+      << statistics.toStdString();
 }
 
 }  // namespace

@@ -59,10 +59,11 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
   for (TEditDialog built :
        {TEditDialog::kItemProperties, TEditDialog::kPageSetup, TEditDialog::kStaffProperties,
         TEditDialog::kMoveStaff, TEditDialog::kLayeringTool, TEditDialog::kMuteList,
-        TEditDialog::kFind, TEditDialog::kLyrics, TEditDialog::kScoreReview})
+        TEditDialog::kFind, TEditDialog::kLyrics, TEditDialog::kScoreReview,
+        TEditDialog::kUserObject})
     EXPECT_TRUE(dialogs.IsAvailable(built)) << static_cast<int>(built);
   for (TEditDialog later :
-       {TEditDialog::kUserTool, TEditDialog::kUserObject, TEditDialog::kSelectorMenu})
+       {TEditDialog::kUserTool, TEditDialog::kUserObjectEdit, TEditDialog::kSelectorMenu})
     EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+// "Add Object" (Insert > User Object): "Object &Type:", an editable list of the loaded types,
+// and a help view showing the help text of the chosen type's plug-in file as plain text; its
+// http and https links open in the browser, no other link opens. OK closes only with a valid
+// type name, spelled as a loaded type when one matches without regard to case; the caller's
+// name changes only after OK. "&View Source..." shows the type's plug-in file read-only (a beep
+// without one); "&New Type..." offers the template for a type without a file and, confirmed,
+// writes it as the type's plug-in file and reports the new type.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/base/app_dialog.h"
+
+class QComboBox;
+class QTextBrowser;
+class QUrl;
+
+namespace kvt {
+
+// Where the dialog finds plug-in files, and what a new type starts from.
+struct TAddObjectSources {
+  std::string pluginFolder;
+  std::string templateText;  // empty: no new types
+  // After a new type's file was written (the caller loads it).
+  std::function<void(const std::string& typeName)> typeAdded;
+};
+
+class TAddUserObjectDialog : public TKVTAppDialog {
+public:
+  static constexpr int32_t kTypeId = 101;
+  static constexpr int32_t kHelpId = 102;
+  static constexpr int32_t kViewSourceId = 103;
+  static constexpr int32_t kNewTypeId = 104;
+  static constexpr char kIntroText[] =
+      "User objects allow a variety of custom functionality to be added to your file.";
+
+  // types: the loaded types in the registry's order.
+  TAddUserObjectDialog(QWidget* parent, const std::vector<std::string>& types,
+                       const TAddObjectSources& sources, const std::string& typeName);
+  // The type chosen at OK.
+  const std::string& Chosen() const { return chosen; }
+  QComboBox& TypeBox() const { return *typeBox; }
+  QTextBrowser& HelpView() const { return *help; }
+  void accept() override;
+  void ViewSource();
+  void NewType();
+
+  // The help view's text of a plug-in's help: plain text with http and https links.
+  static QString HelpHtml(const std::string& help);
+  // Opens the link in the browser when it is an http or https link; false otherwise.
+  static bool OpenLink(const QUrl& url);
+
+private:
+  void ShowHelp(const QString& typeName);
+  std::string PluginPath(const std::string& typeName) const;
+
+  std::vector<std::string> types;
+  TAddObjectSources sources;
+  std::string chosen;
+  QComboBox* typeBox;
+  QTextBrowser* help;
+};
+
+// Shows the dialog; on OK the chosen type goes into typeName and the answer is true.
+bool ChooseUserObjectType(QWidget* parent, const std::vector<std::string>& types,
+                          const TAddObjectSources& sources, std::string& typeName);
+
+}  // namespace kvt

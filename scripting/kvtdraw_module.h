@@ -1,0 +1,53 @@
+#pragma once
+// The kvtdraw module: how the width and draw methods of a user object measure and draw it.
+// Coordinates are the object's own: x in width units (one unit is the layout's note-head
+// width) from the object's left edge, y in staff positions upward from the object's vertical
+// position. Font sizes are in staff positions.
+//
+// Every number from a script is checked before it reaches the drawing code: NaN, infinities
+// and magnitudes beyond kMaxDrawArgument raise an error; so do a curve of more than
+// kMaxCurvePoints points and a text longer than kMaxDrawText bytes. Functions that measure
+// work in width and draw calls; those that draw or change the pen, alignment or path need a
+// draw call ("Invalid kvtdraw context" otherwise).
+
+#include <string>
+
+#include <lua.hpp>
+
+#include "utils/log_font.h"
+
+namespace kvt {
+
+class TMusicFonts;
+class TMusicScore;
+class TStaffDrawPos;
+
+inline constexpr double kMaxDrawArgument = 100'000;
+inline constexpr int kMaxCurvePoints = 128;
+inline constexpr size_t kMaxDrawText = 4096;
+
+// The drawing state of one width or draw call; it lives on the caller's stack for the call.
+struct TKvtDrawState {
+  TMusicFonts* fonts = nullptr;
+  bool drawing = false;         // a draw call (else a width call)
+  int originX = 0;              // device x of the object's left edge
+  double objectPos = 0;         // the object's staff position, downward positive
+  double unit = 1;              // device units per x unit
+  double stepHeight = 1;        // device units per staff position
+  const char* target = "edit";  // edit, view, preview, print or selector
+  bool guides = false;          // hint lines are drawn
+  int align = 0;                // device alignment flags
+  bool opaque = false;
+  bool whiteout = false;
+  TLogFont font;                            // height in device units
+  const TStaffDrawPos* position = nullptr;  // the object's own draw position
+  const TMusicScore* score = nullptr;
+};
+
+// Sets the state's font to the score font "StaffItalic", the pen to the default and the
+// current point to the object's origin (draw calls).
+void BeginKvtDrawCall(TKvtDrawState& state);
+
+int OpenKvtDrawModule(lua_State* L);
+
+}  // namespace kvt

@@ -1,0 +1,67 @@
+// "Add Object": the typed name resolved against the loaded types, a refused invalid name, and a
+// plug-in's help shown as plain text whose only links are web addresses.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QUrl>
+#include <fstream>
+
+#include "app/dialogs/user_objects/add_user_object_dialog.h"
+#include "tests/tools/recording_message_box.h"
+#include "tests/utils/temp_folder.h"
+#include "tools/message_box_service.h"
+
+namespace kvt {
+namespace {
+
+const std::vector<std::string> kLoadedTypes = {"TextBox", "Marker"};
+
+TEST(AddUserObjectDialog, TypedNameTakesTheLoadedSpellingAndBadNamesAreRefused) {
+  struct TCase {
+    const char* typed;
+    const char* chosen;  // null: refused
+  } cases[] = {
+      {"  marker ", "Marker"}, {"TEXTBOX", "TextBox"}, {"New Type", "New Type"},
+      {".hidden", nullptr},    {"", nullptr},          {"bad/name", nullptr},
+  };
+  for (const TCase& c : cases) {
+    test::TRecordingMessageBoxService boxes;
+    TAddUserObjectDialog dialog(nullptr, kLoadedTypes, {}, "");
+    dialog.TypeBox().setCurrentText(QString::fromUtf8(c.typed));
+    dialog.accept();
+    if (c.chosen) {
+      EXPECT_EQ(dialog.result(), IDOK) << c.typed;
+      EXPECT_EQ(dialog.Chosen(), c.chosen);
+      EXPECT_TRUE(boxes.boxes.empty());
+    } else {
+      EXPECT_NE(dialog.result(), IDOK) << c.typed;
+      ASSERT_EQ(boxes.boxes.size(), 1u) << c.typed;
+      EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("not a valid object type name")));
+    }
+  }
+}
+
+TEST(AddUserObjectDialog, HelpIsThePluginsPlainTextWithWebLinksOnly) {
+  TTempFolder folder;
+  std::ofstream(folder.Path() + "/Marker.kvtuser.lua")
+      << "--[[\nDraws <b>shapes</b>.\nSee https://example.org/marker and file:///etc/passwd\n]]\n"
+         "return {}\n";
+  TAddUserObjectDialog dialog(nullptr, kLoadedTypes, {folder.Path(), "", {}}, "marker");
+  const QString html = dialog.HelpView().toHtml();
+  const QString shown = dialog.HelpView().toPlainText();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Draws <b>shapes</b>."))) << shown.toStdString();
+  EXPECT_TRUE(html.contains(QStringLiteral("href=\"https://example.org/marker\"")));
+  EXPECT_FALSE(html.contains(QStringLiteral("href=\"file:")));
+
+  // A type without a plug-in file shows the introduction.
+  dialog.TypeBox().setCurrentText(QStringLiteral("TextBox"));
+  EXPECT_EQ(dialog.HelpView().toPlainText().toStdString(), TAddUserObjectDialog::kIntroText);
+
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/x"})
+    EXPECT_FALSE(TAddUserObjectDialog::OpenLink(QUrl(QString::fromUtf8(url)))) << url;
+}
+
+}  // namespace
+}  // namespace kvt

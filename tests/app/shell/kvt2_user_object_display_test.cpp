@@ -1,0 +1,111 @@
+// kvt2 under a real (virtual) display, as a user adds a user object: a score opened from the
+// command line, Insert > Object, the TextBox type typed into "Add Object", OK, save,
+// print to PDF: the saved score holds the object, and the PDF holds what its plug-in drew.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "tests/app/shell/kvt2_display_fixture.h"
+#include "tests/utils/process_runner.h"
+#include "tests/utils/virtual_display.h"
+
+namespace kvt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Kvt2UserObjectDisplayTest : public test::TKvt2DisplayFixture {
+protected:
+  void SetUp() override {
+    if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    StartDisplay("user_object_home");
+  }
+  void Settle(int pauses = 10) const {
+    for (int i = 0; i < pauses; ++i) test::TVirtualDisplay::Pause();
+  }
+  // Sends the keys to the window until a window named by `pattern` shows; its id, or "".
+  std::string KeysUntilWindow(const std::string& window, const std::vector<std::string>& keys,
+                              const std::string& pattern) const {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      screen.Xdotool({"windowfocus", "--sync", window});
+      for (const std::string& key : keys) {
+        screen.Xdotool({"key", key});
+        Settle(4);
+      }
+      const std::string shown = screen.WaitForWindow(pattern, 40);
+      if (!shown.empty()) return shown;
+    }
+    return std::string();
+  }
+  static std::string ReadWhole(const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(Kvt2UserObjectDisplayTest, InsertedObjectIsSavedAndItsDrawingPrinted) {
+  const fs::path score = home / "boxed.kvttxt";
+  const fs::path pdf = home / "boxed.pdf";
+  std::ofstream(score, std::ios::binary)
+      << "!TarlowmedeRazadove(2.75)\r\n|AddStaff|Name:\"A\"|Group:\"Standard\"\r\n"
+         "|Clef|Type:Treble\r\n|Note|Dur:4th|Pos:0\r\n|Note|Dur:4th|Pos:2\r\n"
+         "!TarlowmedeRazadove-End\r\n";
+
+  test::TProcessResult run;
+  std::thread runner([&] {
+    run = test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE, score.string()},
+                           Environment());
+  });
+  std::string addDialog;
+  std::string printDialog;
+  const std::string window = screen.WaitForWindow("^Tarlowmede Razadove - \\[boxed", 200);
+  if (!window.empty()) {
+    Settle();  // the view takes the focus
+    addDialog = KeysUntilWindow(window, {"End", "alt+i", "j"}, "^Add Object$");
+  }
+  if (!addDialog.empty()) {
+    screen.Xdotool({"windowfocus", "--sync", addDialog});
+    screen.Xdotool({"key", "ctrl+a"});
+    screen.Xdotool({"type", "--delay", "20", "textbox"});
+    screen.Xdotool({"key", "Return"});
+    Settle(20);
+    screen.Xdotool({"windowfocus", "--sync", window});
+    screen.Xdotool({"key", "ctrl+s"});
+    Settle(20);
+    printDialog = KeysUntilWindow(window, {"ctrl+p"}, "^Print");
+    if (!printDialog.empty()) {
+      screen.Xdotool({"windowfocus", "--sync", printDialog});
+      screen.Xdotool({"key", "Return"});
+      for (int i = 0; i < 200 && !fs::exists(pdf); ++i) test::TVirtualDisplay::Pause();
+      Settle(20);
+    }
+  }
+  if (!window.empty()) {
+    for (int attempt = 0; attempt < 8 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty();
+         ++attempt) {
+      screen.Xdotool({"windowfocus", "--sync", window});
+      screen.Xdotool({"key", "alt+f"});
+      Settle(6);
+      screen.Xdotool({"key", "x"});
+      Settle(40);
+    }
+  }
+  runner.join();
+  ASSERT_FALSE(window.empty()) << "the score did not open: " << run.err;
+  ASSERT_FALSE(addDialog.empty()) << "Insert > User Object showed no Add Object: " << run.err;
+  // The loaded type's spelling, at the caret.
+  EXPECT_NE(ReadWhole(score).find("|User|TextBox|"), std::string::npos) << ReadWhole(score);
+  ASSERT_FALSE(printDialog.empty()) << "Print showed no dialog: " << run.err;
+  ASSERT_TRUE(fs::exists(pdf)) << run.err;
+  // The plug-in draws its caption as text: the PDF carries it.
+  const test::TProcessResult text = test::RunProcess({"/usr/bin/pdftotext", pdf.string(), "-"}, {});
+  EXPECT_NE(text.out.find("Caption"), std::string::npos) << text.out;
+}
+
+}  // namespace
+}  // namespace kvt
