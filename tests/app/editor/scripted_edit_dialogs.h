@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/editor/edit_dialogs.h"
@@ -49,6 +50,13 @@ public:
   bool EditItems(QWidget*, TMusicStaff& staff, int first, int last) override {
     editedRanges.push_back({first, last});
     if (answerOk && onEditItems) onEditItems(staff, first, last);
+    return answerOk;
+  }
+  bool EditFilteredItems(QWidget*, TMusicStaff& staff, const std::vector<int>& items,
+                         std::string_view filterText) override {
+    filteredRuns.push_back({items, std::string(filterText)});
+    if (answerOk && onEditItem)
+      for (int i : items) onEditItem(*staff.GetItem(i));
     return answerOk;
   }
 
@@ -97,7 +105,10 @@ public:
     ++reviewRuns;
     shownReviewStaff.push_back(request.selectedStaff);
     if (reviewStaff >= 0) request.selectedStaff = reviewStaff;
-    return reviewResult;
+    if (reviewResults.empty()) return reviewResult;
+    const int result = reviewResults.front();
+    reviewResults.erase(reviewResults.begin());
+    return result;
   }
 
   std::set<TEditDialog> available;
@@ -115,6 +126,8 @@ public:
   std::function<void(TLyricsForm&)> onLyrics;
   std::vector<TLyricsRequest> shownLyrics;
   int reviewResult = kReviewClosed;
+  // Answers of the review's first runs, in turn; reviewResult once they are used up.
+  std::vector<int> reviewResults;
   int reviewStaff = -1;
   int reviewRuns = 0;
   std::vector<int> shownReviewStaff;
@@ -134,6 +147,12 @@ public:
   // What OK on the property dialog does to the items (nothing unless set).
   std::function<void(TMusicStaff&, int, int)> onEditItems;
   std::vector<std::pair<int, int>> editedRanges;
+  // The items and the "Matching on:" text of each filtered run (OK applies onEditItem to each).
+  struct TFilteredRun {
+    std::vector<int> items;
+    std::string filterText;
+  };
+  std::vector<TFilteredRun> filteredRuns;
 };
 
 }  // namespace kvt::test
