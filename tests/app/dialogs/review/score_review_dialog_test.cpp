@@ -12,7 +12,7 @@
 
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
-#include "tests/app/dialogs/midi_import/modal_helper.h"
+#include "tests/tools/when_modal.h"
 #include "tests/notation/staff_builder.h"
 #include "tools/column_list_box.h"
 #include "tools/message_box_service.h"
