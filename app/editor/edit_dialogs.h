@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/editor/page_setup_form.h"
@@ -39,7 +40,7 @@ enum class TEditDialog : int {
   kZoom,             // "Editor Zoom" (50)
   kTranspose,        // "Staff Transpose" (66)
   kRespellWarning,   // "Staff Audit Enharmonic Spelling Warning" (73)
-  kItemProperties,   // the notation property dialog (51, 160, 224, item inserts)
+  kItemProperties,   // the notation property dialog (51, 160 with kFind, 224, item inserts)
   kStaffProperties,  // 219 (and 51 without a selection)
   kMoveStaff,        // 223
   kLyrics,           // 37
@@ -125,6 +126,12 @@ public:
   // The notation property dialog on the staff's items first..last (inserted by a selector).
   // It may change them; the caller's undo entry covers them.
   virtual bool EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) = 0;
+  // "Filtered Notation Properties" on the staff's items at `items` (ascending indices), with
+  // "Matching on:" showing the filter expression (UTF-8). It may change those items only.
+  virtual bool EditFilteredItems(QWidget*, TMusicStaff&, const std::vector<int>& /*items*/,
+                                 std::string_view /*filterText*/) {
+    return false;
+  }
   // "Page Setup" on the score's page settings.
   virtual bool PageSetup(QWidget* parent, TPageSetupForm& form) = 0;
   // "Staff Properties" on a copy of the score's staff `index`; the copy takes the changes.

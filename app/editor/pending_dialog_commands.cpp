@@ -1,7 +1,7 @@
-// The editing commands whose dialogs belong to later work (filtered properties, user tools,
-// user-object editing): registered here so that menus and keys find
-// them, and disabled until the dialog service offers their dialog. The work that builds a
-// dialog registers the command's real handler in place of this one.
+// The editing commands whose dialogs belong to later work (user tools, user-object editing):
+// registered here so that menus and keys find them, and disabled until the dialog service offers
+// their dialog. The work that builds a dialog registers the command's real handler in place of this
+// one.
 
 #include "app/editor/edit_dialogs.h"
 #include "app/editor/score_edit.h"
@@ -20,10 +20,9 @@ struct TPendingCommand {
 };
 
 const TPendingCommand kPendingCommands[] = {
-    {17, TEditDialog::kUserTool, false},          // "&User Tool..."
-    {18, TEditDialog::kUserTool, false},          // "R&epeat Last User Tool"
-    {160, TEditDialog::kItemProperties, true},    // "Fi&ltered Properties..."
-    {168, TEditDialog::kUserObjectEdit, true},    // "Ob&ject..." (edit)
+    {17, TEditDialog::kUserTool, false},        // "&User Tool..."
+    {18, TEditDialog::kUserTool, false},        // "R&epeat Last User Tool"
+    {168, TEditDialog::kUserObjectEdit, true},  // "Ob&ject..." (edit)
 };
 
 }  // namespace

@@ -94,6 +94,12 @@ bool TQtEditDialogs::EditItems(QWidget* parent, TMusicStaff& staff, int first, i
                                   rememberedPropertyPage);
 }
 
+bool TQtEditDialogs::EditFilteredItems(QWidget* parent, TMusicStaff& staff,
+                                       const std::vector<int>& items, std::string_view filterText) {
+  return RunFilteredItemsPropertyDlg(parent, staff, items, filterText, PropSettingsOf(parent),
+                                     rememberedPropertyPage);
+}
+
 bool TQtEditDialogs::PageSetup(QWidget* parent, TPageSetupForm& form) {
   const int unit = form.margins.unit;
   if (!EditPageSetup(parent, form)) return false;

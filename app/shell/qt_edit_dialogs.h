@@ -24,6 +24,8 @@ public:
   TRespellAnswer RespellWarning(QWidget* parent, TRespellWarnSteps& steps) override;
   bool EditNewItem(QWidget* parent, TNotatedItem& item, int command) override;
   bool EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) override;
+  bool EditFilteredItems(QWidget* parent, TMusicStaff& staff, const std::vector<int>& items,
+                         std::string_view filterText) override;
   bool PageSetup(QWidget* parent, TPageSetupForm& form) override;
   bool StaffProperties(QWidget* parent, const TMusicScore& score, TMusicStaff& copy,
                        int index) override;

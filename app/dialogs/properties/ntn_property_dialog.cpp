@@ -191,4 +191,24 @@ bool RunStaffItemsPropertyDlg(QWidget* parent, TMusicStaff& staff, int first, in
   return true;
 }
 
+bool RunFilteredItemsPropertyDlg(QWidget* parent, TMusicStaff& staff, const std::vector<int>& items,
+                                 std::string_view filterText, const TNtnPropSettings& settings,
+                                 int32_t& rememberedPage) {
+  std::vector<TNotatedItem*> chosen;
+  for (int index : items)
+    if (index >= 1 && index <= staff.GetLastIndex()) chosen.push_back(staff.GetItem(index));
+  if (chosen.empty()) return false;
+  TNtnPropRecord record;
+  record.fonts = settings.fonts;
+  record.colors = settings.colors;
+  for (const TNotatedItem* item : chosen) record.Gather(*item);
+  // An empty text would show the unfiltered dialog.
+  const std::u16string shown =
+      QString::fromUtf8(filterText.data(), qsizetype(filterText.size())).toStdU16String();
+  if (!ExecuteNtnPropertyDlg(parent, record, shown.empty() ? u"*" : shown, &rememberedPage))
+    return false;
+  for (TNotatedItem* item : chosen) record.Apply(*item);
+  return true;
+}
+
 }  // namespace kvt

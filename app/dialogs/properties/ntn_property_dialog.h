@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/dialogs/base/app_property_dialog.h"
@@ -92,5 +93,11 @@ bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSetti
 // The selection run over the staff's items first..last: applies the values on OK, true then.
 bool RunStaffItemsPropertyDlg(QWidget* parent, TMusicStaff& staff, int first, int last,
                               const TNtnPropSettings& settings, int32_t& rememberedPage);
+
+// The filtered run over the staff's items at `items` (indices outside the staff are skipped),
+// "Matching on:" showing filterText (UTF-8): applies the values to those items on OK, true then.
+bool RunFilteredItemsPropertyDlg(QWidget* parent, TMusicStaff& staff, const std::vector<int>& items,
+                                 std::string_view filterText, const TNtnPropSettings& settings,
+                                 int32_t& rememberedPage);
 
 }  // namespace kvt

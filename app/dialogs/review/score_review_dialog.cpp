@@ -147,8 +147,7 @@ std::unique_ptr<QMenu> TScoreReviewDlg::RowMenu() {
   if (staff < 0) return nullptr;
   auto menu = std::make_unique<QMenu>(this);
   QAction* properties = menu->addAction(QStringLiteral("Staff &Properties..."));
-  // The staff properties dialog is not built yet.
-  properties->setEnabled(false);
+  connect(properties, &QAction::triggered, this, [this] { done(kReviewStaffProperties); });
   QAction* find = menu->addAction(QStringLiteral("Find Missing Octave &Accidentals"));
   find->setEnabled(request.table->CanFindWarnings(staff));
   connect(find, &QAction::triggered, this, [this] { done(kReviewFindWarnings); });

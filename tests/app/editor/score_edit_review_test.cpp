@@ -1,10 +1,13 @@
 // Score Review through the scripted dialog service: it opens on the active staff, remembers
-// the chosen fields, and "Find Missing Octave Accidentals" selects the staff's first warning.
+// the chosen fields, "Find Missing Octave Accidentals" selects the staff's first warning and
+// Staff Properties edits the row's staff, shown or not, in one undo entry and reopens the review.
 
 #include <gtest/gtest.h>
 
 #include "app/editor/review_command.h"
+#include "app/editor/undo_snapshot.h"
 #include "tests/app/editor/staff_commands_fixture.h"
+#include "utils/bool_array.h"
 
 namespace kvt::test {
 namespace {
@@ -32,6 +35,45 @@ TEST_F(ReviewCommandTest, FindWarningsSelectsTheStaffsFirstWarning) {
   EXPECT_EQ(Text(), text);
   EXPECT_TRUE(host.messages.empty());
 }
+
+// The parameter: whether the view shows the row's staff.
+class ReviewStaffPropertiesTest : public StaffCommandsFixture,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReviewStaffPropertiesTest, EditTheRowsStaffInOneEntryAndReopenTheReview) {
+  const bool lowerShown = GetParam();
+  Open(kReviewScore);
+  dialogs.MakeAvailable({TEditDialog::kScoreReview, TEditDialog::kStaffProperties});
+  if (!lowerShown) {
+    TKVBoolArray upperOnly(TMusicScore::MaxScoreStaffs);
+    upperOnly.Set(0, true);
+    view->RebuildView(&upperOnly);
+    ASSERT_EQ(view->ShownStaffCount(), 1);
+  }
+  dialogs.reviewResults = {kReviewStaffProperties};
+  dialogs.reviewStaff = 1;
+  dialogs.onStaffProperties = [](TMusicStaff& copy) { copy.SetName(u"Bass"); };
+  const int top = undo.Top();
+  RunUndoRedo(kCmdScoreReview);
+  EXPECT_EQ(undo.Top(), top + 1);
+  EXPECT_EQ(Names(), "Upper Bass");
+  EXPECT_EQ(dialogs.shownStaffIndex, std::vector<int>{1});
+  EXPECT_EQ(dialogs.reviewRuns, 2);
+  // A hidden staff stays hidden: the view keeps what it showed.
+  EXPECT_EQ(view->ActiveScoreStaff(), lowerShown ? 1 : 0);
+  EXPECT_EQ(view->ShownStaffCount(), lowerShown ? 2 : 1);
+
+  // Cancel records nothing and still reopens the review.
+  const std::string text = Text();
+  dialogs.answerOk = false;
+  dialogs.reviewResults = {kReviewStaffProperties};
+  ASSERT_TRUE(Run(kCmdScoreReview));
+  EXPECT_EQ(Text(), text);
+  EXPECT_EQ(undo.Top(), top + 1);
+  EXPECT_EQ(dialogs.reviewRuns, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownOrNot, ReviewStaffPropertiesTest, ::testing::Bool());
 
 TEST_F(ReviewCommandTest, ClosingChangesNothingAndTheFieldsAreKept) {
   Open(kReviewScore);

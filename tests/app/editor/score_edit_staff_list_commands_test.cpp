@@ -59,6 +59,21 @@ TEST_F(StaffListCommandsTest, StaffPropertiesApplyTheCopy) {
   EXPECT_EQ(undo.Top(), top);
 }
 
+// Properties (51) with nothing selected is Staff Properties of the active staff.
+TEST_F(StaffListCommandsTest, PropertiesWithoutSelectionEditTheActiveStaff) {
+  constexpr int kCmdProperties = 51;
+  Open(StaffListScore(3));
+  view->SetActiveStaff(2, false);
+  ASSERT_FALSE(view->HasSelection());
+  EXPECT_FALSE(Enabled(kCmdProperties));
+  dialogs.MakeAvailable({TEditDialog::kStaffProperties});
+  EXPECT_TRUE(Enabled(kCmdProperties));
+  dialogs.onStaffProperties = [](TMusicStaff& copy) { copy.SetName(u"Viola"); };
+  RunUndoRedo(kCmdProperties);
+  EXPECT_EQ(dialogs.shownStaffIndex, (std::vector<int>{2}));
+  EXPECT_EQ(Names(), "S0 S1 Viola");
+}
+
 TEST_F(StaffListCommandsTest, MoveStaffGoesToThePickedPlace) {
   Open(StaffListScore(4));
   dialogs.MakeAvailable({TEditDialog::kMoveStaff});

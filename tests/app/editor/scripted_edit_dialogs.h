@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/editor/edit_dialogs.h"
@@ -57,6 +58,13 @@ public:
     typeName = userObjectType;
     return true;
   }
+  bool EditFilteredItems(QWidget*, TMusicStaff& staff, const std::vector<int>& items,
+                         std::string_view filterText) override {
+    filteredRuns.push_back({items, std::string(filterText)});
+    if (answerOk && onEditItem)
+      for (int i : items) onEditItem(*staff.GetItem(i));
+    return answerOk;
+  }
 
   bool PageSetup(QWidget*, TPageSetupForm& form) override {
     ++pageSetupRuns;
@@ -103,7 +111,10 @@ public:
     ++reviewRuns;
     shownReviewStaff.push_back(request.selectedStaff);
     if (reviewStaff >= 0) request.selectedStaff = reviewStaff;
-    return reviewResult;
+    if (reviewResults.empty()) return reviewResult;
+    const int result = reviewResults.front();
+    reviewResults.erase(reviewResults.begin());
+    return result;
   }
 
   std::set<TEditDialog> available;
@@ -121,6 +132,8 @@ public:
   std::function<void(TLyricsForm&)> onLyrics;
   std::vector<TLyricsRequest> shownLyrics;
   int reviewResult = kReviewClosed;
+  // Answers of the review's first runs, in turn; reviewResult once they are used up.
+  std::vector<int> reviewResults;
   int reviewStaff = -1;
   int reviewRuns = 0;
   std::vector<int> shownReviewStaff;
@@ -142,6 +155,12 @@ public:
   std::vector<std::pair<int, int>> editedRanges;
   std::string userObjectType = "Thing";
   std::vector<std::string> shownUserObjectTypes;
+  // The items and the "Matching on:" text of each filtered run (OK applies onEditItem to each).
+  struct TFilteredRun {
+    std::vector<int> items;
+    std::string filterText;
+  };
+  std::vector<TFilteredRun> filteredRuns;
 };
 
 }  // namespace kvt::test

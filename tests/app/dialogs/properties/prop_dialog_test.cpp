@@ -478,6 +478,32 @@ TEST(PropDialogFiltered, ShowsWhatItMatchesOn) {
   EXPECT_FALSE(ExecuteNtnPropertyDlg(nullptr, record, u"|(Note*Chord*RestChord)", nullptr));
 }
 
+// The filtered run gathers and changes only the items it is given, and shows the expression
+// (UTF-8, here with a character of two bytes) on its "Matching on:" line.
+TEST_F(PropDialogTest, FilteredRunChangesOnlyTheMatchedItems) {
+  build.Note(2);
+  build.Rest();
+  build.Note(4);
+  const std::string expression = "|Note*\xC3\xA9";
+  std::vector<std::string> captions;
+  test::WhenModal<TNtnPropertyDlg>([&](TNtnPropertyDlg& dialog) {
+    captions = dialog.PageCaptions();
+    auto* filter = dynamic_cast<QLabel*>(dialog.Control(TNtnPropertyDlg::kFilterTextId));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->text(), QString::fromUtf8(expression.c_str()));
+    auto* color = PageControl<TKVColorComboBox>(dialog, TPages::kVisibility, TIds::kSecond);
+    ASSERT_NE(color, nullptr);
+    color->setCurrentIndex(3);
+    Press(dialog, IDOK);
+  });
+  ASSERT_TRUE(RunFilteredItemsPropertyDlg(nullptr, staff, {1, 3}, expression, {}, remembered));
+  EXPECT_EQ(std::count(captions.begin(), captions.end(), "Rests"), 0);
+  EXPECT_EQ(std::count(captions.begin(), captions.end(), "Notes"), 1);
+  EXPECT_EQ(staff.GetItem(1)->GetColor(), 3);
+  EXPECT_EQ(staff.GetItem(2)->GetColor(), 0);
+  EXPECT_EQ(staff.GetItem(3)->GetColor(), 3);
+}
+
 TEST(PropDialogInsert, NewItemIsEditedInPlace) {
   TClefData clef(kClefTreble);
   test::WhenModal<TNtnPropertyDlg>([](TNtnPropertyDlg& dialog) {

@@ -91,8 +91,12 @@ TEST_F(ScoreReviewDialogTest, RowMenuOffersWhatTheStaffAllows) {
   TScoreReviewDlg dialog(nullptr, request);
   auto alto = dialog.RowMenu();
   ASSERT_TRUE(alto);
-  EXPECT_FALSE(Entry(*alto, "Staff &Properties...")->isEnabled());
   EXPECT_FALSE(Entry(*alto, "Find Missing Octave &Accidentals")->isEnabled());
+  QAction* properties = Entry(*alto, "Staff &Properties...");
+  ASSERT_TRUE(properties->isEnabled());
+  properties->trigger();
+  EXPECT_EQ(dialog.result(), kReviewStaffProperties);
+  EXPECT_EQ(request.selectedStaff, 1);
   dialog.SelectStaff(0);
   auto tenor = dialog.RowMenu();
   QAction* find = Entry(*tenor, "Find Missing Octave &Accidentals");
