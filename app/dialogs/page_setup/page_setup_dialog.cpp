@@ -1,12 +1,16 @@
 #include "app/dialogs/page_setup/page_setup_dialog.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <cmath>
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/dialogs/page_setup/notation_font_dialog.h"
 #include "app/dialogs/staff/staff_rules.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
@@ -240,6 +244,64 @@ void TPageSetupMarginsTab::TransferData(TTransferDirection direction) {
   form.margins.mirror = mirror->isChecked();
 }
 
+constexpr const char* kTextFontNames[kScoreTextFontCount] = {
+    "Staff Italic",    "Staff Bold",      "Staff Lyric", "Page Title Text",
+    "Page Text",       "Page Small Text", "User 1",      "User 2",
+    "User 3",          "User 4",          "User 5",      "User 6"};
+
+void TPageSetupFontsTab::CreateControls(QWidget& window) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* row = new QHBoxLayout;
+  auto* staff = new QLabel(&window);
+  SetControlId(staff, kStaffFontId);
+  auto* change = new QPushButton(QStringLiteral("&Change.."), &window);
+  SetControlId(change, kChangeId);
+  QObject::connect(change, &QPushButton::clicked, &window, [this] { Change(); });
+  row->addWidget(staff, 1);
+  row->addWidget(change);
+  auto* list = new QTreeWidget(&window);
+  list->setRootIsDecorated(false);
+  list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"),
+                         QStringLiteral("Typeface"), QStringLiteral("Style")});
+  SetControlId(list, kListId);
+  layout->addLayout(row);
+  layout->addWidget(list);
+}
+
+void TPageSetupFontsTab::Show() {
+  if (!HasWindow()) return;
+  static_cast<QLabel*>(Control(kStaffFontId))
+      ->setText(QStringLiteral("%1 pt, \"%2\"")
+                    .arg(static_cast<double>(form.fonts.GetBaseSize()))
+                    .arg(QString::fromUtf8(form.fonts.GetMusicFontName())));
+  auto* list = static_cast<QTreeWidget*>(Control(kListId));
+  list->clear();
+  for (int i = 0; i < kScoreTextFontCount; ++i) {
+    const TFontSpec& font = *form.fonts.GetTextFont(i);
+    QString style;
+    if (font.IsBold()) style += QStringLiteral("Bold ");
+    if (font.IsItalic()) style += QStringLiteral("Italic");
+    if (style.isEmpty()) style = QStringLiteral("Regular");
+    list->addTopLevelItem(new QTreeWidgetItem(
+        {QString::fromLatin1(kTextFontNames[i]), QString::number(static_cast<double>(font.Size())),
+         QString::fromUtf8(font.Face()), style.trimmed()}));
+  }
+}
+
+void TPageSetupFontsTab::Change() {
+  float ratio = 1.0f;
+  if (!EditNotationFont(GetOwnerWindow(), form.fonts, ratio)) return;
+  form.zoom = static_cast<int>(std::lround(form.zoom * static_cast<double>(ratio)));
+  applied = true;
+  Show();
+  // The change is taken at once: Cancel can no longer take it back.
+  if (auto* dialog = dynamic_cast<TKVTPropertyDlg*>(Dialog())) dialog->CancelToClose();
+}
+
+void TPageSetupFontsTab::TransferData(TTransferDirection direction) {
+  if (direction == TTransferDirection::SetData) Show();
+}
+
 TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form)
     : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle) {
   setWindowTitle(QStringLiteral("Page Setup"));
@@ -258,8 +320,10 @@ TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form)
     x += 88;
   }
   contents = std::make_unique<TPageSetupContentsTab>(this, form);
+  fonts = std::make_unique<TPageSetupFontsTab>(this, form);
   options = std::make_unique<TPageSetupOptsTab>(this, form);
   AddPage("Contents", contents.get());
+  AddPage("Fonts", fonts.get());
   margins = std::make_unique<TPageSetupMarginsTab>(this, form);
   AddPage("Options", options.get());
   AddPage("Margins", margins.get());
@@ -270,8 +334,13 @@ TKVTPageSetupDlg::~TKVTPageSetupDlg() = default;
 bool EditPageSetup(QWidget* parent, TPageSetupForm& form) {
   TPageSetupForm copy = form;
   TKVTPageSetupDlg dialog(parent, copy);
-  if (dialog.Execute() != IDOK) return false;
-  form = copy;
+  if (dialog.Execute() == IDOK) {
+    form = copy;
+    return true;
+  }
+  if (!dialog.FontsApplied()) return false;
+  form.fonts = copy.fonts;
+  form.zoom = copy.zoom;
   return true;
 }
 

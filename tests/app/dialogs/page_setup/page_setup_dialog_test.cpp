@@ -7,9 +7,13 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 
+#include "app/dialogs/page_setup/notation_font_dialog.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "tests/tools/when_modal.h"
@@ -21,8 +25,9 @@ namespace kvt {
 namespace {
 
 constexpr int kContentsTab = 0;
-constexpr int kOptionsTab = 1;
-constexpr int kMarginsTab = 2;
+constexpr int kFontsTab = 1;
+constexpr int kOptionsTab = 2;
+constexpr int kMarginsTab = 3;
 
 QWidget* TabControl(TKVTPageSetupDlg& dialog, int tab, int32_t id) {
   dialog.SelectPage(tab);
@@ -122,6 +127,45 @@ TEST(PageSetupDialogTest, OptionsTabWritesTheScoreAndCancelNothing) {
   });
   EXPECT_FALSE(EditPageSetup(nullptr, untouched));
   EXPECT_EQ(untouched, copy);
+}
+
+// A staff size changed through "Change.." is kept when Cancel (now Close) ends the dialog; what
+// the other tabs changed is not.
+TEST(PageSetupDialogTest, FontChangeSurvivesCloseAndScalesTheZoom) {
+  TMusicScore score;
+  score.SetZoom(100);
+  TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+  const TPageSetupForm before = form;
+  QString shownBefore, shownAfter;
+  QStringList italicRow;
+  test::WhenModal<TKVTPageSetupDlg>([&](TKVTPageSetupDlg& dialog) {
+    auto* label =
+        static_cast<QLabel*>(TabControl(dialog, kFontsTab, TPageSetupFontsTab::kStaffFontId));
+    shownBefore = label->text();
+    auto* list =
+        static_cast<QTreeWidget*>(dialog.GetPage(kFontsTab)->Control(TPageSetupFontsTab::kListId));
+    if (list->topLevelItemCount() > 0)
+      for (int c = 0; c < 4; ++c) italicRow << list->topLevelItem(0)->text(c);
+    test::WhenModal<TNtnFontDlg>([](TNtnFontDlg& fonts) {
+      static_cast<TEditRealNumber*>(fonts.Control(TNtnFontDlg::kSizeId))->SetValue(24);
+      fonts.accept();
+    });
+    static_cast<QPushButton*>(dialog.GetPage(kFontsTab)->Control(TPageSetupFontsTab::kChangeId))
+        ->click();
+    shownAfter = label->text();
+    static_cast<TEditNumber*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kStartingBarId))
+        ->SetValue(99);
+    dialog.PressCancel();
+  });
+  ASSERT_TRUE(EditPageSetup(nullptr, form));
+  EXPECT_EQ(shownBefore, QStringLiteral("16 pt, \"KVT2STDA\""));
+  EXPECT_EQ(shownAfter, QStringLiteral("24 pt, \"KVT2STDA\""));
+  EXPECT_EQ(italicRow, QStringList({"Staff Italic", "10", "Times New Roman", "Bold Italic"}));
+  EXPECT_EQ(form.startingBar, before.startingBar);
+  ASSERT_TRUE(form.WriteTo(score, before));
+  EXPECT_FLOAT_EQ(score.GetFonts().GetBaseSize(), 24);
+  EXPECT_EQ(score.GetZoom(), 150);
+  EXPECT_STREQ(score.GetFonts().GetMusicFontFace(), "");
 }
 
 TEST(PageSetupDialogTest, ContentsKeepGroupsAndPartsInStep) {
