@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <cmath>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -264,8 +265,16 @@ void TPageSetupFontsTab::CreateControls(QWidget& window) {
   list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"),
                          QStringLiteral("Typeface"), QStringLiteral("Style")});
   SetControlId(list, kListId);
+  auto* modify = new QPushButton(QStringLiteral("&Modify..."), &window);
+  SetControlId(modify, kModifyId);
+  QObject::connect(modify, &QPushButton::clicked, &window, [this] { Modify(); });
+  QObject::connect(list, &QTreeWidget::itemDoubleClicked, &window, [this] { Modify(); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(modify);
+  buttons->addStretch();
   layout->addLayout(row);
   layout->addWidget(list);
+  layout->addLayout(buttons);
 }
 
 void TPageSetupFontsTab::Show() {
@@ -292,6 +301,31 @@ void TPageSetupFontsTab::Change() {
   float ratio = 1.0f;
   if (!EditNotationFont(GetOwnerWindow(), form.fonts, ratio)) return;
   form.zoom = static_cast<int>(std::lround(form.zoom * static_cast<double>(ratio)));
+  Applied();
+}
+
+void TPageSetupFontsTab::Modify() {
+  auto* list = static_cast<QTreeWidget*>(Control(kListId));
+  const int row = list && list->currentItem() ? list->indexOfTopLevelItem(list->currentItem()) : -1;
+  TFontSpec* spec = form.fonts.GetTextFont(row);
+  if (!spec) return;
+  QFont font(QString::fromUtf8(spec->Face()));
+  font.setPointSizeF(spec->Size());
+  font.setBold(spec->IsBold());
+  font.setItalic(spec->IsItalic());
+  QFontDialog chooser(font, GetOwnerWindow());
+  chooser.setOption(QFontDialog::ScalableFonts);
+  if (chooser.exec() != QDialog::Accepted) return;
+  const QFont chosen = chooser.selectedFont();
+  spec->SetFace(chosen.family().toUtf8().constData());
+  spec->SetBold(chosen.bold());
+  spec->SetItalic(chosen.italic());
+  spec->SetSize(static_cast<float>(std::round(chosen.pointSizeF() * 10) / 10));
+  Applied();
+  list->setCurrentItem(list->topLevelItem(row));
+}
+
+void TPageSetupFontsTab::Applied() {
   applied = true;
   Show();
   // The change is taken at once: Cancel can no longer take it back.

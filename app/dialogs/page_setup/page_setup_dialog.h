@@ -47,12 +47,14 @@ private:
 };
 
 // "Fonts" (595): the staff size and music face with "Change.." (the staff size and notation
-// typeface dialog), and the twelve text fonts. A change there is taken at once: Cancel becomes
+// typeface dialog), and the twelve text fonts, each changed through the system's font chooser
+// ("Modify..." or a double click; scalable faces, tenths of a point). A change there is taken at once: Cancel becomes
 // Close and the dialog's end keeps it (FontsApplied).
 class TPageSetupFontsTab : public TKVTPropertyPage {
 public:
   static constexpr int32_t kPageId = 595;
   static constexpr int32_t kListId = 101;
+  static constexpr int32_t kModifyId = 110;
   static constexpr int32_t kStaffFontId = 150;
   static constexpr int32_t kChangeId = 151;
 
@@ -67,6 +69,8 @@ protected:
 private:
   void Show();
   void Change();
+  void Modify();
+  void Applied();
 
   TPageSetupForm& form;
   bool applied = false;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -166,6 +167,40 @@ TEST(PageSetupDialogTest, FontChangeSurvivesCloseAndScalesTheZoom) {
   EXPECT_FLOAT_EQ(score.GetFonts().GetBaseSize(), 24);
   EXPECT_EQ(score.GetZoom(), 150);
   EXPECT_STREQ(score.GetFonts().GetMusicFontFace(), "");
+}
+
+// "Modify..." takes the font the system's chooser returns for the selected row.
+TEST(PageSetupDialogTest, ModifyTakesTheChosenTextFont) {
+  TMusicScore score;
+  TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+  QFont picked;
+  QString rowShown;
+  test::WhenModal<TKVTPageSetupDlg>([&](TKVTPageSetupDlg& dialog) {
+    auto* list = static_cast<QTreeWidget*>(
+        TabControl(dialog, kFontsTab, TPageSetupFontsTab::kListId));
+    list->setCurrentItem(list->topLevelItem(kFontPageText));
+    test::WhenModal<QFontDialog>([&](QFontDialog& chooser) {
+      QFont font = chooser.currentFont();
+      font.setPointSize(18);
+      font.setBold(true);
+      chooser.setCurrentFont(font);
+      picked = chooser.currentFont();
+      chooser.accept();
+    });
+    static_cast<QPushButton*>(dialog.GetPage(kFontsTab)->Control(TPageSetupFontsTab::kModifyId))
+        ->click();
+    rowShown = list->topLevelItem(kFontPageText)->text(1);
+    dialog.PressCancel();
+  });
+  ASSERT_TRUE(EditPageSetup(nullptr, form));
+  const TFontSpec& font = *form.fonts.GetTextFont(kFontPageText);
+  EXPECT_EQ(QString::fromUtf8(font.Face()), picked.family().left(31));
+  EXPECT_FLOAT_EQ(font.Size(), 18);
+  EXPECT_EQ(font.IsBold(), picked.bold());  // as the styles the system has allow
+  EXPECT_EQ(rowShown, "18");
+  // The other fonts are as they were.
+  EXPECT_EQ(*form.fonts.GetTextFont(kFontPageSmallText),
+            *TMusicFontsData().GetTextFont(kFontPageSmallText));
 }
 
 TEST(PageSetupDialogTest, ContentsKeepGroupsAndPartsInStep) {
