@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <cmath>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QLabel>
@@ -263,7 +264,7 @@ void TPageSetupFontsTab::CreateControls(QWidget& window) {
   auto* list = new QTreeWidget(&window);
   list->setRootIsDecorated(false);
   list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"),
-                         QStringLiteral("Typeface"), QStringLiteral("Style")});
+                         QStringLiteral("Typeface"), QStringLiteral("Style"), QString()});
   SetControlId(list, kListId);
   auto* modify = new QPushButton(QStringLiteral("&Modify..."), &window);
   SetControlId(modify, kModifyId);
@@ -272,6 +273,8 @@ void TPageSetupFontsTab::CreateControls(QWidget& window) {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(modify);
   buttons->addStretch();
+  buttons->addWidget(
+      new QLabel(QStringLiteral("*** Denotes a typeface not found in this system"), &window));
   layout->addLayout(row);
   layout->addWidget(list);
   layout->addLayout(buttons);
@@ -293,7 +296,9 @@ void TPageSetupFontsTab::Show() {
     if (style.isEmpty()) style = QStringLiteral("Regular");
     list->addTopLevelItem(new QTreeWidgetItem(
         {QString::fromLatin1(kTextFontNames[i]), QString::number(static_cast<double>(font.Size())),
-         QString::fromUtf8(font.Face()), style.trimmed()}));
+         QString::fromUtf8(font.Face()), style.trimmed(),
+         QFontDatabase::hasFamily(QString::fromUtf8(font.Face())) ? QString()
+                                                                   : QStringLiteral("***")}));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -146,7 +147,7 @@ TEST(PageSetupDialogTest, FontChangeSurvivesCloseAndScalesTheZoom) {
     auto* list =
         static_cast<QTreeWidget*>(dialog.GetPage(kFontsTab)->Control(TPageSetupFontsTab::kListId));
     if (list->topLevelItemCount() > 0)
-      for (int c = 0; c < 4; ++c) italicRow << list->topLevelItem(0)->text(c);
+      for (int c = 0; c < 5; ++c) italicRow << list->topLevelItem(0)->text(c);
     test::WhenModal<TNtnFontDlg>([](TNtnFontDlg& fonts) {
       static_cast<TEditRealNumber*>(fonts.Control(TNtnFontDlg::kSizeId))->SetValue(24);
       fonts.accept();
@@ -161,7 +162,10 @@ TEST(PageSetupDialogTest, FontChangeSurvivesCloseAndScalesTheZoom) {
   ASSERT_TRUE(EditPageSetup(nullptr, form));
   EXPECT_EQ(shownBefore, QStringLiteral("16 pt, \"KVT2STDA\""));
   EXPECT_EQ(shownAfter, QStringLiteral("24 pt, \"KVT2STDA\""));
-  EXPECT_EQ(italicRow, QStringList({"Staff Italic", "10", "Times New Roman", "Bold Italic"}));
+  // The mark says whether this system has the face.
+  const QString mark = QFontDatabase::hasFamily("Times New Roman") ? "" : "***";
+  EXPECT_EQ(italicRow,
+            QStringList({"Staff Italic", "10", "Times New Roman", "Bold Italic", mark}));
   EXPECT_EQ(form.startingBar, before.startingBar);
   ASSERT_TRUE(form.WriteTo(score, before));
   EXPECT_FLOAT_EQ(score.GetFonts().GetBaseSize(), 24);
@@ -172,15 +176,16 @@ TEST(PageSetupDialogTest, FontChangeSurvivesCloseAndScalesTheZoom) {
 // "Modify..." takes the font the system's chooser returns for the selected row.
 TEST(PageSetupDialogTest, ModifyTakesTheChosenTextFont) {
   TMusicScore score;
+  score.GetFonts().GetTextFont(kFontUser1)->SetFace("No Such Face 1234");
   TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
   QFont picked;
-  QString rowShown;
+  QString rowShown, markShown, missingMark;
   test::WhenModal<TKVTPageSetupDlg>([&](TKVTPageSetupDlg& dialog) {
     auto* list = static_cast<QTreeWidget*>(
         TabControl(dialog, kFontsTab, TPageSetupFontsTab::kListId));
     list->setCurrentItem(list->topLevelItem(kFontPageText));
     test::WhenModal<QFontDialog>([&](QFontDialog& chooser) {
-      QFont font = chooser.currentFont();
+      QFont font(QFontDatabase::families().value(0));
       font.setPointSize(18);
       font.setBold(true);
       chooser.setCurrentFont(font);
@@ -190,6 +195,8 @@ TEST(PageSetupDialogTest, ModifyTakesTheChosenTextFont) {
     static_cast<QPushButton*>(dialog.GetPage(kFontsTab)->Control(TPageSetupFontsTab::kModifyId))
         ->click();
     rowShown = list->topLevelItem(kFontPageText)->text(1);
+    markShown = list->topLevelItem(kFontPageText)->text(4);
+    missingMark = list->topLevelItem(kFontUser1)->text(4);
     dialog.PressCancel();
   });
   ASSERT_TRUE(EditPageSetup(nullptr, form));
@@ -198,6 +205,8 @@ TEST(PageSetupDialogTest, ModifyTakesTheChosenTextFont) {
   EXPECT_FLOAT_EQ(font.Size(), 18);
   EXPECT_EQ(font.IsBold(), picked.bold());  // as the styles the system has allow
   EXPECT_EQ(rowShown, "18");
+  EXPECT_EQ(markShown, "") << picked.family().toStdString();
+  EXPECT_EQ(missingMark, "***");
   // The other fonts are as they were.
   EXPECT_EQ(*form.fonts.GetTextFont(kFontPageSmallText),
             *TMusicFontsData().GetTextFont(kFontPageSmallText));
