@@ -61,8 +61,8 @@ TNtnFontDlg::TNtnFontDlg(QWidget* parent, const TMusicFontsData& fonts)
   form->addRow(scale);
   face = new TKRVComboBox(this, false, 0);
   for (const std::string& name : faces) face->addItem(QString::fromStdString(name));
-  face->setCurrentIndex(static_cast<int>(
-      std::find(faces.begin(), faces.end(), shown) - faces.begin()));
+  face->setCurrentIndex(
+      static_cast<int>(std::find(faces.begin(), faces.end(), shown) - faces.begin()));
   SetControlId(face, kFaceId);
   form->addRow(QStringLiteral("Notation &Typeface:"), face);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

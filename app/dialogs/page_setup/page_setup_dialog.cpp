@@ -1,19 +1,20 @@
 #include "app/dialogs/page_setup/page_setup_dialog.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <cmath>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/dialogs/page_setup/notation_font_dialog.h"
 #include "app/dialogs/staff/staff_rules.h"
+#include "app/editor/editor_zoom.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
 #include "tools/edit_real_number.h"
@@ -108,7 +109,8 @@ void TPageSetupContentsTab::CreateControls(QWidget& window) {
 std::vector<bool> TPageSetupContentsTab::SelectedParts() const {
   std::vector<bool> selected;
   auto* parts = static_cast<QListWidget*>(Control(kPartsId));
-  for (int i = 0; parts && i < parts->count(); ++i) selected.push_back(parts->item(i)->isSelected());
+  for (int i = 0; parts && i < parts->count(); ++i)
+    selected.push_back(parts->item(i)->isSelected());
   return selected;
 }
 
@@ -247,9 +249,8 @@ void TPageSetupMarginsTab::TransferData(TTransferDirection direction) {
 }
 
 constexpr const char* kTextFontNames[kScoreTextFontCount] = {
-    "Staff Italic",    "Staff Bold",      "Staff Lyric", "Page Title Text",
-    "Page Text",       "Page Small Text", "User 1",      "User 2",
-    "User 3",          "User 4",          "User 5",      "User 6"};
+    "Staff Italic", "Staff Bold", "Staff Lyric", "Page Title Text", "Page Text", "Page Small Text",
+    "User 1",       "User 2",     "User 3",      "User 4",          "User 5",    "User 6"};
 
 void TPageSetupFontsTab::CreateControls(QWidget& window) {
   auto* layout = new QVBoxLayout(&window);
@@ -263,8 +264,8 @@ void TPageSetupFontsTab::CreateControls(QWidget& window) {
   row->addWidget(change);
   auto* list = new QTreeWidget(&window);
   list->setRootIsDecorated(false);
-  list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"),
-                         QStringLiteral("Typeface"), QStringLiteral("Style"), QString()});
+  list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Typeface"),
+                         QStringLiteral("Style"), QString()});
   SetControlId(list, kListId);
   auto* modify = new QPushButton(QStringLiteral("&Modify..."), &window);
   SetControlId(modify, kModifyId);
@@ -298,14 +299,16 @@ void TPageSetupFontsTab::Show() {
         {QString::fromLatin1(kTextFontNames[i]), QString::number(static_cast<double>(font.Size())),
          QString::fromUtf8(font.Face()), style.trimmed(),
          QFontDatabase::hasFamily(QString::fromUtf8(font.Face())) ? QString()
-                                                                   : QStringLiteral("***")}));
+                                                                  : QStringLiteral("***")}));
   }
 }
 
 void TPageSetupFontsTab::Change() {
   float ratio = 1.0f;
   if (!EditNotationFont(GetOwnerWindow(), form.fonts, ratio)) return;
-  form.zoom = static_cast<int>(std::lround(form.zoom * static_cast<double>(ratio)));
+  // The zoom read from the file is brought into range first, so the product stays small.
+  form.zoom = SanitizeZoom(
+      static_cast<int>(std::lround(SanitizeZoom(form.zoom) * static_cast<double>(ratio))));
   Applied();
 }
 

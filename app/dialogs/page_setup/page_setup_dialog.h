@@ -1,9 +1,10 @@
 #pragma once
 // The page setup dialog ("Page Setup", 566): the tabs "Contents" (598: visible staves and
 // layering), "Fonts" (595: staff size, music face, text fonts), "Options" (567: page
-// numbering, title page, spacing, justification, separator marks, staff labels, measure numbers and start) and
-// "Margins" (568: four margins, mirror margins and the unit they are shown in). The dialog edits
-// a copy of the form; EditPageSetup hands it back on OK (a font change also after Close).
+// numbering, title page, spacing, justification, separator marks, staff labels, measure
+// numbers and start) and "Margins" (568: four margins, mirror margins and the unit they are
+// shown in). The dialog edits a copy of the form; EditPageSetup hands it back on OK (a font
+// change also after Close).
 
 #include <QPointer>
 #include <cstdint>
@@ -48,8 +49,8 @@ private:
 
 // "Fonts" (595): the staff size and music face with "Change.." (the staff size and notation
 // typeface dialog), and the twelve text fonts, each changed through the system's font chooser
-// ("Modify..." or a double click; scalable faces, tenths of a point). A change there is taken at once: Cancel becomes
-// Close and the dialog's end keeps it (FontsApplied).
+// ("Modify..." or a double click; scalable faces, tenths of a point). A change there is taken
+// at once: Cancel becomes Close and the dialog's end keeps it (FontsApplied).
 class TPageSetupFontsTab : public TKVTPropertyPage {
 public:
   static constexpr int32_t kPageId = 595;

@@ -28,7 +28,14 @@ TEST(NotationFontTest, ChoiceScalesTheStaffFontsAndKeepsTheStoredFace) {
       {"", {16, true, kDefaultMusicFontName}, false, 1, 16, 10, 8, 7.2f, ""},
       // A face the glyph table does not know stays exactly as stored.
       {"Old Face", {16, true, "Old Face"}, false, 1, 16, 10, 8, 7.2f, "Old Face"},
-      {"Old Face", {16, true, kDefaultMusicFontName}, true, 1, 16, 10, 8, 7.2f,
+      {"Old Face",
+       {16, true, kDefaultMusicFontName},
+       true,
+       1,
+       16,
+       10,
+       8,
+       7.2f,
        kDefaultMusicFontName},
       // Beyond the field's range the size is brought into it.
       {"", {400, false, kDefaultMusicFontName}, true, 12.5f, 200, 10, 8, 7.2f, ""},
