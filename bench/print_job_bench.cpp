@@ -1,6 +1,6 @@
 // Printing through the printer object's PDF printer: the generated score of bench_score.h
-// counted into pages and walked to its last page on the printer's measuring context (16
-// staves x 2,000 bars), and printed whole to a PDF file through the print job (16 staves x 200
+// counted into pages (whole, and cancelled at its first page) and walked to its last page on
+// the printer's measuring context (16 staves x 2,000 bars), and printed whole to a PDF file through the print job (16 staves x 200
 // bars), with the process's peak memory. Going back re-paginates from page 1, so the walk to
 // the last page costs a full pagination.
 //
@@ -17,6 +17,8 @@
 #include "bench_score.h"
 #include "draw/print/print_data.h"
 #include "draw/staff_color_handles.h"
+#include "notation/services/long_task_cancel.h"
+#include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "print/page_picture.h"
 #include "print/print_job.h"
@@ -60,6 +62,28 @@ void BM_CountPagesOnThePrinter(benchmark::State& state) {
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_CountPagesOnThePrinter)->Args({16, 2000})->Unit(benchmark::kMillisecond);
+
+// The user cancels the count while its first page is laid out: how long the count then runs on.
+class TCancelAtOnce final : public TLongTaskCancel {
+public:
+  bool CheckCancel() override { return true; }
+};
+
+void BM_CountPagesCancelled(benchmark::State& state) {
+  TBenchJob job(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), QString());
+  TCancelAtOnce cancel;
+  TServices services;
+  services.longTaskCancel = &cancel;
+  int pages = 0;
+  for (auto _ : state) {
+    TKVTNTNPrintData data(job.device.Measurer(), job.device.Paper(), *job.score, job.colors,
+                          job.selection, job.alerts, services);
+    pages = data.CountPages();
+    benchmark::DoNotOptimize(pages);
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_CountPagesCancelled)->Args({16, 2000})->Unit(benchmark::kMillisecond);
 
 void BM_GoToLastPage(benchmark::State& state) {
   TBenchJob job(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), QString());

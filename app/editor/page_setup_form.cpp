@@ -24,6 +24,8 @@ TPageSetupForm TPageSetupForm::From(const TMusicScore& score, int unit) {
   form.margins.mirror = m.mirror;
   form.margins.SetUnit(unit);
   form.allowLayering = score.GetAllowLayering();
+  form.fonts = score.GetFonts();
+  form.zoom = score.GetZoom();
   for (int i = 0; i < score.GetStaffCount(); ++i) {
     form.visible.push_back(score.IsStaffIncluded(i));
     form.staffNames.emplace_back(score.GetStaff(i)->GetName());
@@ -53,6 +55,11 @@ bool TPageSetupForm::WriteTo(TMusicScore& score, const TPageSetupForm& before) c
   take(barNumbers, before.barNumbers, [&](int v) { score.SetBarNumbers(v); });
   take(startingBar, before.startingBar, [&](int v) { score.SetStartingBar(v); });
   take(allowLayering, before.allowLayering, [&](bool v) { score.SetAllowLayering(v); });
+  take(zoom, before.zoom, [&](int v) { score.SetZoom(v); });
+  if (!(fonts == before.fonts)) {
+    score.GetFonts() = fonts;
+    changed = true;
+  }
   // No staff shown keeps the view as it was.
   const bool anyVisible = std::find(visible.begin(), visible.end(), true) != visible.end();
   if (anyVisible && visible != before.visible &&

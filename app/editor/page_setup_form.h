@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/editor/margin_form.h"
+#include "notation/staff/music_fonts_data.h"
 
 namespace kvt {
 
@@ -33,6 +34,8 @@ struct TPageSetupForm {
   std::vector<bool> visible;               // per score staff: shown in the view
   std::vector<std::u16string> staffNames;  // for the lists, not written back
   std::vector<std::u16string> staffGroups;
+  TMusicFontsData fonts;  // the staff size, the music face and the text fonts
+  int zoom = 0;           // the editor's display size kept with the score
 
   // unit: the program's "PrintMarginUnits".
   static TPageSetupForm From(const TMusicScore& score, int unit);

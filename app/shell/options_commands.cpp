@@ -7,6 +7,7 @@
 #include "app/shell/app_folders.h"
 #include "app/shell/app_options.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/shell_playback.h"
 #include "app/shell/shell_score_window_host.h"
 #include "app/shell/tarlowmede_app.h"
 #include "draw/staff_color_handles.h"
@@ -32,6 +33,8 @@ void CmOptions(TTarlowmedeFrame& frame) {
   request.values = OptionValuesOf(options);
   request.pageMask = frame.ScoreWindows().empty() ? ~uint32_t{kOptionsColorPage} : ~0u;
   request.settings = &app.Settings();
+  TShellMidiPortChoices ports(app.Playback());
+  request.ports = &ports;
   request.experimental = app.IsExperimentationEnabled();
   auto* editHost = dynamic_cast<TNullScoreEditHost*>(&frame.Host().EditHost());
   if (editHost)

@@ -348,4 +348,66 @@ void TShellPlayback::PlayEnteredNote(int device, int channel, int key, int veloc
                      });
 }
 
+// --- the options dialog's device choices
+
+TShellMidiPortChoices::TShellMidiPortChoices(TShellPlayback& playback)
+    : playback(playback), wasOpen(playback.manager->ArePortsOpen()) {}
+
+std::vector<std::string> TShellMidiPortChoices::OutputDevices() const {
+  return playback.catalog->GetOutputNames();
+}
+
+std::vector<std::string> TShellMidiPortChoices::UsedOutputs() const {
+  std::vector<std::string> used = playback.manager->GetConfiguredOutputNames();
+  if (used.empty()) {
+    std::vector<std::string> devices = OutputDevices();
+    if (!devices.empty()) used.push_back(devices.front());
+  }
+  return used;
+}
+
+void TShellMidiPortChoices::ClosePorts() {
+  wasOpen = playback.manager->ArePortsOpen();
+  playback.HaltPlay();
+  playback.manager->SetPortsOpen(false);
+}
+
+void TShellMidiPortChoices::ReopenPorts(const std::vector<std::string>& used) {
+  TMidiManager& manager = *playback.manager;
+  manager.SetOutPortNames(used);
+  manager.SaveSettings();
+  manager.SetPortsOpen(wasOpen);
+}
+
+std::vector<std::string> TShellMidiPortChoices::InputDevices() const {
+  return playback.catalog->GetInputNames();
+}
+
+TMidiInputChoice TShellMidiPortChoices::Input() const {
+  const TMidiManager& manager = *playback.manager;
+  TMidiInputChoice choice;
+  choice.input = manager.GetInPortName();
+  choice.echo = manager.IsEchoEnabled();
+  if (choice.echo) {
+    const std::vector<std::string> used = UsedOutputs();
+    const int device = manager.GetEchoDevice();
+    if (device >= 0 && device < static_cast<int>(used.size())) choice.echoDevice = used[device];
+    choice.echoChannel = manager.GetEchoOverride() - 1;
+  }
+  return choice;
+}
+
+void TShellMidiPortChoices::SetInput(const TMidiInputChoice& choice) {
+  TMidiManager& manager = *playback.manager;
+  manager.ClearEcho();
+  manager.SetInPortName(choice.input);
+  if (choice.echo) {
+    const std::vector<std::string> used = UsedOutputs();
+    const auto it = std::find(used.begin(), used.end(), choice.echoDevice);
+    const int device = it == used.end() ? 0 : static_cast<int>(it - used.begin());
+    manager.SetEcho(device, std::clamp(choice.echoChannel + 1, 0, 16));
+  }
+  manager.SaveSettings();
+}
+
 }  // namespace kvt

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "app/dialogs/options/midi_port_choices.h"
 #include "app/editor/entered_note_output.h"
 #include "app/shell/playback_keys.h"
 #include "app/shell/playback_sounding_keys.h"
@@ -147,6 +148,7 @@ public:
   TKVTImportData* RecordingData();
 
 private:
+  friend class TShellMidiPortChoices;
   void OnSequencerMessage(int message) override;
   bool PortsOnlyWhilePlaying() const;
   // Opens the ports for a live note when they are closed; true when they are open now.
@@ -179,6 +181,28 @@ private:
   std::array<int, 16 * 16 * 128> liveKeys{};  // the count of each, per device, channel and key
   // Entered notes still sounding, each stopped by its own single-shot timer.
   std::shared_ptr<int> alive = std::make_shared<int>(0);
+};
+
+// --- the options dialog's device choices, over the playback's manager
+// TShellMidiPortChoices: the Midi and Record pages' view of the program's MIDI manager. The
+// devices in use are the configured output ports, or the synthesizer (the first device) when
+// none is configured. Closing halts play; reopening takes the new ports, stores them and opens
+// them only when they were open before (the port usage option decides the rest). The echo
+// device is one of the ports in use; a device not among them echoes on port 0.
+class TShellMidiPortChoices final : public TMidiPortChoices {
+public:
+  explicit TShellMidiPortChoices(TShellPlayback& playback);
+  std::vector<std::string> OutputDevices() const override;
+  std::vector<std::string> UsedOutputs() const override;
+  void ClosePorts() override;
+  void ReopenPorts(const std::vector<std::string>& used) override;
+  std::vector<std::string> InputDevices() const override;
+  TMidiInputChoice Input() const override;
+  void SetInput(const TMidiInputChoice& choice) override;
+
+private:
+  TShellPlayback& playback;
+  bool wasOpen;
 };
 
 }  // namespace kvt

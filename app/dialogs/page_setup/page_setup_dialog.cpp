@@ -1,13 +1,20 @@
 #include "app/dialogs/page_setup/page_setup_dialog.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
+#include "app/dialogs/page_setup/notation_font_dialog.h"
 #include "app/dialogs/staff/staff_rules.h"
+#include "app/editor/editor_zoom.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
 #include "tools/edit_real_number.h"
@@ -102,7 +109,8 @@ void TPageSetupContentsTab::CreateControls(QWidget& window) {
 std::vector<bool> TPageSetupContentsTab::SelectedParts() const {
   std::vector<bool> selected;
   auto* parts = static_cast<QListWidget*>(Control(kPartsId));
-  for (int i = 0; parts && i < parts->count(); ++i) selected.push_back(parts->item(i)->isSelected());
+  for (int i = 0; parts && i < parts->count(); ++i)
+    selected.push_back(parts->item(i)->isSelected());
   return selected;
 }
 
@@ -240,6 +248,102 @@ void TPageSetupMarginsTab::TransferData(TTransferDirection direction) {
   form.margins.mirror = mirror->isChecked();
 }
 
+constexpr const char* kTextFontNames[kScoreTextFontCount] = {
+    "Staff Italic", "Staff Bold", "Staff Lyric", "Page Title Text", "Page Text", "Page Small Text",
+    "User 1",       "User 2",     "User 3",      "User 4",          "User 5",    "User 6"};
+
+void TPageSetupFontsTab::CreateControls(QWidget& window) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* row = new QHBoxLayout;
+  auto* staff = new QLabel(&window);
+  SetControlId(staff, kStaffFontId);
+  auto* change = new QPushButton(QStringLiteral("&Change.."), &window);
+  SetControlId(change, kChangeId);
+  QObject::connect(change, &QPushButton::clicked, &window, [this] { Change(); });
+  row->addWidget(staff, 1);
+  row->addWidget(change);
+  auto* list = new QTreeWidget(&window);
+  list->setRootIsDecorated(false);
+  list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Typeface"),
+                         QStringLiteral("Style"), QString()});
+  SetControlId(list, kListId);
+  auto* modify = new QPushButton(QStringLiteral("&Modify..."), &window);
+  SetControlId(modify, kModifyId);
+  QObject::connect(modify, &QPushButton::clicked, &window, [this] { Modify(); });
+  QObject::connect(list, &QTreeWidget::itemDoubleClicked, &window, [this] { Modify(); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(modify);
+  buttons->addStretch();
+  buttons->addWidget(
+      new QLabel(QStringLiteral("*** Denotes a typeface not found in this system"), &window));
+  layout->addLayout(row);
+  layout->addWidget(list);
+  layout->addLayout(buttons);
+}
+
+void TPageSetupFontsTab::Show() {
+  if (!HasWindow()) return;
+  static_cast<QLabel*>(Control(kStaffFontId))
+      ->setText(QStringLiteral("%1 pt, \"%2\"")
+                    .arg(static_cast<double>(form.fonts.GetBaseSize()))
+                    .arg(QString::fromUtf8(form.fonts.GetMusicFontName())));
+  auto* list = static_cast<QTreeWidget*>(Control(kListId));
+  list->clear();
+  for (int i = 0; i < kScoreTextFontCount; ++i) {
+    const TFontSpec& font = *form.fonts.GetTextFont(i);
+    QString style;
+    if (font.IsBold()) style += QStringLiteral("Bold ");
+    if (font.IsItalic()) style += QStringLiteral("Italic");
+    if (style.isEmpty()) style = QStringLiteral("Regular");
+    list->addTopLevelItem(new QTreeWidgetItem(
+        {QString::fromLatin1(kTextFontNames[i]), QString::number(static_cast<double>(font.Size())),
+         QString::fromUtf8(font.Face()), style.trimmed(),
+         QFontDatabase::hasFamily(QString::fromUtf8(font.Face())) ? QString()
+                                                                  : QStringLiteral("***")}));
+  }
+}
+
+void TPageSetupFontsTab::Change() {
+  float ratio = 1.0f;
+  if (!EditNotationFont(GetOwnerWindow(), form.fonts, ratio)) return;
+  // The zoom read from the file is brought into range first, so the product stays small.
+  form.zoom = SanitizeZoom(
+      static_cast<int>(std::lround(SanitizeZoom(form.zoom) * static_cast<double>(ratio))));
+  Applied();
+}
+
+void TPageSetupFontsTab::Modify() {
+  auto* list = static_cast<QTreeWidget*>(Control(kListId));
+  const int row = list && list->currentItem() ? list->indexOfTopLevelItem(list->currentItem()) : -1;
+  TFontSpec* spec = form.fonts.GetTextFont(row);
+  if (!spec) return;
+  QFont font(QString::fromUtf8(spec->Face()));
+  font.setPointSizeF(spec->Size());
+  font.setBold(spec->IsBold());
+  font.setItalic(spec->IsItalic());
+  QFontDialog chooser(font, GetOwnerWindow());
+  chooser.setOption(QFontDialog::ScalableFonts);
+  if (chooser.exec() != QDialog::Accepted) return;
+  const QFont chosen = chooser.selectedFont();
+  spec->SetFace(chosen.family().toUtf8().constData());
+  spec->SetBold(chosen.bold());
+  spec->SetItalic(chosen.italic());
+  spec->SetSize(static_cast<float>(std::round(chosen.pointSizeF() * 10) / 10));
+  Applied();
+  list->setCurrentItem(list->topLevelItem(row));
+}
+
+void TPageSetupFontsTab::Applied() {
+  applied = true;
+  Show();
+  // The change is taken at once: Cancel can no longer take it back.
+  if (auto* dialog = dynamic_cast<TKVTPropertyDlg*>(Dialog())) dialog->CancelToClose();
+}
+
+void TPageSetupFontsTab::TransferData(TTransferDirection direction) {
+  if (direction == TTransferDirection::SetData) Show();
+}
+
 TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form)
     : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle) {
   setWindowTitle(QStringLiteral("Page Setup"));
@@ -258,8 +362,10 @@ TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form)
     x += 88;
   }
   contents = std::make_unique<TPageSetupContentsTab>(this, form);
+  fonts = std::make_unique<TPageSetupFontsTab>(this, form);
   options = std::make_unique<TPageSetupOptsTab>(this, form);
   AddPage("Contents", contents.get());
+  AddPage("Fonts", fonts.get());
   margins = std::make_unique<TPageSetupMarginsTab>(this, form);
   AddPage("Options", options.get());
   AddPage("Margins", margins.get());
@@ -270,8 +376,13 @@ TKVTPageSetupDlg::~TKVTPageSetupDlg() = default;
 bool EditPageSetup(QWidget* parent, TPageSetupForm& form) {
   TPageSetupForm copy = form;
   TKVTPageSetupDlg dialog(parent, copy);
-  if (dialog.Execute() != IDOK) return false;
-  form = copy;
+  if (dialog.Execute() == IDOK) {
+    form = copy;
+    return true;
+  }
+  if (!dialog.FontsApplied()) return false;
+  form.fonts = copy.fonts;
+  form.zoom = copy.zoom;
   return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The page setup dialog ("Page Setup", 566): the tabs "Contents" (598: visible staves and
-// layering), "Options" (567: page numbering, title
-// page, spacing, justification, separator marks, staff labels, measure numbers and start) and
-// "Margins" (568: four margins, mirror margins and the unit they are shown in). The dialog edits
-// a copy of the form; EditPageSetup hands it back only on OK.
+// layering), "Fonts" (595: staff size, music face, text fonts), "Options" (567: page
+// numbering, title page, spacing, justification, separator marks, staff labels, measure
+// numbers and start) and "Margins" (568: four margins, mirror margins and the unit they are
+// shown in). The dialog edits a copy of the form; EditPageSetup hands it back on OK (a font
+// change also after Close).
 
 #include <QPointer>
 #include <cstdint>
@@ -44,6 +45,36 @@ private:
   std::vector<std::u16string> groups;
   std::vector<bool> groupStates;
   bool updating = false;
+};
+
+// "Fonts" (595): the staff size and music face with "Change.." (the staff size and notation
+// typeface dialog), and the twelve text fonts, each changed through the system's font chooser
+// ("Modify..." or a double click; scalable faces, tenths of a point). A change there is taken
+// at once: Cancel becomes Close and the dialog's end keeps it (FontsApplied).
+class TPageSetupFontsTab : public TKVTPropertyPage {
+public:
+  static constexpr int32_t kPageId = 595;
+  static constexpr int32_t kListId = 101;
+  static constexpr int32_t kModifyId = 110;
+  static constexpr int32_t kStaffFontId = 150;
+  static constexpr int32_t kChangeId = 151;
+
+  TPageSetupFontsTab(TKVPropertyDialog* dialog, TPageSetupForm& form)
+      : TKVTPropertyPage(dialog, kPageId), form(form) {}
+  void TransferData(TTransferDirection direction) override;
+  bool FontsApplied() const { return applied; }
+
+protected:
+  void CreateControls(QWidget& window) override;
+
+private:
+  void Show();
+  void Change();
+  void Modify();
+  void Applied();
+
+  TPageSetupForm& form;
+  bool applied = false;
 };
 
 class TPageSetupOptsTab : public TKVTPropertyPage {
@@ -99,14 +130,17 @@ public:
   static constexpr int32_t kDialogId = 566;
   TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form);
   ~TKVTPageSetupDlg() override;
+  bool FontsApplied() const { return fonts->FontsApplied(); }
 
 private:
   std::unique_ptr<TPageSetupContentsTab> contents;
+  std::unique_ptr<TPageSetupFontsTab> fonts;
   std::unique_ptr<TPageSetupOptsTab> options;
   std::unique_ptr<TPageSetupMarginsTab> margins;
 };
 
-// Runs the dialog on a copy of form; true on OK with form taking the copy.
+// Runs the dialog on a copy of form; true on OK with form taking the copy, and true after a
+// font change that Cancel (then Close) followed, form taking only the fonts and the zoom.
 bool EditPageSetup(QWidget* parent, TPageSetupForm& form);
 
 }  // namespace kvt

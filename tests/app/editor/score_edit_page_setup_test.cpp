@@ -41,6 +41,25 @@ TEST_F(PageSetupCommandTest, OkChangesTheScoreInOneUndoStep) {
   EXPECT_EQ(score->GetPageNumbers(), 50000);
 }
 
+// A staff size change comes back as the dialog's form; it is one undo step with the zoom.
+TEST_F(PageSetupCommandTest, StaffSizeAndZoomAreOneUndoStep) {
+  Open(kPageSetupStaff);
+  const float size = score->GetFonts().GetBaseSize();
+  const int zoom = score->GetZoom();
+  const int top = undo.Top();
+  dialogs.onPageSetup = [](TPageSetupForm& form) {
+    form.fonts.SetBaseSize(form.fonts.GetBaseSize() * 2);
+    form.zoom *= 2;
+  };
+  ASSERT_TRUE(RunPageSetup(*view));
+  EXPECT_FLOAT_EQ(score->GetFonts().GetBaseSize(), size * 2);
+  EXPECT_EQ(score->GetZoom(), zoom * 2);
+  ASSERT_EQ(undo.Top(), top + 1);
+  ASSERT_TRUE(view->Undo());
+  EXPECT_FLOAT_EQ(score->GetFonts().GetBaseSize(), size);
+  EXPECT_EQ(score->GetZoom(), zoom);
+}
+
 TEST_F(PageSetupCommandTest, CancelOrNoChangeRecordsNothing) {
   Open(kPageSetupStaff);
   const std::string before = Text();

@@ -59,6 +59,7 @@ TEST_F(Kvt2PageSetupDisplayTest, CentimetreMarginSavedExactly) {
   }
   if (!dialog.empty()) {
     for (int i = 0; i < 20; ++i) test::TVirtualDisplay::Pause();  // the dialog sets up
+    PageSetupKeys(dialog, "ctrl+Tab");  // Fonts
     PageSetupKeys(dialog, "ctrl+Tab");  // Options
     PageSetupKeys(dialog, "ctrl+Tab");  // Margins
     PageSetupKeys(dialog, "alt+u");

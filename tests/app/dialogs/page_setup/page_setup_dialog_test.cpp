@@ -7,9 +7,15 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
+#include "app/dialogs/page_setup/notation_font_dialog.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "tests/tools/when_modal.h"
@@ -21,8 +27,9 @@ namespace kvt {
 namespace {
 
 constexpr int kContentsTab = 0;
-constexpr int kOptionsTab = 1;
-constexpr int kMarginsTab = 2;
+constexpr int kFontsTab = 1;
+constexpr int kOptionsTab = 2;
+constexpr int kMarginsTab = 3;
 
 QWidget* TabControl(TKVTPageSetupDlg& dialog, int tab, int32_t id) {
   dialog.SelectPage(tab);
@@ -124,6 +131,92 @@ TEST(PageSetupDialogTest, OptionsTabWritesTheScoreAndCancelNothing) {
   EXPECT_EQ(untouched, copy);
 }
 
+// A staff size changed through "Change.." is kept when Cancel (now Close) ends the dialog; what
+// the other tabs changed is not.
+TEST(PageSetupDialogTest, FontChangeSurvivesCloseAndScalesTheZoom) {
+  // A zoom written by another program is brought into range before it scales.
+  const struct { int zoom, scaled; } cases[] = {{100, 150}, {2000000000, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    TMusicScore score;
+    score.SetZoom(c.zoom);
+    TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+    const TPageSetupForm before = form;
+    QString shownBefore, shownAfter;
+    QStringList italicRow;
+    test::WhenModal<TKVTPageSetupDlg>([&](TKVTPageSetupDlg& dialog) {
+      auto* label =
+          static_cast<QLabel*>(TabControl(dialog, kFontsTab, TPageSetupFontsTab::kStaffFontId));
+      shownBefore = label->text();
+      auto* list = static_cast<QTreeWidget*>(
+          dialog.GetPage(kFontsTab)->Control(TPageSetupFontsTab::kListId));
+      if (list->topLevelItemCount() > 0)
+        for (int c = 0; c < 5; ++c) italicRow << list->topLevelItem(0)->text(c);
+      test::WhenModal<TNtnFontDlg>([](TNtnFontDlg& fonts) {
+        static_cast<TEditRealNumber*>(fonts.Control(TNtnFontDlg::kSizeId))->SetValue(24);
+        fonts.accept();
+      });
+      static_cast<QPushButton*>(dialog.GetPage(kFontsTab)->Control(TPageSetupFontsTab::kChangeId))
+          ->click();
+      shownAfter = label->text();
+      static_cast<TEditNumber*>(TabControl(dialog, kOptionsTab, TPageSetupOptsTab::kStartingBarId))
+          ->SetValue(99);
+      dialog.PressCancel();
+    });
+    ASSERT_TRUE(EditPageSetup(nullptr, form));
+    EXPECT_EQ(shownBefore, QStringLiteral("16 pt, \"KVT2STDA\""));
+    EXPECT_EQ(shownAfter, QStringLiteral("24 pt, \"KVT2STDA\""));
+    // The mark says whether this system has the face.
+    const QString mark = QFontDatabase::hasFamily("Times New Roman") ? "" : "***";
+    EXPECT_EQ(italicRow,
+              QStringList({"Staff Italic", "10", "Times New Roman", "Bold Italic", mark}));
+    EXPECT_EQ(form.startingBar, before.startingBar);
+    ASSERT_TRUE(form.WriteTo(score, before));
+    EXPECT_FLOAT_EQ(score.GetFonts().GetBaseSize(), 24);
+    EXPECT_EQ(score.GetZoom(), c.scaled);
+    EXPECT_STREQ(score.GetFonts().GetMusicFontFace(), "");
+  }
+}
+
+// "Modify..." takes the font the system's chooser returns for the selected row.
+TEST(PageSetupDialogTest, ModifyTakesTheChosenTextFont) {
+  TMusicScore score;
+  score.GetFonts().GetTextFont(kFontUser1)->SetFace("No Such Face 1234");
+  TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+  QFont picked;
+  QString rowShown, markShown, missingMark;
+  test::WhenModal<TKVTPageSetupDlg>([&](TKVTPageSetupDlg& dialog) {
+    auto* list =
+        static_cast<QTreeWidget*>(TabControl(dialog, kFontsTab, TPageSetupFontsTab::kListId));
+    list->setCurrentItem(list->topLevelItem(kFontPageText));
+    test::WhenModal<QFontDialog>([&](QFontDialog& chooser) {
+      QFont font(QFontDatabase::families().value(0));
+      font.setPointSize(18);
+      font.setBold(true);
+      chooser.setCurrentFont(font);
+      picked = chooser.currentFont();
+      chooser.accept();
+    });
+    static_cast<QPushButton*>(dialog.GetPage(kFontsTab)->Control(TPageSetupFontsTab::kModifyId))
+        ->click();
+    rowShown = list->topLevelItem(kFontPageText)->text(1);
+    markShown = list->topLevelItem(kFontPageText)->text(4);
+    missingMark = list->topLevelItem(kFontUser1)->text(4);
+    dialog.PressCancel();
+  });
+  ASSERT_TRUE(EditPageSetup(nullptr, form));
+  const TFontSpec& font = *form.fonts.GetTextFont(kFontPageText);
+  EXPECT_EQ(QString::fromUtf8(font.Face()), picked.family().left(31));
+  EXPECT_FLOAT_EQ(font.Size(), 18);
+  EXPECT_EQ(font.IsBold(), picked.bold());  // as the styles the system has allow
+  EXPECT_EQ(rowShown, "18");
+  EXPECT_EQ(markShown, "") << picked.family().toStdString();
+  EXPECT_EQ(missingMark, "***");
+  // The other fonts are as they were.
+  EXPECT_EQ(*form.fonts.GetTextFont(kFontPageSmallText),
+            *TMusicFontsData().GetTextFont(kFontPageSmallText));
+}
+
 TEST(PageSetupDialogTest, ContentsKeepGroupsAndPartsInStep) {
   TMusicScore score;
   const std::pair<const char16_t*, const char16_t*> staves[] = {
@@ -141,8 +234,8 @@ TEST(PageSetupDialogTest, ContentsKeepGroupsAndPartsInStep) {
   test::WhenModal<TKVTPageSetupDlg>([](TKVTPageSetupDlg& dialog) {
     auto* groups = static_cast<QListWidget*>(
         TabControl(dialog, kContentsTab, TPageSetupContentsTab::kGroupsId));
-    auto* parts =
-        static_cast<QListWidget*>(dialog.GetPage(kContentsTab)->Control(TPageSetupContentsTab::kPartsId));
+    auto* parts = static_cast<QListWidget*>(
+        dialog.GetPage(kContentsTab)->Control(TPageSetupContentsTab::kPartsId));
     ASSERT_EQ(groups->count(), 2);
     EXPECT_TRUE(groups->item(0)->isSelected());
     parts->item(2)->setSelected(false);  // one staff of a group deselects the group
