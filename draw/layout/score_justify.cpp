@@ -14,6 +14,7 @@
 #include "notation/items/staff_sizer.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -86,6 +87,7 @@ struct TStretchStop {
   int n;
   int64_t time;
   int alignClass;
+  int target;  // the position that takes the stop's unit of stretch
 };
 
 std::vector<TStretchStop> StretchStops(const TStaffDrawInfo& layout) {
@@ -94,7 +96,7 @@ std::vector<TStretchStop> StretchStops(const TStaffDrawInfo& layout) {
   for (int n = 0; n < layout.GetDrawPosCount(); ++n) {
     const TStaffDrawPos* p = layout.PositionAt(n);
     if ((p->GetKind() == kDrawNote && !p->IsHidden()) || p->GetKind() == kDrawMultiBarRest)
-      stops.push_back({n, time, GetAlignClass(*p, layout.GetStaff())});
+      stops.push_back({n, time, GetAlignClass(*p, layout.GetStaff()), StretchTarget(layout, n)});
     time += p->GetTimeSlots();
   }
   return stops;
@@ -268,16 +270,30 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
 void TScoreDrawInfo::Stretch(int width) {
   std::vector<std::vector<TStretchStop>> stops(static_cast<size_t>(inUse));
   std::vector<size_t> cursor(static_cast<size_t>(inUse), 0);
-  for (int i = 0; i < inUse; ++i)
-    stops[static_cast<size_t>(i)] = StretchStops(*staves[static_cast<size_t>(i)]);
-  int widest = GetNaturalWidth();
+  // Each staff's total width, kept here as the units go in: summing the positions again
+  // after every unit would cost a pass over the system per unit.
+  std::vector<int64_t> totals(static_cast<size_t>(inUse), 0);
+  for (int i = 0; i < inUse; ++i) {
+    const TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
+    stops[static_cast<size_t>(i)] = StretchStops(layout);
+    for (int n = 0; n < layout.GetDrawPosCount(); ++n)
+      totals[static_cast<size_t>(i)] += layout.PositionAt(n)->GetWidth();
+  }
+  const auto naturalWidth = [&totals] {
+    int widest = 0;
+    for (int64_t total : totals) widest = std::max(widest, ClampToInt(total));
+    return widest;
+  };
+  int widest = naturalWidth();
   while (widest < width) {
     bool any = false;
     for (int i = 0; i < inUse; ++i) {
       const size_t k = cursor[static_cast<size_t>(i)];
       if (k >= stops[static_cast<size_t>(i)].size()) continue;
-      TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
-      layout.GetDrawPosAt(StretchTarget(layout, stops[static_cast<size_t>(i)][k].n))->AddWidth(1);
+      TStaffDrawPos& at = *staves[static_cast<size_t>(i)]->GetDrawPosAt(stops[static_cast<size_t>(i)][k].target);
+      const int before = at.GetWidth();
+      at.AddWidth(1);
+      totals[static_cast<size_t>(i)] += static_cast<int64_t>(at.GetWidth()) - before;
       any = true;
     }
     if (!any) break;
@@ -303,7 +319,7 @@ void TScoreDrawInfo::Stretch(int width) {
       if (k < stops[static_cast<size_t>(i)].size()) allOff = false;
     }
     if (allOff) std::fill(cursor.begin(), cursor.end(), 0);
-    const int now = GetNaturalWidth();
+    const int now = naturalWidth();
     if (now == widest) break;
     widest = now;
   }
