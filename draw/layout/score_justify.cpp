@@ -14,6 +14,7 @@
 #include "notation/items/staff_sizer.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -86,6 +87,7 @@ struct TStretchStop {
   int n;
   int64_t time;
   int alignClass;
+  int target;  // the position that takes the stop's unit of stretch
 };
 
 std::vector<TStretchStop> StretchStops(const TStaffDrawInfo& layout) {
@@ -94,7 +96,7 @@ std::vector<TStretchStop> StretchStops(const TStaffDrawInfo& layout) {
   for (int n = 0; n < layout.GetDrawPosCount(); ++n) {
     const TStaffDrawPos* p = layout.PositionAt(n);
     if ((p->GetKind() == kDrawNote && !p->IsHidden()) || p->GetKind() == kDrawMultiBarRest)
-      stops.push_back({n, time, GetAlignClass(*p, layout.GetStaff())});
+      stops.push_back({n, time, GetAlignClass(*p, layout.GetStaff()), StretchTarget(layout, n)});
     time += p->GetTimeSlots();
   }
   return stops;
@@ -266,46 +268,86 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
 }
 
 void TScoreDrawInfo::Stretch(int width) {
-  std::vector<std::vector<TStretchStop>> stops(static_cast<size_t>(inUse));
-  std::vector<size_t> cursor(static_cast<size_t>(inUse), 0);
-  for (int i = 0; i < inUse; ++i)
-    stops[static_cast<size_t>(i)] = StretchStops(*staves[static_cast<size_t>(i)]);
-  int widest = GetNaturalWidth();
-  while (widest < width) {
-    bool any = false;
-    for (int i = 0; i < inUse; ++i) {
-      const size_t k = cursor[static_cast<size_t>(i)];
-      if (k >= stops[static_cast<size_t>(i)].size()) continue;
-      TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
-      layout.GetDrawPosAt(StretchTarget(layout, stops[static_cast<size_t>(i)][k].n))->AddWidth(1);
-      any = true;
-    }
-    if (!any) break;
-    // The staves at the earliest stop move on.
-    int64_t earliest = std::numeric_limits<int64_t>::max();
-    int earliestClass = kEndClass;
-    for (int i = 0; i < inUse; ++i) {
-      const size_t k = cursor[static_cast<size_t>(i)];
-      if (k >= stops[static_cast<size_t>(i)].size()) continue;
-      const TStretchStop& s = stops[static_cast<size_t>(i)][k];
-      if (s.time < earliest || (s.time == earliest && s.alignClass < earliestClass)) {
-        earliest = s.time;
-        earliestClass = s.alignClass;
+  // The units go round the stops in time order, one to every staff not yet past its stops per
+  // step, the staves at the earliest stop moving on; when all are past, the round starts again.
+  // Which staves take a unit at each step does not hang on the widths, so the round is worked
+  // out once, the steps are taken on each staff's total alone, and the positions are widened
+  // at the end: summing the positions again after every unit would cost a pass over the system
+  // per unit.
+  struct TUnit {
+    int staff;
+    int target;
+  };
+  std::vector<TUnit> units;      // the round's units, step after step
+  std::vector<size_t> stepEnds;  // where each step's units end
+  {
+    std::vector<std::vector<TStretchStop>> stops(static_cast<size_t>(inUse));
+    for (int i = 0; i < inUse; ++i) stops[static_cast<size_t>(i)] = StretchStops(*staves[static_cast<size_t>(i)]);
+    std::vector<size_t> cursor(static_cast<size_t>(inUse), 0);
+    for (bool allOff = false; !allOff;) {
+      const size_t stepStart = units.size();
+      for (int i = 0; i < inUse; ++i) {
+        const size_t k = cursor[static_cast<size_t>(i)];
+        if (k < stops[static_cast<size_t>(i)].size()) units.push_back({i, stops[static_cast<size_t>(i)][k].target});
       }
-    }
-    bool allOff = true;
-    for (int i = 0; i < inUse; ++i) {
-      size_t& k = cursor[static_cast<size_t>(i)];
-      if (k < stops[static_cast<size_t>(i)].size()) {
+      if (units.size() == stepStart) break;
+      stepEnds.push_back(units.size());
+      int64_t earliest = std::numeric_limits<int64_t>::max();
+      int earliestClass = kEndClass;
+      for (int i = 0; i < inUse; ++i) {
+        const size_t k = cursor[static_cast<size_t>(i)];
+        if (k >= stops[static_cast<size_t>(i)].size()) continue;
         const TStretchStop& s = stops[static_cast<size_t>(i)][k];
-        if (s.time == earliest && s.alignClass == earliestClass) ++k;
+        if (s.time < earliest || (s.time == earliest && s.alignClass < earliestClass)) {
+          earliest = s.time;
+          earliestClass = s.alignClass;
+        }
       }
-      if (k < stops[static_cast<size_t>(i)].size()) allOff = false;
+      allOff = true;
+      for (int i = 0; i < inUse; ++i) {
+        size_t& k = cursor[static_cast<size_t>(i)];
+        if (k < stops[static_cast<size_t>(i)].size()) {
+          const TStretchStop& s = stops[static_cast<size_t>(i)][k];
+          if (s.time == earliest && s.alignClass == earliestClass) ++k;
+        }
+        if (k < stops[static_cast<size_t>(i)].size()) allOff = false;
+      }
     }
-    if (allOff) std::fill(cursor.begin(), cursor.end(), 0);
-    const int now = GetNaturalWidth();
+  }
+  // Each staff's total and each position's width as the units go in; widths stop at the
+  // largest int as the positions' own do.
+  std::vector<int64_t> totals(static_cast<size_t>(inUse), 0);
+  std::vector<std::vector<int>> widths(static_cast<size_t>(inUse));
+  int widest = 0;
+  for (int i = 0; i < inUse; ++i) {
+    const TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
+    for (int n = 0; n < layout.GetDrawPosCount(); ++n) {
+      widths[static_cast<size_t>(i)].push_back(layout.PositionAt(n)->GetWidth());
+      totals[static_cast<size_t>(i)] += widths[static_cast<size_t>(i)].back();
+    }
+    widest = std::max(widest, ClampToInt(totals[static_cast<size_t>(i)]));
+  }
+  if (stepEnds.empty()) return;
+  std::vector<std::vector<int>> start = widths;
+  for (size_t step = 0; widest < width; step = (step + 1) % stepEnds.size()) {
+    // Totals only grow, so the widest is the old one or one that just grew.
+    int now = widest;
+    for (size_t u = step == 0 ? 0 : stepEnds[step - 1]; u < stepEnds[step]; ++u) {
+      const auto staff = static_cast<size_t>(units[u].staff);
+      int& w = widths[staff][static_cast<size_t>(units[u].target)];
+      if (w == INT_MAX) continue;
+      ++w;
+      now = std::max(now, ClampToInt(++totals[staff]));
+    }
     if (now == widest) break;
     widest = now;
+  }
+  for (int i = 0; i < inUse; ++i) {
+    TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
+    for (size_t n = 0; n < widths[static_cast<size_t>(i)].size(); ++n) {
+      const int added = widths[static_cast<size_t>(i)][n] - start[static_cast<size_t>(i)][n];
+      if (added > 0) layout.GetDrawPosAt(static_cast<int>(n))->AddWidth(added);
+    }
   }
 }
 

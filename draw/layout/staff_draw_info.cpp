@@ -162,7 +162,7 @@ TSDNtnIdx TStaffDrawInfo::BoundaryCursor(int targetIndex) {
 
 TStaffDrawPos* TStaffDrawInfo::GetDrawPosAt(int n) {
   // The caller may change the width.
-  MarkChanged();
+  MarkChanged(n);
   return n >= 0 && n < GetDrawPosCount() ? &positions[static_cast<size_t>(n)] : nullptr;
 }
 
@@ -204,11 +204,12 @@ int TStaffDrawInfo::GetFirstOuterPosition(int direction) const {
 }
 
 int TStaffDrawInfo::XOfPosition(int n) const {
-  if (xDirty || xCache.size() != positions.size() + 1) {
+  if (xCache.size() != positions.size() + 1) {
     xCache.assign(positions.size() + 1, 0);
-    for (size_t i = 0; i < positions.size(); ++i) xCache[i + 1] = xCache[i] + positions[i].GetWidth();
-    xDirty = false;
+    xFresh = 0;
   }
+  for (size_t i = xFresh; i < positions.size(); ++i) xCache[i + 1] = xCache[i] + positions[i].GetWidth();
+  xFresh = positions.size();
   return ClampToInt(xCache[static_cast<size_t>(std::clamp(n, 0, GetDrawPosCount()))]);
 }
 

@@ -266,10 +266,11 @@ private:
   std::vector<TSignatureScan> signatureScans;
   TSignatureScan SignatureScanBefore(int stop) const;
   void KeepSignatureScan(const TSignatureScan& scan);
-  // Running x at the start of each position; rebuilt when positions may have changed.
+  // Running x at the start of each position: entries up to xFresh hold, the rest are summed
+  // again from there when asked for. A width change at position n leaves the entries up to n.
   mutable std::vector<int64_t> xCache;
-  mutable bool xDirty = true;
-  void MarkChanged() { xDirty = true; }
+  mutable size_t xFresh = 0;
+  void MarkChanged(int from = 0) { xFresh = std::min(xFresh, static_cast<size_t>(std::max(from, 0))); }
   // Position n for measuring and the scripts' questions, which leave its width alone.
   TStaffDrawPos* PositionForMeasure(int n) {
     return n >= 0 && n < GetDrawPosCount() ? &positions[static_cast<size_t>(n)] : nullptr;

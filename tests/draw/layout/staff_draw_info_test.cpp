@@ -245,5 +245,43 @@ TEST_F(StaffDrawInfoTest, RebuildAfterAnEditCountsAfresh) {
   EXPECT_EQ(layout->PositionAt(0)->GetTimeSlots(), 768);
 }
 
+
+// The running x is kept between questions: every width change through GetDrawPosAt, in any
+// order, and every cut of the positions must show in the x of the positions after it.
+TEST_F(StaffDrawInfoTest, RunningXFollowsEveryWidthChange) {
+  for (int bar = 0; bar < 4; ++bar) {
+    b.Note(0);
+    b.Note(2);
+    b.Bar();
+  }
+  Layout(kDrawModePrint).BuildPositionsFrom({0, 0}, 1 << 20);
+  const auto expectSums = [this](const char* after) {
+    SCOPED_TRACE(after);
+    int64_t sum = 0;
+    for (int n = 0; n < layout->GetDrawPosCount(); ++n) {
+      ASSERT_EQ(layout->XOfPosition(n), sum) << "position " << n;
+      sum += Pos(n).GetWidth();
+    }
+    EXPECT_EQ(layout->GetTotalWidth(), sum);
+  };
+  expectSums("build");
+  const int last = layout->GetLastPosition();
+  ASSERT_GT(last, 6);
+  struct Edit {
+    int n;
+    int add;
+  };
+  // Later then earlier, the last position, the first, and a narrowing.
+  for (const Edit e : {Edit{5, 40}, Edit{2, 7}, Edit{last, 3}, Edit{0, 11}, Edit{4, -9}}) {
+    layout->GetDrawPosAt(e.n)->AddWidth(e.add);
+    expectSums("edit");
+  }
+  layout->TruncateAt(768);
+  expectSums("truncate");
+  layout->GetDrawPosAt(layout->GetLastPosition())->AddWidth(5);
+  layout->BuildPositionsFrom({0, 0}, 1 << 20);
+  expectSums("rebuild");
+}
+
 }  // namespace
 }  // namespace kvt
