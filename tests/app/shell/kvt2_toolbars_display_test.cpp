@@ -49,7 +49,7 @@ protected:
   bool ToggleLastToolbar(const std::string& frame) const {
     const std::string dialog = KeysUntilWindow(frame, {"alt+o", "t"}, "^Toolbars$");
     if (dialog.empty()) return false;
-    screen.Xdotool({"windowfocus", "--sync", dialog});
+    FocusForTyping(dialog);
     for (const char* key : {"End", "space", "Return"}) {
       screen.Xdotool({"key", key});
       for (int i = 0; i < 4; ++i) test::TVirtualDisplay::Pause();
@@ -83,9 +83,12 @@ TEST_F(Kvt2ToolbarsDisplayTest, HiddenToolbarStaysHiddenAfterARestart) {
         toolbars.empty() ? std::string()
                          : KeysUntilWindow(toolbars, {"alt+c"}, "^Customize Toolbars$");
     if (!customize.empty()) {
-      screen.Xdotool({"windowfocus", "--sync", customize});
-      screen.Xdotool({"key", "alt+n"});
-      made = WaitShown("^Custom 1$", true, 100);
+      // A key sent as the dialog takes the focus can be lost on a loaded machine: try again.
+      for (int attempt = 0; attempt < 5 && !made; ++attempt) {
+        FocusForTyping(customize);
+        screen.Xdotool({"key", "alt+n"});
+        made = WaitShown("^Custom 1$", true, 60);
+      }
       screen.Xdotool({"windowfocus", "--sync", customize});
       screen.Xdotool({"key", "Escape"});
       WaitShown("^Customize Toolbars$", false, 100);
