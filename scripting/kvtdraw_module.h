@@ -20,6 +20,7 @@ namespace kvt {
 
 class TMusicFonts;
 class TMusicScore;
+class TMusicStaff;
 class TStaffDrawPos;
 
 inline constexpr double kMaxDrawArgument = 100'000;
@@ -42,6 +43,8 @@ struct TKvtDrawState {
   TLogFont font;                            // height in device units
   const TStaffDrawPos* position = nullptr;  // the object's own draw position
   const TMusicScore* score = nullptr;
+  const TMusicStaff* staff = nullptr;  // the staff the object stands on
+  int page = 1;                        // the page being printed or previewed, else 1
 };
 
 // Sets the state's font to the score font "StaffItalic", the pen to the default and the

@@ -107,6 +107,8 @@ public:
   void SetPictureMode(bool on) { metafileMode = on; }
   // In device units.
   const TPageRect& GetPageRect() const { return devicePage; }
+  // The page last begun by RenderPage (1 for the first page); 0 before any.
+  int GetCurrentPage() const { return currentPage; }
   bool HasPrintableArea() const { return page.width > 0 && page.height > 0; }
   // The tick time the first staff reaches at the page width in the last system placed on the
   // last rendered page (0 before any).
