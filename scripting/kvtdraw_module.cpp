@@ -97,11 +97,22 @@ int GetPageCounter(lua_State* L) {
   return 1;
 }
 
-// Systems are not numbered where the object is drawn: every call answers the first.
 int GetSystemCounter(lua_State* L) {
-  State(L, false);
-  lua_pushinteger(L, 1);
+  lua_pushinteger(L, std::max(1, State(L, false).system));
   return 1;
+}
+
+// The page in the object's coordinates; nothing (nil) where no page is drawn on.
+int GetPageRect(lua_State* L) {
+  TKvtDrawState& s = State(L, true);
+  if (!s.hasPage) return 0;
+  const auto x = [&](int device) { return (device - s.originX) / s.unit; };
+  const auto y = [&](int device) { return s.objectPos - s.fonts->YToPositionFloat(device); };
+  lua_pushnumber(L, x(s.pageRect.left));
+  lua_pushnumber(L, y(s.pageRect.top));
+  lua_pushnumber(L, x(s.pageRect.right));
+  lua_pushnumber(L, y(s.pageRect.bottom));
+  return 4;
 }
 
 // --- the object's position and the score ---
@@ -567,6 +578,7 @@ int OpenKvtDrawModule(lua_State* L) {
                                 {"getSongInfo", kvtdraw_calls::GetSongInfo},
                                 {"getPageMargin", kvtdraw_calls::GetPageMargin},
                                 {"getPageSetup", kvtdraw_calls::GetPageSetup},
+                                {"getPageRect", kvtdraw_calls::GetPageRect},
                                 {"getStaffProp", kvtdraw_calls::GetStaffProp},
                                 {"endPath", kvtdraw_calls::EndPath},
                                 {nullptr, nullptr}};

@@ -148,7 +148,11 @@ bool PrepareDrawState(TKvtDrawState& state, TStaffLayoutView& layout, const TKVT
   state.guides = score->ShowsHiddenItems();
   state.score = score->GetScore();
   state.staff = staff->GetStaff();
-  if (const TKVTNTNPrintData* print = score->GetPrintData()) state.page = print->GetCurrentPage();
+  if (const TKVTNTNPrintData* print = score->GetPrintData()) {
+    state.page = print->GetCurrentPage();
+    state.system = print->GetCurrentSystem();
+    state.hasPage = drawing && print->GetDrawingPageRect(state.pageRect);
+  }
   return true;
 }
 
