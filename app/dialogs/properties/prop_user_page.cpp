@@ -141,6 +141,11 @@ void TUserPropBlock::Apply(TKVTUserObject& object) const {
     const std::optional<std::string> value = ValueText(fields[i]);
     if (!value) continue;
     TUserPropertyRow row = fields[i].row;
+    // Back at the type's default: the parameter goes, and the default applies.
+    if (row.hasDefault && *value == row.defaultText) {
+      object.RemoveParam(row.name);
+      continue;
+    }
     row.value = *value;
     changed.rows.push_back(std::move(row));
   }

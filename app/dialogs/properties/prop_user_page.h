@@ -3,7 +3,8 @@
 // one control per parameter that every gathered object has, as its type's spec describes it
 // (the first 16; the rest are named in the alert log). A parameter whose objects differ starts
 // mixed, as does a type name that differs (shown empty). On OK only the parameters the user
-// changed are written, to every gathered user object, each converted by its row's type.
+// changed are written, to every gathered user object, each converted by its row's type; one
+// set back to its type's default is removed from the object, so the default applies.
 // Without the plug-in host, or when a type's spec cannot be read, the parameters show as
 // plain text fields with their stored values. Labels are shown as plain text. A text longer
 // than a field holds is shown read-only and kept whole.

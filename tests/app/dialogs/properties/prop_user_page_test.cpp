@@ -148,6 +148,17 @@ TEST_F(PropUserPageTest, EditedFieldsAreWrittenConvertedByTheirType) {
   EXPECT_EQ(Param(object, "On"), "<none>");
 }
 
+TEST_F(PropUserPageTest, AParameterSetBackToItsDefaultIsRemoved) {
+  TKVTUserObject& object = Object("Box", {{"Kind", "a"}, {"Count", "3"}});
+  ASSERT_TRUE(Run([](TNtnPropertyDlg& dialog) {
+    UserControl<TKRVComboBox>(dialog, 201)->setCurrentIndex(1);
+    UserControl<TEditNumber>(dialog, 203)->SetValue(1);
+    QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
+  }));
+  EXPECT_EQ(Param(object, "Kind"), "<none>");
+  EXPECT_EQ(Param(object, "Count"), "<none>");
+}
+
 TEST_F(PropUserPageTest, LabelsArePlainTextAndTypesThatDifferShowNoName) {
   Object("Box", {});
   Object("Other", {});
