@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "app/dialogs/properties/prop_field_page.h"
 #include "notation/items/user_object.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int kUserTextLimit = 30000;
 constexpr size_t kUserLabelLimit = 40;
+constexpr double kUserNumberLimit = 1e9;
 
 // The object's rows: through its type's spec when it can be read, else its stored values as
 // plain text.
@@ -44,7 +47,9 @@ TUserPropField FieldOf(TUserPropertyRow row) {
     }
     case kPropBool: field.check = v == "Y"; break;
     case kPropInt:
-      if (!v.empty()) field.integer = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
+      if (!v.empty())
+        field.integer = static_cast<int>(std::clamp<long long>(
+            std::strtoll(v.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
       break;
     case kPropFloat:
       if (!v.empty()) field.real = std::strtod(v.c_str(), nullptr);
@@ -159,17 +164,21 @@ void BuildUserPage(TNtnPropFieldPage& page, TUserPropBlock& block) {
   for (size_t i = 0; i < block.fields.size(); ++i) {
     TUserPropField& field = block.fields[i];
     const TUserPropertyRow& row = field.row;
+    // A plug-in's limits, in order and within what the number fields hold.
+    const double low = std::clamp(std::min(row.min, row.max), -kUserNumberLimit, kUserNumberLimit);
+    const double high = std::clamp(std::max(row.min, row.max), -kUserNumberLimit, kUserNumberLimit);
     const std::string label = LabelText(row);
     const int32_t id = 200 + static_cast<int32_t>(i);
     switch (row.type) {
       case kPropEnum: page.Choice(id, label.c_str(), row.choices, field.choice); break;
       case kPropBool: page.Check(id, label.c_str(), field.check); break;
       case kPropInt:
-        page.Number(id, label.c_str(), static_cast<int>(std::clamp(row.min, -1e9, 1e9)),
-                    static_cast<int>(std::clamp(row.max, -1e9, 1e9)), field.integer);
+        page.Number(id, label.c_str(), static_cast<int>(low), static_cast<int>(high),
+                    field.integer);
         break;
       case kPropFloat:
-        page.Real(id, label.c_str(), row.min, row.max, row.step > 0 ? row.step : 1, field.real);
+        page.Real(id, label.c_str(), low, high,
+                  row.step > 0 && row.step < kUserNumberLimit ? row.step : 1, field.real);
         break;
       default: {
         TKRVEdit* edit = page.Text(id, label.c_str(), kUserTextLimit, field.text);

@@ -59,6 +59,11 @@ protected:
     plugins = std::make_unique<TUserObjectPlugins>(*host);
     plugins->LoadTypeText("Box", kUserPagePlugin, "1");
     plugins->LoadTypeText("Other", kUserPagePlugin, "1");
+    // Limits reversed and beyond any field.
+    plugins->LoadTypeText("Wild", R"(return { spec = {
+      { id = "N", type = "int", min = 1e300, max = -1e300, default = 7 },
+      { id = "R", type = "float", min = 1e300, max = -1e300, step = 1e300 },
+    } })", "1");
     specs = std::make_unique<TUserObjectSpecs>(*plugins);
     settings.userSpecs = specs.get();
     settings.alerts = &alerts;
@@ -157,6 +162,18 @@ TEST_F(PropUserPageTest, AParameterSetBackToItsDefaultIsRemoved) {
   }));
   EXPECT_EQ(Param(object, "Kind"), "<none>");
   EXPECT_EQ(Param(object, "Count"), "<none>");
+}
+
+TEST_F(PropUserPageTest, APluginsWildLimitsStillGiveWorkingFields) {
+  TKVTUserObject& object = Object("Wild", {{"R", "2.5"}});
+  ASSERT_TRUE(Run([](TNtnPropertyDlg& dialog) {
+    EXPECT_EQ(UserControl<TEditNumber>(dialog, 200)->GetValue(), 7);
+    EXPECT_FLOAT_EQ(UserControl<TEditRealNumber>(dialog, 201)->GetValue(), 2.5f);
+    UserControl<TEditNumber>(dialog, 200)->SetValue(-12);
+    QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
+  }));
+  EXPECT_EQ(Param(object, "N"), "-12");
+  EXPECT_EQ(Param(object, "R"), "2.5");
 }
 
 TEST_F(PropUserPageTest, LabelsArePlainTextAndTypesThatDifferShowNoName) {
