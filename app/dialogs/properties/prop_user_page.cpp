@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/dialogs/properties/prop_field_page.h"
+#include "notation/items/name_lists.h"
 #include "notation/items/user_object.h"
 #include "tools/krv_edit.h"
 #include "utils/text_encoding.h"
@@ -122,9 +123,13 @@ void TUserPropBlock::Gather(const TKVTUserObject& object) {
   std::vector<TUserPropertyRow> rows = RowsOf(*this, object);
   if (count++ == 0) {
     typeName = object.GetTypeName();
+    pos = object.GetPos();
+    objectClass = object.GetClass();
     for (TUserPropertyRow& row : rows) fields.push_back(FieldOf(std::move(row)));
   } else {
     if (typeName != object.GetTypeName()) typeName.clear();
+    if (pos && *pos != object.GetPos()) pos.reset();
+    if (objectClass && *objectClass != object.GetClass()) objectClass.reset();
     std::vector<TUserPropField> kept;
     for (TUserPropField& field : fields) {
       const auto own = std::find_if(rows.begin(), rows.end(), [&](const TUserPropertyRow& r) {
@@ -137,9 +142,13 @@ void TUserPropBlock::Gather(const TKVTUserObject& object) {
     fields = std::move(kept);
   }
   gathered = fields;
+  gatheredPos = pos;
+  gatheredClass = objectClass;
 }
 
 void TUserPropBlock::Apply(TKVTUserObject& object) const {
+  if (pos && pos != gatheredPos) object.SetPos(*pos);
+  if (objectClass && objectClass != gatheredClass) object.SetClass(*objectClass);
   TUserPropertyTable changed;
   for (size_t i = 0; i < fields.size() && i < gathered.size(); ++i) {
     if (gathered[i].tooLong || SameValue(fields[i], gathered[i])) continue;
@@ -161,6 +170,8 @@ void BuildUserPage(TNtnPropFieldPage& page, TUserPropBlock& block) {
   auto* name = new QLineEdit(QString::fromStdString(block.typeName), page.Window());
   name->setReadOnly(true);
   page.AddRow("Type:", name, 101);
+  page.Real(102, "&Pos:", -100, 100, 0.5, block.pos, -1);
+  page.Choice(103, "&Class:", NameListItems(kNameListUserObjectClasses), block.objectClass);
   for (size_t i = 0; i < block.fields.size(); ++i) {
     TUserPropField& field = block.fields[i];
     const TUserPropertyRow& row = field.row;

@@ -38,6 +38,12 @@ struct TUserPropBlock {
   TAlertLog* alerts = nullptr;        // where the rows past 16 are named
   std::string typeName;               // empty when the gathered types differ
   int count = 0;
+  // The objects' position (staff steps, downward positive; shown negated) and class (index
+  // into the user-object classes); empty when the objects differ.
+  TMixed<double> pos;
+  TMixed<int> objectClass;
+  TMixed<double> gatheredPos;
+  TMixed<int> gatheredClass;
   std::vector<TUserPropField> fields;    // bound to the page's controls
   std::vector<TUserPropField> gathered;  // as gathered, to tell what the user changed
 

@@ -126,6 +126,41 @@ TEST_F(PropUserPageTest, MixedValuesShowEmptyAndOkWritesOnlyWhatChanged) {
   EXPECT_EQ(Param(second, "Own"), "1");
 }
 
+TEST_F(PropUserPageTest, PositionAndClassAreSharedOrMixed) {
+  TKVTUserObject& first = Object("Box", {});
+  TKVTUserObject& second = Object("Box", {});
+  first.SetPos(-3);
+  second.SetPos(4.25);
+  first.SetClass(kUserClassStaffSig);
+  second.SetClass(kUserClassStaffSig);
+  ASSERT_TRUE(Run([](TNtnPropertyDlg& dialog) {
+    auto* pos = UserControl<TEditRealNumber>(dialog, 102);
+    auto* objectClass = UserControl<TKRVComboBox>(dialog, 103);
+    ASSERT_NE(pos, nullptr);
+    ASSERT_NE(objectClass, nullptr);
+    EXPECT_EQ(pos->GetValue(), kEmptyRealValue) << "differing positions";
+    EXPECT_EQ(objectClass->currentIndex(), kUserClassStaffSig);
+    objectClass->setCurrentIndex(kUserClassStandard);
+    QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
+  }));
+  EXPECT_FLOAT_EQ(first.GetPos(), -3);
+  EXPECT_FLOAT_EQ(second.GetPos(), 4.25);
+  EXPECT_EQ(first.GetClass(), kUserClassStandard);
+  EXPECT_EQ(second.GetClass(), kUserClassStandard);
+  // One object: its position shows negated (upward positive) and a new one is written so.
+  TMusicStaff alone;
+  auto& object = test::TStaffBuilder(alone).Add(std::make_unique<TKVTUserObject>("Box"));
+  object.SetPos(2);
+  test::WhenModal<TNtnPropertyDlg>([](TNtnPropertyDlg& dialog) {
+    auto* pos = UserControl<TEditRealNumber>(dialog, 102);
+    EXPECT_FLOAT_EQ(pos->GetValue(), -2);
+    pos->SetValue(1.5f);
+    QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
+  });
+  ASSERT_TRUE(RunStaffItemsPropertyDlg(nullptr, alone, 1, 1, settings, remembered));
+  EXPECT_FLOAT_EQ(object.GetPos(), -1.5);
+}
+
 TEST_F(PropUserPageTest, CancelWritesNothing) {
   TKVTUserObject& object = Object("Box", {{"Title", "x"}, {"On", "N"}});
   const bool ok = Run([](TNtnPropertyDlg& dialog) {
