@@ -11,6 +11,8 @@
 #include "notation/index/staff_draw_pos.h"
 #include "notation/items/name_lists.h"
 #include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
+#include "utils/variant.h"
 #include "scripting/lua_interpreter.h"
 #include "utils/text_encoding.h"
 
@@ -90,10 +92,27 @@ int IsDrawing(lua_State* L) {
   return 1;
 }
 
-int GetCounter(lua_State* L) {
-  State(L, false);
-  lua_pushinteger(L, 1);
+int GetPageCounter(lua_State* L) {
+  lua_pushinteger(L, std::max(1, State(L, false).page));
   return 1;
+}
+
+int GetSystemCounter(lua_State* L) {
+  lua_pushinteger(L, std::max(1, State(L, false).system));
+  return 1;
+}
+
+// The page in the object's coordinates; nothing (nil) where no page is drawn on.
+int GetPageRect(lua_State* L) {
+  TKvtDrawState& s = State(L, true);
+  if (!s.hasPage) return 0;
+  const auto x = [&](int device) { return (device - s.originX) / s.unit; };
+  const auto y = [&](int device) { return s.objectPos - s.fonts->YToPositionFloat(device); };
+  lua_pushnumber(L, x(s.pageRect.left));
+  lua_pushnumber(L, y(s.pageRect.top));
+  lua_pushnumber(L, x(s.pageRect.right));
+  lua_pushnumber(L, y(s.pageRect.bottom));
+  return 4;
 }
 
 // --- the object's position and the score ---
@@ -148,6 +167,31 @@ int GetPageMargin(lua_State* L) {
   else
     lua_pushnumber(L, field == 0 ? m.left : field == 1 ? m.top : field == 2 ? m.right : m.bottom);
   return 1;
+}
+
+// A field by name from one of the score's property lists; nil for an unknown name or when
+// nothing to read it from is known.
+template <typename TSource>
+int PushNamedProperty(lua_State* L, int list, const TSource* source,
+                      bool (TSource::*get)(int, TKVVariant&) const) {
+  const int field = FindNameListEntry(list, luaL_checkstring(L, 1), true, -1);
+  TKVVariant value;
+  if (field < 0 || source == nullptr || !(source->*get)(field, value)) {
+    lua_pushnil(L);
+    return 1;
+  }
+  TKVTLuaInterpreter::PushVariant(L, value);
+  return 1;
+}
+
+int GetPageSetup(lua_State* L) {
+  TKvtDrawState& s = State(L, false);
+  return PushNamedProperty(L, kNameListPageOptions, s.score, &TMusicScore::GetPageOptionProperty);
+}
+
+int GetStaffProp(lua_State* L) {
+  TKvtDrawState& s = State(L, false);
+  return PushNamedProperty(L, kNameListStaffProperties, s.staff, &TMusicStaff::GetProperty);
 }
 
 // --- fonts ---
@@ -500,8 +544,8 @@ int OpenKvtDrawModule(lua_State* L) {
                                 {"getMicrons", kvtdraw_calls::GetMicrons},
                                 {"getTarget", kvtdraw_calls::GetTarget},
                                 {"isDrawing", kvtdraw_calls::IsDrawing},
-                                {"getPageCounter", kvtdraw_calls::GetCounter},
-                                {"getSystemCounter", kvtdraw_calls::GetCounter},
+                                {"getPageCounter", kvtdraw_calls::GetPageCounter},
+                                {"getSystemCounter", kvtdraw_calls::GetSystemCounter},
                                 {"setWhiteout", kvtdraw_calls::SetWhiteout},
                                 {"opaqueMode", kvtdraw_calls::OpaqueMode},
                                 {"setFontClass", kvtdraw_calls::SetFontClass},
@@ -533,6 +577,9 @@ int OpenKvtDrawModule(lua_State* L) {
                                 {"width", kvtdraw_calls::PositionWidth},
                                 {"getSongInfo", kvtdraw_calls::GetSongInfo},
                                 {"getPageMargin", kvtdraw_calls::GetPageMargin},
+                                {"getPageSetup", kvtdraw_calls::GetPageSetup},
+                                {"getPageRect", kvtdraw_calls::GetPageRect},
+                                {"getStaffProp", kvtdraw_calls::GetStaffProp},
                                 {"endPath", kvtdraw_calls::EndPath},
                                 {nullptr, nullptr}};
   luaL_newlib(L, functions);

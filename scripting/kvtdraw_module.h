@@ -14,12 +14,14 @@
 
 #include <lua.hpp>
 
+#include "draw/device_context.h"
 #include "utils/log_font.h"
 
 namespace kvt {
 
 class TMusicFonts;
 class TMusicScore;
+class TMusicStaff;
 class TStaffDrawPos;
 
 inline constexpr double kMaxDrawArgument = 100'000;
@@ -42,6 +44,11 @@ struct TKvtDrawState {
   TLogFont font;                            // height in device units
   const TStaffDrawPos* position = nullptr;  // the object's own draw position
   const TMusicScore* score = nullptr;
+  const TMusicStaff* staff = nullptr;  // the staff the object stands on
+  int page = 1;                        // the page being printed or previewed, else 1
+  int system = 1;                      // the system laid out or drawn on it, else 1
+  bool hasPage = false;                // a page is drawn on: pageRect holds it
+  TDcRect pageRect;                    // the printable page in the drawing's units
 };
 
 // Sets the state's font to the score font "StaffItalic", the pen to the default and the

@@ -15,6 +15,8 @@
 #include "scripting/utf8string_library.h"
 #include "utils/alert_log.h"
 #include "utils/debug_log.h"
+#include "utils/text_encoding.h"
+#include "utils/variant.h"
 
 namespace kvt {
 
@@ -301,5 +303,33 @@ TLuaRunContext& TKVTLuaInterpreter::CurrentContext(lua_State* L) {
 }
 
 void TKVTLuaInterpreter::OnDeadlinePassed(lua_State* L) { EndScript(L, "Execution limit exceeded."); }
+
+void TKVTLuaInterpreter::PushVariant(lua_State* L, const TKVVariant& value) {
+  std::string text;
+  switch (value.GetType()) {
+    case TKVVariant::kEmpty: lua_pushnil(L); return;
+    case TKVVariant::kInt: lua_pushinteger(L, value.GetIntValue()); return;
+    case TKVVariant::kBool: lua_pushboolean(L, value.IsTrue()); return;
+    case TKVVariant::kReal: lua_pushnumber(L, value.GetReal()); return;
+    case TKVVariant::kWideString:
+    case TKVVariant::kWideStringRef: {
+      const char16_t* wide = value.GetWideString();
+      text = Utf16ToUtf8(wide != nullptr ? std::u16string_view(wide) : std::u16string_view());
+      break;
+    }
+    case TKVVariant::kString:
+    case TKVVariant::kStringRef: {
+      const char* narrow = value.GetString();
+      text = Utf16ToUtf8(MultiByteToUtf16(0, narrow != nullptr ? narrow : ""));
+      break;
+    }
+    default: {
+      char buffer[64];
+      text = value.GetText(buffer, sizeof buffer);
+      break;
+    }
+  }
+  lua_pushlstring(L, text.data(), text.size());
+}
 
 }  // namespace kvt

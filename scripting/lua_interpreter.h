@@ -108,7 +108,9 @@ public:
 
   void OnDeadlinePassed(lua_State* L) override;
 
-  // Variants and Lua values (the method calls of user objects).
+  // Variants and Lua values (the method calls of user objects). PushVariant gives nil for an
+  // empty variant, integers, booleans and numbers as they are, and every text (and a date's
+  // display text) as UTF-8.
   static void PushVariant(lua_State* L, const TKVVariant& value);
   static void ToVariant(lua_State* L, int index, TKVVariant& value);
 

@@ -5,6 +5,7 @@
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_draw_info.h"
 #include "draw/music_fonts.h"
+#include "draw/print/print_data.h"
 #include "notation/index/simple_ntn_idx.h"
 #include "notation/items/user_object.h"
 #include "scripting/kvtdraw_module.h"
@@ -146,6 +147,12 @@ bool PrepareDrawState(TKvtDrawState& state, TStaffLayoutView& layout, const TKVT
   state.target = TargetName(score->GetDrawMode());
   state.guides = score->ShowsHiddenItems();
   state.score = score->GetScore();
+  state.staff = staff->GetStaff();
+  if (const TKVTNTNPrintData* print = score->GetPrintData()) {
+    state.page = print->GetCurrentPage();
+    state.system = print->GetCurrentSystem();
+    state.hasPage = drawing && print->GetDrawingPageRect(state.pageRect);
+  }
   return true;
 }
 

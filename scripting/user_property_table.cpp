@@ -51,6 +51,8 @@ bool TUserPropertyTable::Build(TUserObjectSpecs& specs, const TKVTUserObject& ob
       row.min = entry->min;
       row.max = entry->max;
       row.step = entry->step;
+      row.hasDefault = entry->hasDefault;
+      row.defaultText = entry->defaultText;
     } else if (stored != nullptr) {
       row.value = *stored;
     }

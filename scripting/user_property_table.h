@@ -26,6 +26,8 @@ struct TUserPropertyRow {
   double max = 1000;
   double step = 1;
   bool fromSpec = false;  // the type's spec declares it
+  bool hasDefault = false;  // the spec gives a default: defaultText, as the value reads
+  std::string defaultText;
   bool operator==(const TUserPropertyRow&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "app/dialogs/editor/goto_dialog.h"
 #include "app/dialogs/editor/respell_warn_dialog.h"
@@ -27,6 +28,7 @@
 #include "notation/staff/music_score.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_script_host.h"
+#include "scripting/user_object_spec.h"
 #include "tools/kv_app_base.h"
 #include "tools/message_box_service.h"
 
@@ -83,15 +85,30 @@ TNtnPropSettings PropSettingsOf(QWidget* parent) {
   return settings;
 }
 
+// The running application's plug-in specs (kept in `specs` for the run) and its error log,
+// for the User page.
+void AddUserPageSources(TNtnPropSettings& settings, std::optional<TUserObjectSpecs>& specs) {
+  TTarlowmedeApp* app = TTarlowmedeApp::Running();
+  if (app == nullptr) return;
+  specs.emplace(app->UserObjectScripts().Plugins());
+  settings.userSpecs = &*specs;
+  settings.alerts = &app->ErrorLog();
+}
+
 }  // namespace
 
 bool TQtEditDialogs::EditNewItem(QWidget* parent, TNotatedItem& item, int) {
-  return RunItemPropertyDlg(parent, item, PropSettingsOf(parent));
+  TNtnPropSettings settings = PropSettingsOf(parent);
+  std::optional<TUserObjectSpecs> specs;
+  AddUserPageSources(settings, specs);
+  return RunItemPropertyDlg(parent, item, settings);
 }
 
 bool TQtEditDialogs::EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) {
-  return RunStaffItemsPropertyDlg(parent, staff, first, last, PropSettingsOf(parent),
-                                  rememberedPropertyPage);
+  TNtnPropSettings settings = PropSettingsOf(parent);
+  std::optional<TUserObjectSpecs> specs;
+  AddUserPageSources(settings, specs);
+  return RunStaffItemsPropertyDlg(parent, staff, first, last, settings, rememberedPropertyPage);
 }
 
 bool TQtEditDialogs::EditFilteredItems(QWidget* parent, TMusicStaff& staff,

@@ -183,9 +183,19 @@ void TKVTNTNPrintData::SetPageRange(int first, int last) {
 void TKVTNTNPrintData::ResetPagination() {
   std::fill(currentStarts.begin(), currentStarts.end(), TLayoutStart{});
   nextStarts = currentStarts;
+  systemsBefore = pageSystems = currentSystem = 0;
 }
 
-void TKVTNTNPrintData::AdvancePage() { currentStarts = nextStarts; }
+void TKVTNTNPrintData::AdvancePage() {
+  currentStarts = nextStarts;
+  systemsBefore += pageSystems;
+  pageSystems = 0;
+}
+
+bool TKVTNTNPrintData::GetDrawingPageRect(TDcRect& rect) const {
+  if (drawingSystem) rect = systemPageRect;
+  return drawingSystem;
+}
 
 // 64-bit: a score may start its numbering at the largest int.
 int64_t TKVTNTNPrintData::PrintedNumber(int n) const {
@@ -303,6 +313,7 @@ void TKVTNTNPrintData::DrawTitlePage() {
 
 int TKVTNTNPrintData::RenderPage(TDeviceContext* dc, int n, bool draw) {
   currentPage = n;
+  drawingSystem = false;
   if (n > lastPage || n < 1 || !HasPrintableArea() || layout->GetStaffCount() == 0)
     return kLastPage;
   TDeviceContext* target = dc ? dc : device;
@@ -316,6 +327,7 @@ int TKVTNTNPrintData::RenderPage(TDeviceContext* dc, int n, bool draw) {
     if (draw) fonts->EndDrawing();
     return result;
   } catch (const std::exception& fault) {
+    drawingSystem = false;
     if (draw && fonts->IsDrawingActive()) fonts->EndDrawing();
     alerts->AddLine(std::string("PrintStaffs Fault: ") + fault.what());
     return kPageFailed;
@@ -357,6 +369,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
   for (int i = 0; i < kMaxSystemsPerPage; ++i) {
     const int indent = i == 0 ? firstIndent : laterIndent;
     const int width = std::max(page.width - indent, 1);
+    currentSystem = systemsBefore + i + 1;
     layout->LayoutStavesFromItems(starts, width);
     layout->BreakAndJustify(width);
     const int height = layout->GetTotalHeight();
@@ -387,6 +400,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     if (system.closeGaps) break;  // it fills the page
     starts = std::move(ends);
   }
+  pageSystems = static_cast<int>(systems.size());
 
   if (draw) {
     int64_t gap = 0;
@@ -401,6 +415,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     for (size_t i = 0; i < systems.size(); ++i) {
       const TSystem& system = systems[i];
       y += gap;
+      currentSystem = systemsBefore + static_cast<int>(i) + 1;
       LayOutAgain(system, available);
       const int yTop = static_cast<int>(y);
       const int right = left + system.indent + system.layoutWidth;
@@ -408,7 +423,13 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
       if (system.indent > defaultIndent)
         layout->DrawStaffLabels(left, yTop, system.indent - defaultIndent);
       if (layout->IsNoJustify()) DrawGapRuler(left + system.indent, right, yTop);
+      // The page as the system's own drawing sees it: scaled about (left, yTop).
+      systemPageRect = {left, static_cast<int>(yTop + (PageTop() - yTop) / system.scale),
+                        static_cast<int>(left + page.width / system.scale),
+                        static_cast<int>(yTop + (PageTop() + page.height - yTop) / system.scale)};
+      drawingSystem = true;
       layout->Draw(right, left + system.indent, yTop);
+      drawingSystem = false;
       const bool needsLine = layout->NeedsSystemLine();
       if (score->GetPrintSystemSepMark() && i > 0 && (needsLine || previousNeedsLine)) {
         const int top = yTop + layout->GetSystemEdgeY(-1);

@@ -107,6 +107,14 @@ public:
   void SetPictureMode(bool on) { metafileMode = on; }
   // In device units.
   const TPageRect& GetPageRect() const { return devicePage; }
+  // The page last begun by RenderPage (1 for the first page); 0 before any.
+  int GetCurrentPage() const { return currentPage; }
+  // The system last laid out or drawn, counted from the score's first over the pages rendered
+  // since the pagination began; 0 before any.
+  int GetCurrentSystem() const { return currentSystem; }
+  // While a system draws: true, with the printable page in that system's drawing coordinates
+  // (a system drawn smaller sees a larger page). False outside a system's drawing.
+  bool GetDrawingPageRect(TDcRect& rect) const;
   bool HasPrintableArea() const { return page.width > 0 && page.height > 0; }
   // The tick time the first staff reaches at the page width in the last system placed on the
   // last rendered page (0 before any).
@@ -181,6 +189,11 @@ private:
   int lastPage = 1;
   int pageNumberStart = 0;
   int currentPage = 0;
+  int currentSystem = 0;
+  int systemsBefore = 0;  // on the pages before the current one
+  int pageSystems = 0;    // placed on the page last rendered
+  bool drawingSystem = false;
+  TDcRect systemPageRect;
   int64_t pageEndTime = 0;
   bool metafileMode = false;
   std::vector<int> shrunkPagesReported;

@@ -6,6 +6,7 @@
 
 #include "notation/index/staff_draw_pos.h"
 #include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 #include "sandbox_fixture.h"
 #include "scripting/kvtdraw_module.h"
 #include "tests/draw/draw_fixture.h"
@@ -98,6 +99,64 @@ TEST_F(KvtDrawModuleTest, OwnPositionAndScoreFieldsAreReadable) {
                   "assert(kvtdraw.getPageMargin('Left') == 0.5)"),
             "");
   EXPECT_NE(RunAs(TLuaRunKind::kDraw, "kvtdraw.width({})").find("own position"), std::string::npos);
+}
+
+TEST_F(KvtDrawModuleTest, PageSetupStaffPropertiesAndCountersAnswerTheScore) {
+  TMusicScore score;
+  score.SetTitlePage(true);
+  score.SetStartingBar(7);
+  TMusicStaff staff;
+  staff.SetName(u"Flûte");
+  staff.SetMuted(true);
+  staff.SetLines(3);
+  state.score = &score;
+  state.staff = &staff;
+  state.page = 4;
+  state.system = 9;
+  const char* checks[] = {
+      "kvtdraw.getPageSetup('TitlePage') == true",
+      "kvtdraw.getPageSetup('startingbar') == 7",
+      "kvtdraw.getPageSetup('ExtendLastSystem') == false",
+      "kvtdraw.getPageSetup('Nope') == nil",
+      "kvtdraw.getStaffProp('Name') == 'Flûte'",
+      "kvtdraw.getStaffProp('Muted') == true",
+      "kvtdraw.getStaffProp('Lines') == 3",
+      "kvtdraw.getStaffProp('Title') == nil",
+      "kvtdraw.getPageCounter() == 4",
+      "kvtdraw.getSystemCounter() == 9",
+  };
+  for (TLuaRunKind kind : {TLuaRunKind::kPredraw, TLuaRunKind::kDraw})
+    for (const char* check : checks)
+      EXPECT_EQ(RunAs(kind, std::string("assert(") + check + ")"), "") << check;
+  // Outside a print run the page is the first; without a staff or score nothing is read.
+  state.page = 0;
+  state.system = 0;
+  state.staff = nullptr;
+  state.score = nullptr;
+  EXPECT_EQ(RunAs(TLuaRunKind::kDraw,
+                  "assert(kvtdraw.getPageCounter() == 1) assert(kvtdraw.getSystemCounter() == 1) "
+                  "assert(kvtdraw.getStaffProp('Name') == "
+                  "nil) assert(kvtdraw.getPageSetup('TitlePage') == nil)"),
+            "");
+  EXPECT_NE(RunAs(TLuaRunKind::kEdit, "kvtdraw.getStaffProp('Name')").find("Invalid kvtdraw context"),
+            std::string::npos);
+  EXPECT_NE(RunAs(TLuaRunKind::kDraw, "kvtdraw.getPageSetup({})").find("bad argument"),
+            std::string::npos);
+}
+
+TEST_F(KvtDrawModuleTest, ThePageRectangleIsInTheObjectsCoordinates) {
+  const int step = state.stepHeight;
+  state.hasPage = true;
+  state.pageRect = {50, 200 - 6 * step, 300, 200 + 10 * step};
+  EXPECT_EQ(RunAs(TLuaRunKind::kDraw,
+                  "local l, t, r, b = kvtdraw.getPageRect() "
+                  "assert(l == -5 and r == 20, l .. ' ' .. r) "
+                  "assert(math.abs(t - 6) < 0.01 and math.abs(b + 10) < 0.01, t .. ' ' .. b)"),
+            "");
+  EXPECT_NE(RunAs(TLuaRunKind::kPredraw, "kvtdraw.getPageRect()").find("Invalid kvtdraw context"),
+            std::string::npos);
+  state.hasPage = false;
+  EXPECT_EQ(RunAs(TLuaRunKind::kDraw, "assert(select('#', kvtdraw.getPageRect()) == 0)"), "");
 }
 
 TEST_F(KvtDrawModuleTest, ACurveTakesUpTo128Points) {

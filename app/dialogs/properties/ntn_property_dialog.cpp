@@ -12,7 +12,9 @@
 #include "app/dialogs/properties/prop_page_builders.h"
 #include "app/dialogs/properties/prop_page_ids.h"
 #include "draw/items/song_note_metrics.h"
+#include "notation/items/item_cast.h"
 #include "notation/items/notated_item.h"
+#include "notation/items/user_object.h"
 #include "notation/staff/music_staff.h"
 #include "tools/message_box_service.h"
 #include "tools/property_tab.h"
@@ -72,11 +74,13 @@ TNtnPropRecord::TNtnPropRecord() { values.drawnStemLength = CalcStemLength; }
 void TNtnPropRecord::Gather(const TNotatedItem& item) {
   GatherItemValues(values, item);
   GatherInstrumentValues(instruments, item);
+  if (const auto* object = ItemAs<TKVTUserObject>(&item)) user.Gather(*object);
 }
 
 void TNtnPropRecord::Apply(TNotatedItem& item) const {
   ApplyItemValues(values, item);
   if (instruments.count > 0) ApplyInstrumentValues(instruments, item);
+  if (auto* object = ItemAs<TKVTUserObject>(&item)) user.Apply(*object);
 }
 
 TNtnPropertyDlg::TNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
@@ -126,6 +130,13 @@ TNtnPropertyDlg::TNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
   if (auto instrument = AddInstrumentPropPage(*this, record.instruments, nullptr))
     pages.push_back(std::move(instrument));
   for (const TPageEntry& entry : kPagesAfterInstrument) add(entry);
+  if (record.user.count > 0) {
+    auto page = std::make_unique<TNtnPropFieldPage>(
+        this, TNtnPropPageIds::kUser,
+        [&user = record.user](TNtnPropFieldPage& page) { BuildUserPage(page, user); });
+    AddPage("User", page.get());
+    pages.push_back(std::move(page));
+  }
 }
 
 TNtnPropertyDlg::~TNtnPropertyDlg() = default;
@@ -171,6 +182,8 @@ bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSetti
   record.fonts = settings.fonts;
   record.colors = settings.colors;
   record.values.withPlacement = !settings.smartInsert;
+  record.user.specs = settings.userSpecs;
+  record.user.alerts = settings.alerts;
   record.Gather(item);
   if (!ExecuteNtnPropertyDlg(parent, record, {}, nullptr)) return false;
   record.Apply(item);
@@ -185,6 +198,8 @@ bool RunStaffItemsPropertyDlg(QWidget* parent, TMusicStaff& staff, int first, in
   TNtnPropRecord record;
   record.fonts = settings.fonts;
   record.colors = settings.colors;
+  record.user.specs = settings.userSpecs;
+  record.user.alerts = settings.alerts;
   for (int i = first; i <= last; ++i) record.Gather(*staff.GetItem(i));
   if (!ExecuteNtnPropertyDlg(parent, record, {}, &rememberedPage)) return false;
   for (int i = first; i <= last; ++i) record.Apply(*staff.GetItem(i));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/dialogs/base/app_property_dialog.h"
+#include "app/dialogs/properties/prop_user_page.h"
 #include "midi/import/instrument_values.h"
 #include "notation/properties/prop_values.h"
 
@@ -27,6 +28,7 @@ class QLabel;
 
 namespace kvt {
 
+class TAlertLog;
 class TKVPropertyPage;
 class TMusicFontsData;
 class TMusicStaff;
@@ -39,6 +41,7 @@ struct TNtnPropRecord {
 
   TNtnPropValues values;
   TInstrumentValues instruments;
+  TUserPropBlock user;  // the User page, when user objects are gathered
   const TMusicFontsData* fonts = nullptr;      // the score's, for the Text page's font list
   const TStaffColorHandles* colors = nullptr;  // the program's, for the colour swatches
 
@@ -86,6 +89,10 @@ struct TNtnPropSettings {
   const TMusicFontsData* fonts = nullptr;
   const TStaffColorHandles* colors = nullptr;
   bool smartInsert = false;
+  // The plug-ins' specs for the User page and the log that names the parameters it leaves
+  // out; without them user objects show their stored values as text.
+  TUserObjectSpecs* userSpecs = nullptr;
+  TAlertLog* alerts = nullptr;
 };
 
 bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSettings& settings);

@@ -62,6 +62,8 @@ void TNtnPropFieldPage::TransferData(TTransferDirection direction) {
 void TNtnPropFieldPage::AddRow(const char* label, QWidget* control, int32_t id) {
   if (label) {
     auto* text = new QLabel(QString::fromUtf8(label), control->parentWidget());
+    // Labels may come from plug-ins: never read as markup (the mnemonic still works).
+    text->setTextFormat(Qt::PlainText);
     text->setBuddy(control);
     form->addRow(text, control);
   } else {

@@ -30,6 +30,7 @@ struct TNtnPropPageIds {
   static constexpr int32_t kBoundary = 624;
   static constexpr int32_t kSpacer = 618;
   static constexpr int32_t kVisibility = 602;
+  static constexpr int32_t kUser = 634;
 };
 
 // Controls shared by the plain pages: the first choice or field, the second, the third ...

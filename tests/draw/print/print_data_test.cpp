@@ -18,6 +18,8 @@
 #include "notation/items/flow_direction.h"
 #include "notation/items/item_cast.h"
 #include "notation/staff/music_score.h"
+#include "draw/user_object_draw_host.h"
+#include "notation/items/user_object.h"
 #include "tests/notation/staff_builder.h"
 #include "utils/alert_log.h"
 #include "utils/bool_array.h"
@@ -732,6 +734,80 @@ TEST_F(PrintDataTest, DevicesOfDifferentResolutionsShowTheSamePages) {
     EXPECT_EQ(d.pageEnds, devices[1].pageEnds) << d.dpi << " dpi";
     EXPECT_NEAR(d.lineSpacing, devices[1].lineSpacing, 1.0) << d.dpi << " dpi";
   }
+}
+
+// What a user object's drawing sees of the page being printed.
+class TPageSeeingObjects final : public TUserObjectDrawHost {
+public:
+  struct TSeen {
+    int page;
+    int system;
+    bool hasRect;
+    TDcRect rect;
+  };
+  explicit TPageSeeingObjects(TKVTNTNPrintData& print) : print(print) {}
+  int UserObjectWidth(TSimpleNtnIdx&, TStaffLayoutView&, TStaffDrawPos&) override {
+    TDcRect ignored;
+    measuredWithRect = measuredWithRect || print.GetDrawingPageRect(ignored);
+    return 20;
+  }
+  void UserObjectDraw(TSimpleNtnIdx&, TStaffLayoutView&, TStaffDrawPos&, int) override {
+    TSeen seen{print.GetCurrentPage(), print.GetCurrentSystem(), false, {}};
+    seen.hasRect = print.GetDrawingPageRect(seen.rect);
+    drawn.push_back(seen);
+  }
+  TKVTNTNPrintData& print;
+  std::vector<TSeen> drawn;
+  bool measuredWithRect = false;
+};
+
+TEST_F(PrintDataTest, AUserObjectDrawnOnAPageSeesItsPageItsSystemAndThePageRectangle) {
+  score.AddStaff(std::make_unique<TMusicStaff>());
+  TStaffBuilder b(*score.GetStaff(0));
+  for (int bar = 0; bar < 200; ++bar) {
+    b.Add(std::make_unique<TKVTUserObject>("Seen"));
+    for (int i = 0; i < 4; ++i) b.Note(0);
+    b.Bar();
+  }
+  TKVTNTNPrintData& p = Print();
+  TPageSeeingObjects objects(p);
+  p.Layout().SetUserObjectHost(objects);
+  const int pages = p.CountPages();
+  ASSERT_GT(pages, 1);
+  // Twice over, so that a second pagination counts from the first system again.
+  for (int run = 0; run < 2; ++run) {
+    objects.drawn.clear();
+    p.SetPageRange(1, pages);
+    p.ResetPagination();
+    for (int n = 1; n <= pages; ++n) {
+      TRecordingContext page(600, 600);
+      ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed);
+      p.AdvancePage();
+    }
+    ASSERT_EQ(objects.drawn.size(), 200u);
+    EXPECT_EQ(objects.drawn.front().page, 1);
+    EXPECT_EQ(objects.drawn.front().system, 1);
+    EXPECT_EQ(objects.drawn.back().page, pages);
+    for (size_t i = 0; i < objects.drawn.size(); ++i) {
+      const TPageSeeingObjects::TSeen& seen = objects.drawn[i];
+      ASSERT_TRUE(seen.hasRect) << i;
+      const TDcRect box = PageBox(p, seen.page);
+      EXPECT_EQ(seen.rect.left, box.left) << i;
+      EXPECT_EQ(seen.rect.top, box.top) << i;
+      EXPECT_EQ(seen.rect.right, box.right) << i;
+      EXPECT_EQ(seen.rect.bottom, box.bottom) << i;
+      if (i == 0) continue;
+      // Systems count on over the pages: one more at each new system, never back.
+      const TPageSeeingObjects::TSeen& before = objects.drawn[i - 1];
+      EXPECT_GE(seen.system - before.system, 0) << i;
+      EXPECT_LE(seen.system - before.system, 1) << i;
+      if (seen.page != before.page) EXPECT_EQ(seen.system, before.system + 1) << i;
+    }
+    EXPECT_GT(objects.drawn.back().system, pages);
+  }
+  EXPECT_FALSE(objects.measuredWithRect);
+  TDcRect ignored;
+  EXPECT_FALSE(p.GetDrawingPageRect(ignored));
 }
 
 }  // namespace
