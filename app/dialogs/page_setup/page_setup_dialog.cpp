@@ -344,7 +344,8 @@ void TPageSetupFontsTab::TransferData(TTransferDirection direction) {
   if (direction == TTransferDirection::SetData) Show();
 }
 
-TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form)
+TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form,
+                                   TPageSetupPrinting* printing)
     : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle) {
   setWindowTitle(QStringLiteral("Page Setup"));
   resize(kPageSetupWidth, kPageSetupHeight);
@@ -369,13 +370,21 @@ TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form)
   margins = std::make_unique<TPageSetupMarginsTab>(this, form);
   AddPage("Options", options.get());
   AddPage("Margins", margins.get());
+  // The count uses what the other tabs show now, not yet applied.
+  preview = std::make_unique<TPageSetupPreviewTab>(
+      this, form, printing ? *printing : noPrinter, [this] {
+        for (TKVPropertyPage* page : std::initializer_list<TKVPropertyPage*>{
+                 contents.get(), options.get(), margins.get()})
+          page->TransferData(TTransferDirection::GetData);
+      });
+  AddPage("Preview", preview.get());
 }
 
 TKVTPageSetupDlg::~TKVTPageSetupDlg() = default;
 
-bool EditPageSetup(QWidget* parent, TPageSetupForm& form) {
+bool EditPageSetup(QWidget* parent, TPageSetupForm& form, TPageSetupPrinting* printing) {
   TPageSetupForm copy = form;
-  TKVTPageSetupDlg dialog(parent, copy);
+  TKVTPageSetupDlg dialog(parent, copy, printing);
   if (dialog.Execute() == IDOK) {
     form = copy;
     return true;

@@ -1,0 +1,35 @@
+#pragma once
+// TPageSetupPrinting: what the page setup dialog asks of printing, which lives above it: the
+// printer report and the count of printed pages with the dialog's settings (not yet applied
+// to the score). The program's version uses its printer, the PDF printer when no print system
+// is installed; the null version stands for no printer at all: no rows and no count.
+
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kvt {
+
+class TLongTaskCancel;
+struct TPageSetupForm;
+
+class TPageSetupPrinting {
+public:
+  virtual ~TPageSetupPrinting() = default;
+  // The printer report, one (label, information) pair a line.
+  virtual std::vector<std::pair<QString, QString>> Report() = 0;
+  // The pages the score prints to with form's settings; empty without a printer or when
+  // cancel answered true. The score is left as it was.
+  virtual std::optional<int> CountPages(const TPageSetupForm& form, TLongTaskCancel& cancel) = 0;
+};
+
+class TNullPageSetupPrinting final : public TPageSetupPrinting {
+public:
+  std::vector<std::pair<QString, QString>> Report() override { return {}; }
+  std::optional<int> CountPages(const TPageSetupForm&, TLongTaskCancel&) override {
+    return std::nullopt;
+  }
+};
+
+}  // namespace kvt
