@@ -15,6 +15,8 @@
 
 namespace kvt {
 
+class TKVPrinter;
+
 class TQtEditDialogs final : public TEditDialogs {
 public:
   bool IsAvailable(TEditDialog dialog) const override;
@@ -41,6 +43,8 @@ public:
 
   // Told the unit the Margins tab was left in after an OK that changed it.
   std::function<void(int)> marginUnitChosen;
+  // The program's printer for the page setup's Preview tab; null: no printer.
+  TKVPrinter* printer = nullptr;
 
 private:
   int32_t rememberedPropertyPage = 0;

@@ -9,8 +9,8 @@
 namespace kvt {
 namespace {
 
-// The PDF printer on A4 (Qt measures it as 595 x 842 points) portrait at its 600 dpi, printable to the edges: every row, in order,
-// with the values Qt's printer gives and "n/a" where it gives none.
+// The PDF printer on A4 (Qt measures it as 595 x 842 points) portrait at its 600 dpi, printable to
+// the edges: every row, in order, with the values Qt's printer gives and "n/a" where it gives none.
 TEST(PrinterReportTest, ListsThePdfPrintersRowsWithNaWhereQtGivesNothing) {
   TPrinterDevice device(QString(), QStringLiteral("/tmp/out.pdf"));
   device.Printer().setPageSize(QPageSize(QPageSize::A4));
