@@ -106,7 +106,8 @@ bool TQtEditDialogs::PageSetup(QWidget* parent, TPageSetupForm& form) {
   const int unit = form.margins.unit;
   auto* view = dynamic_cast<TScoreEdit*>(parent);
   std::optional<TShellPageSetupPrinting> printing;
-  if (view && printer) printing.emplace(*printer, view->Score(), view->Host().Colors(), form);
+  if (view && printer) printing.emplace(*printer, view->Score(), view->Host().Colors(), form,
+                     previewServices ? previewServices() : TPreviewServices{});
   if (!EditPageSetup(parent, form, printing ? &*printing : nullptr)) return false;
   if (form.margins.unit != unit && marginUnitChosen) marginUnitChosen(form.margins.unit);
   return true;

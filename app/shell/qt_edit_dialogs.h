@@ -16,6 +16,7 @@
 namespace kvt {
 
 class TKVPrinter;
+struct TPreviewServices;
 
 class TQtEditDialogs final : public TEditDialogs {
 public:
@@ -45,6 +46,8 @@ public:
   std::function<void(int)> marginUnitChosen;
   // The program's printer for the page setup's Preview tab; null: no printer.
   TKVPrinter* printer = nullptr;
+  // The score window's preview services, for the page setup's "Preview...".
+  std::function<TPreviewServices()> previewServices;
 
 private:
   int32_t rememberedPropertyPage = 0;

@@ -3,6 +3,7 @@
 #include "notation/staff/music_score.h"
 #include "print/kv_printer.h"
 #include "print/page_count.h"
+#include "print/preview_show.h"
 #include "print/printer_report.h"
 #include "utils/bool_array.h"
 
@@ -76,6 +77,12 @@ std::optional<int> TShellPageSetupPrinting::CountPages(const TPageSetupForm& for
   form.WriteTo(score, before);
   const TKVBoolArray selection = score.GetIncludeFlags();
   return CountPrintedPages(*device, score, selection, colors, cancel);
+}
+
+bool TShellPageSetupPrinting::Preview(QWidget* parent, const TPageSetupForm& form) {
+  TPageSettingsKeeper keeper(score);
+  form.WriteTo(score, before);
+  return ShowPrintPreview(parent, score, score.GetIncludeFlags(), printer, colors, services);
 }
 
 }  // namespace kvt

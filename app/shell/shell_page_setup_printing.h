@@ -6,6 +6,7 @@
 
 #include "app/dialogs/page_setup/page_setup_printing.h"
 #include "app/editor/page_setup_form.h"
+#include "print/preview_services.h"
 
 namespace kvt {
 
@@ -16,18 +17,25 @@ class TStaffColorHandles;
 class TShellPageSetupPrinting final : public TPageSetupPrinting {
 public:
   // before: the form the dialog started from (the score's settings as the form shows them).
+  // services: the score window's, for the preview.
   TShellPageSetupPrinting(TKVPrinter& printer, TMusicScore& score, const TStaffColorHandles& colors,
-                          TPageSetupForm before)
-      : printer(printer), score(score), colors(colors), before(std::move(before)) {}
+                          TPageSetupForm before, const TPreviewServices& services)
+      : printer(printer),
+        score(score),
+        colors(colors),
+        before(std::move(before)),
+        services(services) {}
 
   std::vector<std::pair<QString, QString>> Report() override;
   std::optional<int> CountPages(const TPageSetupForm& form, TLongTaskCancel& cancel) override;
+  bool Preview(QWidget* parent, const TPageSetupForm& form) override;
 
 private:
   TKVPrinter& printer;
   TMusicScore& score;
   const TStaffColorHandles& colors;
   TPageSetupForm before;
+  TPreviewServices services;
 };
 
 }  // namespace kvt

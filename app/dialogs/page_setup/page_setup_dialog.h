@@ -20,6 +20,11 @@
 
 namespace kvt {
 
+inline TNullPageSetupPrinting& NoPageSetupPrinter() {
+  static TNullPageSetupPrinting none;
+  return none;
+}
+
 class TEditRealNumber;
 class TKRVComboBox;
 
@@ -127,20 +132,29 @@ private:
   QPointer<TEditRealNumber> fields[kMarginCount];
 };
 
+// "Preview..." (99) takes what every tab shows, shows the print preview with it and, once shown, keeps it as OK would: Cancel becomes Close (Previewed).
 class TKVTPageSetupDlg : public TKVTPropertyDlg {
 public:
   static constexpr int32_t kDialogId = 566;
+  static constexpr int32_t kPreviewId = 99;
   // printing: null for no printer.
   TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form, TPageSetupPrinting* printing = nullptr);
   ~TKVTPageSetupDlg() override;
   bool FontsApplied() const { return fonts->FontsApplied(); }
+  bool Previewed() const { return previewed; }
+  bool EvCommand(int id) override;
 
 private:
+  void CollectTabs();
+  void Preview();
+
+  TPageSetupForm& form;
+  TPageSetupPrinting& printing;
+  bool previewed = false;
   std::unique_ptr<TPageSetupContentsTab> contents;
   std::unique_ptr<TPageSetupFontsTab> fonts;
   std::unique_ptr<TPageSetupOptsTab> options;
   std::unique_ptr<TPageSetupMarginsTab> margins;
-  TNullPageSetupPrinting noPrinter;
   std::unique_ptr<TPageSetupPreviewTab> preview;
 };
 

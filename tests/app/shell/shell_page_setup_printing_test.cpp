@@ -59,7 +59,7 @@ TEST(ShellPageSetupPrintingTest, WithoutAPrintSystemCountsOnThePdfPrinterAndKeep
   std::unique_ptr<TMusicScore> score = SetupPrintingScore();
   TStaffColorHandles colors;
   const TPageSetupForm before = TPageSetupForm::From(*score, kMarginInches);
-  TShellPageSetupPrinting printing(printer, *score, colors, before);
+  TShellPageSetupPrinting printing(printer, *score, colors, before, TPreviewServices{});
 
   bool named = false;
   for (const auto& [label, information] : printing.Report())

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "app/dialogs/page_setup/page_setup_dialog.h"
@@ -29,9 +30,21 @@ public:
     cancel.CheckCancel();
     return pages;
   }
+  bool Preview(QWidget*, const TPageSetupForm& form) override {
+    previewed.push_back(form);
+    return previewShown;
+  }
   std::optional<int> pages;
   std::vector<TPageSetupForm> asked;
+  bool previewShown = true;
+  std::vector<TPageSetupForm> previewed;
 };
+
+QPushButton* PreviewDialogButton(TKVTPageSetupDlg& dialog, const char* text) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (button->text() == QLatin1String(text)) return button;
+  return nullptr;
+}
 
 QString PreviewCountText(TKVTPageSetupDlg& dialog) {
   dialog.SelectPage(kPreviewTab);
@@ -92,6 +105,34 @@ TEST(PageSetupPreviewTest, CountFollowsAMarginNotYetApplied) {
   ASSERT_EQ(printing.asked.size(), 2u);
   EXPECT_DOUBLE_EQ(printing.asked[0].margins.inches[0], 1.0);
   EXPECT_DOUBLE_EQ(printing.asked[1].margins.inches[0], 4.0);
+}
+
+// "Preview..." previews what the tabs show; a preview shown keeps it as OK would (Cancel has
+// become Close), one refused (no printer) keeps nothing.
+TEST(PageSetupPreviewTest, PreviewButtonShowsTheTabsAndAShownPreviewKeepsThem) {
+  for (bool shown : {true, false}) {
+    TMusicScore score;
+    score.SetMargins({1.0f, 0.5f, 0.5f, 0.75f, false});
+    TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+    const TPageSetupForm before = form;
+    TStandInPrinting printing;
+    printing.previewShown = shown;
+    test::WhenModal<TKVTPageSetupDlg>([&](TKVTPageSetupDlg& dialog) {
+      dialog.SelectPage(kPreviewMarginsTab);
+      static_cast<TEditRealNumber*>(
+          dialog.GetPage(kPreviewMarginsTab)->Control(TPageSetupMarginsTab::kTopId))
+          ->SetValue(2.0f);
+      ASSERT_TRUE(PreviewDialogButton(dialog, "Preview..."));
+      PreviewDialogButton(dialog, "Preview...")->click();
+      EXPECT_EQ(PreviewDialogButton(dialog, "Close") != nullptr, shown);
+      dialog.PressCancel();
+    });
+    EXPECT_EQ(EditPageSetup(nullptr, form, &printing), shown);
+    ASSERT_EQ(printing.previewed.size(), 1u);
+    EXPECT_DOUBLE_EQ(printing.previewed[0].margins.inches[0], 2.0);
+    EXPECT_DOUBLE_EQ(form.margins.inches[0], shown ? 2.0 : 1.0);
+    if (!shown) EXPECT_EQ(form, before);
+  }
 }
 
 // Without a printer the tab shows no rows and no count.
