@@ -21,6 +21,7 @@
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/shell_page_setup_printing.h"
 #include "app/shell/tarlowmede_app.h"
 #include "app/shell/user_object_scripts.h"
 #include "notation/find/find_settings.h"
@@ -119,7 +120,11 @@ bool TQtEditDialogs::EditFilteredItems(QWidget* parent, TMusicStaff& staff,
 
 bool TQtEditDialogs::PageSetup(QWidget* parent, TPageSetupForm& form) {
   const int unit = form.margins.unit;
-  if (!EditPageSetup(parent, form)) return false;
+  auto* view = dynamic_cast<TScoreEdit*>(parent);
+  std::optional<TShellPageSetupPrinting> printing;
+  if (view && printer) printing.emplace(*printer, view->Score(), view->Host().Colors(), form,
+                     previewServices ? previewServices() : TPreviewServices{});
+  if (!EditPageSetup(parent, form, printing ? &*printing : nullptr)) return false;
   if (form.margins.unit != unit && marginUnitChosen) marginUnitChosen(form.margins.unit);
   return true;
 }

@@ -15,6 +15,9 @@
 
 namespace kvt {
 
+class TKVPrinter;
+struct TPreviewServices;
+
 class TQtEditDialogs final : public TEditDialogs {
 public:
   bool IsAvailable(TEditDialog dialog) const override;
@@ -41,6 +44,10 @@ public:
 
   // Told the unit the Margins tab was left in after an OK that changed it.
   std::function<void(int)> marginUnitChosen;
+  // The program's printer for the page setup's Preview tab; null: no printer.
+  TKVPrinter* printer = nullptr;
+  // The score window's preview services, for the page setup's "Preview...".
+  std::function<TPreviewServices()> previewServices;
 
 private:
   int32_t rememberedPropertyPage = 0;

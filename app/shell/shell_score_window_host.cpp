@@ -55,6 +55,8 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
   editHost.colors.LoadColors(frame.App().Settings(), kStaffColorsSection);
   // The unit the Margins tab was left in is the program's option.
   if (auto* dialogs = dynamic_cast<TQtEditDialogs*>(&editHost.Dialogs())) {
+    dialogs->printer = printer.get();
+    dialogs->previewServices = [this] { return PrintServices(); };
     dialogs->marginUnitChosen = [&app = frame.App()](int unit) {
       app.Options().Set(kOptPrintMarginUnits, unit);
       app.SaveOptions();

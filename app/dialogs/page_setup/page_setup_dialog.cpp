@@ -344,16 +344,19 @@ void TPageSetupFontsTab::TransferData(TTransferDirection direction) {
   if (direction == TTransferDirection::SetData) Show();
 }
 
-TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form)
-    : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle) {
+TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form,
+                                   TPageSetupPrinting* printing)
+    : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle),
+      form(form),
+      printing(printing ? *printing : NoPageSetupPrinter()) {
   setWindowTitle(QStringLiteral("Page Setup"));
   resize(kPageSetupWidth, kPageSetupHeight);
   struct TButton {
     const char* text;
     int id;
   };
-  constexpr TButton kButtons[] = {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-  int x = kPageSetupWidth - 2 * 88 - 4;
+  constexpr TButton kButtons[] = {{"OK", IDOK}, {"Cancel", IDCANCEL}, {"Preview...", kPreviewId}};
+  int x = kPageSetupWidth - 3 * 88 - 4;
   for (const TButton& b : kButtons) {
     auto* button = new QPushButton(QString::fromLatin1(b.text), this);
     button->setGeometry(x, kPageSetupHeight - 36, 80, 28);
@@ -369,14 +372,38 @@ TKVTPageSetupDlg::TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form)
   margins = std::make_unique<TPageSetupMarginsTab>(this, form);
   AddPage("Options", options.get());
   AddPage("Margins", margins.get());
+  // The count uses what the other tabs show now, not yet applied.
+  preview = std::make_unique<TPageSetupPreviewTab>(this, form, this->printing,
+                                                    [this] { CollectTabs(); });
+  AddPage("Preview", preview.get());
+}
+
+void TKVTPageSetupDlg::CollectTabs() {
+  for (TKVPropertyPage* page :
+       std::initializer_list<TKVPropertyPage*>{contents.get(), options.get(), margins.get()})
+    page->TransferData(TTransferDirection::GetData);
+}
+
+bool TKVTPageSetupDlg::EvCommand(int id) {
+  if (id != kPreviewId) return TKVTPropertyDlg::EvCommand(id);
+  Preview();
+  return true;
+}
+
+void TKVTPageSetupDlg::Preview() {
+  CollectTabs();
+  // The preview runs modal over the dialog: hiding a dialog would end its run.
+  if (!printing.Preview(this, form)) return;
+  previewed = true;
+  CancelToClose();
 }
 
 TKVTPageSetupDlg::~TKVTPageSetupDlg() = default;
 
-bool EditPageSetup(QWidget* parent, TPageSetupForm& form) {
+bool EditPageSetup(QWidget* parent, TPageSetupForm& form, TPageSetupPrinting* printing) {
   TPageSetupForm copy = form;
-  TKVTPageSetupDlg dialog(parent, copy);
-  if (dialog.Execute() == IDOK) {
+  TKVTPageSetupDlg dialog(parent, copy, printing);
+  if (dialog.Execute() == IDOK || dialog.Previewed()) {
     form = copy;
     return true;
   }

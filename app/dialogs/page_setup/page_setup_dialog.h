@@ -2,8 +2,8 @@
 // The page setup dialog ("Page Setup", 566): the tabs "Contents" (598: visible staves and
 // layering), "Fonts" (595: staff size, music face, text fonts), "Options" (567: page
 // numbering, title page, spacing, justification, separator marks, staff labels, measure
-// numbers and start) and "Margins" (568: four margins, mirror margins and the unit they are
-// shown in). The dialog edits a copy of the form; EditPageSetup hands it back on OK (a font
+// numbers and start), "Margins" (568: four margins, mirror margins and the unit they are
+// shown in) and "Preview" (593: the printer report and the page count). The dialog edits a copy of the form; EditPageSetup hands it back on OK (a font
 // change also after Close).
 
 #include <QPointer>
@@ -14,9 +14,16 @@
 
 #include "app/dialogs/base/app_property_dialog.h"
 #include "app/dialogs/base/app_property_page.h"
+#include "app/dialogs/page_setup/page_setup_preview_tab.h"
+#include "app/dialogs/page_setup/page_setup_printing.h"
 #include "app/editor/page_setup_form.h"
 
 namespace kvt {
+
+inline TNullPageSetupPrinting& NoPageSetupPrinter() {
+  static TNullPageSetupPrinting none;
+  return none;
+}
 
 class TEditRealNumber;
 class TKRVComboBox;
@@ -125,22 +132,35 @@ private:
   QPointer<TEditRealNumber> fields[kMarginCount];
 };
 
+// "Preview..." (99) takes what every tab shows, shows the print preview with it and, once shown, keeps it as OK would: Cancel becomes Close (Previewed).
 class TKVTPageSetupDlg : public TKVTPropertyDlg {
 public:
   static constexpr int32_t kDialogId = 566;
-  TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form);
+  static constexpr int32_t kPreviewId = 99;
+  // printing: null for no printer.
+  TKVTPageSetupDlg(QWidget* parent, TPageSetupForm& form, TPageSetupPrinting* printing = nullptr);
   ~TKVTPageSetupDlg() override;
   bool FontsApplied() const { return fonts->FontsApplied(); }
+  bool Previewed() const { return previewed; }
+  bool EvCommand(int id) override;
 
 private:
+  void CollectTabs();
+  void Preview();
+
+  TPageSetupForm& form;
+  TPageSetupPrinting& printing;
+  bool previewed = false;
   std::unique_ptr<TPageSetupContentsTab> contents;
   std::unique_ptr<TPageSetupFontsTab> fonts;
   std::unique_ptr<TPageSetupOptsTab> options;
   std::unique_ptr<TPageSetupMarginsTab> margins;
+  std::unique_ptr<TPageSetupPreviewTab> preview;
 };
 
 // Runs the dialog on a copy of form; true on OK with form taking the copy, and true after a
 // font change that Cancel (then Close) followed, form taking only the fonts and the zoom.
-bool EditPageSetup(QWidget* parent, TPageSetupForm& form);
+// printing: null for no printer.
+bool EditPageSetup(QWidget* parent, TPageSetupForm& form, TPageSetupPrinting* printing = nullptr);
 
 }  // namespace kvt

@@ -1,0 +1,77 @@
+#include "print/printer_report.h"
+
+#include <gtest/gtest.h>
+
+#include <QPageSize>
+
+#include "print/printer_device.h"
+
+namespace kvt {
+namespace {
+
+// The PDF printer on A4 (Qt measures it as 595 x 842 points) portrait at its 600 dpi, printable to
+// the edges: every row, in order, with the values Qt's printer gives and "n/a" where it gives none.
+TEST(PrinterReportTest, ListsThePdfPrintersRowsWithNaWhereQtGivesNothing) {
+  TPrinterDevice device(QString(), QStringLiteral("/tmp/out.pdf"));
+  device.Printer().setPageSize(QPageSize(QPageSize::A4));
+  const std::vector<TPrinterReportRow> expected = {
+      {"Printer Device", ""},
+      {"  Name", "PDF"},
+      {"  Driver", "n/a"},
+      {"  Output", "/tmp/out.pdf"},
+      {"  DevMode", "Yes"},
+      {"Dev Mode Data", ""},
+      {"  dmDeviceName", "PDF"},
+      {"  dmSpecVersion", "n/a"},
+      {"  dmDriverVersion", "n/a"},
+      {"  dmSize", "n/a"},
+      {"  dmDriverExtra", "n/a"},
+      {"  dmFields", "n/a"},
+      {"  dmOrientation", "1"},
+      {"  dmPaperSize", QString::number(QPageSize::A4)},
+      {"  dmPaperLength", "2970"},
+      {"  dmPaperWidth", "2100"},
+      {"  dmScale", "n/a"},
+      {"  dmCopies", "1"},
+      {"  dmDefaultSource", "n/a"},
+      {"  dmPrintQuality", "600"},
+      {"  dmColor", "2"},
+      {"  dmDuplex", "1"},
+      {"  dmYResolution", "600"},
+      {"  dmTTOption", "n/a"},
+      {"Printed Page Sizes", ""},
+      {"  Physical Size", "(4958,7017)"},
+      {"  Printable Area", "(4958,7017)"},
+      {"  Area Inside Margins", "n/a"},
+      {"  Logical Pixels", "(600,600)"},
+      {"Printed Page Positions", ""},
+      {"  Print Offset", "(0,0)"},
+      {"  Top Corner", "n/a"},
+  };
+  const std::vector<TPrinterReportRow> rows = PrinterReport(device);
+  ASSERT_EQ(rows.size(), expected.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].first, expected[i].first) << i;
+    EXPECT_EQ(rows[i].second, expected[i].second) << rows[i].first.toStdString();
+  }
+}
+
+// Landscape swaps the paper's pixel size but not its stored length and width.
+TEST(PrinterReportTest, LandscapeSwapsThePhysicalSize) {
+  TPrinterDevice device{QString(), QString()};
+  device.Printer().setPageSize(QPageSize(QPageSize::A4));
+  device.Printer().setPageOrientation(QPageLayout::Landscape);
+  const std::vector<TPrinterReportRow> rows = PrinterReport(device);
+  const auto value = [&](const char* label) {
+    for (const TPrinterReportRow& row : rows)
+      if (row.first == QLatin1String(label)) return row.second;
+    return QStringLiteral("missing");
+  };
+  EXPECT_EQ(value("  dmOrientation"), "2");
+  EXPECT_EQ(value("  Physical Size"), "(7017,4958)");
+  EXPECT_EQ(value("  dmPaperLength"), "2970");
+  EXPECT_EQ(value("  Output"), "n/a");
+}
+
+}  // namespace
+}  // namespace kvt
