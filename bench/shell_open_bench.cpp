@@ -18,6 +18,7 @@
 #include "app/shell/open_file.h"
 #include "app/shell/tarlowmede_app.h"
 #include "bench_score.h"
+#include "shell_bench_main.h"
 #include "notation/files/binary/binary_score_file.h"
 #include "notation/files/binary/score_file_header.h"
 #include "notation/staff/music_score.h"
@@ -139,28 +140,5 @@ BENCHMARK(BM_ShellOpenToFirstPaint)->Unit(benchmark::kMillisecond);
 }  // namespace kvt
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  char folder[] = "/tmp/kvt_shell_bench_XXXXXX";
-  if (mkdtemp(folder) == nullptr) return 1;
-  kvt::BenchFolder() = folder;
-  // Settings, autosaves and the single-instance socket stay in the temporary folder.
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"}) {
-    const std::string path = std::string(folder) + "/" + name;
-    std::filesystem::create_directories(path);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    setenv(name, path.c_str(), 1);
-  }
-  {
-    kvt::TSysInfo settings;
-    settings.SetProfileLocation("Tarlowmede Software", "Shell Bench");
-    kvt::TTarlowmedeApp app(argc, argv, settings);
-    kvt::LoadMusicFont();
-    app.InitMainWindow();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-  }
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  return 0;
+  return kvt::RunShellBenchmarks(argc, argv, "Shell Bench", kvt::BenchFolder());
 }

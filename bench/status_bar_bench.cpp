@@ -22,6 +22,7 @@
 #include "app/shell/status_bar.h"
 #include "app/shell/tarlowmede_app.h"
 #include "bench_score.h"
+#include "shell_bench_main.h"
 #include "notation/files/binary/binary_score_file.h"
 #include "notation/staff/music_score.h"
 #include "platform/music_font_loader.h"
@@ -129,28 +130,5 @@ BENCHMARK(BM_IdleStepWhilePlaying)->Unit(benchmark::kMicrosecond);
 }  // namespace kvt
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  char folder[] = "/tmp/kvt_status_bench_XXXXXX";
-  if (mkdtemp(folder) == nullptr) return 1;
-  kvt::StatusBenchFolder() = folder;
-  // Settings, autosaves and the single-instance socket stay in the temporary folder.
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"}) {
-    const std::string path = std::string(folder) + "/" + name;
-    std::filesystem::create_directories(path);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    setenv(name, path.c_str(), 1);
-  }
-  {
-    kvt::TSysInfo settings;
-    settings.SetProfileLocation("Tarlowmede Software", "Status Bench");
-    kvt::TTarlowmedeApp app(argc, argv, settings);
-    kvt::LoadMusicFont();
-    app.InitMainWindow();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-  }
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  return 0;
+  return kvt::RunShellBenchmarks(argc, argv, "Status Bench", kvt::StatusBenchFolder());
 }
