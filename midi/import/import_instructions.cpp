@@ -18,7 +18,7 @@ int ImportGridTicks(int code) { return 768 >> std::clamp(code, 0, kImportMaxDura
 std::string FormatChannelList(uint16_t mask) {
   if (mask == 0) return "-";
   std::string out;
-  char part[16];
+  char part[32];  // room for two ints as the compiler counts them
   for (int c = 0; c < 16;) {
     if (!(mask & (1u << c))) {
       ++c;

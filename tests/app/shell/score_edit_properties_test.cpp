@@ -112,7 +112,9 @@ TEST_F(PropertyCommandsTest, TheProgramsDialogChangesTheSelectionUnderOneStep) {
   Run(kCmdSelectionProperties);
   EXPECT_EQ(undo.Top(), top + 1);
   for (int i = 2; i <= 5; ++i) {
-    if (auto* note = ItemAs<TMusicNote>(Staff(0).GetItem(i))) EXPECT_TRUE(note->IsMuted()) << i;
+    if (auto* note = ItemAs<TMusicNote>(Staff(0).GetItem(i))) {
+      EXPECT_TRUE(note->IsMuted()) << i;
+    }
   }
   // The slurs differed: each note keeps its own.
   EXPECT_NE(Text().find("Slur=Upward"), std::string::npos);
