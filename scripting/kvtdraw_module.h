@@ -23,6 +23,7 @@ class TMusicFonts;
 class TMusicScore;
 class TMusicStaff;
 class TStaffDrawPos;
+class TStaffDrawInfo;
 
 inline constexpr double kMaxDrawArgument = 100'000;
 inline constexpr int kMaxCurvePoints = 128;
@@ -43,6 +44,7 @@ struct TKvtDrawState {
   bool whiteout = false;
   TLogFont font;                            // height in device units
   const TStaffDrawPos* position = nullptr;  // the object's own draw position
+  const TStaffDrawInfo* layout = nullptr;   // the staff layout the position belongs to
   const TMusicScore* score = nullptr;
   const TMusicStaff* staff = nullptr;  // the staff the object stands on
   int page = 1;                        // the page being printed or previewed, else 1

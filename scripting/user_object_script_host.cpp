@@ -148,6 +148,7 @@ bool PrepareDrawState(TKvtDrawState& state, TStaffLayoutView& layout, const TKVT
   state.guides = score->ShowsHiddenItems();
   state.score = score->GetScore();
   state.staff = staff->GetStaff();
+  state.layout = staff;
   if (const TKVTNTNPrintData* print = score->GetPrintData()) {
     state.page = print->GetCurrentPage();
     state.system = print->GetCurrentSystem();
