@@ -11,6 +11,12 @@
 // by item index, with an object or an offset. Every method except new needs a user-object
 // call ("Invalid user object context"); new is allowed only while a script loads ("not
 // allowed here"). Arguments are checked: a wrong one is a Lua error, never a crash.
+//
+// The kvt.drawpos object shares these query methods but walks the draw positions of the
+// layout a width or draw call measures ("Invalid kvtdraw context" in other calls): find moves
+// over positions, and it adds isAutoInsert, isHidden, syllableCounter, barCounter,
+// lyricSyllable, width and the anchor points xyAnchor ... xyRight, in the coordinates of
+// kvtdraw. kvtdraw.user is one on the call's own object.
 
 #include <cstdint>
 

@@ -7,7 +7,9 @@
 
 #include "draw/layout/staff_draw_info.h"
 #include "notation/index/simple_ntn_idx.h"
+#include "notation/items/lyric_text.h"
 #include "notation/items/user_object.h"
+#include "notation/staff/staff_lyrics.h"
 #include "scripting/kvtdraw_module.h"
 #include "scripting/user_object_plugins.h"
 #include "tests/draw/draw_fixture.h"
@@ -44,6 +46,9 @@ protected:
     state.fonts = drawing.fonts.get();
     score = ReadClipScore(kDrawPosStaff);
     ASSERT_TRUE(score);
+    auto line = std::make_unique<TLyricText>();
+    line->ReadFromText("Hé-llo world", true, 65001);
+    score->GetStaff(0)->MakeLyrics().Add(std::move(line));
     layoutHost.score = score.get();
     layout.SetStaffByPointer(score->GetStaff(0));
     layout.BuildPositions(0, kWide);
@@ -55,12 +60,15 @@ protected:
     state.objectPos = objectIndex.GetUserObject()->GetPos();
     state.layout = &layout;
     state.position = layout.PositionAt(ownPosition);
+    state.hasLyrics = true;
+    state.lyricPosition = 12;
   }
   std::string EvalAs(TLuaRunKind kind, const std::string& expression) {
     TLuaRunContext context;
     context.kind = kind;
     context.index = &objectIndex;
-    context.drawing = kind == TLuaRunKind::kPredraw || kind == TLuaRunKind::kDraw ? &state : nullptr;
+    context.drawing =
+        kind == TLuaRunKind::kPredraw || kind == TLuaRunKind::kDraw ? &state : nullptr;
     return Eval(expression, &context);
   }
   // x of the item's position relative to the object's, in x units.
@@ -111,10 +119,36 @@ TEST_F(DrawPosObjectTest, MethodsAnswerForThePositionStoodOn) {
       {moved("'first'", "p:indexOffset() .. tostring(p:isAutoInsert())"), "true -3true"},
       // A failed search leaves the object where it was.
       {moved("'next', 'clef'", "p:indexOffset()"), "false 0"},
-      {moved("'prior', 'note'", "(function() local x, y = p:xyAnchor() return x .. ',' .. y end)()"),
+      {moved("'prior', 'note'",
+             "(function() local x, y = p:xyAnchor() return x .. ',' .. y end)()"),
        "true " + Num(XOfItem(-1)) + ",-6"},
-      {moved("'next'", "(function() local x, y = p:xyRight() return x .. ',' .. (y - p:staffPos()) end)()"),
+      {moved("'next'",
+             "(function() local x, y = p:xyRight() return x .. ',' .. (y - p:staffPos()) end)()"),
        "true " + Num(XOfItem(1) + WidthOfItem(1)) + ",-2"},
+      {moved("'prior', 'note'",
+             "(function() local x, y = p:xyAlignAnchor() return x .. ',' .. y end)()"),
+       "true " + Num(XOfItem(-1) + 0.5) + ",-6"},
+      {moved("'prior', 'note'", "(function() local x, y = p:xyLyric() return x .. ',' .. y end)()"),
+       "true " + Num(XOfItem(-1) + 0.5) + ",-14"},
+      {"(function() local x, y = kvtdraw.user:xyTimeslot() return x .. ',' .. y end)()", "0,-2"},
+      // The low note's stem rises from its head; the chord's ends beyond its far head.
+      {moved("'prior', 'note'",
+             "(function() local x, y = p:xyStemAnchor() local tx, ty = p:xyStemTip()"
+             " return (x == tx) and y .. ',' .. ty end)()"),
+       "true -6,1"},
+      {moved("'next'",
+             "(function() local x, y = p:xyStemAnchor() local tx, ty = p:xyStemTip()"
+             " return tostring(x == tx and math.abs(ty - y) - 4 >= 5) end)()"),
+       "true true"},
+      {moved("'next', 'objType', 'Rest'", "tostring(p:xyStemAnchor()) .. tostring(p:xyStemTip())"),
+       "true nilnil"},
+      {"tostring(kvtdraw.user:xyStemTip()) .. '|' .. kvtdraw.user:lyricSyllable(1) .. '|'",
+       "nil||"},
+      {moved("'prior', 'note'",
+             "p:syllableCounter() .. p:lyricSyllable(1) .. '|' .. p:lyricSyllable(1, 1)"
+             " .. '|' .. p:lyricSyllable(1, 9) .. '|' .. p:lyricSyllable(1, -1)"),
+       "true 1Hé|llo||"},
+      {moved("'next'", "p:lyricSyllable(1) .. p:lyricSyllable(1, 1)"), "true lloworld"},
       {moved("'next', 'noteOrRest'", "p:width() .. ' ' .. kvtdraw.width(p)"),
        "true " + Num(WidthOfItem(1)) + " " + Num(WidthOfItem(1))},
       {moved("'next', 'bar'", "kvtdraw.width() .. ' ' .. tostring(p:width() == kvtdraw.width(p))"),
@@ -163,6 +197,9 @@ TEST_F(DrawPosObjectTest, OutsideItsCallsTheObjectIsRefused) {
       {TLuaRunKind::kDraw, "kvtdraw.user:find('next', 'noteAt', 0/0)", "out of range"},
       {TLuaRunKind::kDraw, "kvtdraw.user:find('next', 'noteAt', 1e300)", "out of range"},
       {TLuaRunKind::kDraw, "kvtdraw.user:find({})", "bad argument"},
+      {TLuaRunKind::kDraw, "kvtdraw.user:lyricSyllable(0)", "lyric line out of range"},
+      {TLuaRunKind::kDraw, "kvtdraw.user:lyricSyllable(0/0)", "lyric line out of range"},
+      {TLuaRunKind::kDraw, "kvtdraw.user:lyricSyllable(1, 1e300)", "syllable offset out of range"},
       {TLuaRunKind::kDraw, "kvtdraw.width(kvt.ntnidx)", "kvt.drawpos expected"},
       {TLuaRunKind::kDraw, "kvtdraw.user.width(kvt.ntnidx)", "kvt.drawpos expected"},
   };
