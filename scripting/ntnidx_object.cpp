@@ -436,10 +436,14 @@ int IsDotted(lua_State* L) {
 // must find nothing to destroy.
 int Collect(lua_State* L) {
   auto* object = static_cast<TNtnIdxObject*>(luaL_testudata(L, 1, kNtnIdxMetatable));
-  if (object == nullptr) object = static_cast<TNtnIdxObject*>(luaL_testudata(L, 1, kDrawPosMetatable));
+  if (object == nullptr)
+    object = static_cast<TNtnIdxObject*>(luaL_testudata(L, 1, kDrawPosMetatable));
   if (object == nullptr) return 0;
+  // A drawpos stays one: its methods rely on the flag to find their layout.
+  const bool drawPos = object->drawPos;
   object->~TNtnIdxObject();
   new (object) TNtnIdxObject();
+  object->drawPos = drawPos;
   return 0;
 }
 
@@ -459,11 +463,14 @@ TNtnIdxObject& CheckNtnIdxObject(lua_State* L, int arg) {
 const TLuaRunContext& NtnIdxObjectContext(lua_State* L, TNtnIdxObject& object) {
   const TLuaRunContext& context = TKVTLuaInterpreter::CurrentContext(L);
   const int kind = static_cast<int>(context.kind);
-  if (kind < 1 || kind > 6 || context.index == nullptr || context.index->GetStaff() == nullptr)
-    luaL_error(L, "Invalid user object context");
   // A drawpos walks the layout of a width or draw call.
   const TStaffDrawInfo* layout = context.drawing != nullptr ? context.drawing->layout : nullptr;
-  if (object.drawPos && layout == nullptr) luaL_error(L, "Invalid kvtdraw context");
+  const bool measuring =
+      context.kind == TLuaRunKind::kPredraw || context.kind == TLuaRunKind::kDraw;
+  if (object.drawPos && (!measuring || layout == nullptr))
+    luaL_error(L, "Invalid kvtdraw context");
+  if (kind < 1 || kind > 6 || context.index == nullptr || context.index->GetStaff() == nullptr)
+    luaL_error(L, "Invalid user object context");
   if (object.serial != context.serial) {
     object.index = *context.index;
     object.serial = context.serial;
@@ -474,40 +481,40 @@ const TLuaRunContext& NtnIdxObjectContext(lua_State* L, TNtnIdxObject& object) {
 
 void FillNtnIdxMetatable(lua_State* L, const char* name, const luaL_Reg* own) {
   const luaL_Reg shared[] = {{"indexOffset", IndexOffset},
-                              {"objType", ObjType},
-                              {"objProp", ObjProp},
-                              {"propTable", PropTable},
-                              {"userType", UserType},
-                              {"userProp", UserProp},
-                              {"staffPos", StaffPos},
-                              {"sppOffset", SppOffset},
-                              {"noteCount", NoteCount},
-                              {"notePos", NotePos},
-                              {"notePitchPos", NotePitchPos},
-                              {"durationBase", DurationBase},
-                              {"noteDurBase", NoteDurBase},
-                              {"stemDir", StemDir},
-                              {"articulationCount", ArticulationCount},
-                              {"isLyricPos", IsLyricPos},
-                              {"isMelisma", IsMelisma},
-                              {"isGrace", IsGrace},
-                              {"isMute", IsMute},
-                              {"isTriplet", IsTriplet},
-                              {"isBeamed", IsBeamed},
-                              {"isSlurIn", IsSlurIn},
-                              {"isSlurOut", IsSlurOut},
-                              {"isDotted", IsDotted},
-                              {"isTieIn", IsTieIn},
-                              {"isTieOut", IsTieOut},
-                              {"isCresc", IsCresc},
-                              {"isDecresc", IsDecresc},
-                              {"isAccented", IsAccented},
-                              {"isMarcato", IsMarcato},
-                              {"isStaccatissimo", IsStaccatissimo},
-                              {"isStaccato", IsStaccato},
-                              {"isTenuto", IsTenuto},
-                              {"isSplitVoice", IsSplitVoice},
-                                                           {nullptr, nullptr}};
+                             {"objType", ObjType},
+                             {"objProp", ObjProp},
+                             {"propTable", PropTable},
+                             {"userType", UserType},
+                             {"userProp", UserProp},
+                             {"staffPos", StaffPos},
+                             {"sppOffset", SppOffset},
+                             {"noteCount", NoteCount},
+                             {"notePos", NotePos},
+                             {"notePitchPos", NotePitchPos},
+                             {"durationBase", DurationBase},
+                             {"noteDurBase", NoteDurBase},
+                             {"stemDir", StemDir},
+                             {"articulationCount", ArticulationCount},
+                             {"isLyricPos", IsLyricPos},
+                             {"isMelisma", IsMelisma},
+                             {"isGrace", IsGrace},
+                             {"isMute", IsMute},
+                             {"isTriplet", IsTriplet},
+                             {"isBeamed", IsBeamed},
+                             {"isSlurIn", IsSlurIn},
+                             {"isSlurOut", IsSlurOut},
+                             {"isDotted", IsDotted},
+                             {"isTieIn", IsTieIn},
+                             {"isTieOut", IsTieOut},
+                             {"isCresc", IsCresc},
+                             {"isDecresc", IsDecresc},
+                             {"isAccented", IsAccented},
+                             {"isMarcato", IsMarcato},
+                             {"isStaccatissimo", IsStaccatissimo},
+                             {"isStaccato", IsStaccato},
+                             {"isTenuto", IsTenuto},
+                             {"isSplitVoice", IsSplitVoice},
+                             {nullptr, nullptr}};
   lua_newtable(L);
   luaL_setfuncs(L, own, 0);
   luaL_setfuncs(L, shared, 0);

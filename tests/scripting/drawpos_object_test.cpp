@@ -192,7 +192,7 @@ TEST_F(DrawPosObjectTest, OutsideItsCallsTheObjectIsRefused) {
       {TLuaRunKind::kPredraw, "kvtdraw.user.new()", "not allowed here"},
       {TLuaRunKind::kEdit, "kvtdraw.user:indexOffset()", "Invalid kvtdraw context"},
       {TLuaRunKind::kEdit, "kvtdraw.user:xyAnchor()", "Invalid kvtdraw context"},
-      {TLuaRunKind::kInit, "kvtdraw.user:width()", "Invalid user object context"},
+      {TLuaRunKind::kInit, "kvtdraw.user:width()", "Invalid kvtdraw context"},
       {TLuaRunKind::kDraw, "kvtdraw.user:find('sideways')", "Invalid action 'sideways'"},
       {TLuaRunKind::kDraw, "kvtdraw.user:find('next', 'noteAt', 0/0)", "out of range"},
       {TLuaRunKind::kDraw, "kvtdraw.user:find('next', 'noteAt', 1e300)", "out of range"},
