@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_draw_info.h"
 #include "notation/index/simple_ntn_idx.h"
 #include "notation/items/lyric_text.h"
@@ -12,6 +13,7 @@
 #include "notation/staff/staff_lyrics.h"
 #include "scripting/kvtdraw_module.h"
 #include "scripting/user_object_plugins.h"
+#include "scripting/user_object_script_host.h"
 #include "tests/draw/draw_fixture.h"
 #include "tests/draw/layout/fake_layout_host.h"
 #include "tests/scripting/sandbox_fixture.h"
@@ -180,6 +182,25 @@ TEST_F(DrawPosObjectTest, AKeptObjectReturnsToTheCallsObject) {
     EXPECT_EQ(*result.number, 0) << call;
   }
   EXPECT_EQ(EvalAs(TLuaRunKind::kDraw, "getmetatable(kvtdraw.user)"), "kvt.drawpos");
+}
+
+TEST_F(DrawPosObjectTest, TheScoreLayoutHandsItsPositionsToTheWidthCall) {
+  // The width comes out 3 units only when the drawpos walks the score's own layout.
+  TUserObjectPlugins plugins(*host);
+  plugins.LoadTypeText("Thing",
+                       "return { width = function() local p = kvtdraw.user "
+                       "if p:find('prior', 'note') and p:staffPos() == -4 and p:width() > 0 "
+                       "then return 3 end return 1 end }",
+                       "");
+  TUserObjectScriptHost objects(plugins);
+  TScoreDrawInfo scoreLayout(*score, *drawing.fonts, kDrawModeView);
+  scoreLayout.SetUserObjectHost(objects);
+  ASSERT_TRUE(scoreLayout.AddStaff(0));
+  scoreLayout.LayoutStavesFromItems({}, 1 << 20);
+  const TStaffDrawInfo& laid = *scoreLayout.GetStaffDrawInfo(0);
+  const TStaffDrawPos* own = laid.PositionAt(laid.FindPosition(objectIndex.GetIndex()));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetWidth(), 3 * std::max(1, laid.Metrics().UnitWidth()));
 }
 
 TEST_F(DrawPosObjectTest, OutsideItsCallsTheObjectIsRefused) {
