@@ -14,6 +14,7 @@
 #include "notation/staff/music_staff.h"
 #include "utils/variant.h"
 #include "scripting/lua_interpreter.h"
+#include "scripting/ntnidx_object.h"
 #include "utils/text_encoding.h"
 
 namespace kvt {
@@ -117,9 +118,13 @@ int GetPageRect(lua_State* L) {
 
 // --- the object's position and the score ---
 
-// Only the call's own position is known here: an argument other than nil is refused.
+// The position of the drawpos given, else the call's own position.
 const TStaffDrawPos& OwnPosition(lua_State* L, TKvtDrawState& s) {
-  if (!lua_isnoneornil(L, 1)) luaL_argerror(L, 1, "only the object's own position is available");
+  if (!lua_isnoneornil(L, 1)) {
+    const TStaffDrawPos* pos = CheckDrawPosArgument(L, 1);
+    if (pos == nullptr) luaL_argerror(L, 1, "the drawpos stands on no draw position");
+    return *pos;
+  }
   if (s.position == nullptr) luaL_error(L, "Invalid kvtdraw context");
   return *s.position;
 }
@@ -583,6 +588,8 @@ int OpenKvtDrawModule(lua_State* L) {
                                 {"endPath", kvtdraw_calls::EndPath},
                                 {nullptr, nullptr}};
   luaL_newlib(L, functions);
+  PushDrawPosObject(L);
+  lua_setfield(L, -2, "user");
   return 1;
 }
 

@@ -8,7 +8,9 @@
 // and magnitudes beyond kMaxDrawArgument raise an error; so do a curve of more than
 // kMaxCurvePoints points and a text longer than kMaxDrawText bytes. Functions that measure
 // work in width and draw calls; those that draw or change the pen, alignment or path need a
-// draw call ("Invalid kvtdraw context" otherwise).
+// draw call ("Invalid kvtdraw context" otherwise). isAutoInsert, isHidden and width answer for
+// a kvt.drawpos argument, or for the call's own position without one; the field `user` is a
+// kvt.drawpos on the call's object.
 
 #include <string>
 
@@ -23,6 +25,7 @@ class TMusicFonts;
 class TMusicScore;
 class TMusicStaff;
 class TStaffDrawPos;
+class TStaffDrawInfo;
 
 inline constexpr double kMaxDrawArgument = 100'000;
 inline constexpr int kMaxCurvePoints = 128;
@@ -43,6 +46,9 @@ struct TKvtDrawState {
   bool whiteout = false;
   TLogFont font;                            // height in device units
   const TStaffDrawPos* position = nullptr;  // the object's own draw position
+  const TStaffDrawInfo* layout = nullptr;   // the staff layout the position belongs to
+  bool hasLyrics = false;                   // the staff has lyric lines
+  float lyricPosition = 0;                  // staff position of the first, downward positive
   const TMusicScore* score = nullptr;
   const TMusicStaff* staff = nullptr;  // the staff the object stands on
   int page = 1;                        // the page being printed or previewed, else 1

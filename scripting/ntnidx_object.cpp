@@ -16,7 +16,9 @@
 #include "notation/items/song_note.h"
 #include "notation/items/user_object.h"
 #include "notation/staff/music_staff.h"
+#include "draw/layout/staff_draw_info.h"
 #include "scripting/kvt_module.h"
+#include "scripting/kvtdraw_module.h"
 #include "scripting/lua_interpreter.h"
 #include "scripting/script_numbers.h"
 
@@ -24,28 +26,10 @@ namespace kvt {
 
 namespace {
 
-struct TNtnIdxObject {
-  TSimpleNtnIdx index;
-  uint64_t serial = 0;
-};
+TNtnIdxObject& CheckObject(lua_State* L, int arg) { return CheckNtnIdxObject(L, arg); }
 
-TNtnIdxObject& CheckObject(lua_State* L, int arg) {
-  auto* object = static_cast<TNtnIdxObject*>(luaL_checkudata(L, arg, kNtnIdxMetatable));
-  return *object;
-}
-
-// The call's context for a method; the object brought back to the call's item when it was
-// last used in another call.
 const TLuaRunContext& ObjectContext(lua_State* L, TNtnIdxObject& object) {
-  const TLuaRunContext& context = TKVTLuaInterpreter::CurrentContext(L);
-  const int kind = static_cast<int>(context.kind);
-  if (kind < 1 || kind > 6 || context.index == nullptr || context.index->GetStaff() == nullptr)
-    luaL_error(L, "Invalid user object context");
-  if (object.serial != context.serial) {
-    object.index = *context.index;
-    object.serial = context.serial;
-  }
-  return context;
+  return NtnIdxObjectContext(L, object);
 }
 
 // The object at arg 1 ready for use, and its item (may be null for an empty staff).
@@ -452,64 +436,105 @@ int IsDotted(lua_State* L) {
 // must find nothing to destroy.
 int Collect(lua_State* L) {
   auto* object = static_cast<TNtnIdxObject*>(luaL_testudata(L, 1, kNtnIdxMetatable));
+  if (object == nullptr)
+    object = static_cast<TNtnIdxObject*>(luaL_testudata(L, 1, kDrawPosMetatable));
   if (object == nullptr) return 0;
+  // A drawpos stays one: its methods rely on the flag to find their layout.
+  const bool drawPos = object->drawPos;
   object->~TNtnIdxObject();
   new (object) TNtnIdxObject();
+  object->drawPos = drawPos;
   return 0;
 }
 
 }  // namespace
 
-void RegisterKvtMetatables(lua_State* L) {
-  if (!luaL_newmetatable(L, kNtnIdxMetatable)) {
-    lua_pop(L, 1);
-    return;
+bool FindNtnIdxWhat(lua_State* L, TSimpleNtnIdx& index, int dir, const char* what) {
+  return FindWhat(L, index, dir, what);
+}
+
+TNtnIdxObject& CheckNtnIdxObject(lua_State* L, int arg) {
+  void* block = luaL_testudata(L, arg, kNtnIdxMetatable);
+  if (block == nullptr) block = luaL_testudata(L, arg, kDrawPosMetatable);
+  if (block == nullptr) block = luaL_checkudata(L, arg, kNtnIdxMetatable);
+  return *static_cast<TNtnIdxObject*>(block);
+}
+
+const TLuaRunContext& NtnIdxObjectContext(lua_State* L, TNtnIdxObject& object) {
+  const TLuaRunContext& context = TKVTLuaInterpreter::CurrentContext(L);
+  const int kind = static_cast<int>(context.kind);
+  // A drawpos walks the layout of a width or draw call.
+  const TStaffDrawInfo* layout = context.drawing != nullptr ? context.drawing->layout : nullptr;
+  const bool measuring =
+      context.kind == TLuaRunKind::kPredraw || context.kind == TLuaRunKind::kDraw;
+  if (object.drawPos && (!measuring || layout == nullptr))
+    luaL_error(L, "Invalid kvtdraw context");
+  if (kind < 1 || kind > 6 || context.index == nullptr || context.index->GetStaff() == nullptr)
+    luaL_error(L, "Invalid user object context");
+  if (object.serial != context.serial) {
+    object.index = *context.index;
+    object.serial = context.serial;
+    if (object.drawPos) object.position = layout->FindPosition(object.index.GetIndex());
   }
-  const luaL_Reg methods[] = {{"new", New},
-                              {"reset", Reset},
-                              {"find", NtnIdxFind},
-                              {"indexOffset", IndexOffset},
-                              {"objType", ObjType},
-                              {"objProp", ObjProp},
-                              {"propTable", PropTable},
-                              {"userType", UserType},
-                              {"userProp", UserProp},
-                              {"staffPos", StaffPos},
-                              {"sppOffset", SppOffset},
-                              {"noteCount", NoteCount},
-                              {"notePos", NotePos},
-                              {"notePitchPos", NotePitchPos},
-                              {"durationBase", DurationBase},
-                              {"noteDurBase", NoteDurBase},
-                              {"stemDir", StemDir},
-                              {"articulationCount", ArticulationCount},
-                              {"isLyricPos", IsLyricPos},
-                              {"isMelisma", IsMelisma},
-                              {"isGrace", IsGrace},
-                              {"isMute", IsMute},
-                              {"isTriplet", IsTriplet},
-                              {"isBeamed", IsBeamed},
-                              {"isSlurIn", IsSlurIn},
-                              {"isSlurOut", IsSlurOut},
-                              {"isDotted", IsDotted},
-                              {"isTieIn", IsTieIn},
-                              {"isTieOut", IsTieOut},
-                              {"isCresc", IsCresc},
-                              {"isDecresc", IsDecresc},
-                              {"isAccented", IsAccented},
-                              {"isMarcato", IsMarcato},
-                              {"isStaccatissimo", IsStaccatissimo},
-                              {"isStaccato", IsStaccato},
-                              {"isTenuto", IsTenuto},
-                              {"isSplitVoice", IsSplitVoice},
-                              {nullptr, nullptr}};
-  luaL_newlib(L, methods);
+  return context;
+}
+
+void FillNtnIdxMetatable(lua_State* L, const char* name, const luaL_Reg* own) {
+  const luaL_Reg shared[] = {{"indexOffset", IndexOffset},
+                             {"objType", ObjType},
+                             {"objProp", ObjProp},
+                             {"propTable", PropTable},
+                             {"userType", UserType},
+                             {"userProp", UserProp},
+                             {"staffPos", StaffPos},
+                             {"sppOffset", SppOffset},
+                             {"noteCount", NoteCount},
+                             {"notePos", NotePos},
+                             {"notePitchPos", NotePitchPos},
+                             {"durationBase", DurationBase},
+                             {"noteDurBase", NoteDurBase},
+                             {"stemDir", StemDir},
+                             {"articulationCount", ArticulationCount},
+                             {"isLyricPos", IsLyricPos},
+                             {"isMelisma", IsMelisma},
+                             {"isGrace", IsGrace},
+                             {"isMute", IsMute},
+                             {"isTriplet", IsTriplet},
+                             {"isBeamed", IsBeamed},
+                             {"isSlurIn", IsSlurIn},
+                             {"isSlurOut", IsSlurOut},
+                             {"isDotted", IsDotted},
+                             {"isTieIn", IsTieIn},
+                             {"isTieOut", IsTieOut},
+                             {"isCresc", IsCresc},
+                             {"isDecresc", IsDecresc},
+                             {"isAccented", IsAccented},
+                             {"isMarcato", IsMarcato},
+                             {"isStaccatissimo", IsStaccatissimo},
+                             {"isStaccato", IsStaccato},
+                             {"isTenuto", IsTenuto},
+                             {"isSplitVoice", IsSplitVoice},
+                             {nullptr, nullptr}};
+  lua_newtable(L);
+  luaL_setfuncs(L, own, 0);
+  luaL_setfuncs(L, shared, 0);
   lua_setfield(L, -2, "__index");
   const luaL_Reg metamethods[] = {
       {"__eq", Eq}, {"__lt", Lt}, {"__le", Le}, {"__gc", Collect}, {nullptr, nullptr}};
   luaL_setfuncs(L, metamethods, 0);
-  lua_pushstring(L, kNtnIdxMetatable);
+  lua_pushstring(L, name);
   lua_setfield(L, -2, "__metatable");
+}
+
+void RegisterKvtMetatables(lua_State* L) {
+  RegisterDrawPosMetatable(L);
+  if (!luaL_newmetatable(L, kNtnIdxMetatable)) {
+    lua_pop(L, 1);
+    return;
+  }
+  const luaL_Reg own[] = {
+      {"new", New}, {"reset", Reset}, {"find", NtnIdxFind}, {nullptr, nullptr}};
+  FillNtnIdxMetatable(L, kNtnIdxMetatable, own);
   lua_pop(L, 1);
 }
 

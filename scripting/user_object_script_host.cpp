@@ -4,10 +4,13 @@
 
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_draw_info.h"
+#include "draw/layout/staff_drawing.h"
 #include "draw/music_fonts.h"
 #include "draw/print/print_data.h"
 #include "notation/index/simple_ntn_idx.h"
 #include "notation/items/user_object.h"
+#include "notation/staff/music_staff.h"
+#include "notation/staff/staff_lyrics.h"
 #include "scripting/kvtdraw_module.h"
 #include "scripting/lua_interpreter.h"
 #include "scripting/user_object_plugins.h"
@@ -148,6 +151,12 @@ bool PrepareDrawState(TKvtDrawState& state, TStaffLayoutView& layout, const TKVT
   state.guides = score->ShowsHiddenItems();
   state.score = score->GetScore();
   state.staff = staff->GetStaff();
+  state.layout = staff;
+  const TStaffLyrics* lyrics = state.staff != nullptr ? state.staff->GetLyrics() : nullptr;
+  if (lyrics != nullptr && lyrics->GetCount() > 0) {
+    state.hasLyrics = true;
+    state.lyricPosition = GetLyricLinePosition(*score, staff->GetSlot(), 0);
+  }
   if (const TKVTNTNPrintData* print = score->GetPrintData()) {
     state.page = print->GetCurrentPage();
     state.system = print->GetCurrentSystem();

@@ -98,7 +98,7 @@ TEST_F(KvtDrawModuleTest, OwnPositionAndScoreFieldsAreReadable) {
                   "assert(kvtdraw.getSongInfo('Nope') == nil) "
                   "assert(kvtdraw.getPageMargin('Left') == 0.5)"),
             "");
-  EXPECT_NE(RunAs(TLuaRunKind::kDraw, "kvtdraw.width({})").find("own position"), std::string::npos);
+  EXPECT_NE(RunAs(TLuaRunKind::kDraw, "kvtdraw.width({})").find("kvt.drawpos expected"), std::string::npos);
 }
 
 TEST_F(KvtDrawModuleTest, PageSetupStaffPropertiesAndCountersAnswerTheScore) {
