@@ -6,7 +6,8 @@
 // while a short xdotool call ends would fail to connect. The server stops when the object goes.
 //
 // IsAvailable() is false when Xvfb or xdotool is not installed (the caller skips); Start()
-// answers false when the server did not come up.
+// answers false when the server did not come up. Given a framebuffer folder, the server keeps
+// its screen there as the XWD file FramebufferFile(), updated as it draws.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/utils/process_runner.h"
@@ -26,6 +28,8 @@ namespace kvt::test {
 class TVirtualDisplay {
 public:
   TVirtualDisplay() = default;
+  explicit TVirtualDisplay(std::string framebufferFolder)
+      : framebufferFolder(std::move(framebufferFolder)) {}
   TVirtualDisplay(const TVirtualDisplay&) = delete;
   TVirtualDisplay& operator=(const TVirtualDisplay&) = delete;
   ~TVirtualDisplay() {
@@ -42,9 +46,12 @@ public:
   bool Start() {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return false;
-    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", "3",   "-screen",
-                                     "0",             "800x600x24", "-nolisten", "tcp",
-                                     "-noreset"};
+    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", "3",   "-screen", "0",
+                                     "800x600x24",    "-nolisten",  "tcp", "-noreset"};
+    if (!framebufferFolder.empty()) {
+      args.push_back("-fbdir");
+      args.push_back(framebufferFolder);
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -92,9 +99,13 @@ public:
     return {};
   }
 
+  // The screen image of a server started with a framebuffer folder.
+  std::string FramebufferFile() const { return framebufferFolder + "/Xvfb_screen0"; }
+
   static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 private:
+  std::string framebufferFolder;
   std::string display;
   pid_t server = 0;
 };

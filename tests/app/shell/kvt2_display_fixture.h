@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/app/shell/shell_test_env.h"
@@ -16,6 +17,10 @@ namespace kvt::test {
 
 class TKvt2DisplayFixture : public ::testing::Test {
 protected:
+  // With a framebuffer folder, the display keeps its screen image there (see TVirtualDisplay).
+  explicit TKvt2DisplayFixture(std::string framebufferFolder = {})
+      : screen(std::move(framebufferFolder)) {}
+
   // Starts the display and makes the home folder `homeName` in the test folder. The caller
   // skips first when Xvfb or xdotool is missing (TVirtualDisplay::IsAvailable).
   void StartDisplay(const std::string& homeName) {

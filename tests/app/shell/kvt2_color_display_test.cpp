@@ -1,0 +1,145 @@
+// kvt2 under a real (virtual) display with two scores open: Options, the Color page, the editor
+// background changed in the colour chooser by keyboard, OK: both score windows repaint in the
+// new colour, read back from the display's framebuffer, and the settings file keeps it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/app/shell/kvt2_display_fixture.h"
+#include "tests/utils/process_runner.h"
+#include "tests/utils/xwd_image.h"
+
+namespace kvt {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kChosenBackground = 0x336699;
+// A point of the piano system's background, clear of notes and marks, relative to the frame.
+constexpr int kBackgroundX = 520;
+constexpr int kBackgroundY = 415;
+
+std::string ColorFramebufferFolder() {
+  return (fs::path(test::ShellTestFolder()) / "color_framebuffer").string();
+}
+
+class Kvt2ColorDisplayTest : public test::TKvt2DisplayFixture {
+protected:
+  Kvt2ColorDisplayTest() : TKvt2DisplayFixture(ColorFramebufferFolder()) {}
+
+  void SetUp() override {
+    if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    fs::create_directories(ColorFramebufferFolder());
+    StartDisplay("color_home");
+  }
+  void ColorKeys(const std::string& window, const std::string& keys, int pauses = 4) const {
+    screen.Xdotool({"windowfocus", "--sync", window});
+    screen.Xdotool({"key", keys});
+    for (int i = 0; i < pauses; ++i) test::TVirtualDisplay::Pause();
+  }
+  // The screen position of the frame's background point.
+  std::optional<std::pair<int, int>> BackgroundPoint(const std::string& frame) const {
+    const test::TProcessResult geometry = screen.Xdotool({"getwindowgeometry", frame});
+    const size_t at = geometry.out.find("Position: ");
+    if (geometry.exitCode != 0 || at == std::string::npos) return std::nullopt;
+    std::istringstream in(geometry.out.substr(at + 10));
+    int x = 0, y = 0;
+    char comma = 0;
+    if (!(in >> x >> comma >> y) || comma != ',') return std::nullopt;
+    return std::make_pair(x + kBackgroundX, y + kBackgroundY);
+  }
+  // The colour at the frame's background point, polled until it is `wanted` or a limit passes.
+  std::optional<uint32_t> BackgroundColor(const std::string& frame, uint32_t wanted) const {
+    std::optional<uint32_t> seen;
+    for (int i = 0; i < 200; ++i) {
+      if (const auto point = BackgroundPoint(frame))
+        seen = test::XwdPixelAt(screen.FramebufferFile(), point->first, point->second);
+      if (seen == wanted) break;
+      test::TVirtualDisplay::Pause();
+    }
+    return seen;
+  }
+  void ExitKvt2(const std::string& frame) const {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      ColorKeys(frame, "alt+f", 6);
+      ColorKeys(frame, "x", 20);
+      if (screen.WaitForWindow("^Tarlowmede Razadove - ", 1).empty()) return;
+    }
+  }
+};
+
+TEST_F(Kvt2ColorDisplayTest, EditorBackgroundRepaintsEveryScoreWindow) {
+  for (const char* name : {"first.kvttxt", "second.kvttxt"})
+    fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", home / name);
+
+  test::TProcessResult run;
+  std::thread runner([&] {
+    run = test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE,
+                            (home / "first.kvttxt").string(), (home / "second.kvttxt").string()},
+                           Environment());
+  });
+  // The last score opened is the active one.
+  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[second ", 200);
+  std::optional<uint32_t> before, second, first;
+  std::string options, chooser, firstShown;
+  if (!frame.empty()) {
+    before = BackgroundColor(frame, 0xFFFFFF);
+    for (int attempt = 0; attempt < 8 && options.empty(); ++attempt) {
+      ColorKeys(frame, "alt+o", 6);
+      ColorKeys(frame, "o", 2);
+      options = screen.WaitForWindow("^Options$", 40);
+    }
+  }
+  if (!options.empty()) {
+    FocusForTyping(options);
+    // The Color page comes first; the editor background is the third entry.
+    ColorKeys(options, "alt+l");
+    ColorKeys(options, "Home");
+    ColorKeys(options, "Down");
+    ColorKeys(options, "Down");
+    ColorKeys(options, "alt+c");
+    chooser = screen.WaitForWindow("^Select Color$", 100);
+  }
+  if (!chooser.empty()) {
+    FocusForTyping(chooser);
+    ColorKeys(chooser, "alt+h");
+    ColorKeys(chooser, "ctrl+a");
+    screen.Xdotool({"type", "#336699"});
+    ColorKeys(chooser, "Return", 10);
+    for (int i = 0; i < 100 && !screen.WaitForWindow("^Select Color$", 1).empty(); ++i)
+      test::TVirtualDisplay::Pause();
+    // Change... keeps the focus and would take Return; from the list it reaches OK.
+    FocusForTyping(options);
+    ColorKeys(options, "alt+l");
+    ColorKeys(options, "Return", 10);
+    second = BackgroundColor(frame, kChosenBackground);
+    // The other score's tab, at the left of the frame's bottom edge.
+    for (int attempt = 0; attempt < 8 && firstShown.empty(); ++attempt) {
+      screen.Xdotool({"mousemove", "--window", frame, "100", "497", "click", "1"});
+      firstShown = screen.WaitForWindow("^Tarlowmede Razadove - \\[first ", 40);
+    }
+    if (!firstShown.empty()) first = BackgroundColor(frame, kChosenBackground);
+  }
+  if (!frame.empty()) ExitKvt2(frame);
+  runner.join();
+  ASSERT_FALSE(frame.empty()) << "the scores were not shown: " << run.err;
+  ASSERT_FALSE(options.empty()) << "Options did not open: " << run.err;
+  ASSERT_FALSE(chooser.empty()) << "the colour chooser did not open: " << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(before, std::optional<uint32_t>(0xFFFFFF)) << "not a background point";
+  EXPECT_EQ(second, std::optional<uint32_t>(kChosenBackground)) << std::hex << second.value_or(0);
+  ASSERT_FALSE(firstShown.empty()) << "the other score did not come to the front";
+  EXPECT_EQ(first, std::optional<uint32_t>(kChosenBackground)) << std::hex << first.value_or(0);
+  const std::string settings = test::ReadWholeFile(
+      (home / "config" / "Tarlowmede Software" / "Tarlowmede Razadove 2.ini").string());
+  EXPECT_NE(settings.find("Editor Background=RGB(51,102,153)"), std::string::npos) << settings;
+}
+
+}  // namespace
+}  // namespace kvt
