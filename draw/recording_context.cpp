@@ -1,6 +1,7 @@
 #include "draw/recording_context.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "draw/coord_limits.h"
@@ -53,9 +54,13 @@ void TRecordingContext::PaintPath(const TDcPath& path, TPathPaint paint, TFillRu
   op.brush = Brush();
   op.bounds = path.Bounds();
   if (paint != TPathPaint::kFill && !op.bounds.IsEmpty()) {
-    const int half = static_cast<int>(std::ceil(std::max(op.penWidth, 1.0) / 2));
-    op.bounds = {op.bounds.left - half, op.bounds.top - half, op.bounds.right + half,
-                 op.bounds.bottom + half};
+    // A path at the edge of the int range (from outside data) must not overflow its bounds.
+    const int64_t half = static_cast<int64_t>(std::ceil(std::max(op.penWidth, 1.0) / 2));
+    const auto widen = [](int64_t v) {
+      return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    op.bounds = {widen(op.bounds.left - half), widen(op.bounds.top - half),
+                 widen(op.bounds.right + half), widen(op.bounds.bottom + half)};
   }
   Add(std::move(op));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace kvt {
 namespace {
 
@@ -16,6 +18,19 @@ TEST(RecordingContextTest, ExtentsCoverWhatWasDrawn) {
   dc.DrawMusicGlyph(0xE0A4, 100, 100, 40);  // a filled head, 1.18 x 1 spaces at 10 a space
   EXPECT_EQ(dc.Ops().back().bounds, (TDcRect{100, 95, 112, 105}));
   EXPECT_EQ(dc.Ops().back().color, 0x0000FFu);
+}
+
+TEST(RecordingContextTest, AStrokedPathAtTheEdgeOfTheIntRangeKeepsItsBoundsInOrder) {
+  // A curve from outside data can reach the int range's ends; widening its bounds by the pen
+  // must not wrap around.
+  TRecordingContext dc;
+  const TDcPoint points[] = {{INT32_MIN, 0}, {0, 0}, {10, 0}, {INT32_MAX, 5}};
+  dc.PolyBezier(points, false);
+  ASSERT_EQ(dc.Ops().size(), 1u);
+  const TDcRect bounds = dc.Ops()[0].bounds;
+  EXPECT_LE(bounds.left, bounds.right);
+  EXPECT_EQ(bounds.left, INT32_MIN);
+  EXPECT_EQ(bounds.right, INT32_MAX);
 }
 
 TEST(RecordingContextTest, PathsPaintOnlyWhenEnded) {
