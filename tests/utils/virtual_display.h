@@ -87,11 +87,12 @@ public:
     return RunProcess(args, {DisplaySetting()});
   }
 
-  // The first window whose name matches the pattern, waiting for one to appear; empty when
-  // none does.
+  // The first shown window whose name matches the pattern, waiting for one to appear; empty
+  // when none does. Only mapped windows count: a program may also hold an unmapped 1x1 window
+  // of the same name, and which of the two came first varied from run to run.
   std::string WaitForWindow(const std::string& namePattern, int tries = 100) const {
     for (int i = 0; i < tries; ++i) {
-      const TProcessResult found = Xdotool({"search", "--name", namePattern});
+      const TProcessResult found = Xdotool({"search", "--onlyvisible", "--name", namePattern});
       if (found.exitCode == 0 && !found.out.empty())
         return found.out.substr(0, found.out.find('\n'));
       Pause();
