@@ -19,7 +19,7 @@
 #include "scripting/lua_interpreter.h"
 #include "scripting/script_dialogs.h"
 #include "scripting/user_object_plugins.h"
-#include "scripting/user_object_spec.h"
+#include "scripting/user_object_typed_properties.h"
 #include "scripting/user_property_table.h"
 #include "utils/alert_log.h"
 #include "utils/font_description.h"

@@ -11,7 +11,7 @@
 #include "scripting/protected_proxy.h"
 #include "scripting/sandbox_base_library.h"
 #include "scripting/script_files.h"
-#include "scripting/user_object_spec.h"
+#include "scripting/user_object_typed_properties.h"
 #include "scripting/utf8string_library.h"
 #include "utils/alert_log.h"
 #include "utils/debug_log.h"

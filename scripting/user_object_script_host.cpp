@@ -14,7 +14,7 @@
 #include "scripting/kvtdraw_module.h"
 #include "scripting/lua_interpreter.h"
 #include "scripting/user_object_plugins.h"
-#include "scripting/user_object_spec.h"
+#include "scripting/user_object_typed_properties.h"
 
 namespace kvt {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scripting/user_object_spec.h"
+#include "scripting/user_object_typed_properties.h"
 
 namespace kvt {
 

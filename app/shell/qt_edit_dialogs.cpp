@@ -29,7 +29,7 @@
 #include "notation/staff/music_score.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_script_host.h"
-#include "scripting/user_object_spec.h"
+#include "scripting/user_object_typed_properties.h"
 #include "tools/kv_app_base.h"
 #include "tools/message_box_service.h"
 

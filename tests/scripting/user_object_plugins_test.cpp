@@ -10,7 +10,7 @@
 #include "sandbox_fixture.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_script_host.h"
-#include "scripting/user_object_spec.h"
+#include "scripting/user_object_typed_properties.h"
 
 namespace kvt::test {
 namespace {

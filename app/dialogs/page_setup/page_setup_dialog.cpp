@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/dialogs/base/page_row.h"
 #include "app/dialogs/page_setup/notation_font_dialog.h"
 #include "app/dialogs/staff/staff_rules.h"
 #include "app/editor/editor_zoom.h"
@@ -33,16 +34,6 @@ QCheckBox* AddPageCheck(TKVPropertyPage& page, QWidget& window, QFormLayout& for
   page.SetControlId(box, id);
   form.addRow(box);
   return box;
-}
-
-void AddPageField(TKVPropertyPage& page, QWidget& window, QFormLayout& form, int32_t id,
-                  const char* text, QWidget* field) {
-  page.SetControlId(field, id);
-  auto* label = new QLabel(QString::fromUtf8(text), &window);
-  label->setBuddy(field);
-  // An Alt+letter of a label focuses the next control after it in window order.
-  field->raise();
-  form.addRow(label, field);
 }
 
 TKRVComboBox* MakeChoiceList(QWidget& window, std::vector<std::string> items) {
@@ -160,15 +151,15 @@ void TPageSetupOptsTab::CreateControls(QWidget& window) {
   auto* form = new QFormLayout;
   QCheckBox* numbering = AddPageCheck(*this, window, *form, kNumberingId, "&Page Numbering");
   auto* first = new TEditNumber(&window, 1, kPageNumbersMax, 1);
-  AddPageField(*this, window, *form, kFirstPageId, "&From:", first);
+  AddPageRow(*this, window, *form, kFirstPageId, "&From:", first);
   QObject::connect(numbering, &QCheckBox::toggled, first, &QWidget::setEnabled);
   for (const TPageCheck& check : kPageChecks)
     AddPageCheck(*this, window, *form, check.id, check.text);
-  AddPageField(*this, window, *form, kStaffLabelsId, "Staff &Labels:",
+  AddPageRow(*this, window, *form, kStaffLabelsId, "Staff &Labels:",
                MakeChoiceList(window, {"None", "First System", "Top Systems", "All Systems"}));
-  AddPageField(*this, window, *form, kBarNumbersId,
+  AddPageRow(*this, window, *form, kBarNumbersId,
                "&Measure Numbers:", MakeChoiceList(window, {"None", "Plain", "Circled", "Boxed"}));
-  AddPageField(*this, window, *form, kStartingBarId,
+  AddPageRow(*this, window, *form, kStartingBarId,
                "M&easure Start:", new TEditNumber(&window, 0, kStartingBarMax, 1));
   layout->addLayout(form);
   layout->addStretch();
@@ -207,11 +198,11 @@ void TPageSetupMarginsTab::CreateControls(QWidget& window) {
   auto* grid = new QFormLayout;
   for (int i = 0; i < kMarginCount; ++i) {
     fields[i] = new TEditRealNumber(&window, 0.0f, static_cast<float>(kMaxMarginInches), 0.1f);
-    AddPageField(*this, window, *grid, kTopId + i, kMarginTexts[i], fields[i]);
+    AddPageRow(*this, window, *grid, kTopId + i, kMarginTexts[i], fields[i]);
   }
   AddPageCheck(*this, window, *grid, kMirrorId, "&Mirror Margins (Double-Sided Print)");
   auto* unit = MakeChoiceList(window, {"Inches", "Centimeters"});
-  AddPageField(*this, window, *grid, kUnitId, "Measure &Units:", unit);
+  AddPageRow(*this, window, *grid, kUnitId, "Measure &Units:", unit);
   QObject::connect(unit, &QComboBox::activated, &window, [this](int index) { UnitChosen(index); });
   layout->addLayout(grid);
   layout->addStretch();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialogs/base/page_row.h"
 #include "app/dialogs/midi_import/instrument_page.h"
 #include "app/dialogs/staff/staff_rules.h"
 #include "draw/staff_color_handles.h"
@@ -30,16 +31,6 @@ constexpr int kFirstHighlightColor = 9;
 
 QString StaffText(const char16_t* text) { return QString::fromStdU16String(text); }
 
-void AddStaffRow(TKVPropertyPage& page, QWidget& window, QFormLayout& form, int32_t id,
-                 const char* text, QWidget* field) {
-  page.SetControlId(field, id);
-  auto* label = new QLabel(QString::fromUtf8(text), &window);
-  label->setBuddy(field);
-  // An Alt+letter of a label focuses the next control after it in window order.
-  field->raise();
-  form.addRow(label, field);
-}
-
 QLineEdit* MakeStaffEdit(QWidget& window, int units) {
   auto* edit = new QLineEdit(&window);
   edit->setMaxLength(units - 1);
@@ -56,15 +47,15 @@ constexpr const char* kConnectionTexts[4] = {"&Orchestral Bracket", "&Grand Staf
 void TStaffPropGeneralTab::CreateControls(QWidget& window) {
   auto* layout = new QVBoxLayout(&window);
   auto* form = new QFormLayout;
-  AddStaffRow(*this, window, *form, kNameId,
+  AddPageRow(*this, window, *form, kNameId,
               "Staff &Name:", MakeStaffEdit(window, kStaffNameUnits));
-  AddStaffRow(*this, window, *form, kLabelId, "Staff &Label:", MakeStaffEdit(window, 32));
-  AddStaffRow(*this, window, *form, kAbbreviationId, "&Abbreviated:", MakeStaffEdit(window, 12));
+  AddPageRow(*this, window, *form, kLabelId, "Staff &Label:", MakeStaffEdit(window, 32));
+  AddPageRow(*this, window, *form, kAbbreviationId, "&Abbreviated:", MakeStaffEdit(window, 12));
   auto* group = new TKRVComboBox(&window, true, kStaffGroupUnits - 1);
-  AddStaffRow(*this, window, *form, kGroupId, "&Group:", group);
+  AddPageRow(*this, window, *form, kGroupId, "&Group:", group);
   auto* ending = new TKRVComboBox(&window, false, 0);
   ending->FillItems({"Section Close", "Master Repeat Close", "Single", "Double", "Open (hidden)"});
-  AddStaffRow(*this, window, *form, kEndingBarId, "&Ending Bar:", ending);
+  AddPageRow(*this, window, *form, kEndingBarId, "&Ending Bar:", ending);
   layout->addLayout(form);
   layout->addStretch();
 }
@@ -122,17 +113,17 @@ bool TStaffPropVisualTab::DotOffered() const {
 void TStaffPropVisualTab::CreateControls(QWidget& window) {
   auto* layout = new QVBoxLayout(&window);
   auto* form = new QFormLayout;
-  AddStaffRow(*this, window, *form, kUpperId,
+  AddPageRow(*this, window, *form, kUpperId,
               "&Upper Boundary:", new TEditNumber(&window, 1, 100, 1));
-  AddStaffRow(*this, window, *form, kLowerId,
+  AddPageRow(*this, window, *form, kLowerId,
               "&Lower Boundary:", new TEditNumber(&window, 1, 100, 1));
-  AddStaffRow(*this, window, *form, kLinesId, "Staff L&ines:", new TEditNumber(&window, 0, 32, 1));
+  AddPageRow(*this, window, *form, kLinesId, "Staff L&ines:", new TEditNumber(&window, 0, 32, 1));
   auto* colors = new TKVColorComboBox(&window);
   colors->AddColor("Default", 0);
   for (int i = 1; i <= 7; ++i)
     colors->AddColor("Highlight " + std::to_string(i),
                      TStaffColorHandles::GetDefaultColor(kFirstHighlightColor + i - 1));
-  AddStaffRow(*this, window, *form, kColorId, "&Color:", colors);
+  AddPageRow(*this, window, *form, kColorId, "&Color:", colors);
   layout->addLayout(form);
   auto* box = new QGroupBox(QStringLiteral("System Connections to Next Staff"), &window);
   auto* boxLayout = new QVBoxLayout(box);
@@ -202,14 +193,14 @@ void TStaffPropMidiTab::CreateControls(QWidget& window) {
   std::vector<std::string> portNames;
   for (int i = 1; i <= kStaffPortSlots; ++i) portNames.push_back("Port " + std::to_string(i));
   device->FillItems(portNames);
-  AddStaffRow(*this, window, *form, kDeviceId, "Play back &device:", device);
-  AddStaffRow(*this, window, *form, kChannelId, "&Channel:", new TEditNumber(&window, 1, 16, 1));
+  AddPageRow(*this, window, *form, kDeviceId, "Play back &device:", device);
+  AddPageRow(*this, window, *form, kChannelId, "&Channel:", new TEditNumber(&window, 1, 16, 1));
   auto* muted = new QCheckBox(QStringLiteral("&Muted"), &window);
   SetControlId(muted, kMutedId);
   form->addRow(muted);
-  AddStaffRow(*this, window, *form, kVolumeId,
+  AddPageRow(*this, window, *form, kVolumeId,
               "Ch&annel Volume:", new TEditNumber(&window, -1, 127, 1));
-  AddStaffRow(*this, window, *form, kPanId, "St&ereo Pan:", new TEditNumber(&window, -1, 127, 1));
+  AddPageRow(*this, window, *form, kPanId, "St&ereo Pan:", new TEditNumber(&window, -1, 127, 1));
   layout->addLayout(form);
   layout->addStretch();
 }

@@ -15,7 +15,7 @@
 #include "scripting/lua_interpreter.h"
 #include "scripting/script_dialogs.h"
 #include "scripting/user_object_plugins.h"
-#include "scripting/user_object_spec.h"
+#include "scripting/user_object_typed_properties.h"
 #include "tests/notation/staff_builder.h"
 #include "tests/tools/when_modal.h"
 #include "tools/combo_box.h"

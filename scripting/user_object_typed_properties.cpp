@@ -1,4 +1,4 @@
-#include "scripting/user_object_spec.h"
+#include "scripting/user_object_typed_properties.h"
 
 #include <strings.h>
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "notation/items/user_object.h"
 #include "sandbox_fixture.h"
 #include "scripting/user_object_plugins.h"
-#include "scripting/user_object_spec.h"
+#include "scripting/user_object_typed_properties.h"
 
 namespace kvt::test {
 namespace {
