@@ -113,7 +113,7 @@ const THostileCase kHostileCases[] = {
      "width function for 'Hostile' should return a number", true},
     {"erring gc", "setmetatable({}, {__gc = function() error('boom') end}) return {}", nullptr,
      "__gc", false},
-    {"gigantic load", "local t = {} for i = 1, 1e9 do t[i] = {} end return {}", nullptr,
+    {"gigantic load", "local s = 'x' for i = 1, 1e9 do s = s .. s end return {}", nullptr,
      "Memory usage limit exceeded.", false},
     {"bytecode", std::string_view("\x1bLua\x52\x00\x01\x04\x08\x04\x08\x00", 12), nullptr,
      "binary chunk", false},
@@ -124,6 +124,10 @@ const THostileCase kHostileCases[] = {
 };
 
 TEST_F(UserObjectPluginsTest, HostilePluginsAreSuspendedAndOthersKeepWorking) {
+  // Growing memory costs time in page faults: under a small cap the plug-ins that allocate
+  // without end meet the cap long before their time limit, however busy the machine is.
+  MakeHost("", size_t{8} << 20);
+  plugins = std::make_unique<TUserObjectPlugins>(*host);
   for (const THostileCase& c : kHostileCases) {
     SCOPED_TRACE(c.name);
     log.lines.clear();
@@ -146,7 +150,7 @@ TEST_F(UserObjectPluginsTest, HostilePluginsAreSuspendedAndOthersKeepWorking) {
       EXPECT_FALSE(plugins->IsTypeLoaded("Hostile"));
       EXPECT_EQ(plugins->GetTypeNames(), (std::vector<std::string>{"Good", "Hostile"}));
     }
-    EXPECT_TRUE(Logged(c.message)) << (log.lines.empty() ? "" : log.lines.front());
+    EXPECT_TRUE(Logged(c.message)) << ::testing::PrintToString(log.lines);
     EXPECT_EQ(Width("Good"), 3.0);
     EXPECT_FALSE(host->IsUnavailable());
     host->ClearBans();
