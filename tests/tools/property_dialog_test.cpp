@@ -80,9 +80,13 @@ TEST_F(PropertyDialogTest, OkChecksAndAppliesThePagesTheOptionsSay) {
     dialog->ok->click();
     EXPECT_EQ(LogFrom(start), c.expected) << c.name;
     EXPECT_EQ(dialog->isVisible(), c.result == 0) << c.name;
-    if (c.result != 0) EXPECT_EQ(dialog->result(), c.result) << c.name;
+    if (c.result != 0) {
+      EXPECT_EQ(dialog->result(), c.result) << c.name;
+    }
     // A page made only for its check does not stay.
-    if (c.options & ptsPagesOnDemand) EXPECT_FALSE(Page(2).HasWindow()) << c.name;
+    if (c.options & ptsPagesOnDemand) {
+      EXPECT_FALSE(Page(2).HasWindow()) << c.name;
+    }
   }
 }
 

@@ -71,7 +71,9 @@ protected:
   }
   int Selected() const { return wizard->Tab()->Selected(); }
   void ExpectButtons(bool back, bool next, bool finish, QPushButton* byDefault) {
-    if (wizard->back) EXPECT_EQ(wizard->back->isEnabled(), back);
+    if (wizard->back) {
+      EXPECT_EQ(wizard->back->isEnabled(), back);
+    }
     EXPECT_EQ(wizard->next->isEnabled(), next);
     EXPECT_EQ(wizard->finish->isEnabled(), finish);
     EXPECT_EQ(wizard->next->isDefault(), byDefault == wizard->next);

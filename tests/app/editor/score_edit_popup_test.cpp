@@ -197,10 +197,18 @@ TEST_F(ScoreEditPopupTest, ItemsTakeTheirStateFromTheCommandTableAndRunTheComman
   for (QAction* a : menu->actions()) {
     const int id = a->data().isValid() ? a->data().toInt() : 0;
     if (id == 128) note = a;
-    if (id == 128) EXPECT_TRUE(a->isEnabled());
-    if (id == 128) EXPECT_EQ(a->text(), QStringLiteral("&Note\tEnter"));
-    if (id == 130) EXPECT_FALSE(a->isEnabled()) << "not registered";
-    if (id == 131) EXPECT_FALSE(a->isEnabled());
+    if (id == 128) {
+      EXPECT_TRUE(a->isEnabled());
+    }
+    if (id == 128) {
+      EXPECT_EQ(a->text(), QStringLiteral("&Note\tEnter"));
+    }
+    if (id == 130) {
+      EXPECT_FALSE(a->isEnabled()) << "not registered";
+    }
+    if (id == 131) {
+      EXPECT_FALSE(a->isEnabled());
+    }
     if (id == 129) {
       EXPECT_TRUE(a->isChecked());
       EXPECT_EQ(a->text(), QStringLiteral("&Rest (now)"));

@@ -342,7 +342,9 @@ TEST_F(MainFrameTest, ViewCommandsReachTheActiveWindow) {
 TEST_F(MainFrameTest, EditingMenusShowKeysButKeepOnlyTheApplicationsShortcuts) {
   for (const TEditMenu& menu : EditMenus()) {
     for (const TEditMenuRow& row : menu.rows) {
-      if (row.id > 0) EXPECT_FALSE(EditMenuRowText(row).empty()) << row.id;
+      if (row.id > 0) {
+        EXPECT_FALSE(EditMenuRowText(row).empty()) << row.id;
+      }
     }
   }
   TCommandTable& commands = app.Commands();

@@ -110,7 +110,9 @@ TEST_F(UserObjectDrawingTest, ExamplePluginsDrawTheirGoldenImages) {
     EXPECT_GT(DifferentPixels(bare, drawn), 3 * kPixelTolerance) << "the plug-in drew nothing";
 
     const QString path = QStringLiteral(KVT_GOLDEN_DIR "/%1.png").arg(c.golden);
-    if (update) ASSERT_TRUE(drawn.save(path, "PNG"));
+    if (update) {
+      ASSERT_TRUE(drawn.save(path, "PNG"));
+    }
     QImage golden(path);
     ASSERT_FALSE(golden.isNull()) << path.toStdString();
     EXPECT_LE(DifferentPixels(golden.convertToFormat(QImage::Format_RGB32), drawn),

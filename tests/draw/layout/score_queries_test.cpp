@@ -185,8 +185,9 @@ TEST_F(ScoreQueriesTest, CursorXAndTheTimeAtAnXAgree) {
   for (int item = 1; item < staff.GetItemCount(); ++item) {
     const int x = l.CursorToX(0, {item, 0});
     EXPECT_EQ(x, s.ItemIndexToX(item)) << item;
-    if (staff.GetItem(item)->GetType() == kItemNote)
+    if (staff.GetItem(item)->GetType() == kItemNote) {
       EXPECT_EQ(l.XToTimeSlot(0, x), s.TimeSlotOfItem(item)) << item;
+    }
   }
   EXPECT_EQ(l.CursorToX(0, {staff.GetItemCount() + 5, 0}), INT_MAX);
   EXPECT_EQ(l.XToTimeSlot(0, INT_MAX), s.TimeSlotAt(s.GetDrawPosCount()));

@@ -801,7 +801,9 @@ TEST_F(PrintDataTest, AUserObjectDrawnOnAPageSeesItsPageItsSystemAndThePageRecta
       const TPageSeeingObjects::TSeen& before = objects.drawn[i - 1];
       EXPECT_GE(seen.system - before.system, 0) << i;
       EXPECT_LE(seen.system - before.system, 1) << i;
-      if (seen.page != before.page) EXPECT_EQ(seen.system, before.system + 1) << i;
+      if (seen.page != before.page) {
+        EXPECT_EQ(seen.system, before.system + 1) << i;
+      }
     }
     EXPECT_GT(objects.drawn.back().system, pages);
   }

@@ -181,8 +181,9 @@ TEST_F(ImportEveryKeyTest, TheCoarseGridWritesNothingShorter) {
   for (int i = 0; i <= staff.GetLastIndex(); ++i) {
     const TNotatedItem* item = staff.GetItem(i);
     if (item->GetType() == kItemNote || item->GetType() == kItemChord ||
-        item->GetType() == kItemRest)
+        item->GetType() == kItemRest) {
       EXPECT_GE(item->GetDuration(), 192) << "item " << i;
+    }
   }
 }
 

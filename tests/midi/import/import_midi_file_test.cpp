@@ -92,12 +92,15 @@ TEST_F(ImportMidiFileTest, TypeZeroFileGivesItsStaffWithKeyTimeAndTempo) {
   ASSERT_EQ(Count(staff, kItemKey), 1);
   for (int i = 0; i <= staff.GetLastIndex(); ++i) {
     const TNotatedItem* item = staff.GetItem(i);
-    if (item->GetType() == kItemKey)
+    if (item->GetType() == kItemKey) {
       EXPECT_EQ(static_cast<const TKeyData&>(*item).GetSharpsMask(), 1 << 5);
-    if (item->GetType() == kItemTimeSig)
+    }
+    if (item->GetType() == kItemTimeSig) {
       EXPECT_EQ(static_cast<const TTimeSignatureData&>(*item).GetBeats(), 3);
-    if (item->GetType() == kItemTempo)
+    }
+    if (item->GetType() == kItemTempo) {
       EXPECT_EQ(static_cast<const TTempoData&>(*item).GetTempo(), 100);
+    }
   }
 }
 

@@ -131,7 +131,9 @@ TEST_F(ScoreMidiPlayerTest, SetupEventsComeFirstOnTheStaffsPortAndChannel) {
   for (const TNoteOn& on : NoteOns(buffer)) EXPECT_EQ(on.channel, 3);
   for (int i = 0; i < buffer.GetEventCount(); ++i) {
     const TMidiMsg msg = buffer.GetEvent(i).msg;
-    if (msg.IsChannelMessage()) EXPECT_EQ(msg.GetPort(), 2);
+    if (msg.IsChannelMessage()) {
+      EXPECT_EQ(msg.GetPort(), 2);
+    }
   }
 }
 

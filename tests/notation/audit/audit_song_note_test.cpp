@@ -171,7 +171,9 @@ TEST(AuditTiedAccidentalTest, ContinuationsSoundWithTheTiedNotesAccidental) {
     ASSERT_TRUE(to->IsTieIn());
     EXPECT_EQ(to->IsAccidentalAuto(), c.autoAccidental);
     EXPECT_EQ(to->GetAccidental(), kAccNone) << "the continuation writes no accidental";
-    if (c.autoAccidental) EXPECT_EQ(to->GetRawAccidental(), c.sounding);
+    if (c.autoAccidental) {
+      EXPECT_EQ(to->GetRawAccidental(), c.sounding);
+    }
 
     // The sounding accidental under the context a walk has at the note.
     TStaffContextState state;

@@ -131,7 +131,9 @@ TEST(PageSetupPreviewTest, PreviewButtonShowsTheTabsAndAShownPreviewKeepsThem) {
     ASSERT_EQ(printing.previewed.size(), 1u);
     EXPECT_DOUBLE_EQ(printing.previewed[0].margins.inches[0], 2.0);
     EXPECT_DOUBLE_EQ(form.margins.inches[0], shown ? 2.0 : 1.0);
-    if (!shown) EXPECT_EQ(form, before);
+    if (!shown) {
+      EXPECT_EQ(form, before);
+    }
   }
 }
 

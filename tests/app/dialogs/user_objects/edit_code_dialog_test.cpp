@@ -34,7 +34,9 @@ TEST(EditCodeDialog, ButtonsFollowTheRequest) {
   for (const TCase& c : cases) {
     TEditCodeDlg dialog(nullptr, {"x.lua", c.readOnly, c.buttonText, c.question}, "code <b>");
     EXPECT_EQ(!dialog.FirstButton().isHidden(), c.firstShown) << c.buttonText << c.question;
-    if (c.firstText) EXPECT_EQ(dialog.FirstButton().text().toStdString(), c.firstText);
+    if (c.firstText) {
+      EXPECT_EQ(dialog.FirstButton().text().toStdString(), c.firstText);
+    }
     EXPECT_EQ(dialog.Code().isReadOnly(), c.readOnly);
     EXPECT_EQ(dialog.Code().toPlainText().toStdString(), "code <b>");
   }

@@ -237,8 +237,12 @@ TEST_P(BinaryScoreDamage, ReportsCorruptionNeverSuccess) {
     else
       EXPECT_TRUE(header.status == TLoadStatus::kCorrupt || header.status == TLoadStatus::kNotScore)
           << static_cast<int>(header.status);
-    if (GetParam().scoreExpected) EXPECT_NE(score, nullptr) << compressed;
-    if (score != nullptr) EXPECT_EQ(header.status, TLoadStatus::kCorrupt) << compressed;
+    if (GetParam().scoreExpected) {
+      EXPECT_NE(score, nullptr) << compressed;
+    }
+    if (score != nullptr) {
+      EXPECT_EQ(header.status, TLoadStatus::kCorrupt) << compressed;
+    }
   }
 }
 

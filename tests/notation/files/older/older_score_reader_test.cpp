@@ -88,7 +88,9 @@ TEST_P(OlderLayoutVersions, ReadsTheFieldsOfItsVersionExactly) {
     EXPECT_FLOAT_EQ(r.score->GetMargins().left, 0.75f);
     EXPECT_FLOAT_EQ(r.score->GetMargins().bottom, 1.25f);
   }
-  if (v > 25) EXPECT_EQ(r.score->GetCaretIndex(), 5);
+  if (v > 25) {
+    EXPECT_EQ(r.score->GetCaretIndex(), 5);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FromThreeToThirtyFour, OlderLayoutVersions,
