@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "utils/internet_access.h"
+#include "utils/server_address.h"
+#include "utils/version_compare.h"
 
 namespace kvt {
 
@@ -26,22 +28,6 @@ class TAlertLog;
 
 inline constexpr char kUpgradeNotice[] =
     "Upgrade Available: Use the Help menu to download the upgrade";
-
-// A version as dot-separated decimal numbers ("2.75" is {2, 75}); false for anything else
-// (empty parts, signs, other characters, a number above 999999).
-bool ParseVersion(std::string_view text, std::vector<uint32_t>& parts);
-// True when `offered` is a version and is newer than `current`: compared number by number, a
-// missing number counting as 0, so 10.0 is newer than 2.75 and 2.7 older.
-bool IsNewerVersion(std::string_view offered, std::string_view current);
-
-// The server of an address in the form TWebSettings::upgradeServer describes; false when it
-// names none.
-struct TServerAddress {
-  std::string host;
-  int port = 0;  // 0: the scheme's default
-  bool secure = true;
-};
-bool ParseServerAddress(std::string_view address, TServerAddress& server);
 
 class TUpgradeCheck {
 public:
