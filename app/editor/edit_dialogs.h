@@ -53,6 +53,7 @@ enum class TEditDialog : int {
   kLayeringTool,     // 63
   kMuteList,         // 64
   kScoreReview,      // 15
+  kManageObjects,    // 167: "Manage Objects"
 };
 
 // "Goto Measure": the bar range the box accepts, the bar shown (in/out) and "Make Selection".
@@ -154,6 +155,8 @@ public:
   virtual int ScoreReview(QWidget*, TScoreReviewRequest&) { return kReviewClosed; }
   // "Add Object": the type of a new user object (in: the type last chosen; out: the choice).
   virtual bool ChooseUserObjectType(QWidget* parent, std::string& typeName) { return false; }
+  // "Manage Objects": the score's user-object types, or every loaded type without a score.
+  virtual void ManageObjects(QWidget*, const TMusicScore* /*score*/) {}
 
   // What the dialogs remember between uses.
   TTransposeChoice lastTranspose;

@@ -94,6 +94,7 @@ const TMenuItem kFileMenu[] = {
     {0, nullptr},
     {13, "E&xit"},
 };
+constexpr int32_t kCmdManageObjects = 167;
 // The ids the editing view's commands take.
 constexpr int32_t kFirstViewCommand = 14;
 constexpr int32_t kLastViewCommand = 299;
@@ -137,6 +138,7 @@ constexpr TViewToggle kViewToggles[] = {
 const TMenuItem kOptionsMenu[] = {
     {36, "&Options..."},
     {216, "&Persistent Tools..."},
+    {kCmdManageObjects, "Manage Ob&jects...\tCtrl+J"},
     {20304, "&Toolbars..."},
 };
 const TMenuItem kPlayMenu[] = {
@@ -250,6 +252,16 @@ void TTarlowmedeFrame::RegisterCommands() {
   commands.Register(9, [this](int32_t) { CmFileImport(*this); });
   commands.Register(204, [this](int32_t) { CmHelpUsageTips(*this); });
   commands.Register(205, [this](int32_t) { CmHelpAbout(*this); });
+  // The application's, not the view's: it opens without a score too, then on every loaded type.
+  commands.Register(
+      kCmdManageObjects,
+      [this](int32_t) {
+        const TScoreEdit* view = ActiveView();
+        host->EditHost().Dialogs().ManageObjects(this, view ? &view->Score() : nullptr);
+      },
+      [this](TCommandEnabler& enabler) {
+        enabler.Enable(host->EditHost().Dialogs().IsAvailable(TEditDialog::kManageObjects));
+      });
   for (const int32_t id : kWindowCommands) {
     commands.Register(
         id,

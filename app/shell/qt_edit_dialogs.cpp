@@ -17,25 +17,30 @@
 #include "app/dialogs/staff/staff_list_dialogs.h"
 #include "app/dialogs/staff/staff_properties_dialog.h"
 #include "app/dialogs/user_objects/add_user_object_dialog.h"
+#include "app/dialogs/user_objects/manage_objects_dialog.h"
 #include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/file_services.h"
 #include "app/shell/shell_page_setup_printing.h"
 #include "app/shell/tarlowmede_app.h"
 #include "app/shell/user_object_scripts.h"
 #include "notation/find/find_settings.h"
 #include "notation/review/review_settings.h"
+#include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_script_host.h"
 #include "scripting/user_object_typed_properties.h"
 #include "tools/kv_app_base.h"
 #include "tools/message_box_service.h"
+#include "utils/sys_info.h"
 
 namespace kvt {
 
 bool TQtEditDialogs::IsAvailable(TEditDialog dialog) const {
+  if (dialog == TEditDialog::kManageObjects) return true;
   return dialog == TEditDialog::kGoto || dialog == TEditDialog::kZoom ||
          dialog == TEditDialog::kTranspose || dialog == TEditDialog::kRespellWarning ||
          dialog == TEditDialog::kItemProperties || dialog == TEditDialog::kPageSetup ||
@@ -189,6 +194,19 @@ int TQtEditDialogs::ScoreReview(QWidget* parent, TScoreReviewRequest& request) {
   return result;
 }
 
+namespace {
+
+// A new type starts from the template installed with the data folder.
+std::string UserObjectTemplateText() {
+  std::ifstream templateFile(
+      std::filesystem::path(GetProgramDataFolder()) / "Plugin" / "UserObjectTemplate.lua",
+      std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(templateFile),
+                     std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
 bool TQtEditDialogs::ChooseUserObjectType(QWidget* parent, std::string& typeName) {
   TTarlowmedeApp* app = TTarlowmedeApp::Running();
   if (app == nullptr) return false;
@@ -196,16 +214,29 @@ bool TQtEditDialogs::ChooseUserObjectType(QWidget* parent, std::string& typeName
       app->UserObjectScripts().Host().ListLoadedUserObjectTypes(kMaxPluginTypes + 1);
   TAddObjectSources sources;
   sources.pluginFolder = app->GetFolder(kFolderUserPlugins);
-  // A new type starts from the template installed with the data folder.
-  std::ifstream templateFile(
-      std::filesystem::path(GetProgramDataFolder()) / "Plugin" / "UserObjectTemplate.lua",
-      std::ios::binary);
-  sources.templateText.assign(std::istreambuf_iterator<char>(templateFile),
-                              std::istreambuf_iterator<char>());
+  sources.templateText = UserObjectTemplateText();
   sources.typeAdded = [app](const std::string&) {
     app->UserObjectScripts().Plugins().ReloadPluginFolder();
   };
   return kvt::ChooseUserObjectType(parent, types, sources, typeName);
+}
+
+void TQtEditDialogs::ManageObjects(QWidget* parent, const TMusicScore* score) {
+  TTarlowmedeApp* app = TTarlowmedeApp::Running();
+  if (app == nullptr) return;
+  TManageObjectsSources sources;
+  if (score != nullptr) {
+    sources.fromScore = true;
+    score->CollectUserObjectTypes(sources.scoreTypes, &sources.scoreCounts, kMaxRepoRows + 1,
+                                  false, TServices{});
+  }
+  sources.templateText = UserObjectTemplateText();
+  sources.developerId = app->Settings().GetProfileString("Developer", "ID", "");
+  sources.repositoryServer = app->Files().Web().objectServer;
+  sources.webSite = app->Files().Web().webSite;
+  sources.version = kProductVersion;
+  sources.openUrl = [app](const std::string& url) { return app->Files().Urls().OpenUrl(url); };
+  ManageUserObjects(parent, app->UserObjectScripts().Plugins(), sources);
 }
 
 }  // namespace kvt

@@ -41,6 +41,8 @@ public:
   int ScoreReview(QWidget* parent, TScoreReviewRequest& request) override;
   // The loaded types and plug-in folder of the running application's user objects.
   bool ChooseUserObjectType(QWidget* parent, std::string& typeName) override;
+  // The running application's plug-ins, settings ("Developer" "ID", "Internet") and browser.
+  void ManageObjects(QWidget* parent, const TMusicScore* score) override;
 
   // Told the unit the Margins tab was left in after an OK that changed it.
   std::function<void(int)> marginUnitChosen;

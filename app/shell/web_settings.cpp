@@ -14,6 +14,7 @@ struct TWebKey {
 constexpr TWebKey kWebKeys[] = {
     {"UpgradeServer", &TWebSettings::upgradeServer},
     {"WebSite", &TWebSettings::webSite},
+    {"ObjectServer", &TWebSettings::objectServer},
 };
 
 }  // namespace

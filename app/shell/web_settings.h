@@ -1,8 +1,9 @@
 #pragma once
 // The program's web addresses, settings section "Internet": the update server the upgrade
-// check asks ("UpgradeServer") and the web site the online guide lies on ("WebSite"). Both are
-// empty by default: then no check runs and the guide command is off, so a fresh install makes
-// no network traffic of its own.
+// check asks ("UpgradeServer"), the web site the online guide and the object lookup pages lie
+// on ("WebSite") and the repository server of user-object plug-ins ("ObjectServer"). All are
+// empty by default: then no check runs, the guide command is off and Manage Objects offers no
+// synchronisation, so a fresh install makes no network traffic of its own.
 
 #include <string>
 
@@ -17,6 +18,8 @@ struct TWebSettings {
   std::string upgradeServer;
   // The site's address with its scheme, e.g. "https://host"; a trailing '/' is allowed.
   std::string webSite;
+  // In the form of upgradeServer.
+  std::string objectServer;
 
   void Load(TSysInfo& settings);
   bool Save(TSysInfo& settings) const;

@@ -62,6 +62,7 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
         TEditDialog::kFind, TEditDialog::kLyrics, TEditDialog::kScoreReview,
         TEditDialog::kUserObject})
     EXPECT_TRUE(dialogs.IsAvailable(built)) << static_cast<int>(built);
+  EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kManageObjects));
   for (TEditDialog later :
        {TEditDialog::kUserTool, TEditDialog::kUserObjectEdit, TEditDialog::kSelectorMenu})
     EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);

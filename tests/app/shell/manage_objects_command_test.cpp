@@ -1,0 +1,96 @@
+// Manage Objects (167, Ctrl+J) is the application's command: it opens with or without a score,
+// listing the active score's types with their counts, else every loaded type; the object
+// server of the settings decides whether it offers a synchronisation.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/dialogs/user_objects/manage_objects_dialog.h"
+#include "app/editor/score_window.h"
+#include "app/shell/file_services.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/open_file.h"
+#include "app/shell/tarlowmede_app.h"
+#include "app/shell/user_object_scripts.h"
+#include "notation/items/user_object.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
+#include "scripting/user_object_plugins.h"
+#include "tests/app/shell/shell_test_env.h"
+#include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
+#include "tools/command_table.h"
+
+namespace kvt {
+namespace {
+
+namespace fs = std::filesystem;
+using TRows = std::vector<std::vector<std::string>>;
+
+constexpr int kCmdManageObjects = 167;
+
+struct TSeenWindow {
+  TRows rows;
+  bool synchOffered = false;
+};
+
+// Runs the command and notes what the window showed.
+TSeenWindow RunManageObjects(TCommandTable& commands) {
+  TSeenWindow seen;
+  test::WhenModal<TKVUserObjInfoDlg>([&seen](TKVUserObjInfoDlg& dialog) {
+    seen.rows = dialog.ShownRows();
+    seen.synchOffered = !dialog.Control(TKVUserObjInfoDlg::kSynchId)->isHidden();
+    dialog.reject();
+  });
+  EXPECT_TRUE(commands.Execute(kCmdManageObjects));
+  return seen;
+}
+
+TEST(ManageObjectsCommand, OpensOnTheLoadedTypesOrTheActiveScoresTypes) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  TCommandTable& commands = app.Commands();
+  test::TRecordingMessageBoxService boxes;
+  commands.Refresh();
+  QAction* action = commands.Action(kCmdManageObjects);
+  EXPECT_TRUE(action->isEnabled()) << "no score needed";
+  EXPECT_EQ(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+J")));
+
+  std::vector<std::string> loaded = app.UserObjectScripts().Plugins().GetTypeNames();
+  TSeenWindow seen = RunManageObjects(commands);
+  ASSERT_EQ(seen.rows.size(), loaded.size());
+  for (size_t i = 0; i < loaded.size(); ++i)
+    EXPECT_EQ(seen.rows[i], (std::vector<std::string>{loaded[i], "", "Y"}));
+  EXPECT_FALSE(seen.synchOffered) << "no object server is set by default";
+
+  const fs::path path = fs::path(test::ShellTestFolder()) / "manage_objects.kvttxt";
+  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
+                fs::copy_options::overwrite_existing);
+  OpenFileByPath(frame, path.string(), kOpenDialog);
+  TScoreWindow* window = frame.FindScoreWindow(path.string());
+  ASSERT_NE(window, nullptr);
+  frame.Client().setActiveSubWindow(window);
+  TMusicStaff& staff = *window->Document().Score().GetStaff(0);
+  for (const char* type : {"Gadget", "Marker", "Gadget"})
+    staff.InsertItem(std::make_unique<TKVTUserObject>(type), 1);
+
+  TWebSettings web = app.Files().Web();
+  web.objectServer = "objects.example";
+  app.Files().SetWeb(web);
+  seen = RunManageObjects(commands);
+  std::sort(seen.rows.begin(), seen.rows.end());
+  EXPECT_EQ(seen.rows, (TRows{{"Gadget", "2", "N"}, {"Marker", "1", "Y"}}));
+  EXPECT_TRUE(seen.synchOffered);
+
+  web.objectServer.clear();
+  app.Files().SetWeb(web);
+  window->Document().MarkSaved();
+  delete window;
+}
+
+}  // namespace
+}  // namespace kvt
