@@ -4,28 +4,22 @@
 //
 // UI thread only.
 
-#include <QLineEdit>
-#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 
-#include "app/dialogs/base/app_dialog.h"
+#include "app/dialogs/base/line_text_dialog.h"
 
 namespace kvt {
 
-class TToolbarNameDlg final : public TKVTAppDialog {
+class TToolbarNameDlg final : public TLineTextDlg {
 public:
   static constexpr int32_t kDialogId = 597;
-  static constexpr int32_t kNameId = 101;
+  static constexpr int32_t kNameId = kTextId;
 
   TToolbarNameDlg(QWidget* parent, const QString& name);
-  QLineEdit& Edit() const { return *edit; }
   // The text as entered.
-  QString Name() const;
-
-private:
-  QPointer<QLineEdit> edit;
+  QString Name() const { return Text(); }
 };
 
 // Runs the dialog on name; true on OK, with name holding the text.

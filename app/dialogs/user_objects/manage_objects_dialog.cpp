@@ -309,6 +309,21 @@ TKVUserObjInfoDlg::TRowMenu TKVUserObjInfoDlg::RowMenuState() const {
   return menu;
 }
 
+bool TKVUserObjInfoDlg::ShowFile(const std::string& path, const std::string& caption,
+                                 const char* buttonText, const char* question) {
+  std::string text;
+  if (!ReadObjectFile(path, text)) {
+    QApplication::beep();
+    return false;
+  }
+  TEditCodeRequest request;
+  request.caption = caption;
+  request.readOnly = true;
+  request.buttonText = buttonText;
+  request.question = question;
+  return EditCode(this, request, text);
+}
+
 void TKVUserObjInfoDlg::FindOnline() {
   if (!RowMenuState().findOnline) return;
   OpenAddress(ObjectLookupUrl(sources.webSite, SelectedType(), sources.version));
@@ -318,17 +333,10 @@ void TKVUserObjInfoDlg::InstallSelected() {
   if (!RowMenuState().install) return;
   const int row = SelectedRow();
   const std::string type = rows[static_cast<size_t>(row)].type;
-  std::string text;
-  if (!ReadObjectFile(DownloadFilePath(Folder(), type), text)) {
-    QApplication::beep();
+  const char* button = ObjectFileExists(PluginFilePath(Folder(), type)) ? "Update" : "Install";
+  if (!ShowFile(DownloadFilePath(Folder(), type), type + kDownloadSuffix, button,
+                IsOwnType(type, sources.developerId) ? kConfirmOwnText : kConfirmText))
     return;
-  }
-  TEditCodeRequest request;
-  request.caption = type + kDownloadSuffix;
-  request.readOnly = true;
-  request.buttonText = ObjectFileExists(PluginFilePath(Folder(), type)) ? "Update" : "Install";
-  request.question = IsOwnType(type, sources.developerId) ? kConfirmOwnText : kConfirmText;
-  if (!EditCode(this, request, text)) return;
   if (!InstallDownload(Folder(), type)) {
     ShowStatus(Formatted("File move failed for '%s'", type));
     return;
@@ -342,32 +350,15 @@ void TKVUserObjInfoDlg::InstallSelected() {
 void TKVUserObjInfoDlg::ViewSelected() {
   if (!RowMenuState().viewSource) return;
   const std::string type = SelectedType();
-  std::string text;
-  if (!ReadObjectFile(PluginFilePath(Folder(), type), text)) {
-    QApplication::beep();
-    return;
-  }
-  TEditCodeRequest request;
-  request.caption = type + kPluginSuffix;
-  request.readOnly = true;
-  EditCode(this, request, text);
+  ShowFile(PluginFilePath(Folder(), type), type + kPluginSuffix, "", "");
 }
 
 void TKVUserObjInfoDlg::DeleteSelected() {
   if (!RowMenuState().deleteSource) return;
   const int row = SelectedRow();
   const std::string type = rows[static_cast<size_t>(row)].type;
-  std::string text;
-  if (!ReadObjectFile(PluginFilePath(Folder(), type), text)) {
-    QApplication::beep();
+  if (!ShowFile(PluginFilePath(Folder(), type), type + kPluginSuffix, "Delete", kConfirmText))
     return;
-  }
-  TEditCodeRequest request;
-  request.caption = type + kPluginSuffix;
-  request.readOnly = true;
-  request.buttonText = "Delete";
-  request.question = kConfirmText;
-  if (!EditCode(this, request, text)) return;
   ShowStatus(Formatted("Deleted '%s'", type));
   DeletePluginFiles(Folder(), type);
   plugins.RemoveType(type);

@@ -120,6 +120,10 @@ private:
   bool OpenAddress(const std::string& address);
   void ShowStatus(const std::string& text);
   void ShowRowMenu(const QPoint& global);
+  // Shows the file read-only in the code dialog, with the first button and its question when
+  // a button text is given; true when that was confirmed. A beep when the file is unreadable.
+  bool ShowFile(const std::string& path, const std::string& caption, const char* buttonText,
+                const char* question);
   std::string Folder() const;
 
   TUserObjectPlugins& plugins;

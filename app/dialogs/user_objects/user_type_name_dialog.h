@@ -4,29 +4,21 @@
 //
 // UI thread only.
 
-#include <QPointer>
-
 #include <cstdint>
 #include <string>
 
-#include "app/dialogs/base/app_dialog.h"
-
-class QLineEdit;
+#include "app/dialogs/base/line_text_dialog.h"
 
 namespace kvt {
 
-class TUserTypeNameDlg final : public TKVTAppDialog {
+class TUserTypeNameDlg final : public TLineTextDlg {
 public:
-  static constexpr int32_t kNameId = 101;
+  static constexpr int32_t kNameId = kTextId;
   static constexpr int kMaxNameChars = 64;
 
   TUserTypeNameDlg(QWidget* parent, const std::string& name);
-  QLineEdit& Edit() const { return *edit; }
   // The text as entered, without blanks around it.
-  std::string Name() const;
-
-private:
-  QPointer<QLineEdit> edit;
+  std::string Name() const { return Text().trimmed().toStdString(); }
 };
 
 // Runs the dialog on name; true on OK, with name holding the trimmed text.

@@ -1,0 +1,34 @@
+#include "app/dialogs/base/line_text_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvt {
+
+TLineTextDlg::TLineTextDlg(QWidget* parent, const TLineTextRequest& request, const QString& text)
+    : TKVTAppDialog(parent, request.dialogId) {
+  setWindowTitle(QString::fromUtf8(request.title));
+  edit = new QLineEdit(text, this);
+  edit->setMaxLength(request.maxLength);
+  SetControlId(edit, kTextId);
+  auto* label = new QLabel(QString::fromUtf8(request.label), this);
+  label->setBuddy(edit);
+  auto* form = new QFormLayout;
+  form->addRow(label, edit);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+QString TLineTextDlg::Text() const { return edit->text(); }
+
+}  // namespace kvt
