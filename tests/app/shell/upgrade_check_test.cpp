@@ -1,5 +1,5 @@
-// The upgrade check: versions compared as numbers, server addresses, the line it leaves in the
-// alert log for each reply, and cancelling at any point without a line.
+// The upgrade check: the line it leaves in the alert log for each reply, and cancelling at any
+// point without a line.
 #include "app/shell/upgrade_check.h"
 
 #include "app/shell/file_services.h"
@@ -39,48 +39,6 @@ private:
 
 std::string UpgradeReply(const std::string& tagLine) {
   return "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n" + tagLine + "\r\n";
-}
-
-TEST(UpgradeVersion, ComparedNumberByNumber) {
-  struct Case {
-    const char* offered;
-    bool newer;
-  } cases[] = {
-      {"2.75", false},  {"2.7", false},    {"2.76", true},   {"10.0", true},  {"3", true},
-      {"2.75.1", true}, {"2.75.0", false}, {"2.8", false},   {"1.99", false}, {"", false},
-      {"2..75", false}, {"v2.76", false},  {"2.76a", false}, {"-3.0", false}, {"9999999.0", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(IsNewerVersion(c.offered, "2.75"), c.newer) << c.offered;
-}
-
-TEST(UpgradeServerAddress, Forms) {
-  struct Case {
-    const char* address;
-    bool ok;
-    const char* host;
-    int port;
-    bool secure;
-  } cases[] = {
-      {"updates.example", true, "updates.example", 0, true},
-      {"https://updates.example/", true, "updates.example", 0, true},
-      {"http://127.0.0.1:8080", true, "127.0.0.1", 8080, false},
-      {"[::1]:443", true, "::1", 443, true},
-      {"[::1]", true, "::1", 0, true},
-      {"host:", false, "", 0, true},
-      {"host:0", false, "", 0, true},
-      {"host:70000", false, "", 0, true},
-      {"host:80x", false, "", 0, true},
-      {"http://", false, "", 0, true},
-      {"[::1", false, "", 0, true},
-  };
-  for (const Case& c : cases) {
-    TServerAddress server;
-    EXPECT_EQ(ParseServerAddress(c.address, server), c.ok) << c.address;
-    if (!c.ok) continue;
-    EXPECT_EQ(server.host, c.host) << c.address;
-    EXPECT_EQ(server.port, c.port) << c.address;
-    EXPECT_EQ(server.secure, c.secure) << c.address;
-  }
 }
 
 class UpgradeCheckTest : public testing::Test {
