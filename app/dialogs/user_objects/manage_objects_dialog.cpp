@@ -277,7 +277,6 @@ void TKVUserObjInfoDlg::OnlineSynch() {
                              DownloadFilePath(folder, row.type),
                              RepositoryPath(row.type, sources.version),
                              IsOwnType(row.type, sources.developerId)});
-  synchDone = false;
   ShowStatus("Connecting...");
   sync.Start(std::move(request));
 }
@@ -290,10 +289,9 @@ void TKVUserObjInfoDlg::TakeNotice(int code) {
   }
   const std::string text = JoinStatusTexts(drained.texts);
   if (!text.empty()) ShowStatus(text);
-  if (code == kRepoFinished) {
-    sync.Join();
-    synchDone = true;
-  }
+  // A worker that queued its last text is at its end, so the wait is short; a notice of an
+  // earlier run that arrives after a new one started leaves the new one alone.
+  if (code == kRepoFinished && !sync.IsRunning()) sync.Join();
   list->viewport()->update();
 }
 

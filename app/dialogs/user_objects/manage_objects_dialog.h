@@ -134,7 +134,6 @@ private:
   TKVColumnListBox* list;
   QStatusBar* status;
   QPushButton* synch;
-  bool synchDone = false;
   TRepoStatusQueue queue;
   TObjectRepoSync sync;
 };

@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "app/dialogs/user_objects/edit_code_dialog.h"
 #include "app/dialogs/user_objects/manage_objects_dialog.h"
@@ -293,6 +295,32 @@ TEST_F(ManageObjectsSynchTest, AbortAndCloseEndTheThread) {
   dialog.reject();
   EXPECT_FALSE(dialog.IsSynchRunning());
   EXPECT_LT(timer.elapsed(), 1000);
+}
+
+// Regression: the finishing notice of a run, taken after the next run had started, waited
+// for that run to end, and the window hung while its server kept silent.
+TEST_F(ManageObjectsSynchTest, LateNoticeOfAnEarlierRunDoesNotWaitForTheNext) {
+  server.Route("HEAD " + RepositoryPath("Marker", "2.75"),
+               "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nETag: \"abc\"\r\n\r\n");
+  sources.fromScore = true;
+  sources.scoreTypes = {"Marker"};
+  sources.scoreCounts = {1};
+  TKVUserObjInfoDlg dialog(nullptr, *plugins, sources);
+  test::TRecordingMessageBoxService boxes;
+  dialog.OnlineSynch();
+  // The run ends; its notices wait in the event queue.
+  for (int i = 0; i < 2000 && dialog.IsSynchRunning(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(dialog.IsSynchRunning());
+  server.Stall("HEAD " + RepositoryPath("Marker", "2.75"));
+  dialog.OnlineSynch();
+  ASSERT_TRUE(dialog.IsSynchRunning());
+  QElapsedTimer timer;
+  timer.start();
+  QApplication::processEvents();
+  EXPECT_LT(timer.elapsed(), 2000);
+  EXPECT_TRUE(dialog.IsSynchRunning());
+  dialog.reject();
 }
 
 }  // namespace
