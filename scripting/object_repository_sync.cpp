@@ -147,8 +147,10 @@ void TObjectRepoSync::Report(const std::string& text, int code) {
 
 void TObjectRepoSync::Finish(const std::string& text) {
   if (IsAborted()) return;
+  // Done once the text is queued, so the window that takes the notice can join at once.
+  queue.Post(text);
   finished = true;
-  Report(text, kRepoFinished);
+  if (notify) notify(kRepoFinished);
 }
 
 void TObjectRepoSync::Run(TRepoSyncRequest request) {

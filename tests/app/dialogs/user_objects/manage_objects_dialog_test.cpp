@@ -62,16 +62,13 @@ protected:
   static std::string Status(const TKVUserObjInfoDlg& dialog) {
     return dialog.StatusBar().currentMessage().toStdString();
   }
-  // Lets queued notices arrive until the synchronisation has ended.
-  static bool WaitForSynch(TKVUserObjInfoDlg& dialog) {
+  // Lets queued notices arrive until the status bar shows the text; false after 20 s.
+  static bool WaitForStatus(TKVUserObjInfoDlg& dialog, const std::string& text) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 20000) {
       QApplication::processEvents(QEventLoop::AllEvents, 20);
-      if (!dialog.IsSynchRunning()) {
-        QApplication::processEvents();
-        return true;
-      }
+      if (Status(dialog) == text) return true;
     }
     return false;
   }
@@ -259,8 +256,8 @@ TEST_F(ManageObjectsSynchTest, DownloadsShowInTheListAndTheStatusBar) {
   EXPECT_EQ(Status(dialog), "Connecting...");
   ASSERT_TRUE(dialog.SelectType("Marker"));
   EXPECT_FALSE(dialog.RowMenuState().available) << "no row menu while the thread runs";
-  ASSERT_TRUE(WaitForSynch(dialog));
-  EXPECT_EQ(Status(dialog), "1 object plugin download found");
+  ASSERT_TRUE(WaitForStatus(dialog, "1 object plugin download found")) << Status(dialog);
+  EXPECT_FALSE(dialog.IsSynchRunning());
   EXPECT_EQ(dialog.ShownRows(),
             (TRows{{"Marker", "2", "Y"}, {"Fresh", "1", "N (new install available)"}}));
   EXPECT_EQ(ReadManagedFile(Download("Fresh")), body);
