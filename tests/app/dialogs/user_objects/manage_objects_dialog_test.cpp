@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "tests/tools/when_modal.h"
 #include "tests/utils/local_http_server.h"
 #include "tests/utils/temp_folder.h"
+#include "tools/column_header.h"
 #include "tools/column_list_box.h"
 #include "tools/message_box_service.h"
 #include "utils/md5.h"
@@ -88,6 +90,12 @@ TEST_F(ManageObjectsTest, RowsAreTheScoresTypesWithCountsElseTheLoadedOnes) {
     EXPECT_EQ(dialog.ShownRows(), (TRows{{"Marker", "3", "Y"}, {"Missing", "1", "N"}}));
     EXPECT_EQ(Status(dialog), TKVUserObjInfoDlg::kStartText);
     EXPECT_EQ(dialog.ListBox().RowCount(), 2);
+    // A click on "Used" sorts by the counts.
+    dialog.show();
+    TKVColumnHeader& header = dialog.ListBox().Header();
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                      QPoint(header.GetColumnWidth(0) + 10, header.height() / 2));
+    EXPECT_EQ(dialog.ShownRows(), (TRows{{"Missing", "1", "N"}, {"Marker", "3", "Y"}}));
   }
   sources.fromScore = false;
   TKVUserObjInfoDlg dialog(nullptr, *plugins, sources);
