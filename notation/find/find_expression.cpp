@@ -13,9 +13,13 @@ struct TKVTFindExpression::Pcre {
   pcre2_code* pattern = nullptr;
   pcre2_match_data* data = nullptr;
   pcre2_match_context* context = nullptr;
+  pcre2_jit_stack* jitStack = nullptr;
+  // The pattern runs as machine code (on jitStack), else PCRE2_NO_JIT keeps it interpreted.
+  bool jit = false;
   bool anchored = false;
   ~Pcre() {
     pcre2_match_context_free(context);
+    pcre2_jit_stack_free(jitStack);
     pcre2_match_data_free(data);
     pcre2_code_free(pattern);
   }
@@ -110,7 +114,7 @@ std::string QuoteRecordForFind(std::string_view record) {
   return out;
 }
 
-TKVTFindExpression::TKVTFindExpression() = default;
+TKVTFindExpression::TKVTFindExpression(TFindEngine findEngine) : engine(findEngine) {}
 
 TKVTFindExpression::~TKVTFindExpression() { Release(); }
 
@@ -162,6 +166,16 @@ std::optional<TFindCompileError> TKVTFindExpression::Compile(std::string_view ne
   pcre2_set_match_limit(pcre->context, kMatchLimit);
   pcre2_set_depth_limit(pcre->context, kDepthLimit);
   pcre2_set_heap_limit(pcre->context, kHeapLimitKiB);
+  // Machine code where the library has it; without it (or when it cannot compile this
+  // pattern) the interpreter answers alone.
+  if (engine == TFindEngine::kMachineCode &&
+      pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD) == 0) {
+    pcre->jitStack = pcre2_jit_stack_create(kJitStackBytes, kJitStackBytes, nullptr);
+    if (pcre->jitStack) {
+      pcre2_jit_stack_assign(pcre->context, nullptr, pcre->jitStack);
+      pcre->jit = true;
+    }
+  }
   uint32_t all = 0;
   pcre->anchored =
       pcre2_pattern_info(compiled, PCRE2_INFO_ALLOPTIONS, &all) == 0 && (all & PCRE2_ANCHORED) != 0;
@@ -169,20 +183,28 @@ std::optional<TFindCompileError> TKVTFindExpression::Compile(std::string_view ne
   return std::nullopt;
 }
 
+int TKVTFindExpression::Run(std::string_view subject, uint32_t options) const {
+  const auto run = [&](uint32_t extra) {
+    return pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                       subject.size(), 0, options | extra, code->data, code->context);
+  };
+  if (!code->jit) return run(PCRE2_NO_JIT);
+  const int rc = run(0);
+  // The machine code's stack is bounded; the interpreter's depth and heap limits decide what
+  // needs more.
+  return rc == PCRE2_ERROR_JIT_STACKLIMIT ? run(PCRE2_NO_JIT) : rc;
+}
+
 bool TKVTFindExpression::Match(std::string_view subject) const {
   if (!code) return false;
-  const int rc = pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(subject.data()),
-                             subject.size(), 0, 0, code->data, code->context);
-  return rc >= 0;
+  return Run(subject, 0) >= 0;
 }
 
 bool TKVTFindExpression::MayMatchWithPrefix(std::string_view prefix) const {
   if (!code) return false;
   // An empty text inspects no character, so the library never calls it a partial match.
   if (!code->anchored || prefix.empty()) return true;
-  const int rc = pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(prefix.data()),
-                             prefix.size(), 0, PCRE2_PARTIAL_HARD, code->data, code->context);
-  return rc != PCRE2_ERROR_NOMATCH;
+  return Run(prefix, PCRE2_PARTIAL_HARD) != PCRE2_ERROR_NOMATCH;
 }
 
 }  // namespace kvt

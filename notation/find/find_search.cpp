@@ -70,7 +70,7 @@ std::vector<std::unique_ptr<TKVTFindExpression>> FindWorkerCopies(const TKVTFind
                                                                   int workers) {
   std::vector<std::unique_ptr<TKVTFindExpression>> copies;
   for (int w = 0; w < workers; ++w) {
-    copies.push_back(std::make_unique<TKVTFindExpression>());
+    copies.push_back(std::make_unique<TKVTFindExpression>(expr.Engine()));
     copies.back()->Compile(expr.Text());
   }
   return copies;
