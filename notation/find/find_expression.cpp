@@ -5,6 +5,9 @@
 
 #include <pcre2.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "utils/text_encoding.h"
 
 namespace kvt {
@@ -67,6 +70,20 @@ size_t TypedOffset(std::string_view text, bool regex, size_t offset) {
     typed = next;
   }
   return typed;
+}
+
+// Whether every byte is ASCII, eight at a time: such a subject is UTF-8 without the library
+// checking it byte by byte, which costs a record search as much as the match itself.
+bool IsAsciiText(std::string_view text) {
+  uint64_t bits = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    bits |= word;
+  }
+  for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+  return (bits & 0x8080808080808080u) == 0;
 }
 
 }  // namespace
@@ -184,6 +201,7 @@ std::optional<TFindCompileError> TKVTFindExpression::Compile(std::string_view ne
 }
 
 int TKVTFindExpression::Run(std::string_view subject, uint32_t options) const {
+  if (IsAsciiText(subject)) options |= PCRE2_NO_UTF_CHECK;
   const auto run = [&](uint32_t extra) {
     return pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(subject.data()),
                        subject.size(), 0, options | extra, code->data, code->context);
