@@ -203,8 +203,8 @@ std::optional<TFindCompileError> TKVTFindExpression::Compile(std::string_view ne
 int TKVTFindExpression::Run(std::string_view subject, uint32_t options) const {
   if (IsAsciiText(subject)) options |= PCRE2_NO_UTF_CHECK;
   const auto run = [&](uint32_t extra) {
-    return pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(subject.data()),
-                       subject.size(), 0, options | extra, code->data, code->context);
+    return pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                       0, options | extra, code->data, code->context);
   };
   if (!code->jit) return run(PCRE2_NO_JIT);
   const int rc = run(0);

@@ -77,7 +77,9 @@ TEST(FindExpression, SubjectsAreTakenByLength) {
     EXPECT_FALSE(
         expr.Match("\xFF"
                    "b"));
-    EXPECT_FALSE(expr.Match("aaaaaaaaaaaaaaaaaaaa\xC3" "b"));
+    EXPECT_FALSE(
+        expr.Match("aaaaaaaaaaaaaaaaaaaa\xC3"
+                   "b"));
     ASSERT_EQ(expr.Compile("|Note*"), std::nullopt);
     EXPECT_FALSE(expr.Match("x\xA9|Note|Dur:4th"));
     EXPECT_FALSE(expr.Match("|Note|Text:\"\xED\xA0\x80\""));  // an encoded surrogate

@@ -203,6 +203,51 @@ TEST(FindSearch, AccidentalSearchFindsMisreadNotesOnUnmutedStaves) {
   EXPECT_EQ(FindNextMatch(staff, 1, 1, expr), -1);
 }
 
+// "Right then down" over staves long enough to be searched in pieces side by side finds what
+// walking them one after the other finds: the active staff from the start, then each staff in
+// the direction from its end.
+TEST(FindSearch, LongStavesSearchedInPiecesFindTheFirstHitInOrder) {
+  TMusicScore score;
+  const std::vector<std::vector<int>> rests = {
+      {3, 700, 705, 1400}, {20, 25, 1100}, {}, {600, 1999}};
+  for (const std::vector<int>& at : rests) {
+    TStaffBuilder b(AddFindStaff(score));
+    for (int i = 1; i < 2000; ++i) {
+      if (std::find(at.begin(), at.end(), i) != at.end())
+        b.Rest();
+      else
+        b.Note(i % 7);
+    }
+  }
+  TKVTFindExpression expr;
+  ASSERT_EQ(expr.Compile("|Rest|*"), std::nullopt);
+  const auto walk = [&](const TFindOrigin& from, int dir) -> std::optional<TFindPlace> {
+    const int near =
+        FindNextMatch(*score.GetStaff(from.staff), FindStartIndex(from, dir), dir, expr);
+    if (near >= 0) return TFindPlace{from.staff, near};
+    for (int s = from.staff + dir; s >= 0 && s < score.GetStaffCount(); s += dir) {
+      const TMusicStaff& staff = *score.GetStaff(s);
+      const int hit = FindNextMatch(staff, dir > 0 ? 1 : staff.GetLastIndex(), dir, expr);
+      if (hit >= 0) return TFindPlace{s, hit};
+    }
+    return std::nullopt;
+  };
+  for (int staff = 0; staff < score.GetStaffCount(); ++staff) {
+    for (const int caret : {1, 4, 600, 701, 1100, 1101, 1401, 1999, 2000}) {
+      for (const int dir : {1, -1}) {
+        SCOPED_TRACE(testing::Message() << staff << " " << caret << " " << dir);
+        const TFindOrigin from{staff, caret, caret};
+        EXPECT_EQ(FindInScore(score, from, dir, kFindRightThenDown, expr), walk(from, dir));
+      }
+    }
+  }
+  // Spot checks of the walk itself: past the last rest of staff 0 the next is staff 1's first;
+  // backward from staff 3's start the nearest is staff 1's last.
+  EXPECT_EQ(walk({0, 1401, 1401}, 1), (TFindPlace{1, 20}));
+  EXPECT_EQ(walk({3, 1, 1}, -1), (TFindPlace{1, 1100}));
+  EXPECT_EQ(walk({3, 2000, 2000}, 1), std::nullopt);
+}
+
 // The searches with the pattern run as machine code and with the prefilters agree with the
 // interpreter testing every item's subject: on every item kind (accented texts among them) and
 // on texts that drive a pattern into the match limit or past the depth limit.
