@@ -52,7 +52,9 @@ std::string WildcardToPattern(std::string_view wildcard);
 std::string QuoteRecordForFind(std::string_view record);
 
 // How patterns are matched: compiled to machine code when the library can, else (or always,
-// with kInterpreter) by the library's interpreter. Both answer the same.
+// with kInterpreter) by the library's interpreter. Both find the same matches; only a match
+// at the very edge of the match limit, which the two count differently, may end in one and
+// not in the other.
 enum class TFindEngine { kMachineCode, kInterpreter };
 
 class TKVTFindExpression {
@@ -87,8 +89,8 @@ public:
   static constexpr unsigned kMatchLimit = 200000;
   static constexpr unsigned kDepthLimit = 2000;
   static constexpr unsigned kHeapLimitKiB = 4096;
-  // Small enough that a match the depth limit stops runs out of it first and goes to the
-  // interpreter, so the machine code never finds what the interpreter would refuse.
+  // Small, so that a deep match runs out of it and goes to the interpreter, whose depth limit
+  // then decides as it would alone.
   static constexpr size_t kJitStackBytes = 16 * 1024;
 
 private:
