@@ -1,7 +1,8 @@
 // The find command and the score review over the generated 16-staff, 2,000-bar score: Find
-// Next through the whole score without a hit (its worst case), the find dialog's live count of
-// a wildcard, and the review's statistics of every staff. Goals: under 20 ms, 200 ms and
-// 300 ms; run with the machine's core count in mind (nproc).
+// Next through the whole score without a hit (its worst case) and to a hit beside the caret
+// (its common case), the find dialog's live count of a wildcard, and the review's statistics
+// of every staff. Goals: under 20 ms, 200 ms and 300 ms; run with the machine's core count in
+// mind (nproc).
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,18 @@ BENCHMARK_CAPTURE(BM_FindNextThroughTheScore, kind, "|Spacer|*")->Unit(benchmark
 BENCHMARK_CAPTURE(BM_FindNextThroughTheScore, noteField, "|Note|*Dur:64th")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindNextThroughTheScore, regex, "/Pos:-?99")->Unit(benchmark::kMillisecond);
+
+// The common case: a hit a few items from the caret, found before any other staff is started.
+void BM_FindNextNearTheCaret(benchmark::State& state) {
+  const kvt::TMusicScore& score = FindBenchScore();
+  kvt::TKVTFindExpression expr;
+  expr.Compile("|Note|*");
+  for (auto _ : state) {
+    auto place = kvt::FindInScore(score, {0, 1, 1}, 1, kvt::kFindRightThenDown, expr);
+    benchmark::DoNotOptimize(place);
+  }
+}
+BENCHMARK(BM_FindNextNearTheCaret)->Unit(benchmark::kMicrosecond);
 
 void BM_FindLiveCount(benchmark::State& state) {
   const kvt::TMusicScore& score = FindBenchScore();

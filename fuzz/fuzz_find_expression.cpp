@@ -1,6 +1,7 @@
 // The find expression: any typed text, as a wildcard or a "/" expression, compiled and matched
-// against any subject under the match limits, its head test never ruling out a subject that
-// matches; and the quoted form of any record, which must compile and find that record.
+// against any subject under the match limits (as machine code and interpreted), its head test
+// never ruling out a subject that matches; and the quoted form of any record, which must
+// compile and find that record.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,10 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view subject = split == std::string_view::npos ? "" : input.substr(split + 1);
 
   kvt::TKVTFindExpression expr;
-  if (!expr.Compile(text)) {
+  const auto error = expr.Compile(text);
+  if (!error) {
     expr.Match(subject);
     expr.Match(text);
   }
+  // The interpreter the machine code falls back to: the same text compiles the same way.
+  kvt::TKVTFindExpression plain(kvt::TFindEngine::kInterpreter);
+  if (plain.Compile(text) != error) __builtin_trap();
+  if (!error) plain.Match(subject);
   if (expr.Text().size() > kvt::kFindTextMaxBytes) __builtin_trap();
   // A head that rules a subject out never rules out one that matches.
   const std::string_view head = subject.substr(0, subject.size() / 2);

@@ -5,6 +5,9 @@
 
 #include <pcre2.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "utils/text_encoding.h"
 
 namespace kvt {
@@ -13,9 +16,13 @@ struct TKVTFindExpression::Pcre {
   pcre2_code* pattern = nullptr;
   pcre2_match_data* data = nullptr;
   pcre2_match_context* context = nullptr;
+  pcre2_jit_stack* jitStack = nullptr;
+  // The pattern runs as machine code (on jitStack), else PCRE2_NO_JIT keeps it interpreted.
+  bool jit = false;
   bool anchored = false;
   ~Pcre() {
     pcre2_match_context_free(context);
+    pcre2_jit_stack_free(jitStack);
     pcre2_match_data_free(data);
     pcre2_code_free(pattern);
   }
@@ -65,6 +72,20 @@ size_t TypedOffset(std::string_view text, bool regex, size_t offset) {
   return typed;
 }
 
+// Whether every byte is ASCII, eight at a time: such a subject is UTF-8 without the library
+// checking it byte by byte, which costs a record search as much as the match itself.
+bool IsAsciiText(std::string_view text) {
+  uint64_t bits = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    bits |= word;
+  }
+  for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+  return (bits & 0x8080808080808080u) == 0;
+}
+
 }  // namespace
 
 std::string TFindCompileError::Text() const {
@@ -110,7 +131,7 @@ std::string QuoteRecordForFind(std::string_view record) {
   return out;
 }
 
-TKVTFindExpression::TKVTFindExpression() = default;
+TKVTFindExpression::TKVTFindExpression(TFindEngine findEngine) : engine(findEngine) {}
 
 TKVTFindExpression::~TKVTFindExpression() { Release(); }
 
@@ -162,6 +183,16 @@ std::optional<TFindCompileError> TKVTFindExpression::Compile(std::string_view ne
   pcre2_set_match_limit(pcre->context, kMatchLimit);
   pcre2_set_depth_limit(pcre->context, kDepthLimit);
   pcre2_set_heap_limit(pcre->context, kHeapLimitKiB);
+  // Machine code where the library has it; without it (or when it cannot compile this
+  // pattern) the interpreter answers alone.
+  if (engine == TFindEngine::kMachineCode &&
+      pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD) == 0) {
+    pcre->jitStack = pcre2_jit_stack_create(kJitStackBytes, kJitStackBytes, nullptr);
+    if (pcre->jitStack) {
+      pcre2_jit_stack_assign(pcre->context, nullptr, pcre->jitStack);
+      pcre->jit = true;
+    }
+  }
   uint32_t all = 0;
   pcre->anchored =
       pcre2_pattern_info(compiled, PCRE2_INFO_ALLOPTIONS, &all) == 0 && (all & PCRE2_ANCHORED) != 0;
@@ -169,20 +200,29 @@ std::optional<TFindCompileError> TKVTFindExpression::Compile(std::string_view ne
   return std::nullopt;
 }
 
+int TKVTFindExpression::Run(std::string_view subject, uint32_t options) const {
+  if (IsAsciiText(subject)) options |= PCRE2_NO_UTF_CHECK;
+  const auto run = [&](uint32_t extra) {
+    return pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                       0, options | extra, code->data, code->context);
+  };
+  if (!code->jit) return run(PCRE2_NO_JIT);
+  const int rc = run(0);
+  // The machine code's stack is bounded; the interpreter's depth and heap limits decide what
+  // needs more.
+  return rc == PCRE2_ERROR_JIT_STACKLIMIT ? run(PCRE2_NO_JIT) : rc;
+}
+
 bool TKVTFindExpression::Match(std::string_view subject) const {
   if (!code) return false;
-  const int rc = pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(subject.data()),
-                             subject.size(), 0, 0, code->data, code->context);
-  return rc >= 0;
+  return Run(subject, 0) >= 0;
 }
 
 bool TKVTFindExpression::MayMatchWithPrefix(std::string_view prefix) const {
   if (!code) return false;
   // An empty text inspects no character, so the library never calls it a partial match.
   if (!code->anchored || prefix.empty()) return true;
-  const int rc = pcre2_match(code->pattern, reinterpret_cast<PCRE2_SPTR>(prefix.data()),
-                             prefix.size(), 0, PCRE2_PARTIAL_HARD, code->data, code->context);
-  return rc != PCRE2_ERROR_NOMATCH;
+  return Run(prefix, PCRE2_PARTIAL_HARD) != PCRE2_ERROR_NOMATCH;
 }
 
 }  // namespace kvt

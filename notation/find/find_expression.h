@@ -7,14 +7,19 @@
 // the special search for notes whose accidental a reader may misread: the searches test notes
 // instead of matching it (IsAccidentalSearch).
 //
-// Every match runs under a match limit, a depth limit and a heap limit, so no pattern a user
-// types can hold the caller for long: a match that hits a limit answers false. Subjects are
-// passed with their length and may hold any bytes; one that is not UTF-8 never matches.
+// Every match runs under a match limit and a bound on its backtracking memory, so no pattern a
+// user types can hold the caller for long: a match that hits a limit answers false. Patterns
+// are compiled to machine code where the library can (TFindEngine::kMachineCode); that code
+// counts the match limit too and runs on its own stack of kJitStackBytes; a match that needs
+// more stack than that is run again by the interpreter under its depth and heap limits.
+// Subjects are passed with their length and may hold any bytes; one that is not UTF-8 never
+// matches.
 //
 // Contract: the object owns its compiled pattern and releases it; not copyable. Not thread
-// safe (one match data block per object).
+// safe (one match data block and stack per object).
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,9 +51,15 @@ std::string WildcardToPattern(std::string_view wildcard);
 // to kFindTextMaxBytes, so a long record is found by its prefix.
 std::string QuoteRecordForFind(std::string_view record);
 
+// How patterns are matched: compiled to machine code when the library can, else (or always,
+// with kInterpreter) by the library's interpreter. Both find the same matches; only a match
+// at the very edge of the match limit, which the two count differently, may end in one and
+// not in the other.
+enum class TFindEngine { kMachineCode, kInterpreter };
+
 class TKVTFindExpression {
 public:
-  TKVTFindExpression();
+  explicit TKVTFindExpression(TFindEngine engine = TFindEngine::kMachineCode);
   ~TKVTFindExpression();
   TKVTFindExpression(const TKVTFindExpression&) = delete;
   TKVTFindExpression& operator=(const TKVTFindExpression&) = delete;
@@ -72,15 +83,21 @@ public:
   // The subject is an item's short find text (true) or its full record line (false).
   bool UsesFindText() const;
   bool IsAccidentalSearch() const { return text == kOctaveAccidentalSearch; }
+  TFindEngine Engine() const { return engine; }
 
   // The limits every match runs under.
   static constexpr unsigned kMatchLimit = 200000;
   static constexpr unsigned kDepthLimit = 2000;
   static constexpr unsigned kHeapLimitKiB = 4096;
+  // Small, so that a deep match runs out of it and goes to the interpreter, whose depth limit
+  // then decides as it would alone.
+  static constexpr size_t kJitStackBytes = 16 * 1024;
 
 private:
   void Release();
+  int Run(std::string_view subject, uint32_t options) const;
 
+  TFindEngine engine;
   std::string text;
   bool hasText = false;
   std::optional<TFindCompileError> lastError;

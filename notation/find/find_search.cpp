@@ -40,9 +40,10 @@ int FirstItemAtTime(const std::vector<int64_t>& times, int64_t time) {
 // records (asked once per kind).
 class FindItemTester {
 public:
-  explicit FindItemTester(const TKVTFindExpression& expression) : expr(expression) {}
+  explicit FindItemTester(const TKVTFindExpression& expression)
+      : expr(expression), records(!expression.UsesFindText()) {}
   bool operator()(const TNotatedItem& item) {
-    if (!expr.UsesFindText() && !KindMayMatch(item.GetType())) return false;
+    if (records && !KindMayMatch(item.GetType())) return false;
     FormatFindSubject(subject, item, expr);
     return expr.Match(subject);
   }
@@ -60,20 +61,120 @@ private:
   }
 
   const TKVTFindExpression& expr;
+  const bool records;
   std::string subject;
   std::array<uint8_t, kItemTypeCount> kinds{};
 };
 
-// One compiled copy of the expression per worker thread: a compiled pattern matches on one
-// thread at a time.
-std::vector<std::unique_ptr<TKVTFindExpression>> FindWorkerCopies(const TKVTFindExpression& expr,
-                                                                  int workers) {
-  std::vector<std::unique_ptr<TKVTFindExpression>> copies;
-  for (int w = 0; w < workers; ++w) {
-    copies.push_back(std::make_unique<TKVTFindExpression>());
-    copies.back()->Compile(expr.Text());
+// Each worker's expression and tester, made by the worker on its first call: a compiled
+// pattern matches on one thread at a time, so the workers besides the calling one (worker 0)
+// compile their own copy, side by side.
+class FindWorkerTesters {
+public:
+  FindWorkerTesters(const TKVTFindExpression& expression, int workers)
+      : expr(expression), copies(size_t(workers)), testers(size_t(workers)) {}
+  const TKVTFindExpression& Expression(int worker) {
+    if (worker == 0) return expr;
+    std::unique_ptr<TKVTFindExpression>& copy = copies[size_t(worker)];
+    if (!copy) {
+      copy = std::make_unique<TKVTFindExpression>(expr.Engine());
+      copy->Compile(expr.Text());
+    }
+    return *copy;
   }
-  return copies;
+  FindItemTester& Tester(int worker) {
+    std::unique_ptr<FindItemTester>& tester = testers[size_t(worker)];
+    if (!tester) tester = std::make_unique<FindItemTester>(Expression(worker));
+    return *tester;
+  }
+
+private:
+  const TKVTFindExpression& expr;
+  std::vector<std::unique_ptr<TKVTFindExpression>> copies;
+  std::vector<std::unique_ptr<FindItemTester>> testers;
+};
+
+// Tests items first..end-1 of the staff in the direction's order; the first hit, or -1.
+int FindInRange(const TMusicStaff& staff, int first, int end, int dir, FindItemTester& test) {
+  if (dir >= 0) {
+    for (int i = first; i < end; ++i)
+      if (test(*staff.GetItem(i))) return i;
+  } else {
+    for (int i = end - 1; i >= first; --i)
+      if (test(*staff.GetItem(i))) return i;
+  }
+  return -1;
+}
+
+// The items first..end-1 a walk from `start` in `dir` tests (see FindNextMatch).
+struct TFindRange {
+  int first = 0;
+  int end = 0;
+};
+TFindRange WalkRange(const TMusicStaff& staff, int start, int dir) {
+  const int last = staff.GetLastIndex();
+  if (last < 0) return {};
+  if (dir >= 0) return {std::max(start, 0), last};
+  return {1, std::min(start, last) + 1};
+}
+
+// A stretch of one staff that a score-wide search tests by itself.
+struct TFindPiece {
+  int staff;
+  TFindRange range;
+};
+
+// Items in a piece of a score-wide search: small enough that the cores share the staves
+// evenly and a hit soon stops the pieces after it, large enough that handing them out is
+// nothing beside testing them.
+constexpr int kFindPieceItems = 512;
+
+// Appends the range's pieces in the direction's order. The accidental search walks a staff
+// from its start, so it keeps a range whole.
+void AddFindPieces(std::vector<TFindPiece>& pieces, int staff, TFindRange range, int dir,
+                   bool whole) {
+  const int size = whole ? std::max(range.end - range.first, 1) : kFindPieceItems;
+  if (dir >= 0) {
+    for (int a = range.first; a < range.end; a += std::min(size, range.end - a))
+      pieces.push_back({staff, {a, a + std::min(size, range.end - a)}});
+  } else {
+    for (int e = range.end; e > range.first; e -= std::min(size, e - range.first))
+      pieces.push_back({staff, {e - std::min(size, e - range.first), e}});
+  }
+}
+
+int FindInPiece(const TMusicScore& score, const TFindPiece& piece, int dir,
+                const TKVTFindExpression& expr, FindItemTester& test) {
+  const TMusicStaff& staff = *score.GetStaff(piece.staff);
+  if (expr.IsAccidentalSearch())
+    return FindAccidentalMismatch(staff, dir >= 0 ? piece.range.first : piece.range.end - 1, dir);
+  return FindInRange(staff, piece.range.first, piece.range.end, dir, test);
+}
+
+// The first hit in the pieces' order. The first piece (next to the caret, where a hit is most
+// often) is tested alone; the rest side by side, a piece past a hit already found not started.
+std::optional<TFindPlace> FindFirstInPieces(const TMusicScore& score,
+                                            const std::vector<TFindPiece>& pieces, int dir,
+                                            const TKVTFindExpression& expr) {
+  if (pieces.empty()) return std::nullopt;
+  const int rest = int(pieces.size()) - 1;
+  FindWorkerTesters workers(expr, StaffWorkers(rest));
+  const int near = FindInPiece(score, pieces[0], dir, expr, workers.Tester(0));
+  if (near >= 0) return TFindPlace{pieces[0].staff, near};
+  std::vector<int> hits(size_t(rest), -1);
+  std::atomic<int> firstHit{rest};
+  ParallelForStaves(rest, [&](int k, int worker) {
+    if (k > firstHit.load()) return;
+    const int hit = FindInPiece(score, pieces[size_t(k) + 1], dir, workers.Expression(worker),
+                                workers.Tester(worker));
+    if (hit < 0) return;
+    hits[size_t(k)] = hit;
+    for (int seen = firstHit.load(); k < seen && !firstHit.compare_exchange_weak(seen, k);) {
+    }
+  });
+  const int k = firstHit.load();
+  if (k >= rest) return std::nullopt;
+  return TFindPlace{pieces[size_t(k) + 1].staff, hits[size_t(k)]};
 }
 
 }  // namespace
@@ -88,17 +189,9 @@ void FormatFindSubject(std::string& out, const TNotatedItem& item, const TKVTFin
 
 int FindNextMatch(const TMusicStaff& staff, int start, int dir, const TKVTFindExpression& expr) {
   if (expr.IsAccidentalSearch()) return FindAccidentalMismatch(staff, start, dir);
-  const int last = staff.GetLastIndex();
-  if (last < 0) return -1;
   FindItemTester test(expr);
-  if (dir >= 0) {
-    for (int i = std::max(start, 0); i < last; ++i)
-      if (test(*staff.GetItem(i))) return i;
-  } else {
-    for (int i = std::min(start, last); i > 0; --i)
-      if (test(*staff.GetItem(i))) return i;
-  }
-  return -1;
+  const TFindRange range = WalkRange(staff, start, dir);
+  return FindInRange(staff, range.first, range.end, dir, test);
 }
 
 int FindAccidentalMismatch(const TMusicStaff& staff, int start, int dir) {
@@ -135,28 +228,17 @@ std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigi
   dir = dir < 0 ? -1 : 1;
   const int start = FindStartIndex(origin, dir);
   if (scope == kFindRightThenDown) {
-    // The active staff first (a hit near the caret is the common case), then the others in
-    // the direction from their ends, side by side; the nearest hit in that order wins, and a
-    // staff past a hit already found is not started.
-    const int near = FindNextMatch(*active, start, dir, expr);
-    if (near >= 0) return TFindPlace{origin.staff, near};
-    const int others = dir > 0 ? score.GetLastIndex() - origin.staff : origin.staff;
-    std::vector<int> hits(size_t(std::max(others, 0)), -1);
-    std::atomic<int> firstHit{others};
-    const auto copies = FindWorkerCopies(expr, StaffWorkers(others));
-    ParallelForStaves(others, [&](int k, int worker) {
-      if (k > firstHit.load()) return;
-      const TMusicStaff& staff = *score.GetStaff(origin.staff + dir * (k + 1));
-      const int hit =
-          FindNextMatch(staff, dir > 0 ? 1 : staff.GetLastIndex(), dir, *copies[size_t(worker)]);
-      if (hit < 0) return;
-      hits[size_t(k)] = hit;
-      for (int seen = firstHit.load(); k < seen && !firstHit.compare_exchange_weak(seen, k);) {
-      }
-    });
-    const int k = firstHit.load();
-    if (k >= others) return std::nullopt;
-    return TFindPlace{origin.staff + dir * (k + 1), hits[size_t(k)]};
+    // The active staff from the start, then the other staves in the direction from their
+    // ends, in pieces; the first hit in that order wins.
+    std::vector<TFindPiece> pieces;
+    const bool whole = expr.IsAccidentalSearch();
+    AddFindPieces(pieces, origin.staff, WalkRange(*active, start, dir), dir, whole);
+    for (int s = origin.staff + dir; s >= 0 && s < score.GetStaffCount(); s += dir) {
+      const TMusicStaff& staff = *score.GetStaff(s);
+      AddFindPieces(pieces, s, WalkRange(staff, dir > 0 ? 1 : staff.GetLastIndex(), dir), dir,
+                    whole);
+    }
+    return FindFirstInPieces(score, pieces, dir, expr);
   }
   if (scope != kFindDownThenRight) {
     const int hit = FindNextMatch(*active, start, dir, expr);
@@ -170,7 +252,7 @@ std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigi
   const int staves = score.GetStaffCount();
   std::vector<int> hits(size_t(staves), -1);
   std::vector<int64_t> hitTimes(size_t(staves), 0);
-  const auto copies = FindWorkerCopies(expr, StaffWorkers(staves));
+  FindWorkerTesters workers(expr, StaffWorkers(staves));
   ParallelForStaves(staves, [&](int s, int worker) {
     if (dir < 0 && caretTime == 0 && s > origin.staff) return;
     const TMusicStaff& staff = *score.GetStaff(s);
@@ -182,7 +264,7 @@ std::optional<TFindPlace> FindInScore(const TMusicScore& score, const TFindOrigi
       // Between the bounding bar lines, which are no part of the music.
       from = std::clamp(from, 1, std::max(1, staff.GetLastIndex() - 1));
     }
-    const int hit = FindNextMatch(staff, from, dir, *copies[size_t(worker)]);
+    const int hit = FindNextMatch(staff, from, dir, workers.Expression(worker));
     hits[size_t(s)] = hit;
     if (hit >= 0) hitTimes[size_t(s)] = times[size_t(hit)];
   });
@@ -249,10 +331,10 @@ TFindCounts CountMatches(const TMusicScore& score, const TFindOrigin& origin, in
   // Each staff counted by itself, side by side, then summed.
   const int staves = score.GetStaffCount();
   std::vector<TFindCounts> perStaff(static_cast<size_t>(staves));
-  const auto copies = FindWorkerCopies(expr, StaffWorkers(staves));
+  FindWorkerTesters workers(expr, StaffWorkers(staves));
   ParallelForStaves(staves, [&](int s, int worker) {
     if (scope == kFindStaffOnly && s != origin.staff) return;
-    FindItemTester test(*copies[size_t(worker)]);
+    FindItemTester& test = workers.Tester(worker);
     TFindCounts& c = perStaff[size_t(s)];
     const TMusicStaff& staff = *score.GetStaff(s);
     int64_t time = 0;

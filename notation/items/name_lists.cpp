@@ -1,6 +1,8 @@
 #include "notation/items/name_lists.h"
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 namespace kvt {
 namespace {
@@ -179,6 +181,27 @@ bool NamesEqual(std::string_view a, std::string_view b, bool ignoreCase) {
   return true;
 }
 
+// Where each list's names start, found once: the record writers look names up by value many
+// times for every item they write.
+class TNameListIndex {
+public:
+  TNameListIndex() {
+    for (int list = 0; list < kNameListCount; ++list) {
+      for (const char* p = kNameLists[list]; *p; p += std::strlen(p) + 1)
+        entries[size_t(list)].push_back(p);
+    }
+  }
+  const std::vector<const char*>& Of(int list) const { return entries[size_t(list)]; }
+
+private:
+  std::array<std::vector<const char*>, kNameListCount> entries;
+};
+
+const TNameListIndex& NameListIndex() {
+  static const TNameListIndex index;
+  return index;
+}
+
 }  // namespace
 
 const char* GetNameList(int list) {
@@ -187,15 +210,15 @@ const char* GetNameList(int list) {
 }
 
 int GetNameListSize(int list) {
-  int count = 0;
-  for (const char* p = GetNameList(list); *p; p += std::strlen(p) + 1) ++count;
-  return count;
+  if (list < 0 || list >= kNameListCount) return 0;
+  return static_cast<int>(NameListIndex().Of(list).size());
 }
 
 const char* GetNameListEntry(int list, int value) {
-  const char* p = GetNameList(list);
-  for (int i = 0; i < value && *p; ++i) p += std::strlen(p) + 1;
-  return *p ? p : kNameListMissing;
+  if (list < 0 || list >= kNameListCount) return kNameListMissing;
+  const std::vector<const char*>& names = NameListIndex().Of(list);
+  const size_t at = value < 0 ? 0 : static_cast<size_t>(value);
+  return at < names.size() ? names[at] : kNameListMissing;
 }
 
 int FindNameListEntry(int list, std::string_view name, bool ignoreCase, int defaultValue) {

@@ -60,9 +60,18 @@ void AppendKeySignature(std::string& out, const TKeyData& key) {
 }  // namespace
 
 void TItemLineFormatter::FieldStart(std::string_view name) {
-  out += '|';
-  out += name;
-  out += ':';
+  // One append: records are written for every item a find expression tests.
+  char head[32];
+  if (name.size() + 2 > sizeof head) {
+    out += '|';
+    out += name;
+    out += ':';
+    return;
+  }
+  head[0] = '|';
+  std::memcpy(head + 1, name.data(), name.size());
+  head[name.size() + 1] = ':';
+  out.append(head, name.size() + 2);
 }
 
 void TItemLineFormatter::IntField(std::string_view name, int64_t value) {
@@ -82,14 +91,15 @@ void TItemLineFormatter::FlagField(std::string_view name, bool on) {
 
 void TItemLineFormatter::AppendName(int list, int value) {
   const char* name = GetNameListEntry(list, value);
-  for (const char* p = name; *p; ++p) {
-    if (static_cast<unsigned char>(*p) >= 0x80) {
+  size_t length = 0;
+  for (; name[length]; ++length) {
+    if (static_cast<unsigned char>(name[length]) >= 0x80) {
       // The lists are Windows-1252; the file is UTF-8 ("Più mosso").
       out += Utf16ToUtf8(MultiByteToUtf16(kCodePage1252, name));
       return;
     }
   }
-  out += name;
+  out.append(name, length);
 }
 
 void TItemLineFormatter::NameField(std::string_view name, int list, int value) {

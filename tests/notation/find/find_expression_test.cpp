@@ -12,6 +12,9 @@
 namespace kvt {
 namespace {
 
+// Every matching test runs with the pattern as machine code and interpreted.
+constexpr TFindEngine kEngines[] = {TFindEngine::kMachineCode, TFindEngine::kInterpreter};
+
 struct WildcardCase {
   const char* wildcard;
   const char* pattern;
@@ -43,10 +46,12 @@ TEST(FindExpression, WildcardsConvertAndMatchUnderPcre2) {
   for (const WildcardCase& c : kWildcardCases) {
     SCOPED_TRACE(c.wildcard);
     EXPECT_EQ(WildcardToPattern(c.wildcard), c.pattern);
-    TKVTFindExpression expr;
-    ASSERT_EQ(expr.Compile(c.wildcard), std::nullopt);
-    for (const char* s : c.matches) EXPECT_TRUE(expr.Match(s)) << s;
-    for (const char* s : c.misses) EXPECT_FALSE(expr.Match(s)) << s;
+    for (const TFindEngine engine : kEngines) {
+      TKVTFindExpression expr(engine);
+      ASSERT_EQ(expr.Compile(c.wildcard), std::nullopt);
+      for (const char* s : c.matches) EXPECT_TRUE(expr.Match(s)) << s << " " << int(engine);
+      for (const char* s : c.misses) EXPECT_FALSE(expr.Match(s)) << s << " " << int(engine);
+    }
   }
 }
 
@@ -60,19 +65,26 @@ TEST(FindExpression, SlashTextIsARegularExpression) {
 }
 
 TEST(FindExpression, SubjectsAreTakenByLength) {
-  TKVTFindExpression expr;
-  ASSERT_EQ(expr.Compile("/b$"), std::nullopt);
-  const std::string withNul("ab\0c", 4);
-  EXPECT_FALSE(expr.Match(withNul));
-  EXPECT_TRUE(expr.Match(std::string_view(withNul).substr(0, 2)));
-  // A subject that is not UTF-8 never matches, not even after its bad bytes.
-  EXPECT_FALSE(expr.Match("\xFF\xFE"));
-  EXPECT_FALSE(
-      expr.Match("\xFF"
-                 "b"));
-  ASSERT_EQ(expr.Compile("|Note*"), std::nullopt);
-  EXPECT_FALSE(expr.Match("x\xA9|Note|Dur:4th"));
-  EXPECT_TRUE(expr.Match("|Note|Text:\"\xC3\xA9\""));
+  for (const TFindEngine engine : kEngines) {
+    SCOPED_TRACE(int(engine));
+    TKVTFindExpression expr(engine);
+    ASSERT_EQ(expr.Compile("/b$"), std::nullopt);
+    const std::string withNul("ab\0c", 4);
+    EXPECT_FALSE(expr.Match(withNul));
+    EXPECT_TRUE(expr.Match(std::string_view(withNul).substr(0, 2)));
+    // A subject that is not UTF-8 never matches, not even after its bad bytes.
+    EXPECT_FALSE(expr.Match("\xFF\xFE"));
+    EXPECT_FALSE(
+        expr.Match("\xFF"
+                   "b"));
+    EXPECT_FALSE(
+        expr.Match("aaaaaaaaaaaaaaaaaaaa\xC3"
+                   "b"));
+    ASSERT_EQ(expr.Compile("|Note*"), std::nullopt);
+    EXPECT_FALSE(expr.Match("x\xA9|Note|Dur:4th"));
+    EXPECT_FALSE(expr.Match("|Note|Text:\"\xED\xA0\x80\""));  // an encoded surrogate
+    EXPECT_TRUE(expr.Match("|Note|Text:\"\xC3\xA9\""));
+  }
 }
 
 TEST(FindExpression, CompileErrorsCarryMessageAndOffset) {
@@ -101,15 +113,22 @@ TEST(FindExpression, CompileErrorsCarryMessageAndOffset) {
 }
 
 TEST(FindExpression, RunawayBacktrackingStopsAtTheLimits) {
-  TKVTFindExpression expr;
-  ASSERT_EQ(expr.Compile("/(?:a|aa)+!c|!"), std::nullopt);
-  // Cheap enough to finish: the second branch matches.
-  EXPECT_TRUE(expr.Match("aaaaa!"));
-  // Millions of steps before the same match: the limit answers false instead.
-  EXPECT_FALSE(expr.Match(std::string(28, 'a') + "!"));
-  ASSERT_EQ(expr.Compile("/(((((((((((((((((((((((((((((((((a)))))))))))))))))))))))))))))))))*$"),
-            std::nullopt);
-  EXPECT_FALSE(expr.Match(std::string(100000, 'a') + "b"));
+  for (const TFindEngine engine : kEngines) {
+    SCOPED_TRACE(int(engine));
+    TKVTFindExpression expr(engine);
+    ASSERT_EQ(expr.Compile("/(?:a|aa)+!c|!"), std::nullopt);
+    // Cheap enough to finish: the second branch matches.
+    EXPECT_TRUE(expr.Match("aaaaa!"));
+    // Millions of steps before the same match: the limit answers false instead.
+    EXPECT_FALSE(expr.Match(std::string(28, 'a') + "!"));
+    ASSERT_EQ(
+        expr.Compile("/(((((((((((((((((((((((((((((((((a)))))))))))))))))))))))))))))))))*$"),
+        std::nullopt);
+    // Shallow enough for either engine; then deeper than the depth limit allows.
+    EXPECT_TRUE(expr.Match(std::string(10, 'a') + "b"));
+    EXPECT_FALSE(expr.Match(std::string(200, 'a') + "b"));
+    EXPECT_FALSE(expr.Match(std::string(100000, 'a') + "b"));
+  }
 }
 
 TEST(FindExpression, RecordHeadsRuleOutOnlyWhatCannotMatch) {
@@ -132,12 +151,14 @@ TEST(FindExpression, RecordHeadsRuleOutOnlyWhatCannotMatch) {
       {"/Note", "|Rest", true, "|Rest|Text:\"Note\""},
       {"Allegro", "|Tempo", true, "Allegro"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.text << " " << c.head);
-    TKVTFindExpression expr;
-    ASSERT_EQ(expr.Compile(c.text), std::nullopt);
-    EXPECT_EQ(expr.MayMatchWithPrefix(c.head), c.may);
-    EXPECT_EQ(expr.Match(c.record), c.may);
+  for (const TFindEngine engine : kEngines) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.text << " " << c.head << " " << int(engine));
+      TKVTFindExpression expr(engine);
+      ASSERT_EQ(expr.Compile(c.text), std::nullopt);
+      EXPECT_EQ(expr.MayMatchWithPrefix(c.head), c.may);
+      EXPECT_EQ(expr.Match(c.record), c.may);
+    }
   }
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "notation/files/text/score_text_writer.h"
 #include "notation/find/find_expression.h"
@@ -12,6 +15,7 @@
 #include "notation/items/rest_chord.h"
 #include "notation/items/text_expression.h"
 #include "notation/staff/music_score.h"
+#include "tests/notation/score_text_items.h"
 #include "tests/notation/staff_builder.h"
 
 namespace kvt {
@@ -197,6 +201,117 @@ TEST(FindSearch, AccidentalSearchFindsMisreadNotesOnUnmutedStaves) {
   EXPECT_EQ(MatchingItems(staff, 1, staff.GetLastIndex(), expr), std::vector<int>{3});
   staff.SetMuted(true);
   EXPECT_EQ(FindNextMatch(staff, 1, 1, expr), -1);
+}
+
+// "Right then down" over staves long enough to be searched in pieces side by side finds what
+// walking them one after the other finds: the active staff from the start, then each staff in
+// the direction from its end.
+TEST(FindSearch, LongStavesSearchedInPiecesFindTheFirstHitInOrder) {
+  TMusicScore score;
+  const std::vector<std::vector<int>> rests = {
+      {3, 700, 705, 1400}, {20, 25, 1100}, {}, {600, 1999}};
+  for (const std::vector<int>& at : rests) {
+    TStaffBuilder b(AddFindStaff(score));
+    for (int i = 1; i < 2000; ++i) {
+      if (std::find(at.begin(), at.end(), i) != at.end())
+        b.Rest();
+      else
+        b.Note(i % 7);
+    }
+  }
+  TKVTFindExpression expr;
+  ASSERT_EQ(expr.Compile("|Rest|*"), std::nullopt);
+  const auto walk = [&](const TFindOrigin& from, int dir) -> std::optional<TFindPlace> {
+    const int near =
+        FindNextMatch(*score.GetStaff(from.staff), FindStartIndex(from, dir), dir, expr);
+    if (near >= 0) return TFindPlace{from.staff, near};
+    for (int s = from.staff + dir; s >= 0 && s < score.GetStaffCount(); s += dir) {
+      const TMusicStaff& staff = *score.GetStaff(s);
+      const int hit = FindNextMatch(staff, dir > 0 ? 1 : staff.GetLastIndex(), dir, expr);
+      if (hit >= 0) return TFindPlace{s, hit};
+    }
+    return std::nullopt;
+  };
+  for (int staff = 0; staff < score.GetStaffCount(); ++staff) {
+    for (const int caret : {1, 4, 600, 701, 1100, 1101, 1401, 1999, 2000}) {
+      for (const int dir : {1, -1}) {
+        SCOPED_TRACE(testing::Message() << staff << " " << caret << " " << dir);
+        const TFindOrigin from{staff, caret, caret};
+        EXPECT_EQ(FindInScore(score, from, dir, kFindRightThenDown, expr), walk(from, dir));
+      }
+    }
+  }
+  // Spot checks of the walk itself: past the last rest of staff 0 the next is staff 1's first;
+  // backward from staff 3's start the nearest is staff 1's last.
+  EXPECT_EQ(walk({0, 1401, 1401}, 1), (TFindPlace{1, 20}));
+  EXPECT_EQ(walk({3, 1, 1}, -1), (TFindPlace{1, 1100}));
+  EXPECT_EQ(walk({3, 2000, 2000}, 1), std::nullopt);
+}
+
+// The searches with the pattern run as machine code and with the prefilters agree with the
+// interpreter testing every item's subject: on every item kind (accented texts among them) and
+// on texts that drive a pattern into the match limit or past the depth limit.
+TEST(FindSearch, MachineCodeAndInterpreterFindTheSameItems) {
+  TMusicScore score;
+  TMusicStaff& staff = AddFindStaff(score);
+  TStaffBuilder b(staff);
+  for (const score_text_test::TItemCase& c : score_text_test::kItemCases) b.Add(c.make());
+  const auto addText = [&](std::u16string_view text) {
+    auto item = std::make_unique<TTextExpression>();
+    item->SetText(text);
+    b.Add(std::move(item));
+    return b.Last();
+  };
+  addText(u"aaaaa!");
+  addText(u"Tromb\u00f3n \u20ac 3/4 Allegro");
+  const int runaway = addText(std::u16string(40, u'a') + u"!");
+  const int deep = addText(std::u16string(200, u'a') + u"b");
+  const int last = staff.GetLastIndex();
+
+  struct Case {
+    const char* text;
+    int limited;  // an item whose match hits a limit, so it is never found; -1 for none
+  };
+  const Case cases[] = {
+      {"|Note*", -1},
+      {"|(Note*Chord*RestChord)", -1},
+      {"|Rest*|*", -1},
+      {"|Text|*Tromb\xC3\xB3n*", -1},
+      {"|Bar|*", -1},
+      {"|Note|*Dur:8th", -1},
+      {"Allegro*", -1},
+      {"\xE2\x82\xAC", -1},
+      {"/Pos:-?[1-9]", -1},
+      {"/Dur:(4th|8th)\\|", -1},
+      {"/\\x{e9}", -1},
+      {"/(?i)TREBLE", -1},
+      {"/^\\|[A-Z][a-z]+\\|Type", -1},
+      {"/(?:a|aa)+!c|!", runaway},
+      {"/(((((((((((((((((((((((((((((((((a)))))))))))))))))))))))))))))))))*$", deep},
+      {"/(a)*b", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TKVTFindExpression fast;
+    TKVTFindExpression plain(TFindEngine::kInterpreter);
+    ASSERT_EQ(fast.Compile(c.text), std::nullopt);
+    ASSERT_EQ(plain.Compile(c.text), std::nullopt);
+    std::vector<int> expected;
+    std::string subject;
+    for (int i = 1; i < last; ++i) {
+      FormatFindSubject(subject, *staff.GetItem(i), plain);
+      if (plain.Match(subject)) expected.push_back(i);
+    }
+    EXPECT_FALSE(expected.empty());
+    if (c.limited >= 0) {
+      EXPECT_EQ(std::count(expected.begin(), expected.end(), c.limited), 0);
+    }
+    EXPECT_EQ(MatchingItems(staff, 1, last, fast), expected);
+    EXPECT_EQ(CountMatches(score, {0, 1, 1}, kFindStaffOnly, false, fast).ahead,
+              int(expected.size()));
+    EXPECT_EQ(FindNextMatch(staff, 1, 1, fast), expected.front());
+    EXPECT_EQ(FindNextMatch(staff, last - 1, -1, fast), expected.back());
+  }
 }
 
 }  // namespace
