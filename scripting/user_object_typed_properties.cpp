@@ -50,11 +50,14 @@ bool IsTrueText(std::string_view text) {
   return false;
 }
 
-double ClampedNumber(const TUserPropSpec& spec, const std::string& text) {
-  double value = std::strtod(text.c_str(), nullptr);
+double ClampedNumber(const TUserPropSpec& spec, double value) {
   if (!std::isfinite(value)) value = 0;
   value = std::clamp(value, std::min(spec.min, spec.max), std::max(spec.min, spec.max));
   return spec.type == kPropInt ? std::trunc(value) : value;
+}
+
+double ClampedNumber(const TUserPropSpec& spec, const std::string& text) {
+  return ClampedNumber(spec, std::strtod(text.c_str(), nullptr));
 }
 
 std::string NumberText(double value) {
@@ -86,32 +89,51 @@ TKVTUserObject* WriteObject(lua_State* L) {
   return nullptr;
 }
 
+// What a value's conversion needs of a spec entry (a table at index `entry`): its type, its
+// default, and for an enum its list, for a number its limits. The type is compared in place.
+void ReadSpecValueFields(lua_State* L, int entry, TUserPropSpec& item, bool whole) {
+  lua_getfield(L, entry, "type");
+  if (lua_type(L, -1) == LUA_TSTRING) {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    for (int t = 0; t < 5; ++t)
+      if (std::string_view(text, length) == kPropTypeNames[t])
+        item.type = static_cast<TUserPropType>(t);
+  }
+  lua_pop(L, 1);
+  lua_getfield(L, entry, "default");
+  item.hasDefault = !lua_isnil(L, -1);
+  const bool number = item.type == kPropInt || item.type == kPropFloat;
+  if (lua_type(L, -1) == LUA_TNUMBER) item.defaultNumber = lua_tonumber(L, -1);
+  // A number field's number default is used as it is; turning it to text costs a formatting.
+  if (whole || !number || !item.defaultNumber) item.defaultText = ValueText(L, -1);
+  lua_pop(L, 1);
+  if (whole || item.type == kPropEnum) {
+    lua_getfield(L, entry, "list");
+    if (lua_istable(L, -1) || lua_isuserdata(L, -1)) {
+      for (int v = 1; v <= kMaxSpecListValues; ++v) {
+        lua_pushinteger(L, v);
+        lua_gettable(L, -2);
+        const bool present = !lua_isnil(L, -1);
+        if (present) item.list.push_back(ValueText(L, -1));
+        lua_pop(L, 1);
+        if (!present) break;
+      }
+    }
+    lua_pop(L, 1);
+  }
+  if (whole || number) {
+    item.min = NumberField(L, entry, "min", -1000);
+    item.max = NumberField(L, entry, "max", 1000);
+  }
+}
+
 // One spec entry (a table at index `entry`), with the defaults of what it leaves out.
 TUserPropSpec ReadSpecEntry(lua_State* L, int entry) {
   TUserPropSpec item;
   item.id = TextField(L, entry, "id");
   item.label = TextField(L, entry, "label");
-  const std::string type = TextField(L, entry, "type");
-  for (int t = 0; t < 5; ++t)
-    if (type == kPropTypeNames[t]) item.type = static_cast<TUserPropType>(t);
-  lua_getfield(L, entry, "default");
-  item.hasDefault = !lua_isnil(L, -1);
-  item.defaultText = ValueText(L, -1);
-  lua_pop(L, 1);
-  lua_getfield(L, entry, "list");
-  if (lua_istable(L, -1) || lua_isuserdata(L, -1)) {
-    for (int v = 1; v <= kMaxSpecListValues; ++v) {
-      lua_pushinteger(L, v);
-      lua_gettable(L, -2);
-      const bool present = !lua_isnil(L, -1);
-      if (present) item.list.push_back(ValueText(L, -1));
-      lua_pop(L, 1);
-      if (!present) break;
-    }
-  }
-  lua_pop(L, 1);
-  item.min = NumberField(L, entry, "min", -1000);
-  item.max = NumberField(L, entry, "max", 1000);
+  ReadSpecValueFields(L, entry, item, true);
   item.step = NumberField(L, entry, "step", item.type == kPropFloat ? 0.5 : 1);
   if (item.type == kPropInt && item.step <= 0) item.step = 1;
   if (item.type == kPropFloat && item.step < 0.01) item.step = 0.01;
@@ -119,9 +141,10 @@ TUserPropSpec ReadSpecEntry(lua_State* L, int entry) {
   return item;
 }
 
-// The spec entry of the object's type with this id; false when there is none. Reads only that
-// entry: property reads are the most frequent calls of drawing.
-bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, const std::string& id,
+// The spec entry of the object's type with this id, as far as its value's conversion needs it;
+// false when there is none. Reads only that entry, and of it only those fields: property
+// reads are the most frequent calls of drawing.
+bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, std::string_view id,
                    TUserPropSpec& found) {
   const int top = lua_gettop(L);
   bool ok = false;
@@ -138,7 +161,7 @@ bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, const std::string
               lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
           lua_pop(L, 1);
           if (entryId != nullptr && std::string_view(entryId, length) == id) {
-            found = ReadSpecEntry(L, lua_gettop(L));
+            ReadSpecValueFields(L, lua_gettop(L), found, false);
             ok = true;
           }
         }
@@ -152,7 +175,9 @@ bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, const std::string
 
 int PropIndex(lua_State* L) {
   luaL_checkudata(L, 1, kPropTableMeta);
-  const std::string name = luaL_checkstring(L, 2);
+  size_t length = 0;
+  const char* text = luaL_checklstring(L, 2, &length);
+  const std::string_view name(text, length);
   TKVTUserObject* object = ReadObject(L);
   if (name == "Class") {
     lua_pushstring(L, object->GetClass() == kUserClassStaffSig ? "StaffSig" : "Standard");
@@ -281,13 +306,26 @@ void PushPropertyValue(lua_State* L, const TUserPropSpec& spec, const std::strin
     lua_pushnil(L);
     return;
   }
-  const std::string text = ConvertedPropertyText(spec, stored);
+  // As ConvertedPropertyText converts, without making its text: this runs for every property
+  // a drawing reads.
+  const std::string& text = stored != nullptr ? *stored : spec.defaultText;
   switch (spec.type) {
     case kPropBool: lua_pushboolean(L, IsTrueText(text)); return;
     case kPropInt:
-    case kPropFloat: lua_pushnumber(L, ClampedNumber(spec, text)); return;
-    default: lua_pushlstring(L, text.data(), text.size());
+    case kPropFloat:
+      lua_pushnumber(L, stored == nullptr && spec.defaultNumber
+                            ? ClampedNumber(spec, *spec.defaultNumber)
+                            : ClampedNumber(spec, text));
+      return;
+    case kPropEnum:
+      if (stored != nullptr && std::find(spec.list.begin(), spec.list.end(), *stored) == spec.list.end()) {
+        lua_pushlstring(L, spec.defaultText.data(), spec.defaultText.size());
+        return;
+      }
+      break;
+    case kPropText: break;
   }
+  lua_pushlstring(L, text.data(), text.size());
 }
 
 void RegisterUserPropTable(lua_State* L) {
