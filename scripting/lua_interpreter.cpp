@@ -11,6 +11,7 @@
 #include "scripting/protected_proxy.h"
 #include "scripting/sandbox_base_library.h"
 #include "scripting/script_files.h"
+#include "scripting/user_object_plugins.h"
 #include "scripting/user_object_typed_properties.h"
 #include "scripting/utf8string_library.h"
 #include "utils/alert_log.h"
@@ -119,7 +120,7 @@ int TKVTLuaInterpreter::BuildSandbox(lua_State* L) {
   lua_setfield(L, globals, "_G");
   lua_rawseti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
 
-  for (const char* key : {":t:kvtUserObjList", ":t:kvtUserObjMethods", ":t:kvtUserBan",
+  for (const char* key : {":t:kvtUserObjList", kUserObjectMethodsKey, ":t:kvtUserBan",
                           ":t:kvtUserFTime"}) {
     lua_newtable(L);
     lua_setfield(L, LUA_REGISTRYINDEX, key);
@@ -129,6 +130,7 @@ int TKVTLuaInterpreter::BuildSandbox(lua_State* L) {
   luaL_getmetatable(L, "class.userPropTable");
   lua_setmetatable(L, -2);
   lua_setfield(L, LUA_REGISTRYINDEX, ":ud:kvtUserPropTable");
+  RegisterUserObjectCalls(L);
   lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookInstructions);
   return 0;
 }

@@ -89,10 +89,36 @@ TKVTUserObject* WriteObject(lua_State* L) {
   return nullptr;
 }
 
-// What a value's conversion needs of a spec entry (a table at index `entry`): its type, its
-// default, and for an enum its list, for a number its limits. The type is compared in place.
-void ReadSpecValueFields(lua_State* L, int entry, TUserPropSpec& item, bool whole) {
-  lua_getfield(L, entry, "type");
+// The field names a property read looks up, kept as upvalues of the property table's __index
+// so that a read does not make them again (key + 2 is the upvalue; 1 is the method tables, 2
+// the property table's metatable).
+constexpr int kMethodsUpvalue = 1;
+constexpr int kMetatableUpvalue = 2;
+enum TSpecKey { kKeySpec = 1, kKeyId, kKeyType, kKeyDefault, kKeyList, kKeyMin, kKeyMax, kKeyEnd };
+constexpr const char* kSpecKeyNames[] = {"", "spec", "id", "type", "default", "list", "min", "max"};
+
+// Pushes table[key] of the table at the absolute index, as lua_getfield; from the upvalues
+// inside the __index call (cached), else by name.
+void GetSpecField(lua_State* L, int table, TSpecKey key, bool cached) {
+  if (cached)
+    lua_pushvalue(L, lua_upvalueindex(key + 2));
+  else
+    lua_pushstring(L, kSpecKeyNames[key]);
+  lua_gettable(L, table);
+}
+
+double SpecNumber(lua_State* L, int entry, TSpecKey key, double fallback, bool cached) {
+  GetSpecField(L, entry, key, cached);
+  const double value = lua_type(L, -1) == LUA_TNUMBER ? lua_tonumber(L, -1) : fallback;
+  lua_pop(L, 1);
+  return std::isfinite(value) ? value : fallback;
+}
+
+// What a value's conversion needs of a spec entry (a table at the absolute index `entry`): its
+// type, its default, and for an enum its list, for a number its limits; all of them when
+// `whole`. The type is compared in place. `cached`: called inside the __index call.
+void ReadSpecValueFields(lua_State* L, int entry, TUserPropSpec& item, bool whole, bool cached) {
+  GetSpecField(L, entry, kKeyType, cached);
   if (lua_type(L, -1) == LUA_TSTRING) {
     size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
@@ -101,7 +127,7 @@ void ReadSpecValueFields(lua_State* L, int entry, TUserPropSpec& item, bool whol
         item.type = static_cast<TUserPropType>(t);
   }
   lua_pop(L, 1);
-  lua_getfield(L, entry, "default");
+  GetSpecField(L, entry, kKeyDefault, cached);
   item.hasDefault = !lua_isnil(L, -1);
   const bool number = item.type == kPropInt || item.type == kPropFloat;
   if (lua_type(L, -1) == LUA_TNUMBER) item.defaultNumber = lua_tonumber(L, -1);
@@ -109,7 +135,7 @@ void ReadSpecValueFields(lua_State* L, int entry, TUserPropSpec& item, bool whol
   if (whole || !number || !item.defaultNumber) item.defaultText = ValueText(L, -1);
   lua_pop(L, 1);
   if (whole || item.type == kPropEnum) {
-    lua_getfield(L, entry, "list");
+    GetSpecField(L, entry, kKeyList, cached);
     if (lua_istable(L, -1) || lua_isuserdata(L, -1)) {
       for (int v = 1; v <= kMaxSpecListValues; ++v) {
         lua_pushinteger(L, v);
@@ -123,8 +149,8 @@ void ReadSpecValueFields(lua_State* L, int entry, TUserPropSpec& item, bool whol
     lua_pop(L, 1);
   }
   if (whole || number) {
-    item.min = NumberField(L, entry, "min", -1000);
-    item.max = NumberField(L, entry, "max", 1000);
+    item.min = SpecNumber(L, entry, kKeyMin, -1000, cached);
+    item.max = SpecNumber(L, entry, kKeyMax, 1000, cached);
   }
 }
 
@@ -133,7 +159,7 @@ TUserPropSpec ReadSpecEntry(lua_State* L, int entry) {
   TUserPropSpec item;
   item.id = TextField(L, entry, "id");
   item.label = TextField(L, entry, "label");
-  ReadSpecValueFields(L, entry, item, true);
+  ReadSpecValueFields(L, lua_absindex(L, entry), item, true, false);
   item.step = NumberField(L, entry, "step", item.type == kPropFloat ? 0.5 : 1);
   if (item.type == kPropInt && item.step <= 0) item.step = 1;
   if (item.type == kPropFloat && item.step < 0.01) item.step = 0.01;
@@ -143,25 +169,45 @@ TUserPropSpec ReadSpecEntry(lua_State* L, int entry) {
 
 // The spec entry of the object's type with this id, as far as its value's conversion needs it;
 // false when there is none. Reads only that entry, and of it only those fields: property
-// reads are the most frequent calls of drawing.
+// reads are the most frequent calls of drawing. Runs inside __index, with id at stack index 2.
 bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, std::string_view id,
                    TUserPropSpec& found) {
   const int top = lua_gettop(L);
   bool ok = false;
-  if (TUserObjectPlugins::PushMethodTable(L, object.GetTypeName()) == LUA_TTABLE) {
-    lua_getfield(L, -1, "spec");
+  if (!lua_istable(L, lua_upvalueindex(kMethodsUpvalue))) return false;
+  const std::string& type = object.GetTypeName();
+  lua_pushlstring(L, type.data(), type.size());
+  lua_rawget(L, lua_upvalueindex(kMethodsUpvalue));
+  if (lua_istable(L, -1)) {
+    GetSpecField(L, lua_gettop(L), kKeySpec, true);
     if (lua_istable(L, -1)) {
       const int spec = lua_gettop(L);
+      // Mostly the entry is stored under its id: tried first, the whole spec only after.
+      lua_pushvalue(L, 2);  // the name read: the same string as id
+      lua_rawget(L, spec);
+      if (lua_istable(L, -1)) {
+        const int entry = lua_gettop(L);
+        GetSpecField(L, entry, kKeyId, true);
+        size_t length = 0;
+        const char* entryId =
+            lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
+        if (entryId != nullptr && std::string_view(entryId, length) == id) {
+          ReadSpecValueFields(L, entry, found, false, true);
+          ok = true;
+        }
+      }
+      lua_settop(L, spec);
       lua_pushnil(L);
       while (!ok && lua_next(L, spec) != 0) {
         if (lua_istable(L, -1)) {
-          lua_getfield(L, -1, "id");
+          const int entry = lua_gettop(L);
+          GetSpecField(L, entry, kKeyId, true);
           size_t length = 0;
           const char* entryId =
               lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
           lua_pop(L, 1);
           if (entryId != nullptr && std::string_view(entryId, length) == id) {
-            ReadSpecValueFields(L, lua_gettop(L), found, false);
+            ReadSpecValueFields(L, entry, found, false, true);
             ok = true;
           }
         }
@@ -174,7 +220,12 @@ bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, std::string_view 
 }
 
 int PropIndex(lua_State* L) {
-  luaL_checkudata(L, 1, kPropTableMeta);
+  // The property table, told by its metatable as luaL_checkudata tells it, without looking the
+  // metatable up by name; anything else gets luaL_checkudata's own error.
+  if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(kMetatableUpvalue)) ||
+      lua_type(L, 1) != LUA_TUSERDATA)
+    luaL_checkudata(L, 1, kPropTableMeta);
+  lua_settop(L, 2);
   size_t length = 0;
   const char* text = luaL_checklstring(L, 2, &length);
   const std::string_view name(text, length);
@@ -332,8 +383,13 @@ void RegisterUserPropTable(lua_State* L) {
   luaL_newmetatable(L, kPropTableMeta);
   lua_pushstring(L, kPropTableMeta);
   lua_setfield(L, -2, "__metatable");
-  const luaL_Reg methods[] = {{"__index", PropIndex},
-                              {"__newindex", PropNewIndex},
+  // __index: the method tables, this metatable and the field names of a spec as upvalues.
+  lua_getfield(L, LUA_REGISTRYINDEX, kUserObjectMethodsKey);
+  lua_pushvalue(L, -2);
+  for (int key = kKeySpec; key < kKeyEnd; ++key) lua_pushstring(L, kSpecKeyNames[key]);
+  lua_pushcclosure(L, PropIndex, kKeyEnd + 1);
+  lua_setfield(L, -2, "__index");
+  const luaL_Reg methods[] = {{"__newindex", PropNewIndex},
                               {"__pairs", PropPairs},
                               {nullptr, nullptr}};
   luaL_setfuncs(L, methods, 0);
