@@ -186,8 +186,16 @@ void TKVTLuaInterpreter::ClearBans() {
   failed = false;
   try {
     TCapScope unlimited(*this, false);
-    lua_newtable(state);
-    lua_setfield(state, LUA_REGISTRYINDEX, ":t:kvtUserBan");
+    // Emptied in place: the plug-in calls hold the table itself.
+    lua_getfield(state, LUA_REGISTRYINDEX, ":t:kvtUserBan");
+    lua_pushnil(state);
+    while (lua_next(state, -2) != 0) {
+      lua_pop(state, 1);
+      lua_pushvalue(state, -1);
+      lua_pushnil(state);
+      lua_rawset(state, -4);
+    }
+    lua_pop(state, 1);
   } catch (const TLuaPanic&) {
     disabled = true;
   }

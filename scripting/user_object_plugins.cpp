@@ -121,19 +121,17 @@ struct TMethodCall {
 // Where the call function is kept in the registry (a light key: found without making a string).
 const char kCallFunctionKey = 0;
 
-// The call function: upvalues 1 the method tables, 2 the property table, which last as long
-// as the state, so that a call need not look them up by name (the ban table is replaced when
-// the bans are cleared: looked up each time).
+// The call function: upvalues 1 the method tables, 2 the property table, 3 the ban table, which
+// last as long as the state, so that a call need not look them up by name.
 int CallMethodThunk(lua_State* L) {
   auto& call = *static_cast<TMethodCall*>(lua_touserdata(L, 1));
   PushName(L, call.typeName);
   const int name = lua_gettop(L);
   // A suspended type runs nothing; looked up here, in the call's one protected entry.
-  lua_getfield(L, LUA_REGISTRYINDEX, kBanKey);
   lua_pushvalue(L, name);
-  lua_rawget(L, -2);
+  lua_rawget(L, lua_upvalueindex(3));
   call.suspended = lua_toboolean(L, -1) != 0;
-  lua_pop(L, 2);
+  lua_pop(L, 1);
   if (call.suspended) return 0;
   lua_pushvalue(L, name);
   lua_rawget(L, lua_upvalueindex(1));
@@ -209,8 +207,9 @@ int LoadTypeThunk(lua_State* L) {
 }  // namespace
 
 void RegisterUserObjectCalls(lua_State* L) {
-  for (const char* key : {kMethodsKey, kPropTableKey}) lua_getfield(L, LUA_REGISTRYINDEX, key);
-  lua_pushcclosure(L, CallMethodThunk, 2);
+  for (const char* key : {kMethodsKey, kPropTableKey, kBanKey})
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+  lua_pushcclosure(L, CallMethodThunk, 3);
   lua_rawsetp(L, LUA_REGISTRYINDEX, &kCallFunctionKey);
 }
 
