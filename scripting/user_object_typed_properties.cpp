@@ -167,6 +167,16 @@ TUserPropSpec ReadSpecEntry(lua_State* L, int entry) {
   return item;
 }
 
+// Whether the spec entry at the absolute index has this id (inside the __index call).
+bool HasId(lua_State* L, int entry, std::string_view id) {
+  GetSpecField(L, entry, kKeyId, true);
+  size_t length = 0;
+  const char* entryId = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
+  const bool same = entryId != nullptr && std::string_view(entryId, length) == id;
+  lua_pop(L, 1);
+  return same;
+}
+
 // The spec entry of the object's type with this id, as far as its value's conversion needs it;
 // false when there is none. Reads only that entry, and of it only those fields: property
 // reads are the most frequent calls of drawing. Runs inside __index, with id at stack index 2.
@@ -185,31 +195,16 @@ bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, std::string_view 
       // Mostly the entry is stored under its id: tried first, the whole spec only after.
       lua_pushvalue(L, 2);  // the name read: the same string as id
       lua_rawget(L, spec);
-      if (lua_istable(L, -1)) {
-        const int entry = lua_gettop(L);
-        GetSpecField(L, entry, kKeyId, true);
-        size_t length = 0;
-        const char* entryId =
-            lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
-        if (entryId != nullptr && std::string_view(entryId, length) == id) {
-          ReadSpecValueFields(L, entry, found, false, true);
-          ok = true;
-        }
+      if (lua_istable(L, -1) && HasId(L, lua_gettop(L), id)) {
+        ReadSpecValueFields(L, lua_gettop(L), found, false, true);
+        ok = true;
       }
       lua_settop(L, spec);
       lua_pushnil(L);
       while (!ok && lua_next(L, spec) != 0) {
-        if (lua_istable(L, -1)) {
-          const int entry = lua_gettop(L);
-          GetSpecField(L, entry, kKeyId, true);
-          size_t length = 0;
-          const char* entryId =
-              lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
-          lua_pop(L, 1);
-          if (entryId != nullptr && std::string_view(entryId, length) == id) {
-            ReadSpecValueFields(L, entry, found, false, true);
-            ok = true;
-          }
+        if (lua_istable(L, -1) && HasId(L, lua_gettop(L), id)) {
+          ReadSpecValueFields(L, lua_gettop(L), found, false, true);
+          ok = true;
         }
         lua_pop(L, 1);
       }
