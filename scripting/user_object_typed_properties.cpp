@@ -16,7 +16,7 @@ namespace kvt {
 namespace {
 
 constexpr char kPropTableMeta[] = "class.userPropTable";
-constexpr const char* kPropTypeNames[] = {"text", "enum", "bool", "int", "float"};
+constexpr std::string_view kPropTypeNames[] = {"text", "enum", "bool", "int", "float"};
 // A script's list is read only this far.
 constexpr int kMaxSpecListValues = 250;
 
