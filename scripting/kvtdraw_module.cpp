@@ -57,7 +57,7 @@ double DevX(const TKvtDrawState& s, double x) { return s.originX + std::trunc(x 
 double PosOf(const TKvtDrawState& s, double y) { return s.objectPos - y; }
 
 void ApplyFontHeight(TKvtDrawState& s, double size) {
-  s.font.height = std::max(1, static_cast<int>(std::lround(size * s.stepHeight)));
+  s.Font().height = std::max(1, static_cast<int>(std::lround(size * s.stepHeight)));
 }
 
 // --- measuring ---
@@ -206,19 +206,20 @@ int SetFontClass(lua_State* L) {
   const int slot = FindNameListEntry(kNameListScoreFontsText, luaL_checkstring(L, 1), true, -1);
   if (slot < 0) return luaL_error(L, "Invalid font style.");
   s.fonts->GetSlotLogFont(slot, s.font);
+  s.fontFetched = true;
   return 0;
 }
 
 void SetFace(TKvtDrawState& s, std::string_view face) {
-  std::memset(s.font.faceName, 0, sizeof s.font.faceName);
-  std::memcpy(s.font.faceName, face.data(), std::min<size_t>(face.size(), kLogFontFaceSize - 1));
+  std::memset(s.Font().faceName, 0, sizeof s.Font().faceName);
+  std::memcpy(s.Font().faceName, face.data(), std::min<size_t>(face.size(), kLogFontFaceSize - 1));
 }
 
 void SetStyle(TKvtDrawState& s, std::string_view style) {
   const bool bold = style.find_first_of("bB") != std::string_view::npos;
   const bool italic = style.find_first_of("iI") != std::string_view::npos;
-  s.font.weight = bold ? 700 : 400;
-  s.font.italic = italic ? 1 : 0;
+  s.Font().weight = bold ? 700 : 400;
+  s.Font().italic = italic ? 1 : 0;
 }
 
 double CheckFontSize(lua_State* L, int arg) {
@@ -235,12 +236,12 @@ int SetFont(lua_State* L) {
   SetFace(s, face);
   ApplyFontHeight(s, size);
   SetStyle(s, luaL_optstring(L, 3, "r"));
-  s.font.charSet = kDefaultCharSet;
+  s.Font().charSet = kDefaultCharSet;
   return 0;
 }
 
 int GetTypeface(lua_State* L) {
-  lua_pushstring(L, State(L, false).font.faceName);
+  lua_pushstring(L, State(L, false).Font().faceName);
   return 1;
 }
 int SetTypeface(lua_State* L) {
@@ -249,7 +250,7 @@ int SetTypeface(lua_State* L) {
 }
 int GetFontSize(lua_State* L) {
   TKvtDrawState& s = State(L, false);
-  lua_pushnumber(L, std::abs(s.font.height) / s.stepHeight);
+  lua_pushnumber(L, std::abs(s.Font().height) / s.stepHeight);
   return 1;
 }
 int SetFontSize(lua_State* L) {
@@ -259,7 +260,7 @@ int SetFontSize(lua_State* L) {
 }
 int GetFontStyle(lua_State* L) {
   TKvtDrawState& s = State(L, false);
-  const bool bold = s.font.weight >= 600, italic = s.font.italic != 0;
+  const bool bold = s.Font().weight >= 600, italic = s.Font().italic != 0;
   lua_pushstring(L, bold && italic ? "bi" : bold ? "b" : italic ? "i" : "r");
   return 1;
 }
@@ -274,7 +275,7 @@ int CalcTextSize(lua_State* L) {
   int width = 0;
   float height = 0, descent = 0;
   if (!text.empty()) {
-    s.fonts->SetUserFont(s.font);
+    s.fonts->SetUserFont(s.Font());
     s.fonts->CalcTextSize(text, width, height, descent);
   }
   lua_pushnumber(L, width / s.unit);
@@ -475,7 +476,7 @@ int BarSegment(lua_State* L) {
 // --- text and paths ---
 
 void DrawText(TKvtDrawState& s, std::string_view text, double angle) {
-  TLogFont font = s.font;
+  TLogFont font = s.Font();
   font.orientation = static_cast<int32_t>(std::lround(std::fmod(angle, 360.0) * 10));
   font.escapement = font.orientation;
   s.fonts->SetUserFont(font);
@@ -531,8 +532,16 @@ int EndPath(lua_State* L) {
 
 }  // namespace kvtdraw_calls
 
+TLogFont& TKvtDrawState::Font() {
+  if (!fontFetched) {
+    fonts->GetSlotLogFont(kvtdraw_calls::kStaffItalicSlot, font);
+    fontFetched = true;
+  }
+  return font;
+}
+
 void BeginKvtDrawCall(TKvtDrawState& state) {
-  state.fonts->GetSlotLogFont(kvtdraw_calls::kStaffItalicSlot, state.font);
+  state.fontFetched = false;
   state.align = 0;
   state.opaque = false;
   state.whiteout = false;

@@ -44,7 +44,11 @@ struct TKvtDrawState {
   int align = 0;                // device alignment flags
   bool opaque = false;
   bool whiteout = false;
-  TLogFont font;                            // height in device units
+  // The current font (height in device units): the score font "StaffItalic" until the script
+  // sets one; fetched only when the script first uses it, as most calls never do.
+  TLogFont& Font();
+  bool fontFetched = false;
+  TLogFont font;
   const TStaffDrawPos* position = nullptr;  // the object's own draw position
   const TStaffDrawInfo* layout = nullptr;   // the staff layout the position belongs to
   bool hasLyrics = false;                   // the staff has lyric lines
@@ -57,7 +61,7 @@ struct TKvtDrawState {
   TDcRect pageRect;                    // the printable page in the drawing's units
 };
 
-// Sets the state's font to the score font "StaffItalic", the pen to the default and the
+// Resets the state's font to the score font "StaffItalic", the pen to the default and the
 // current point to the object's origin (draw calls).
 void BeginKvtDrawCall(TKvtDrawState& state);
 

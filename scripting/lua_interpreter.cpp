@@ -11,6 +11,7 @@
 #include "scripting/protected_proxy.h"
 #include "scripting/sandbox_base_library.h"
 #include "scripting/script_files.h"
+#include "scripting/user_object_plugins.h"
 #include "scripting/user_object_typed_properties.h"
 #include "scripting/utf8string_library.h"
 #include "utils/alert_log.h"
@@ -119,7 +120,7 @@ int TKVTLuaInterpreter::BuildSandbox(lua_State* L) {
   lua_setfield(L, globals, "_G");
   lua_rawseti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
 
-  for (const char* key : {":t:kvtUserObjList", ":t:kvtUserObjMethods", ":t:kvtUserBan",
+  for (const char* key : {":t:kvtUserObjList", kUserObjectMethodsKey, ":t:kvtUserBan",
                           ":t:kvtUserFTime"}) {
     lua_newtable(L);
     lua_setfield(L, LUA_REGISTRYINDEX, key);
@@ -129,6 +130,7 @@ int TKVTLuaInterpreter::BuildSandbox(lua_State* L) {
   luaL_getmetatable(L, "class.userPropTable");
   lua_setmetatable(L, -2);
   lua_setfield(L, LUA_REGISTRYINDEX, ":ud:kvtUserPropTable");
+  RegisterUserObjectCalls(L);
   lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookInstructions);
   return 0;
 }
@@ -184,8 +186,16 @@ void TKVTLuaInterpreter::ClearBans() {
   failed = false;
   try {
     TCapScope unlimited(*this, false);
-    lua_newtable(state);
-    lua_setfield(state, LUA_REGISTRYINDEX, ":t:kvtUserBan");
+    // Emptied in place: the plug-in calls hold the table itself.
+    lua_getfield(state, LUA_REGISTRYINDEX, ":t:kvtUserBan");
+    lua_pushnil(state);
+    while (lua_next(state, -2) != 0) {
+      lua_pop(state, 1);
+      lua_pushvalue(state, -1);
+      lua_pushnil(state);
+      lua_rawset(state, -4);
+    }
+    lua_pop(state, 1);
   } catch (const TLuaPanic&) {
     disabled = true;
   }

@@ -16,7 +16,7 @@ namespace kvt {
 namespace {
 
 constexpr char kListKey[] = ":t:kvtUserObjList";
-constexpr char kMethodsKey[] = ":t:kvtUserObjMethods";
+constexpr const char* kMethodsKey = kUserObjectMethodsKey;
 constexpr char kBanKey[] = ":t:kvtUserBan";
 constexpr char kTimeKey[] = ":t:kvtUserFTime";
 constexpr char kPropTableKey[] = ":ud:kvtUserPropTable";
@@ -118,19 +118,27 @@ struct TMethodCall {
   bool suspended = false;
 };
 
+// Where the call function is kept in the registry (a light key: found without making a string).
+const char kCallFunctionKey = 0;
+
+// The call function: upvalues 1 the method tables, 2 the property table, 3 the ban table, which
+// last as long as the state, so that a call need not look them up by name.
 int CallMethodThunk(lua_State* L) {
   auto& call = *static_cast<TMethodCall*>(lua_touserdata(L, 1));
-  // A suspended type runs nothing; looked up here, in the call's one protected entry.
-  lua_getfield(L, LUA_REGISTRYINDEX, kBanKey);
   PushName(L, call.typeName);
-  lua_rawget(L, -2);
+  const int name = lua_gettop(L);
+  // A suspended type runs nothing; looked up here, in the call's one protected entry.
+  lua_pushvalue(L, name);
+  lua_rawget(L, lua_upvalueindex(3));
   call.suspended = lua_toboolean(L, -1) != 0;
-  lua_pop(L, 2);
+  lua_pop(L, 1);
   if (call.suspended) return 0;
-  if (TUserObjectPlugins::PushMethodTable(L, call.typeName) != LUA_TTABLE) return 0;
+  lua_pushvalue(L, name);
+  lua_rawget(L, lua_upvalueindex(1));
+  if (!lua_istable(L, -1)) return 0;
   lua_getfield(L, -1, call.method);
   if (!lua_isfunction(L, -1)) return 0;
-  lua_getfield(L, LUA_REGISTRYINDEX, kPropTableKey);
+  lua_pushvalue(L, lua_upvalueindex(2));
   int nargs = 1;
   if (call.pushArguments && *call.pushArguments) nargs += (*call.pushArguments)(L);
   const bool wantResult = call.expect != TUserObjectPlugins::TExpect::kNothing;
@@ -197,6 +205,13 @@ int LoadTypeThunk(lua_State* L) {
 }
 
 }  // namespace
+
+void RegisterUserObjectCalls(lua_State* L) {
+  for (const char* key : {kMethodsKey, kPropTableKey, kBanKey})
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+  lua_pushcclosure(L, CallMethodThunk, 3);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &kCallFunctionKey);
+}
 
 TUserObjectPlugins::TUserObjectPlugins(TKVTLuaInterpreter& host) : host(host) {}
 
@@ -371,7 +386,7 @@ TUserObjectPlugins::TCallResult TUserObjectPlugins::CallMethod(
   TMethodCall call{typeName, method, expect, &pushArguments, {}, false};
   lua_State* L = host.GetState();
   const int top = lua_gettop(L);
-  lua_pushcfunction(L, CallMethodThunk);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kCallFunctionKey);
   lua_pushlightuserdata(L, &call);
   const bool wasFailed = host.IsFailed();
   const int status = host.CallProtected(1, 0, &context, milliseconds);

@@ -33,6 +33,8 @@ inline constexpr int kMaxPluginTypes = 1024;
 // The most directory entries one folder load examines.
 inline constexpr int kMaxPluginFolderFiles = 3073;
 inline constexpr char kPluginSuffix[] = ".kvtuser.lua";
+// The registry's table of the types' method tables, by type name (made with the host's state).
+inline constexpr char kUserObjectMethodsKey[] = ":t:kvtUserObjMethods";
 
 // The time limits of the method calls (milliseconds).
 struct TPluginCallLimits {
@@ -48,6 +50,10 @@ struct TPluginCallLimits {
   static constexpr int64_t kTranspose = 100;
   static constexpr int64_t kSpec = 500;
 };
+
+// Makes the function through which every method call runs, bound to the registry's type
+// tables; a step of the host's state set-up, after those tables and the property table exist.
+void RegisterUserObjectCalls(lua_State* L);
 
 class TUserObjectPlugins {
 public:

@@ -16,7 +16,7 @@ namespace kvt {
 namespace {
 
 constexpr char kPropTableMeta[] = "class.userPropTable";
-constexpr const char* kPropTypeNames[] = {"text", "enum", "bool", "int", "float"};
+constexpr std::string_view kPropTypeNames[] = {"text", "enum", "bool", "int", "float"};
 // A script's list is read only this far.
 constexpr int kMaxSpecListValues = 250;
 
@@ -50,11 +50,14 @@ bool IsTrueText(std::string_view text) {
   return false;
 }
 
-double ClampedNumber(const TUserPropSpec& spec, const std::string& text) {
-  double value = std::strtod(text.c_str(), nullptr);
+double ClampedNumber(const TUserPropSpec& spec, double value) {
   if (!std::isfinite(value)) value = 0;
   value = std::clamp(value, std::min(spec.min, spec.max), std::max(spec.min, spec.max));
   return spec.type == kPropInt ? std::trunc(value) : value;
+}
+
+double ClampedNumber(const TUserPropSpec& spec, const std::string& text) {
+  return ClampedNumber(spec, std::strtod(text.c_str(), nullptr));
 }
 
 std::string NumberText(double value) {
@@ -86,32 +89,77 @@ TKVTUserObject* WriteObject(lua_State* L) {
   return nullptr;
 }
 
+// The field names a property read looks up, kept as upvalues of the property table's __index
+// so that a read does not make them again (key + 2 is the upvalue; 1 is the method tables, 2
+// the property table's metatable).
+constexpr int kMethodsUpvalue = 1;
+constexpr int kMetatableUpvalue = 2;
+enum TSpecKey { kKeySpec = 1, kKeyId, kKeyType, kKeyDefault, kKeyList, kKeyMin, kKeyMax, kKeyEnd };
+constexpr const char* kSpecKeyNames[] = {"", "spec", "id", "type", "default", "list", "min", "max"};
+
+// Pushes table[key] of the table at the absolute index, as lua_getfield; from the upvalues
+// inside the __index call (cached), else by name.
+void GetSpecField(lua_State* L, int table, TSpecKey key, bool cached) {
+  if (cached)
+    lua_pushvalue(L, lua_upvalueindex(key + 2));
+  else
+    lua_pushstring(L, kSpecKeyNames[key]);
+  lua_gettable(L, table);
+}
+
+double SpecNumber(lua_State* L, int entry, TSpecKey key, double fallback, bool cached) {
+  GetSpecField(L, entry, key, cached);
+  const double value = lua_type(L, -1) == LUA_TNUMBER ? lua_tonumber(L, -1) : fallback;
+  lua_pop(L, 1);
+  return std::isfinite(value) ? value : fallback;
+}
+
+// What a value's conversion needs of a spec entry (a table at the absolute index `entry`): its
+// type, its default, and for an enum its list, for a number its limits; all of them when
+// `whole`. The type is compared in place. `cached`: called inside the __index call.
+void ReadSpecValueFields(lua_State* L, int entry, TUserPropSpec& item, bool whole, bool cached) {
+  GetSpecField(L, entry, kKeyType, cached);
+  if (lua_type(L, -1) == LUA_TSTRING) {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    for (int t = 0; t < 5; ++t)
+      if (std::string_view(text, length) == kPropTypeNames[t])
+        item.type = static_cast<TUserPropType>(t);
+  }
+  lua_pop(L, 1);
+  GetSpecField(L, entry, kKeyDefault, cached);
+  item.hasDefault = !lua_isnil(L, -1);
+  const bool number = item.type == kPropInt || item.type == kPropFloat;
+  if (lua_type(L, -1) == LUA_TNUMBER) item.defaultNumber = lua_tonumber(L, -1);
+  // A number field's number default is used as it is; turning it to text costs a formatting.
+  if (whole || !number || !item.defaultNumber) item.defaultText = ValueText(L, -1);
+  lua_pop(L, 1);
+  if (whole || item.type == kPropEnum) {
+    GetSpecField(L, entry, kKeyList, cached);
+    if (lua_istable(L, -1) || lua_isuserdata(L, -1)) {
+      for (int v = 1; v <= kMaxSpecListValues; ++v) {
+        lua_pushinteger(L, v);
+        lua_gettable(L, -2);
+        const bool present = !lua_isnil(L, -1);
+        if (present) item.list.push_back(ValueText(L, -1));
+        lua_pop(L, 1);
+        if (!present) break;
+      }
+    }
+    lua_pop(L, 1);
+  }
+  if (whole || number) {
+    item.min = SpecNumber(L, entry, kKeyMin, -1000, cached);
+    item.max = SpecNumber(L, entry, kKeyMax, 1000, cached);
+  }
+}
+
 // One spec entry (a table at index `entry`), with the defaults of what it leaves out.
 TUserPropSpec ReadSpecEntry(lua_State* L, int entry) {
   TUserPropSpec item;
   item.id = TextField(L, entry, "id");
   item.label = TextField(L, entry, "label");
-  const std::string type = TextField(L, entry, "type");
-  for (int t = 0; t < 5; ++t)
-    if (type == kPropTypeNames[t]) item.type = static_cast<TUserPropType>(t);
-  lua_getfield(L, entry, "default");
-  item.hasDefault = !lua_isnil(L, -1);
-  item.defaultText = ValueText(L, -1);
-  lua_pop(L, 1);
-  lua_getfield(L, entry, "list");
-  if (lua_istable(L, -1) || lua_isuserdata(L, -1)) {
-    for (int v = 1; v <= kMaxSpecListValues; ++v) {
-      lua_pushinteger(L, v);
-      lua_gettable(L, -2);
-      const bool present = !lua_isnil(L, -1);
-      if (present) item.list.push_back(ValueText(L, -1));
-      lua_pop(L, 1);
-      if (!present) break;
-    }
-  }
-  lua_pop(L, 1);
-  item.min = NumberField(L, entry, "min", -1000);
-  item.max = NumberField(L, entry, "max", 1000);
+  ReadSpecValueFields(L, lua_absindex(L, entry), item, true, false);
   item.step = NumberField(L, entry, "step", item.type == kPropFloat ? 0.5 : 1);
   if (item.type == kPropInt && item.step <= 0) item.step = 1;
   if (item.type == kPropFloat && item.step < 0.01) item.step = 0.01;
@@ -119,28 +167,44 @@ TUserPropSpec ReadSpecEntry(lua_State* L, int entry) {
   return item;
 }
 
-// The spec entry of the object's type with this id; false when there is none. Reads only that
-// entry: property reads are the most frequent calls of drawing.
-bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, const std::string& id,
+// Whether the spec entry at the absolute index has this id (inside the __index call).
+bool HasId(lua_State* L, int entry, std::string_view id) {
+  GetSpecField(L, entry, kKeyId, true);
+  size_t length = 0;
+  const char* entryId = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
+  const bool same = entryId != nullptr && std::string_view(entryId, length) == id;
+  lua_pop(L, 1);
+  return same;
+}
+
+// The spec entry of the object's type with this id, as far as its value's conversion needs it;
+// false when there is none. Reads only that entry, and of it only those fields: property
+// reads are the most frequent calls of drawing. Runs inside __index, with id at stack index 2.
+bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, std::string_view id,
                    TUserPropSpec& found) {
   const int top = lua_gettop(L);
   bool ok = false;
-  if (TUserObjectPlugins::PushMethodTable(L, object.GetTypeName()) == LUA_TTABLE) {
-    lua_getfield(L, -1, "spec");
+  if (!lua_istable(L, lua_upvalueindex(kMethodsUpvalue))) return false;
+  const std::string& type = object.GetTypeName();
+  lua_pushlstring(L, type.data(), type.size());
+  lua_rawget(L, lua_upvalueindex(kMethodsUpvalue));
+  if (lua_istable(L, -1)) {
+    GetSpecField(L, lua_gettop(L), kKeySpec, true);
     if (lua_istable(L, -1)) {
       const int spec = lua_gettop(L);
+      // Mostly the entry is stored under its id: tried first, the whole spec only after.
+      lua_pushvalue(L, 2);  // the name read: the same string as id
+      lua_rawget(L, spec);
+      if (lua_istable(L, -1) && HasId(L, lua_gettop(L), id)) {
+        ReadSpecValueFields(L, lua_gettop(L), found, false, true);
+        ok = true;
+      }
+      lua_settop(L, spec);
       lua_pushnil(L);
       while (!ok && lua_next(L, spec) != 0) {
-        if (lua_istable(L, -1)) {
-          lua_getfield(L, -1, "id");
-          size_t length = 0;
-          const char* entryId =
-              lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
-          lua_pop(L, 1);
-          if (entryId != nullptr && std::string_view(entryId, length) == id) {
-            found = ReadSpecEntry(L, lua_gettop(L));
-            ok = true;
-          }
+        if (lua_istable(L, -1) && HasId(L, lua_gettop(L), id)) {
+          ReadSpecValueFields(L, lua_gettop(L), found, false, true);
+          ok = true;
         }
         lua_pop(L, 1);
       }
@@ -151,8 +215,15 @@ bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, const std::string
 }
 
 int PropIndex(lua_State* L) {
-  luaL_checkudata(L, 1, kPropTableMeta);
-  const std::string name = luaL_checkstring(L, 2);
+  // The property table, told by its metatable as luaL_checkudata tells it, without looking the
+  // metatable up by name; anything else gets luaL_checkudata's own error.
+  if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(kMetatableUpvalue)) ||
+      lua_type(L, 1) != LUA_TUSERDATA)
+    luaL_checkudata(L, 1, kPropTableMeta);
+  lua_settop(L, 2);
+  size_t length = 0;
+  const char* text = luaL_checklstring(L, 2, &length);
+  const std::string_view name(text, length);
   TKVTUserObject* object = ReadObject(L);
   if (name == "Class") {
     lua_pushstring(L, object->GetClass() == kUserClassStaffSig ? "StaffSig" : "Standard");
@@ -281,21 +352,39 @@ void PushPropertyValue(lua_State* L, const TUserPropSpec& spec, const std::strin
     lua_pushnil(L);
     return;
   }
-  const std::string text = ConvertedPropertyText(spec, stored);
+  // As ConvertedPropertyText converts, without making its text: this runs for every property
+  // a drawing reads.
+  const std::string& text = stored != nullptr ? *stored : spec.defaultText;
   switch (spec.type) {
     case kPropBool: lua_pushboolean(L, IsTrueText(text)); return;
     case kPropInt:
-    case kPropFloat: lua_pushnumber(L, ClampedNumber(spec, text)); return;
-    default: lua_pushlstring(L, text.data(), text.size());
+    case kPropFloat:
+      lua_pushnumber(L, stored == nullptr && spec.defaultNumber
+                            ? ClampedNumber(spec, *spec.defaultNumber)
+                            : ClampedNumber(spec, text));
+      return;
+    case kPropEnum:
+      if (stored != nullptr && std::find(spec.list.begin(), spec.list.end(), *stored) == spec.list.end()) {
+        lua_pushlstring(L, spec.defaultText.data(), spec.defaultText.size());
+        return;
+      }
+      break;
+    case kPropText: break;
   }
+  lua_pushlstring(L, text.data(), text.size());
 }
 
 void RegisterUserPropTable(lua_State* L) {
   luaL_newmetatable(L, kPropTableMeta);
   lua_pushstring(L, kPropTableMeta);
   lua_setfield(L, -2, "__metatable");
-  const luaL_Reg methods[] = {{"__index", PropIndex},
-                              {"__newindex", PropNewIndex},
+  // __index: the method tables, this metatable and the field names of a spec as upvalues.
+  lua_getfield(L, LUA_REGISTRYINDEX, kUserObjectMethodsKey);
+  lua_pushvalue(L, -2);
+  for (int key = kKeySpec; key < kKeyEnd; ++key) lua_pushstring(L, kSpecKeyNames[key]);
+  lua_pushcclosure(L, PropIndex, kKeyEnd + 1);
+  lua_setfield(L, -2, "__index");
+  const luaL_Reg methods[] = {{"__newindex", PropNewIndex},
                               {"__pairs", PropPairs},
                               {nullptr, nullptr}};
   luaL_setfuncs(L, methods, 0);

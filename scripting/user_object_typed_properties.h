@@ -8,6 +8,7 @@
 // TUserObjectSpecs make that call themselves, with the spec limit, and refuse (false, nothing
 // changed) when the host is unavailable or the type is suspended.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ struct TUserPropSpec {
   TUserPropType type = kPropText;
   bool hasDefault = false;
   std::string defaultText;  // booleans as "Y"/"N", numbers as Lua shows them
+  std::optional<double> defaultNumber;  // the default when the script gives a number
   std::vector<std::string> list;
   double min = -1000;
   double max = 1000;

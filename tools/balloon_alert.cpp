@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -65,6 +66,8 @@ void TBalloonAlert::Show(QWidget* anchorWindow, int x, int y, std::string_view t
   move(anchorWindow->mapToGlobal(QPoint(x, y)));
   show();
   if (timeout > 0) timer.start(timeout);
+  // Watched only while shown: every event of the program passes the filter.
+  if (hideOnInput) qApp->installEventFilter(this);
 }
 
 void TBalloonAlert::Hide() {
@@ -72,7 +75,23 @@ void TBalloonAlert::Hide() {
   if (anchor) QObject::disconnect(anchor, &QObject::destroyed, this, nullptr);
   anchor = nullptr;
   command = 0;
+  if (qApp) qApp->removeEventFilter(this);
   hide();
+}
+
+bool TBalloonAlert::eventFilter(QObject* watched, QEvent* event) {
+  if (!IsShowing()) return false;
+  if (event->type() == QEvent::MouseButtonPress) {
+    // A press on the balloon is its own click.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || (widget != this && !isAncestorOf(widget))) Hide();
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    Hide();
+    return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+  }
+  return false;
 }
 
 void TBalloonAlert::mousePressEvent(QMouseEvent* event) {

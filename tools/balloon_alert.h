@@ -5,6 +5,8 @@
 // (it runs after the click, while the anchor still exists), then hides. Title and text are UTF-8
 // shown as plain text, never as rich text. A balloon for a minimised anchor is not shown. The
 // anchor must outlive a shown balloon; a destroyed anchor hides it.
+// With hide-on-input (help balloons), a mouse press elsewhere or any key press hides a shown
+// balloon; the press then goes on as usual, except Escape, which only hides it.
 
 #include <QLabel>
 #include <QPointer>
@@ -22,6 +24,7 @@ public:
   explicit TBalloonAlert(QWidget* parent = nullptr);
 
   void SetTimeout(int milliseconds) { timeout = milliseconds < 1 ? 0 : milliseconds; }
+  void SetHideOnInput(bool on) { hideOnInput = on; }
   bool IsShowing() const { return anchor != nullptr; }
   // x, y in the anchor's coordinates. A null or empty title shows none.
   void Show(QWidget* anchor, int x, int y, std::string_view text, int icon,
@@ -35,11 +38,13 @@ public:
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QPointer<QWidget> anchor;
   int command = 0;
   int timeout = 0;
+  bool hideOnInput = false;
   QTimer timer;
   QLabel* iconLabel;
   QLabel* title;

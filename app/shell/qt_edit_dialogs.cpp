@@ -99,6 +99,9 @@ void AddUserPageSources(TNtnPropSettings& settings, std::optional<TUserObjectSpe
   specs.emplace(app->UserObjectScripts().Plugins());
   settings.userSpecs = &*specs;
   settings.alerts = &app->ErrorLog();
+  settings.userHelp = [app](const std::string& type, const std::string& section) {
+    return app->GetUserObjectHelpText(type, section);
+  };
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/shell/shell_playback.h"
 #include "app/shell/user_object_scripts.h"
 #include "scripting/user_object_plugins.h"
+#include "scripting/user_object_type_text.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -104,6 +105,11 @@ void TTarlowmedeApp::ReloadPluginsOnActivation() {
   if (!userObjectScripts || frame == nullptr || !frame->isEnabled()) return;
   if (settings.GetProfileString("Developer", "AutoPluginReload", "N") != "Y") return;
   userObjectScripts->Plugins().ReloadPluginFolder();
+}
+
+std::string TTarlowmedeApp::GetUserObjectHelpText(const std::string& typeName,
+                                                  std::string_view section) {
+  return UserObjectHelpText(GetFolder(kFolderUserPlugins), typeName, section);
 }
 
 std::string TTarlowmedeApp::GetFolder(int kind, bool noDefault) {

@@ -93,6 +93,9 @@ public:
   // The user-object plug-ins (user_object_scripts.h), made and loaded from the plug-in folder
   // when first asked for.
   TUserObjectScripts& UserObjectScripts();
+  // The help text of a user-object type (or of one of its parameters, by section) from its
+  // plug-in file in the plug-in folder; empty when there is none.
+  std::string GetUserObjectHelpText(const std::string& typeName, std::string_view section = {});
   // With "AutoPluginReload" of the settings' "Developer" section "Y" (a plug-in writer's
   // setting), the plug-ins whose files changed load again whenever the program is activated
   // while its main window is enabled.

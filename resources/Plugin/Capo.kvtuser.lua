@@ -1,6 +1,8 @@
 --[[
 Capo: a staff signature that names the fret of a capo as a key shift. Transposing the staff
 moves the shift with it, so the sign stays true to the sounding key.
+@Shift
+The fret of the capo: how many semitones the strings sound above their written pitch.
 ]]
 local t = {
   spec = {

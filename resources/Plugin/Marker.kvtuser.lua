@@ -1,6 +1,12 @@
 --[[
 Marker: a shape with a menu. The menu resets the size or picks the shape; the shape, the
 fill and the size are typed properties that the property page shows as controls.
+@Shape
+The outline drawn: a box, an oval or a diamond.
+@Filled
+Whether the shape is filled.
+@Size
+How large the shape is, from 1 to 6 staff positions. Spinning the object changes it.
 ]]
 local t = {
   spec = {

@@ -1,6 +1,9 @@
 --[[
 TextBox: a caption in a box, drawn with a path and text.
-Properties: Text (the caption) and Margin (space around it, in staff positions).
+@Text
+The caption drawn inside the box.
+@Margin
+The space between the caption and the box, in staff positions (0 to 4).
 ]]
 local t = {
   spec = {

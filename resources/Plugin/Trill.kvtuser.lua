@@ -1,6 +1,12 @@
 --[[
 Trill: an ornament that plays the notes it names. It alternates Note and the note a step
 above it, Count times, each a sixteenth long, from where it stands.
+@Note
+The main note of the trill, as a MIDI note number (60 is middle C).
+@Count
+How many notes the trill plays, both notes counted.
+@Step
+Whether the upper note is a half or a whole step above the main note.
 ]]
 local t = {
   spec = {

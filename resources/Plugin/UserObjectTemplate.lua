@@ -1,7 +1,14 @@
 --[[
 A new user-object type. Save it in the plug-in folder as "<type name>.kvtuser.lua"; the
 editor loads it at start-up and again when the file changes and the score is refreshed.
-This block comment is the type's help text.
+This block comment is the type's help text. A line beginning "@" and a property's id starts
+that property's help, shown by F1 on its field in the property page.
+@Text
+The text the object shows.
+@Size
+How large the text is drawn.
+@Bold
+Whether the text is drawn bold.
 ]]
 local t = {
   -- The properties the property page shows, each with its type and limits.

@@ -1,5 +1,5 @@
 // The example plug-ins installed with the data folder, each through the side of the interface
-// it exercises: playing, transposing, the menu and typed properties.
+// it exercises: playing, transposing, the menu, typed properties and their help.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include "sandbox_fixture.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_script_host.h"
+#include "scripting/user_object_type_text.h"
+#include "scripting/user_object_typed_properties.h"
 #include "staff_fixture.h"
 
 namespace kvt::test {
@@ -45,6 +47,20 @@ TEST_F(ExamplePluginsTest, AllLoadWithoutAWord) {
   EXPECT_EQ(names, (std::vector<std::string>{"Capo", "Marker", "TextBox", "Trill"}));
   for (const std::string& name : names) EXPECT_TRUE(plugins->IsTypeLoaded(name)) << name;
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+TEST_F(ExamplePluginsTest, EveryPropertyHasItsHelp) {
+  TUserObjectSpecs specs(*plugins);
+  for (const std::string& type : plugins->GetTypeNames()) {
+    const std::string help = UserObjectHelpText(KVT_PLUGIN_DIR, type);
+    EXPECT_FALSE(help.empty()) << type;
+    EXPECT_EQ(help.find('@'), std::string::npos) << type << ": the sections are not the type's";
+    std::vector<std::string> names;
+    ASSERT_TRUE(specs.ListPropertyNames(TKVTUserObject(type.c_str()), names)) << type;
+    EXPECT_FALSE(names.empty()) << type;
+    for (const std::string& name : names)
+      EXPECT_FALSE(UserObjectHelpText(KVT_PLUGIN_DIR, type, name).empty()) << type << "." << name;
+  }
 }
 
 TEST_F(ExamplePluginsTest, TrillPlaysItsNotes) {

@@ -1,7 +1,9 @@
-// The balloon alert: plain texts, width, time-out, the click's command and the minimised anchor.
+// The balloon alert: plain texts, width, time-out, the click's command, hiding on input and the
+// minimised anchor.
 #include "tools/balloon_alert.h"
 
 #include <gtest/gtest.h>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "tests/tools/test_app.h"
@@ -61,6 +63,49 @@ TEST_F(BalloonTest, TimeoutHidesAndZeroKeepsIt) {
   balloon.SetTimeout(10);
   balloon.Show(&anchor, 5, 5, "goes", 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !balloon.IsShowing(); }, 2000));
+}
+
+// Records the keys and presses it is given.
+class TInputSink : public QWidget {
+public:
+  using QWidget::QWidget;
+  std::vector<int> keys;
+  int presses = 0;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+  void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+TEST_F(BalloonTest, HideOnInputHidesOnAnyPressAndSwallowsOnlyEscape) {
+  auto* sink = new TInputSink(&anchor);
+  sink->resize(100, 100);
+  sink->show();
+  // Without the option, input leaves the balloon alone.
+  balloon.Show(&anchor, 5, 5, "help", 0);
+  QTest::keyClick(sink, Qt::Key_A);
+  EXPECT_TRUE(balloon.IsShowing());
+  balloon.SetHideOnInput(true);
+  balloon.Show(&anchor, 5, 5, "help", 0);
+  QTest::keyClick(sink, Qt::Key_Escape);
+  EXPECT_FALSE(balloon.IsShowing());
+  EXPECT_EQ(sink->keys, std::vector<int>{Qt::Key_A}) << "Escape only hid the balloon";
+  QTest::keyClick(sink, Qt::Key_Escape);
+  EXPECT_EQ(sink->keys.back(), Qt::Key_Escape) << "hidden: Escape works again";
+  balloon.Show(&anchor, 5, 5, "help", 0);
+  QTest::keyClick(sink, Qt::Key_B);
+  EXPECT_FALSE(balloon.IsShowing());
+  EXPECT_EQ(sink->keys.back(), Qt::Key_B);
+  balloon.Show(&anchor, 5, 5, "help", 0);
+  QTest::mouseClick(sink, Qt::LeftButton);
+  EXPECT_FALSE(balloon.IsShowing());
+  EXPECT_EQ(sink->presses, 1);
+  // A click on the balloon is still its own: its command goes out.
+  balloon.Show(&anchor, 5, 5, "help", 0, {}, kAlertCommand);
+  QTest::mouseClick(&balloon, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(commands, std::vector<int>{kAlertCommand});
+  EXPECT_FALSE(balloon.IsShowing());
 }
 
 TEST_F(BalloonTest, MinimisedOrDestroyedAnchor) {

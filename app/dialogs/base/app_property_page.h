@@ -17,8 +17,9 @@ public:
 
   int32_t ResourceId() const { return resourceId; }
 
-  // Help for the page's control with the focus, by the page's help map and id.
-  void RequestContextHelp();
+  // Help for the page's control with the focus, by the page's help map and id (a page may
+  // show help of its own instead).
+  virtual void RequestContextHelp();
   // Command 9 asks for the page's help topic; others as the base.
   bool EvCommand(int id) override;
 

@@ -11,6 +11,7 @@
 #include "app/dialogs/properties/prop_field_page.h"
 #include "app/dialogs/properties/prop_page_builders.h"
 #include "app/dialogs/properties/prop_page_ids.h"
+#include "app/dialogs/properties/prop_user_page_window.h"
 #include "draw/items/song_note_metrics.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/notated_item.h"
@@ -131,9 +132,7 @@ TNtnPropertyDlg::TNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
     pages.push_back(std::move(instrument));
   for (const TPageEntry& entry : kPagesAfterInstrument) add(entry);
   if (record.user.count > 0) {
-    auto page = std::make_unique<TNtnPropFieldPage>(
-        this, TNtnPropPageIds::kUser,
-        [&user = record.user](TNtnPropFieldPage& page) { BuildUserPage(page, user); });
+    auto page = std::make_unique<TNtnPropUserPage>(this, record.user);
     AddPage("User", page.get());
     pages.push_back(std::move(page));
   }
@@ -184,6 +183,7 @@ bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSetti
   record.values.withPlacement = !settings.smartInsert;
   record.user.specs = settings.userSpecs;
   record.user.alerts = settings.alerts;
+  record.user.help = settings.userHelp;
   record.Gather(item);
   if (!ExecuteNtnPropertyDlg(parent, record, {}, nullptr)) return false;
   record.Apply(item);
@@ -200,6 +200,7 @@ bool RunStaffItemsPropertyDlg(QWidget* parent, TMusicStaff& staff, int first, in
   record.colors = settings.colors;
   record.user.specs = settings.userSpecs;
   record.user.alerts = settings.alerts;
+  record.user.help = settings.userHelp;
   for (int i = first; i <= last; ++i) record.Gather(*staff.GetItem(i));
   if (!ExecuteNtnPropertyDlg(parent, record, {}, &rememberedPage)) return false;
   for (int i = first; i <= last; ++i) record.Apply(*staff.GetItem(i));

@@ -93,6 +93,8 @@ struct TNtnPropSettings {
   // out; without them user objects show their stored values as text.
   TUserObjectSpecs* userSpecs = nullptr;
   TAlertLog* alerts = nullptr;
+  // The help of a user-object type or, by section, of one of its parameters (F1 on the page).
+  TUserHelpLookup userHelp{};
 };
 
 bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSettings& settings);

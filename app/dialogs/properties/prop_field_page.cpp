@@ -44,7 +44,7 @@ void TNtnPropFieldPage::CreateControls(QWidget& window) {
   afterSet.clear();
   beforeGet.clear();
   validate = nullptr;
-  form = new QFormLayout(&window);
+  form = new QFormLayout(&FormHost(window));
   builder(*this);
 }
 
@@ -60,16 +60,22 @@ void TNtnPropFieldPage::TransferData(TTransferDirection direction) {
 }
 
 void TNtnPropFieldPage::AddRow(const char* label, QWidget* control, int32_t id) {
+  QLabel* text = nullptr;
   if (label) {
-    auto* text = new QLabel(QString::fromUtf8(label), control->parentWidget());
+    text = new QLabel(QString::fromUtf8(label), control->parentWidget());
     // Labels may come from plug-ins: never read as markup (the mnemonic still works).
     text->setTextFormat(Qt::PlainText);
     text->setBuddy(control);
-    form->addRow(text, control);
-  } else {
-    form->addRow(control);
   }
+  PlaceRow(text, control);
   if (id) SetControlId(control, id);
+}
+
+void TNtnPropFieldPage::PlaceRow(QLabel* label, QWidget* control) {
+  if (label)
+    form->addRow(label, control);
+  else
+    form->addRow(control);
 }
 
 TKRVComboBox* TNtnPropFieldPage::Choice(int32_t id, const char* label,

@@ -69,6 +69,10 @@ public:
 
 protected:
   void CreateControls(QWidget& window) override;
+  // The widget that holds the page's form: the window itself unless a page frames it.
+  virtual QWidget& FormHost(QWidget& window) { return window; }
+  // Puts a maker's row in place: in the form by default (label null: the control alone).
+  virtual void PlaceRow(QLabel* label, QWidget* control);
 
 private:
   struct TBinding {

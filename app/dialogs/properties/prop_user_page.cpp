@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/dialogs/properties/prop_field_page.h"
+#include "app/dialogs/properties/prop_user_page_window.h"
 #include "notation/items/name_lists.h"
 #include "notation/items/user_object.h"
 #include "tools/krv_edit.h"
@@ -166,12 +166,13 @@ void TUserPropBlock::Apply(TKVTUserObject& object) const {
   changed.WriteTo(object);
 }
 
-void BuildUserPage(TNtnPropFieldPage& page, TUserPropBlock& block) {
+void BuildUserPage(TNtnPropUserPage& page, TUserPropBlock& block) {
   auto* name = new QLineEdit(QString::fromStdString(block.typeName), page.Window());
   name->setReadOnly(true);
   page.AddRow("Type:", name, 101);
   page.Real(102, "&Pos:", -100, 100, 0.5, block.pos, -1);
   page.Choice(103, "&Class:", NameListItems(kNameListUserObjectClasses), block.objectClass);
+  page.BeginParameterRows(name->sizeHint().height());
   for (size_t i = 0; i < block.fields.size(); ++i) {
     TUserPropField& field = block.fields[i];
     const TUserPropertyRow& row = field.row;
@@ -179,7 +180,7 @@ void BuildUserPage(TNtnPropFieldPage& page, TUserPropBlock& block) {
     const double low = std::clamp(std::min(row.min, row.max), -kUserNumberLimit, kUserNumberLimit);
     const double high = std::clamp(std::max(row.min, row.max), -kUserNumberLimit, kUserNumberLimit);
     const std::string label = LabelText(row);
-    const int32_t id = 200 + static_cast<int32_t>(i);
+    const int32_t id = kUserParamFirstId + static_cast<int32_t>(i);
     switch (row.type) {
       case kPropEnum: page.Choice(id, label.c_str(), row.choices, field.choice); break;
       case kPropBool: page.Check(id, label.c_str(), field.check); break;

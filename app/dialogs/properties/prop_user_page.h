@@ -9,6 +9,7 @@
 // plain text fields with their stored values. Labels are shown as plain text. A text longer
 // than a field holds is shown read-only and kept whole.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,13 @@ namespace kvt {
 
 class TAlertLog;
 class TKVTUserObject;
-class TNtnPropFieldPage;
+class TNtnPropUserPage;
 class TUserObjectSpecs;
+
+// The help text of a user-object type (section empty) or of one of its parameters (section:
+// the parameter's name); empty when there is none.
+using TUserHelpLookup =
+    std::function<std::string(const std::string& typeName, const std::string& section)>;
 
 struct TUserPropField {
   TUserPropertyRow row;
@@ -36,6 +42,7 @@ struct TUserPropField {
 struct TUserPropBlock {
   TUserObjectSpecs* specs = nullptr;  // null: no plug-in host
   TAlertLog* alerts = nullptr;        // where the rows past 16 are named
+  TUserHelpLookup help;               // null: no help
   std::string typeName;               // empty when the gathered types differ
   int count = 0;
   // The objects' position (staff steps, downward positive; shown negated) and class (index
@@ -51,6 +58,8 @@ struct TUserPropBlock {
   void Apply(TKVTUserObject& object) const;
 };
 
-void BuildUserPage(TNtnPropFieldPage& page, TUserPropBlock& block);
+// The page's controls: the type name (101), position (102) and class (103), then a row per
+// parameter (field id 200 + its index) in the page's parameter box.
+void BuildUserPage(TNtnPropUserPage& page, TUserPropBlock& block);
 
 }  // namespace kvt

@@ -30,19 +30,6 @@ namespace kvt {
 namespace {
 
 constexpr int kCmdInsertUserObject = 166;
-// A plug-in's help is its first block comment; reading this much of the file finds it.
-constexpr std::streamsize kHelpReadLimit = 64 * 1024;
-
-std::string ReadPluginStart(const std::string& folder, const std::string& typeName) {
-  if (folder.empty() || typeName.empty()) return {};
-  const std::filesystem::path path = std::filesystem::path(folder) / (typeName + kPluginSuffix);
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) return {};
-  std::string text(static_cast<size_t>(kHelpReadLimit), '\0');
-  stream.read(text.data(), kHelpReadLimit);
-  text.resize(static_cast<size_t>(stream.gcount()));
-  return text;
-}
 
 }  // namespace
 
@@ -110,7 +97,7 @@ bool TAddUserObjectDialog::OpenLink(const QUrl& url) {
 void TAddUserObjectDialog::ShowHelp(const QString& typeName) {
   const std::optional<std::string> type = ResolveUserTypeName(typeName.toStdString(), types);
   const std::string text =
-      type ? PluginHelpText(ReadPluginStart(sources.pluginFolder, *type)) : std::string();
+      type ? UserObjectHelpText(sources.pluginFolder, *type) : std::string();
   if (text.empty())
     help->setPlainText(QString::fromLatin1(kIntroText));
   else

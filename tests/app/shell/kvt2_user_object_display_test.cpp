@@ -1,6 +1,8 @@
 // kvt2 under a real (virtual) display, as a user adds a user object: a score opened from the
 // command line, Insert > Object, the TextBox type typed into "Add Object", OK, save,
 // print to PDF: the saved score holds the object, and the PDF holds what its plug-in drew.
+// And as a user asks for an object's help: its properties, the User page, F1 shows the
+// plug-in's help in a balloon, which the first Escape only hides; the second closes the dialog.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,59 @@ TEST_F(Kvt2UserObjectDisplayTest, InsertedObjectIsSavedAndItsDrawingPrinted) {
   // The plug-in draws its caption as text: the PDF carries it.
   const test::TProcessResult text = test::RunProcess({"/usr/bin/pdftotext", pdf.string(), "-"}, {});
   EXPECT_NE(text.out.find("Caption"), std::string::npos) << text.out;
+}
+
+TEST_F(Kvt2UserObjectDisplayTest, F1OnTheUserPageShowsHelpThatEscapeHides) {
+  const fs::path score = home / "helped.kvttxt";
+  std::ofstream(score, std::ios::binary)
+      << "!TarlowmedeRazadove(2.75)\r\n|AddStaff|Name:\"A\"|Group:\"Standard\"\r\n"
+         "|Clef|Type:Treble\r\n|User|TextBox|Pos:0|Text:\"Hi\"\r\n|Note|Dur:4th|Pos:0\r\n"
+         "!TarlowmedeRazadove-End\r\n";
+
+  test::TProcessResult run;
+  std::thread runner([&] {
+    run = test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE, score.string()},
+                           Environment());
+  });
+  std::string dialog;
+  bool keptByFirstEscape = false;
+  bool closedBySecondEscape = false;
+  const std::string window = screen.WaitForWindow("^Tarlowmede Razadove - \\[helped", 200);
+  if (!window.empty()) {
+    Settle();  // the view takes the focus
+    dialog = KeysUntilWindow(window, {"Home", "shift+End", "alt+Return"}, "^Notation Properties$");
+  }
+  if (!dialog.empty()) {
+    // The User page is the last: one page back from the first; into its fields, then help.
+    screen.Xdotool({"windowfocus", "--sync", dialog});
+    for (const char* key : {"ctrl+shift+Tab", "Tab", "F1", "Escape"}) {
+      screen.Xdotool({"key", key});
+      Settle(4);
+    }
+    keptByFirstEscape = !screen.WaitForWindow("^Notation Properties$", 20).empty();
+    screen.Xdotool({"windowfocus", "--sync", dialog});
+    screen.Xdotool({"key", "Escape"});
+    for (int i = 0; i < 40 && !closedBySecondEscape; ++i) {
+      closedBySecondEscape = screen.WaitForWindow("^Notation Properties$", 1).empty();
+      Settle(1);
+    }
+  }
+  if (!window.empty()) {
+    for (int attempt = 0; attempt < 8 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty();
+         ++attempt) {
+      screen.Xdotool({"windowfocus", "--sync", window});
+      screen.Xdotool({"key", "Escape"});
+      screen.Xdotool({"key", "alt+f"});
+      Settle(6);
+      screen.Xdotool({"key", "x"});
+      Settle(40);
+    }
+  }
+  runner.join();
+  ASSERT_FALSE(window.empty()) << "the score did not open: " << run.err;
+  ASSERT_FALSE(dialog.empty()) << "Alt+Enter showed no property dialog: " << run.err;
+  EXPECT_TRUE(keptByFirstEscape) << "no help balloon took the first Escape";
+  EXPECT_TRUE(closedBySecondEscape) << "the second Escape did not close the dialog";
 }
 
 }  // namespace
