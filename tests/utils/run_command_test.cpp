@@ -70,6 +70,25 @@ TEST_F(RunCommandTest, TimeOutKillsTheCommandAndSaysSo) {
       << "the text follows the command's own error output";
 }
 
+TEST_F(RunCommandTest, AnEndedCommandGetsSigtermFirstSoItMayCleanUp) {
+  EXPECT_FALSE(Run("sh -c \"trap 'echo cleaned >&2; exit 0' TERM; sleep 30 & wait\"", nullptr, 200));
+  EXPECT_EQ(Errors(), std::string("cleaned\n") + kRunTimedOutText);
+  EXPECT_EQ(exitCode, 1);
+}
+
+TEST_F(RunCommandTest, TheWorkFolderIsTheChildsAlone) {
+  const std::string before = GetCurrentDir();
+  TRunOptions options;
+  options.workFolder = folder.Path();
+  ASSERT_TRUE(RunProgram({"sh", "-c", "pwd; cat"}, input, output, error, &exitCode, options));
+  EXPECT_EQ(Output(), folder.Path() + "\n");
+  EXPECT_EQ(GetCurrentDir(), before);
+
+  options.workFolder = folder / "missing";
+  EXPECT_FALSE(RunProgram({"pwd"}, input, output, error, &exitCode, options));
+  EXPECT_EQ(Errors(), kRunStartFailedText);
+}
+
 TEST_F(RunCommandTest, CancelCallbackAbortsTheCommand) {
   int calls = 0;
   int seenProcess = 0;
