@@ -33,6 +33,7 @@ namespace kvt {
 
 class TMusicScore;
 class TMusicStaff;
+class TUserToolService;
 
 // The dialogs of the editing commands.
 enum class TEditDialog : int {
@@ -154,6 +155,8 @@ public:
   virtual int ScoreReview(QWidget*, TScoreReviewRequest&) { return kReviewClosed; }
   // "Add Object": the type of a new user object (in: the type last chosen; out: the choice).
   virtual bool ChooseUserObjectType(QWidget* parent, std::string& typeName) { return false; }
+  // The user tools' dialogs and services (17, 18); null when there are none.
+  virtual TUserToolService* UserTools() { return nullptr; }
 
   // What the dialogs remember between uses.
   TTransposeChoice lastTranspose;
