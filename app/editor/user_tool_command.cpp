@@ -28,8 +28,8 @@ bool ChooseCommand(TScoreEdit& view, TUserToolService& tools, bool repeat,
     chosen = *memory.last;
     return true;
   }
+  // Empty: the service preselects the remembered tool (the last one run or installed).
   TUserTool tool;
-  if (memory.last) tool = memory.last->tool;
   if (!tools.ChooseTool(&view, tool)) return false;
   TToolPromptScan scan = ScanToolPrompts(tool.value.command, memory.prompts);
   if (!scan.prompts.empty()) {

@@ -119,6 +119,9 @@ bool WriteUserTool(const TUserToolFiles& files, const TUserTool& tool) {
   if (!IsWritableGroup(tool.group) || tool.name.empty() || files.userFile.empty()) return false;
   const std::string group = CutToolText(tool.group, kToolGroupMax);
   const std::string name = CutToolText(tool.name, kToolNameMax);
+  // The first tool of a new user may come before the configuration folder exists.
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(files.userFile).parent_path(), ignored);
   return WritePrivateProfileString(group.c_str(), name.c_str(), QuoteToolValue(tool.value).c_str(),
                                    files.userFile.c_str());
 }

@@ -47,7 +47,8 @@ std::vector<TUserTool> ListGroupTools(const TUserToolFiles& files, const std::st
 std::optional<TUserTool> FindUserTool(const TUserToolFiles& files, const std::string& group,
                                       const std::string& name);
 
-// Writes the tool into the user's file (replacing a tool of that group and name).
+// Writes the tool into the user's file (replacing a tool of that group and name), making the
+// file's folder when it is missing.
 bool WriteUserTool(const TUserToolFiles& files, const TUserTool& tool);
 
 // Deletes the tool, and its section when that held nothing else.
