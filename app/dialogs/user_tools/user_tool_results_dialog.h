@@ -6,13 +6,13 @@
 // (scripting/user_tools/user_tool_results.h). A view shows at most kToolTextCap bytes of a stream.
 
 #include <QPointer>
+#include <QTextBrowser>
 
 #include "app/dialogs/base/app_dialog.h"
 #include "scripting/user_tools/user_tool_results.h"
 
 class QLabel;
 class QRadioButton;
-class QTextBrowser;
 
 namespace kvt {
 
