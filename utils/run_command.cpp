@@ -4,6 +4,7 @@
 #include "utils/unique_fd.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -171,6 +173,27 @@ int Wait(pid_t pid, const TCommandCancelCallback& cancel, int timeoutMs, const c
 }
 
 }  // namespace
+
+std::string FindProgram(const std::string& name) {
+  auto isProgram = [](const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+  };
+  if (name.empty()) return std::string();
+  if (name.find('/') != std::string::npos) return isProgram(name) ? name : std::string();
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    const size_t colon = folders.find(':');
+    std::string folder(folders.substr(0, colon));
+    // An empty entry is the current folder, as for the shell.
+    const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    if (isProgram(candidate)) return candidate;
+    if (colon == std::string_view::npos) return std::string();
+    folders.remove_prefix(colon + 1);
+  }
+}
 
 bool RunCommand(const std::string& commandLine, const std::string& inputFile,
                 const std::string& outputFile, const std::string& errorFile, int* exitCode,

@@ -56,6 +56,11 @@ struct TRunOptions {
   std::string workFolder;               // the child's current folder; empty: this process's
 };
 
+// The path of the program as posix_spawnp would find it: a name holding "/" as it stands when
+// it is an executable file; otherwise the first executable file of that name in the folders
+// of PATH. Empty when there is none.
+std::string FindProgram(const std::string& name);
+
 // RunCommand on arguments already split (arguments[0] is the program). A work folder that
 // cannot be entered is a start failure (kRunStartFailedText).
 bool RunProgram(const std::vector<std::string>& arguments, const std::string& inputFile,

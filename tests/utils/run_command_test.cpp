@@ -1,9 +1,12 @@
 #include "utils/run_command.h"
 
+#include "tests/utils/scoped_env.h"
 #include "tests/utils/temp_folder.h"
 #include "utils/file_utils.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <string>
@@ -87,6 +90,20 @@ TEST_F(RunCommandTest, TheWorkFolderIsTheChildsAlone) {
   options.workFolder = folder / "missing";
   EXPECT_FALSE(RunProgram({"pwd"}, input, output, error, &exitCode, options));
   EXPECT_EQ(Errors(), kRunStartFailedText);
+}
+
+TEST_F(RunCommandTest, ProgramsAreFoundAsTheStartFindsThem) {
+  TTempFolder::WriteFile(folder / "tool", "#!/bin/sh\n");
+  TTempFolder::WriteFile(folder / "plain", "");
+  ASSERT_EQ(::chmod((folder / "tool").c_str(), 0700), 0);
+  const std::string path = "/nowhere:" + folder.Path();
+  TScopedEnv env("PATH", path.c_str());
+  EXPECT_EQ(FindProgram("tool"), folder / "tool");
+  EXPECT_EQ(FindProgram("plain"), "");  // not executable
+  EXPECT_EQ(FindProgram("sh"), "");     // not in this PATH
+  EXPECT_EQ(FindProgram("/bin/sh"), "/bin/sh");
+  EXPECT_EQ(FindProgram(folder / "plain"), "");
+  EXPECT_EQ(FindProgram(""), "");
 }
 
 TEST_F(RunCommandTest, CancelCallbackAbortsTheCommand) {
