@@ -1,7 +1,6 @@
 #include "scripting/user_tools/user_tool_run.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -85,12 +84,6 @@ std::string FormatText(const char* format, const std::string& value) {
   return buffer.data();
 }
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
-
 // The interpreter arguments of a "#!" first line; empty when there is none.
 std::vector<std::string> ShebangArguments(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -144,11 +137,11 @@ std::optional<std::vector<std::string>> ResolveToolProgram(
   }
   // A script file, found as the child will find it: from its work folder.
   const bool relative = program.empty() || program[0] != '/';
-  const std::string path =
-      relative && !setup.workFolder.empty() ? setup.workFolder + "/" + program : program;
+  const std::string folder = setup.workFolder.empty() ? std::string(".") : setup.workFolder;
+  const std::string path = relative ? folder + "/" + program : program;
   if (!FileExists(path) || IsDirectory(path)) return arguments;
   std::vector<std::string> run;
-  if (IsExecutableFile(path)) {
+  if (!FindProgram(path).empty()) {
     // A name without "/" would be looked for in PATH, not in the work folder.
     run = arguments;
     if (program.find('/') == std::string::npos) run[0] = "./" + program;
