@@ -118,7 +118,20 @@ const char* InterpreterOf(std::string_view path) {
   return nullptr;
 }
 
+// The refusal for a program of another system, or "".
+std::string ForeignProgramRefusal(const std::string& program) {
+  for (const char* foreign : {".exe", ".vbs", ".wsf"})
+    if (HasExtension(program, foreign))
+      return FormatText(kToolForeignProgramText, std::string(GetFileNamePart(program)));
+  return std::string();
+}
+
 }  // namespace
+
+std::string ForeignProgramText(const std::string& commandLine) {
+  const std::vector<std::string> arguments = SplitCommandLine(commandLine);
+  return arguments.empty() ? std::string() : ForeignProgramRefusal(arguments[0]);
+}
 
 std::optional<std::vector<std::string>> ResolveToolProgram(
     const std::vector<std::string>& arguments, const TToolRunSetup& setup, std::string& refusal) {
@@ -129,12 +142,8 @@ std::optional<std::vector<std::string>> ResolveToolProgram(
     run.insert(run.end(), arguments.begin(), arguments.end());
     return run;
   }
-  for (const char* foreign : {".exe", ".vbs", ".wsf"}) {
-    if (HasExtension(program, foreign)) {
-      refusal = FormatText(kToolForeignProgramText, std::string(GetFileNamePart(program)));
-      return std::nullopt;
-    }
-  }
+  refusal = ForeignProgramRefusal(program);
+  if (!refusal.empty()) return std::nullopt;
   // A script file, found as the child will find it: from its work folder.
   const bool relative = program.empty() || program[0] != '/';
   const std::string folder = setup.workFolder.empty() ? std::string(".") : setup.workFolder;

@@ -64,6 +64,10 @@ struct TToolRunSetup {
 std::optional<std::vector<std::string>> ResolveToolProgram(
     const std::vector<std::string>& arguments, const TToolRunSetup& setup, std::string& refusal);
 
+// The refusal a tool's command line meets when its program belongs to another system
+// (kToolForeignProgramText with the program's name); empty when it may run here.
+std::string ForeignProgramText(const std::string& commandLine);
+
 // Writes the tool's input; false when it could not.
 using TToolInputWriter = std::function<bool(TKRVStream& stream)>;
 

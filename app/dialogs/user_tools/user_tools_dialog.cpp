@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "scripting/user_tools/user_tool_run.h"
 #include "tools/format_message_box.h"
 #include "tools/message_box_service.h"
 #include "utils/text_case.h"
@@ -114,7 +115,11 @@ void TUserToolDlg::ToolSelected() {
   copy->setEnabled(tool.has_value());
   edit->setEnabled(userGroup);
   remove->setEnabled(userGroup);
-  commandLine->setText(tool ? ListText(tool->value.command) : QString());
+  // A tool of another system stays listed and says why it cannot run.
+  std::string text = tool ? tool->value.command : std::string();
+  const std::string foreign = tool ? ForeignProgramText(tool->value.command) : std::string();
+  if (!foreign.empty()) text += "\n" + foreign;
+  commandLine->setText(ListText(text));
 }
 
 std::optional<TUserTool> TUserToolDlg::Choice() const {

@@ -1,6 +1,7 @@
 #pragma once
 // TUserToolDlg: "User Tools" (640): "&Group:" (the groups of ListToolGroups), "&Available
-// Commands:" (the group's tools; a double click runs one), the selected tool's command line,
+// Commands:" (the group's tools; a double click runs one), the selected tool's command line
+// (with the reason a program of another system cannot run here),
 // and the buttons "Run", "Close", "&New..", "&Copy...", "&Edit..." and "&Remove". New, Copy and
 // Edit open "User Tool Description" (through the setup's editor, so tests can script it) and
 // write the user's tool file; Edit and Remove are off in program groups (leading "."). The

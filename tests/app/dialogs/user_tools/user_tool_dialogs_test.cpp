@@ -223,6 +223,15 @@ TEST_F(UserToolsDialogTest, PreselectsTheToolAndRunsTheChoice) {
   EXPECT_EQ(dialog.result(), IDOK);
 }
 
+TEST_F(UserToolsDialogTest, ToolsOfAnotherSystemAreListedWithTheirReason) {
+  TTempFolder::WriteFile(files.userFile, "[Mine]\r\nOld='0,\"C:\\Tools\\Sort.exe\" /r'\r\n");
+  TUserToolDlg dialog(nullptr, files, {"Mine", "Old", {}}, "");
+  EXPECT_EQ(Listed(dialog), (std::vector<std::string>{"Old"}));
+  EXPECT_EQ(ControlOf<QLabel>(dialog, TUserToolDlg::kCommandLineId)->text().toStdString(),
+            "\"C:/Tools/Sort.exe\" /r\nThis tool runs a program of another system (Sort.exe), "
+            "which cannot run here.");
+}
+
 TEST_F(UserToolsDialogTest, ProgramGroupsCannotBeEditedOrRemoved) {
   TUserToolDlg dialog(nullptr, files, {".Samples", "", {}}, "");
   EXPECT_EQ(Listed(dialog), (std::vector<std::string>{"Sort"}));
