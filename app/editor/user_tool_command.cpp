@@ -89,26 +89,28 @@ bool RunUserToolCommand(TScoreEdit& view, bool repeat) {
     if (!view.HasSelection()) return false;
   }
   const TToolWindowState window = fileText ? tools->WindowState(view) : TToolWindowState();
-  TToolInputWriter writeInput = [&](TKRVStream& stream) {
-    if (fileText)
-      return WriteToolFileText(stream, view.Score(), window.path, window.modified,
-                               (flags & kToolReturnsFile) != 0);
-    return WriteToolClipText(stream, *staff, view.Caret().SelectionStart(),
-                             view.Caret().SelectionEnd());
-  };
-
   std::unique_ptr<TUserToolProgress> progress;
   TCommandCancelCallback cancel;
   if (IsLongTaskTool(flags)) {
     progress = tools->StartProgress(&view);
     if (progress) {
-      progress->SetText(chosen.command.text);
       cancel = [&progress](int) { return progress->KeepGoing(); };
     } else {
       // No dialog to cancel from: the tool still gets no time limit.
       cancel = [](int) { return true; };
     }
   }
+  // The progress shows the input being made, then the command while it runs.
+  TToolInputWriter writeInput = [&](TKRVStream& stream) {
+    if (progress) progress->SetText(kToolCreatingText);
+    const bool written =
+        fileText ? WriteToolFileText(stream, view.Score(), window.path, window.modified,
+                                     (flags & kToolReturnsFile) != 0)
+                 : WriteToolClipText(stream, *staff, view.Caret().SelectionStart(),
+                                     view.Caret().SelectionEnd());
+    if (progress) progress->SetText(chosen.command.text);
+    return written;
+  };
   const TToolRunResult result =
       RunUserTool(chosen.command, flags, writeInput, tools->RunSetup(), cancel);
   if (progress) progress->SetText(kToolProcessingText);

@@ -174,6 +174,9 @@ TEST_F(UserToolCommandTest, PromptsAreAskedOnceAndRepeatUsesTheAnswers) {
   EXPECT_EQ(tools.askedPrompts[0][0].number, 1);  // the low bound first
   EXPECT_NE(Text().find("|Note|Dur:4th|Pos:2\r\n|Note|Dur:4th|Pos:2\r\n"), std::string::npos);
   EXPECT_EQ(tools.progressRuns, 1);  // flag 16 waits under the progress dialog
+  EXPECT_EQ(tools.progressTexts,
+            (std::vector<std::string>{"Creating clip text...", "lua5.2 transpose.lua 2",
+                                      "Processing tool results..."}));
   EXPECT_EQ(tools.remembered, tools.choice);
 
   // Repeat: no dialog, no prompt, the same answer.
