@@ -4,6 +4,7 @@
 #include "utils/unique_fd.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -51,7 +53,8 @@ int OpenForReading(const std::string& path) {
 }
 
 // Starts the program with the three descriptors as its standard handles; -1 on failure.
-pid_t StartProcess(const std::vector<std::string>& arguments, int input, int output, int error) {
+pid_t StartProcess(const std::vector<std::string>& arguments, const std::string& workFolder,
+                   int input, int output, int error) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
@@ -78,6 +81,8 @@ pid_t StartProcess(const std::vector<std::string>& arguments, int input, int out
       posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO) == 0 &&
       posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO) == 0 &&
       posix_spawn_file_actions_adddup2(&actions, error, STDERR_FILENO) == 0 &&
+      (workFolder.empty() ||
+       posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str()) == 0) &&
       posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
                                                 POSIX_SPAWN_SETSIGDEF) == 0 &&
       posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
@@ -103,9 +108,27 @@ int Reap(pid_t pid) {
   return 1;
 }
 
-// Kills the child's process group (and the child itself, should it have left the group) and
-// collects it. The group still exists until the child is collected, so the id names no other.
+// Whether the child has ended, without collecting it: while it is not collected its process id,
+// and so its group id, names no other process.
+bool HasEnded(pid_t pid) {
+  siginfo_t info{};
+  for (;;) {
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0)
+      return info.si_pid == pid;
+    if (errno != EINTR) return true;
+  }
+}
+
+// Ends the child's process group (and the child itself, should it have left the group): SIGTERM
+// so that the programs may clean up, then SIGKILL for whatever still runs once the child has
+// ended or the grace time is over; then collects the child.
 void Kill(pid_t pid) {
+  ::kill(-pid, SIGTERM);
+  ::kill(pid, SIGTERM);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunCommandGraceMs);
+  while (!HasEnded(pid) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ::kill(-pid, SIGKILL);
   ::kill(pid, SIGKILL);
   Reap(pid);
@@ -151,9 +174,40 @@ int Wait(pid_t pid, const TCommandCancelCallback& cancel, int timeoutMs, const c
 
 }  // namespace
 
+std::string FindProgram(const std::string& name) {
+  auto isProgram = [](const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+  };
+  if (name.empty()) return std::string();
+  if (name.find('/') != std::string::npos) return isProgram(name) ? name : std::string();
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    const size_t colon = folders.find(':');
+    std::string folder(folders.substr(0, colon));
+    // An empty entry is the current folder, as for the shell.
+    const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    if (isProgram(candidate)) return candidate;
+    if (colon == std::string_view::npos) return std::string();
+    folders.remove_prefix(colon + 1);
+  }
+}
+
 bool RunCommand(const std::string& commandLine, const std::string& inputFile,
                 const std::string& outputFile, const std::string& errorFile, int* exitCode,
                 const TCommandCancelCallback& cancel, int timeoutMs) {
+  TRunOptions options;
+  options.cancel = cancel;
+  options.timeoutMs = timeoutMs;
+  return RunProgram(SplitCommandLine(commandLine), inputFile, outputFile, errorFile, exitCode,
+                    options);
+}
+
+bool RunProgram(const std::vector<std::string>& arguments, const std::string& inputFile,
+                const std::string& outputFile, const std::string& errorFile, int* exitCode,
+                const TRunOptions& options) {
   TUniqueFd error(OpenForWriting(errorFile));
   if (!error.IsValid()) return false;
 
@@ -168,15 +222,16 @@ bool RunCommand(const std::string& commandLine, const std::string& inputFile,
   }
 
   if (failure == nullptr) {
-    std::vector<std::string> arguments = SplitCommandLine(commandLine);
-    pid_t pid =
-        arguments.empty() ? -1 : StartProcess(arguments, input.Get(), output.Get(), error.Get());
+    pid_t pid = arguments.empty() || arguments[0].empty()
+                    ? -1
+                    : StartProcess(arguments, options.workFolder, input.Get(), output.Get(),
+                                   error.Get());
     input.Close();
     output.Close();
     if (pid < 0) {
       failure = kRunStartFailedText;
     } else {
-      int code = Wait(pid, cancel, timeoutMs, failure);
+      int code = Wait(pid, options.cancel, options.timeoutMs, failure);
       if (exitCode != nullptr) *exitCode = code;
     }
   }

@@ -4,11 +4,14 @@
 //
 // The command line is split into arguments by SplitCommandLine (utils/process_arguments.h) and the
 // program (the first argument; searched in PATH when it has no "/") is started directly,
-// never through a shell. The child runs in a process group of its own; aborting it kills that
-// group.
+// never through a shell; RunProgram takes the arguments already split. The child runs in a
+// process group of its own, in the working folder given for it alone (this process's current
+// folder never changes). Aborting it ends that whole group: SIGTERM first, then, after
+// kRunCommandGraceMs or once the child has ended, SIGKILL for whatever of the group is left.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kvt {
 
@@ -18,6 +21,8 @@ using TCommandCancelCallback = std::function<bool(int processId)>;
 
 // How long a command without a cancel callback may run.
 inline constexpr int kRunCommandTimeoutMs = 10000;
+// How long an aborted command's group has to end after SIGTERM before SIGKILL.
+inline constexpr int kRunCommandGraceMs = 500;
 
 // The failure texts RunCommand writes, without terminator, at the end of the error file.
 inline constexpr const char* kRunOutputFailedText = "Std Output could not be started";
@@ -43,5 +48,23 @@ bool RunCommand(const std::string& commandLine, const std::string& inputFile,
                 const std::string& outputFile, const std::string& errorFile, int* exitCode,
                 const TCommandCancelCallback& cancel = nullptr,
                 int timeoutMs = kRunCommandTimeoutMs);
+
+// How RunProgram runs its program.
+struct TRunOptions {
+  TCommandCancelCallback cancel;        // as RunCommand's; null: the time-out holds
+  int timeoutMs = kRunCommandTimeoutMs;
+  std::string workFolder;               // the child's current folder; empty: this process's
+};
+
+// The path of the program as posix_spawnp would find it: a name holding "/" as it stands when
+// it is an executable file; otherwise the first executable file of that name in the folders
+// of PATH. Empty when there is none.
+std::string FindProgram(const std::string& name);
+
+// RunCommand on arguments already split (arguments[0] is the program). A work folder that
+// cannot be entered is a start failure (kRunStartFailedText).
+bool RunProgram(const std::vector<std::string>& arguments, const std::string& inputFile,
+                const std::string& outputFile, const std::string& errorFile, int* exitCode,
+                const TRunOptions& options);
 
 }  // namespace kvt

@@ -33,6 +33,7 @@ namespace kvt {
 
 class TMusicScore;
 class TMusicStaff;
+class TUserToolService;
 
 // The dialogs of the editing commands.
 enum class TEditDialog : int {
@@ -157,6 +158,8 @@ public:
   virtual bool ChooseUserObjectType(QWidget* parent, std::string& typeName) { return false; }
   // "Manage Objects": the score's user-object types, or every loaded type without a score.
   virtual void ManageObjects(QWidget*, const TMusicScore* /*score*/) {}
+  // The user tools' dialogs and services (17, 18); null when there are none.
+  virtual TUserToolService* UserTools() { return nullptr; }
 
   // What the dialogs remember between uses.
   TTransposeChoice lastTranspose;

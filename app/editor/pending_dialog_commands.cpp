@@ -1,4 +1,4 @@
-// The editing commands whose dialogs belong to later work (user tools, user-object editing):
+// The editing commands whose dialogs belong to later work (user-object editing):
 // registered here so that menus and keys find them, and disabled until the dialog service offers
 // their dialog. The work that builds a dialog registers the command's real handler in place of this
 // one.
@@ -20,8 +20,6 @@ struct TPendingCommand {
 };
 
 const TPendingCommand kPendingCommands[] = {
-    {17, TEditDialog::kUserTool, false},        // "&User Tool..."
-    {18, TEditDialog::kUserTool, false},        // "R&epeat Last User Tool"
     {168, TEditDialog::kUserObjectEdit, true},  // "Ob&ject..." (edit)
 };
 

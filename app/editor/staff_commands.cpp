@@ -8,6 +8,7 @@
 #include "app/editor/edit_dialogs.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
+#include "app/editor/user_tool_command.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_draw_info.h"
 #include "notation/staff/music_score.h"
@@ -164,6 +165,7 @@ void RegisterStaffCommands(TScoreEdit& view, TCommandTable& table) {
   RegisterSelectorInsertCommands(view, table);
   RegisterPropertyCommands(view, table);
   RegisterPendingDialogCommands(view, table);
+  RegisterUserToolCommands(view, table);
   RegisterStaffDialogCommands(view, table);
 }
 

@@ -20,6 +20,7 @@
 #include "app/editor/score_window.h"
 #include "app/editor/undo_menu_text.h"
 #include "app/shell/about_command.h"
+#include "app/shell/add_on_tool_command.h"
 #include "app/shell/alert_log_menu.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/app_toolbars.h"
@@ -262,6 +263,7 @@ void TTarlowmedeFrame::RegisterCommands() {
       [this](TCommandEnabler& enabler) {
         enabler.Enable(host->EditHost().Dialogs().IsAvailable(TEditDialog::kManageObjects));
       });
+  RegisterAddOnToolCommand(*this, commands);
   for (const int32_t id : kWindowCommands) {
     commands.Register(
         id,
@@ -373,6 +375,8 @@ void TTarlowmedeFrame::BuildMenus() {
     QMenu* popup = addMenu(menu.title);
     for (size_t i = 0; i < menu.count; ++i) {
       const TMenuItem& item = menu.items[i];
+      if (item.id == 9 && ShowsAddOnTool())
+        addItem(*popup, kCmdAddOnTool, QString::fromLatin1(kAddOnMenuText));
       if (item.id == 0)
         popup->addSeparator();
       else

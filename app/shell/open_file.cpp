@@ -2,13 +2,20 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <cctype>
 #include <string_view>
 
 #include "app/dialogs/midi_import/qt_midi_import_shell.h"
+#include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
+#include "app/editor/undo_snapshot.h"
 #include "app/open_file_kind.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/mbl_message.h"
+#include "app/shell/qt_user_tool_service.h"
 #include "app/shell/score_window_factory.h"
 #include "app/shell/tarlowmede_app.h"
 #include "app/string_table.h"
@@ -131,14 +138,44 @@ std::unique_ptr<TMusicScore> LoadNativeScoreFile(QWidget* owner, const std::stri
   return nullptr;
 }
 
+namespace {
+
+// Offers the script for installation. A user tool goes into the user's tool file and the User
+// Tools dialog opens on it (when a score window is there to run it in); user-object scripts
+// (".kvtuser.lua") are installed by the user objects' own work, not here.
+void InstallScript(TTarlowmedeFrame& frame, const std::string& path) {
+  if (MBLMessage(&frame, MB_YESNOCANCEL | MB_ICONQUESTION, kStrPleaseConfirm, kStrAddScript,
+                 path.c_str()) != IDYES)
+    return;
+  std::string name(GetFileNamePart(path));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name.size() > 12 && name.compare(name.size() - 12, 12, ".kvtuser.lua") == 0) return;
+  std::string reason;
+  if (!InstallUserToolScript(frame.App().Settings(), path, reason)) {
+    FormatMessageBox(&frame, MB_OK | MB_ICONEXCLAMATION, "User Tools", "%s", reason.c_str());
+    return;
+  }
+  // After the open path has returned, as a menu choice would.
+  QPointer<TTarlowmedeFrame> target(&frame);
+  QMetaObject::invokeMethod(
+      &frame,
+      [target] {
+        if (target == nullptr) return;
+        auto* window = dynamic_cast<TScoreWindow*>(target->Client().activeSubWindow());
+        if (window != nullptr && window->View() != nullptr)
+          window->View()->ExecuteCommand(kCmdUserTool);
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
 TLoadedScore LoadScoreByKind(TTarlowmedeFrame& frame, const std::string& path, int mode) {
   const TOpenFileKind kind = GetOpenFileKind(path);
   TLoadedScore loaded;
   switch (kind) {
     case TOpenFileKind::kScript:
-      // Scripts are not installed by this program yet: the question is asked, nothing added.
-      MBLMessage(&frame, MB_YESNOCANCEL | MB_ICONQUESTION, kStrPleaseConfirm, kStrAddScript,
-                 path.c_str());
+      InstallScript(frame, path);
       break;
     case TOpenFileKind::kBinaryBackup:
     case TOpenFileKind::kTextBackup: loaded.score = LoadBackup(path, kind); break;

@@ -2,9 +2,9 @@
 // TQtEditDialogs: the program's dialog service for the editing commands: "Goto Measure",
 // "Editor Zoom", "Staff Transpose", the respelling warning, the notation property dialog,
 // "Page Setup" and the staff dialogs (staff properties, move staff, layering tool, mute list) as
-// Qt dialogs, find, lyrics, the score review and the choice of a new user object's type. The
-// dialogs of later work (user tools, editing a user object) are not available yet, so their
-// commands stay disabled.
+// Qt dialogs, find, lyrics, the score review, the choice of a new user object's type and, through
+// the service it is handed, the user tools. The dialog of later work (editing a user object) is
+// not available yet, so its command stays disabled.
 //
 // The service keeps the property page the last selection run closed on, for the next one.
 
@@ -43,6 +43,7 @@ public:
   bool ChooseUserObjectType(QWidget* parent, std::string& typeName) override;
   // The running application's plug-ins, settings ("Developer" "ID", "Internet") and browser.
   void ManageObjects(QWidget* parent, const TMusicScore* score) override;
+  TUserToolService* UserTools() override { return userTools; }
 
   // Told the unit the Margins tab was left in after an OK that changed it.
   std::function<void(int)> marginUnitChosen;
@@ -50,6 +51,8 @@ public:
   TKVPrinter* printer = nullptr;
   // The score window's preview services, for the page setup's "Preview...".
   std::function<TPreviewServices()> previewServices;
+  // The user tools' service (17, 18); null: those commands stay disabled.
+  TUserToolService* userTools = nullptr;
 
 private:
   int32_t rememberedPropertyPage = 0;

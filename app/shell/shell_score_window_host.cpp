@@ -32,6 +32,7 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
     : frame(frame),
       playback(frame.App().Playback()),
       editHost(&frame, frame.App().Commands(), services, playback),
+      userTools(frame.App().Settings()),
       store(frame.App().GetFolder(kFolderAutoSave)),
       placements(frame.App().Settings()),
       printShell(&frame) {
@@ -56,6 +57,7 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
   // The unit the Margins tab was left in is the program's option.
   if (auto* dialogs = dynamic_cast<TQtEditDialogs*>(&editHost.Dialogs())) {
     dialogs->printer = printer.get();
+    dialogs->userTools = &userTools;
     dialogs->previewServices = [this] { return PrintServices(); };
     dialogs->marginUnitChosen = [&app = frame.App()](int unit) {
       app.Options().Set(kOptPrintMarginUnits, unit);

@@ -13,6 +13,7 @@
 
 #include "app/editor/score_edit_host.h"
 #include "app/editor/score_window_host.h"
+#include "app/shell/qt_user_tool_service.h"
 #include "app/shell/shell_score_edit_host.h"
 #include "app/shell/shell_midi_export_shell.h"
 #include "app/shell/shell_midi_input_device.h"
@@ -84,6 +85,7 @@ private:
   // Before the edit host, whose MIDI keyboard input closes it on the way out.
   std::unique_ptr<TShellMidiInputDevice> midiInput;
   TShellScoreEditHost editHost;
+  TQtUserToolService userTools;
   TAutosaveStore store;
   int recovered = 0;
   std::unique_ptr<TKVPrinter> printer;

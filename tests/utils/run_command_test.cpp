@@ -1,9 +1,12 @@
 #include "utils/run_command.h"
 
+#include "tests/utils/scoped_env.h"
 #include "tests/utils/temp_folder.h"
 #include "utils/file_utils.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <string>
@@ -68,6 +71,39 @@ TEST_F(RunCommandTest, TimeOutKillsTheCommandAndSaysSo) {
   EXPECT_EQ(exitCode, 1);
   EXPECT_EQ(Errors(), std::string("started\n") + kRunTimedOutText)
       << "the text follows the command's own error output";
+}
+
+TEST_F(RunCommandTest, AnEndedCommandGetsSigtermFirstSoItMayCleanUp) {
+  EXPECT_FALSE(Run("sh -c \"trap 'echo cleaned >&2; exit 0' TERM; sleep 30 & wait\"", nullptr, 200));
+  EXPECT_EQ(Errors(), std::string("cleaned\n") + kRunTimedOutText);
+  EXPECT_EQ(exitCode, 1);
+}
+
+TEST_F(RunCommandTest, TheWorkFolderIsTheChildsAlone) {
+  const std::string before = GetCurrentDir();
+  TRunOptions options;
+  options.workFolder = folder.Path();
+  ASSERT_TRUE(RunProgram({"sh", "-c", "pwd; cat"}, input, output, error, &exitCode, options));
+  EXPECT_EQ(Output(), folder.Path() + "\n");
+  EXPECT_EQ(GetCurrentDir(), before);
+
+  options.workFolder = folder / "missing";
+  EXPECT_FALSE(RunProgram({"pwd"}, input, output, error, &exitCode, options));
+  EXPECT_EQ(Errors(), kRunStartFailedText);
+}
+
+TEST_F(RunCommandTest, ProgramsAreFoundAsTheStartFindsThem) {
+  TTempFolder::WriteFile(folder / "tool", "#!/bin/sh\n");
+  TTempFolder::WriteFile(folder / "plain", "");
+  ASSERT_EQ(::chmod((folder / "tool").c_str(), 0700), 0);
+  const std::string path = "/nowhere:" + folder.Path();
+  TScopedEnv env("PATH", path.c_str());
+  EXPECT_EQ(FindProgram("tool"), folder / "tool");
+  EXPECT_EQ(FindProgram("plain"), "");  // not executable
+  EXPECT_EQ(FindProgram("sh"), "");     // not in this PATH
+  EXPECT_EQ(FindProgram("/bin/sh"), "/bin/sh");
+  EXPECT_EQ(FindProgram(folder / "plain"), "");
+  EXPECT_EQ(FindProgram(""), "");
 }
 
 TEST_F(RunCommandTest, CancelCallbackAbortsTheCommand) {

@@ -52,6 +52,7 @@ public:
     if (answerOk && onEditItems) onEditItems(staff, first, last);
     return answerOk;
   }
+  TUserToolService* UserTools() override { return userTools; }
   bool ChooseUserObjectType(QWidget*, std::string& typeName) override {
     shownUserObjectTypes.push_back(typeName);
     if (!answerOk) return false;
@@ -154,6 +155,7 @@ public:
   std::function<void(TMusicStaff&, int, int)> onEditItems;
   std::vector<std::pair<int, int>> editedRanges;
   std::string userObjectType = "Thing";
+  TUserToolService* userTools = nullptr;
   std::vector<std::string> shownUserObjectTypes;
   // The items and the "Matching on:" text of each filtered run (OK applies onEditItem to each).
   struct TFilteredRun {

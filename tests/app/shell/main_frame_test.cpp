@@ -365,7 +365,7 @@ TEST_F(MainFrameTest, EditingMenusShowKeysButKeepOnlyTheApplicationsShortcuts) {
   frame->Client().setActiveSubWindow(window);
   commands.Refresh();
   EXPECT_TRUE(note->isEnabled());
-  EXPECT_FALSE(commands.Action(17)->isEnabled());  // user tools do not exist yet
+  EXPECT_TRUE(commands.Action(17)->isEnabled());  // "&User Tool..." runs in the score window
 }
 
 // The View menu's settings: each flips its option, keeps it in the settings and lays every
