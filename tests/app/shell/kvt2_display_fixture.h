@@ -50,6 +50,27 @@ protected:
     for (int i = 0; i < 10; ++i) TVirtualDisplay::Pause();
   }
 
+  // Lets the display and the program take in what was sent: a number of short pauses.
+  void Settle(int pauses = 10) const {
+    for (int i = 0; i < pauses; ++i) TVirtualDisplay::Pause();
+  }
+
+  // Sends `keys` to `window` until a window named by `pattern` shows; its id, or "". On a
+  // loaded machine a key can arrive before the window takes it, so the keys go again.
+  std::string KeysUntilWindow(const std::string& window, const std::vector<std::string>& keys,
+                              const std::string& pattern) const {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      screen.Xdotool({"windowfocus", "--sync", window});
+      for (const std::string& key : keys) {
+        screen.Xdotool({"key", key});
+        Settle(4);
+      }
+      const std::string shown = screen.WaitForWindow(pattern, 40);
+      if (!shown.empty()) return shown;
+    }
+    return std::string();
+  }
+
   TVirtualDisplay screen;
   std::filesystem::path home;
 };

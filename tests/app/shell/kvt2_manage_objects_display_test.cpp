@@ -30,27 +30,6 @@ protected:
     if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
     StartDisplay("manage_objects_home");
   }
-  void Settle(int pauses = 10) const {
-    for (int i = 0; i < pauses; ++i) test::TVirtualDisplay::Pause();
-  }
-  // Sends the keys to the window until a window named by `pattern` shows; its id, or "".
-  std::string KeysUntilWindow(const std::string& window, const std::vector<std::string>& keys,
-                              const std::string& pattern) const {
-    for (int attempt = 0; attempt < 6; ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      for (const std::string& key : keys) {
-        screen.Xdotool({"key", key});
-        Settle(4);
-      }
-      const std::string shown = screen.WaitForWindow(pattern, 40);
-      if (!shown.empty()) return shown;
-    }
-    return std::string();
-  }
-  static std::string ReadWhole(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  }
 };
 
 TEST_F(Kvt2ManageObjectsDisplayTest, OnlineSynchDownloadsTheChangedPlugin) {
@@ -117,8 +96,9 @@ TEST_F(Kvt2ManageObjectsDisplayTest, OnlineSynchDownloadsTheChangedPlugin) {
   ASSERT_FALSE(window.empty()) << "kvt2 showed no window: " << run.err;
   ASSERT_FALSE(manage.empty()) << "Ctrl+J showed no Manage Objects: " << run.err;
   ASSERT_FALSE(ask.empty()) << "Online Synch asked nothing: " << run.err;
-  EXPECT_EQ(ReadWhole(download), kNewPlugin);
-  EXPECT_EQ(ReadWhole(plugins / "Gizmo.kvtuser.lua"), "return {}\n") << "installing is the user's";
+  EXPECT_EQ(test::ReadWholeFile(download.string()), kNewPlugin);
+  EXPECT_EQ(test::ReadWholeFile((plugins / "Gizmo.kvtuser.lua").string()), "return {}\n")
+      << "installing is the user's";
 }
 
 }  // namespace

@@ -29,20 +29,6 @@ protected:
     StartDisplay("new_file_home");
   }
 
-  // Sends `keys` to `window` until a window named by `pattern` shows; its id, or "".
-  std::string KeysUntilWindow(const std::string& window, const std::vector<std::string>& keys,
-                              const std::string& pattern) const {
-    for (int attempt = 0; attempt < 6; ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      for (const std::string& key : keys) {
-        screen.Xdotool({"key", key});
-        for (int i = 0; i < 4; ++i) test::TVirtualDisplay::Pause();
-      }
-      const std::string shown = screen.WaitForWindow(pattern, 40);
-      if (!shown.empty()) return shown;
-    }
-    return std::string();
-  }
   // Quits through the File menu until no frame is left.
   void QuitFrame(const std::string& frame) const {
     for (int attempt = 0; attempt < 8; ++attempt) {

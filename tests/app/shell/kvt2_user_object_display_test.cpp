@@ -27,27 +27,6 @@ protected:
     if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
     StartDisplay("user_object_home");
   }
-  void Settle(int pauses = 10) const {
-    for (int i = 0; i < pauses; ++i) test::TVirtualDisplay::Pause();
-  }
-  // Sends the keys to the window until a window named by `pattern` shows; its id, or "".
-  std::string KeysUntilWindow(const std::string& window, const std::vector<std::string>& keys,
-                              const std::string& pattern) const {
-    for (int attempt = 0; attempt < 6; ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      for (const std::string& key : keys) {
-        screen.Xdotool({"key", key});
-        Settle(4);
-      }
-      const std::string shown = screen.WaitForWindow(pattern, 40);
-      if (!shown.empty()) return shown;
-    }
-    return std::string();
-  }
-  static std::string ReadWhole(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  }
 };
 
 TEST_F(Kvt2UserObjectDisplayTest, InsertedObjectIsSavedAndItsDrawingPrinted) {
@@ -101,7 +80,8 @@ TEST_F(Kvt2UserObjectDisplayTest, InsertedObjectIsSavedAndItsDrawingPrinted) {
   ASSERT_FALSE(window.empty()) << "the score did not open: " << run.err;
   ASSERT_FALSE(addDialog.empty()) << "Insert > User Object showed no Add Object: " << run.err;
   // The loaded type's spelling, at the caret.
-  EXPECT_NE(ReadWhole(score).find("|User|TextBox|"), std::string::npos) << ReadWhole(score);
+  EXPECT_NE(test::ReadWholeFile(score.string()).find("|User|TextBox|"), std::string::npos)
+      << test::ReadWholeFile(score.string());
   ASSERT_FALSE(printDialog.empty()) << "Print showed no dialog: " << run.err;
   ASSERT_TRUE(fs::exists(pdf)) << run.err;
   // The plug-in draws its caption as text: the PDF carries it.
