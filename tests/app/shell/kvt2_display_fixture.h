@@ -71,6 +71,20 @@ protected:
     return std::string();
   }
 
+  // Quits through File > Exit until no frame of the program is left (a dialog still open can
+  // take the first keys).
+  void QuitFrame(const std::string& frame) const {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      if (screen.WaitForWindow("^Tarlowmede Razadove", 1).empty()) return;
+      screen.Xdotool({"windowfocus", "--sync", frame});
+      screen.Xdotool({"key", "alt+f"});
+      Settle(6);
+      screen.Xdotool({"key", "x"});
+      for (int i = 0; i < 40 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty(); ++i)
+        TVirtualDisplay::Pause();
+    }
+  }
+
   TVirtualDisplay screen;
   std::filesystem::path home;
 };

@@ -82,16 +82,7 @@ TEST_F(Kvt2ManageObjectsDisplayTest, OnlineSynchDownloadsTheChangedPlugin) {
       Settle(10);
     }
   }
-  if (!window.empty()) {
-    for (int attempt = 0; attempt < 8 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty();
-         ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      screen.Xdotool({"key", "alt+f"});
-      Settle(6);
-      screen.Xdotool({"key", "x"});
-      Settle(40);
-    }
-  }
+  if (!window.empty()) QuitFrame(window);
   runner.join();
   ASSERT_FALSE(window.empty()) << "kvt2 showed no window: " << run.err;
   ASSERT_FALSE(manage.empty()) << "Ctrl+J showed no Manage Objects: " << run.err;

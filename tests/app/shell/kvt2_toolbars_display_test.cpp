@@ -56,17 +56,6 @@ protected:
     }
     return WaitShown("^Toolbars$", false, 100);
   }
-  void QuitFrame(const std::string& frame) const {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-      if (screen.WaitForWindow("^Tarlowmede Razadove", 1).empty()) return;
-      screen.Xdotool({"windowfocus", "--sync", frame});
-      screen.Xdotool({"key", "alt+f"});
-      for (int i = 0; i < 6; ++i) test::TVirtualDisplay::Pause();
-      screen.Xdotool({"key", "x"});
-      for (int i = 0; i < 40 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty(); ++i)
-        test::TVirtualDisplay::Pause();
-    }
-  }
 };
 
 TEST_F(Kvt2ToolbarsDisplayTest, HiddenToolbarStaysHiddenAfterARestart) {

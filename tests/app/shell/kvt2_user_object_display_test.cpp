@@ -66,16 +66,7 @@ TEST_F(Kvt2UserObjectDisplayTest, InsertedObjectIsSavedAndItsDrawingPrinted) {
       Settle(20);
     }
   }
-  if (!window.empty()) {
-    for (int attempt = 0; attempt < 8 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty();
-         ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      screen.Xdotool({"key", "alt+f"});
-      Settle(6);
-      screen.Xdotool({"key", "x"});
-      Settle(40);
-    }
-  }
+  if (!window.empty()) QuitFrame(window);
   runner.join();
   ASSERT_FALSE(window.empty()) << "the score did not open: " << run.err;
   ASSERT_FALSE(addDialog.empty()) << "Insert > User Object showed no Add Object: " << run.err;
@@ -125,15 +116,9 @@ TEST_F(Kvt2UserObjectDisplayTest, F1OnTheUserPageShowsHelpThatEscapeHides) {
     }
   }
   if (!window.empty()) {
-    for (int attempt = 0; attempt < 8 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty();
-         ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      screen.Xdotool({"key", "Escape"});
-      screen.Xdotool({"key", "alt+f"});
-      Settle(6);
-      screen.Xdotool({"key", "x"});
-      Settle(40);
-    }
+    screen.Xdotool({"windowfocus", "--sync", window});
+    screen.Xdotool({"key", "Escape"});
+    QuitFrame(window);
   }
   runner.join();
   ASSERT_FALSE(window.empty()) << "the score did not open: " << run.err;
