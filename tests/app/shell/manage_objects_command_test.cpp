@@ -1,15 +1,20 @@
 // Manage Objects (167, Ctrl+J) is the application's command: it opens with or without a score,
 // listing the active score's types with their counts, else every loaded type; the object
-// server of the settings decides whether it offers a synchronisation.
+// server of the settings decides whether it offers a synchronisation. "Add Object" opens it on
+// the score's types after closing itself.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
 #include <algorithm>
 #include <filesystem>
 
+#include "app/dialogs/user_objects/add_user_object_dialog.h"
 #include "app/dialogs/user_objects/manage_objects_dialog.h"
+#include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
@@ -32,6 +37,7 @@ namespace fs = std::filesystem;
 using TRows = std::vector<std::vector<std::string>>;
 
 constexpr int kCmdManageObjects = 167;
+constexpr int kCmdInsertUserObject = 166;
 
 struct TSeenWindow {
   TRows rows;
@@ -88,6 +94,43 @@ TEST(ManageObjectsCommand, OpensOnTheLoadedTypesOrTheActiveScoresTypes) {
 
   web.objectServer.clear();
   app.Files().SetWeb(web);
+  window->Document().MarkSaved();
+  delete window;
+}
+
+TEST(ManageObjectsCommand, AddObjectsButtonOpensItOnTheScoreOnceClosedAndInsertsNothing) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  test::TRecordingMessageBoxService boxes;
+  const fs::path path = fs::path(test::ShellTestFolder()) / "add_object_manage.kvttxt";
+  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
+                fs::copy_options::overwrite_existing);
+  OpenFileByPath(frame, path.string(), kOpenDialog);
+  TScoreWindow* window = frame.FindScoreWindow(path.string());
+  ASSERT_NE(window, nullptr);
+  frame.Client().setActiveSubWindow(window);
+  TMusicStaff& staff = *window->Document().Score().GetStaff(0);
+  staff.InsertItem(std::make_unique<TKVTUserObject>("Marker"), 1);
+  const int items = staff.GetItemCount();
+
+  QPointer<TAddUserObjectDialog> addObject;
+  bool addObjectOpenWithManage = true;
+  TSeenWindow seen;
+  test::WhenModal<TAddUserObjectDialog>([&](TAddUserObjectDialog& dialog) {
+    addObject = &dialog;
+    test::WhenModal<TKVUserObjInfoDlg>([&](TKVUserObjInfoDlg& manage) {
+      addObjectOpenWithManage = addObject != nullptr && addObject->isVisible();
+      seen.rows = manage.ShownRows();
+      manage.reject();
+    });
+    static_cast<QPushButton*>(dialog.Control(TAddUserObjectDialog::kManageObjectsId))->click();
+  });
+  window->View()->ExecuteCommand(kCmdInsertUserObject);
+  EXPECT_EQ(seen.rows, (TRows{{"Marker", "1", "Y"}}));
+  EXPECT_FALSE(addObjectOpenWithManage);
+  EXPECT_EQ(staff.GetItemCount(), items);
+  EXPECT_TRUE(boxes.boxes.empty());
+
   window->Document().MarkSaved();
   delete window;
 }
