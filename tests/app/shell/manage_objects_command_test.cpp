@@ -56,6 +56,17 @@ TSeenWindow RunManageObjects(TCommandTable& commands) {
   return seen;
 }
 
+// A copy of the example score opened in a window, made the active one; null when it did not open.
+TScoreWindow* OpenActiveScore(TTarlowmedeFrame& frame, const char* name) {
+  const fs::path path = fs::path(test::ShellTestFolder()) / name;
+  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
+                fs::copy_options::overwrite_existing);
+  OpenFileByPath(frame, path.string(), kOpenDialog);
+  TScoreWindow* window = frame.FindScoreWindow(path.string());
+  if (window != nullptr) frame.Client().setActiveSubWindow(window);
+  return window;
+}
+
 TEST(ManageObjectsCommand, OpensOnTheLoadedTypesOrTheActiveScoresTypes) {
   TTarlowmedeApp& app = *TTarlowmedeApp::Running();
   TTarlowmedeFrame& frame = app.InitMainWindow();
@@ -73,13 +84,8 @@ TEST(ManageObjectsCommand, OpensOnTheLoadedTypesOrTheActiveScoresTypes) {
     EXPECT_EQ(seen.rows[i], (std::vector<std::string>{loaded[i], "", "Y"}));
   EXPECT_FALSE(seen.synchOffered) << "no object server is set by default";
 
-  const fs::path path = fs::path(test::ShellTestFolder()) / "manage_objects.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
-                fs::copy_options::overwrite_existing);
-  OpenFileByPath(frame, path.string(), kOpenDialog);
-  TScoreWindow* window = frame.FindScoreWindow(path.string());
+  TScoreWindow* window = OpenActiveScore(frame, "manage_objects.kvttxt");
   ASSERT_NE(window, nullptr);
-  frame.Client().setActiveSubWindow(window);
   TMusicStaff& staff = *window->Document().Score().GetStaff(0);
   for (const char* type : {"Gadget", "Marker", "Gadget"})
     staff.InsertItem(std::make_unique<TKVTUserObject>(type), 1);
@@ -102,13 +108,8 @@ TEST(ManageObjectsCommand, AddObjectsButtonOpensItOnTheScoreOnceClosedAndInserts
   TTarlowmedeApp& app = *TTarlowmedeApp::Running();
   TTarlowmedeFrame& frame = app.InitMainWindow();
   test::TRecordingMessageBoxService boxes;
-  const fs::path path = fs::path(test::ShellTestFolder()) / "add_object_manage.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
-                fs::copy_options::overwrite_existing);
-  OpenFileByPath(frame, path.string(), kOpenDialog);
-  TScoreWindow* window = frame.FindScoreWindow(path.string());
+  TScoreWindow* window = OpenActiveScore(frame, "add_object_manage.kvttxt");
   ASSERT_NE(window, nullptr);
-  frame.Client().setActiveSubWindow(window);
   TMusicStaff& staff = *window->Document().Score().GetStaff(0);
   staff.InsertItem(std::make_unique<TKVTUserObject>("Marker"), 1);
   const int items = staff.GetItemCount();

@@ -85,30 +85,31 @@ TEST_F(OpenUserObjectPluginTest, YesInstallsThePluginAndLoadsItsTypeAtOnce) {
   EXPECT_TRUE(Logged("Reloading object type 'Opened Box'"));
 }
 
-TEST_F(OpenUserObjectPluginTest, ANameThatIsNoTypeNameIsRefusedAndNothingIsCopied) {
-  const std::string source = folder / "Bad$Name.kvtuser.lua";
-  TTempFolder::WriteFile(source, "return {}\n");
-  boxes.Answer(IDYES);
-  OpenFileByPath(*frame, source, kOpenDialog);
-  ASSERT_EQ(boxes.boxes.size(), 2u);
-  EXPECT_EQ(boxes.boxes[1].type & MB_ICONMASK, static_cast<uint32_t>(MB_ICONEXCLAMATION));
-  EXPECT_NE(boxes.boxes[1].text.toStdString().find("'Bad$Name' is not a valid object type name"),
-            std::string::npos)
-      << boxes.boxes[1].text.toStdString();
-  EXPECT_FALSE(fs::exists(plugins));
-  EXPECT_FALSE(Loaded("Bad$Name"));
-}
-
-TEST_F(OpenUserObjectPluginTest, AFolderThatCannotBeMadeIsReported) {
-  TTempFolder::WriteFile(plugins, "a file where the folder should be");
-  const std::string source = folder / "Opened Box.kvtuser.lua";
-  TTempFolder::WriteFile(source, "return {}\n");
-  boxes.Answer(IDYES);
-  OpenFileByPath(*frame, source, kOpenDialog);
-  ASSERT_EQ(boxes.boxes.size(), 2u);
-  EXPECT_EQ(boxes.boxes[1].type & MB_ICONMASK, static_cast<uint32_t>(MB_ICONEXCLAMATION));
-  EXPECT_NE(boxes.boxes[1].text.toStdString().find("could not be copied"), std::string::npos);
-  EXPECT_FALSE(Loaded("Opened Box"));
+TEST_F(OpenUserObjectPluginTest, RefusedOrFailedInstallsAreReportedAndLoadNothing) {
+  struct TCase {
+    const char* type;      // the file's name before ".kvtuser.lua"
+    bool folderIsAFile;    // the plug-in folder cannot be made
+    const char* reported;  // in the box after Yes
+  } cases[] = {
+      {"Bad$Name", false, "'Bad$Name' is not a valid object type name"},
+      {".Hidden", false, "'.Hidden' is not a valid object type name"},
+      {"Opened Box", true, "could not be copied into the plug-in folder"},
+  };
+  for (const TCase& c : cases) {
+    fs::remove_all(plugins);
+    if (c.folderIsAFile) TTempFolder::WriteFile(plugins, "a file where the folder should be");
+    const std::string source = folder / (std::string(c.type) + ".kvtuser.lua");
+    TTempFolder::WriteFile(source, "return {}\n");
+    boxes.boxes.clear();
+    boxes.Answer(IDYES);
+    OpenFileByPath(*frame, source, kOpenDialog);
+    ASSERT_EQ(boxes.boxes.size(), 2u) << c.type;
+    EXPECT_EQ(boxes.boxes[1].type & MB_ICONMASK, static_cast<uint32_t>(MB_ICONEXCLAMATION));
+    EXPECT_NE(boxes.boxes[1].text.toStdString().find(c.reported), std::string::npos)
+        << boxes.boxes[1].text.toStdString();
+    EXPECT_FALSE(fs::is_directory(plugins)) << c.type << ": nothing is copied";
+    EXPECT_FALSE(Loaded(c.type)) << c.type;
+  }
 }
 
 }  // namespace
