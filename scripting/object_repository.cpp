@@ -145,4 +145,19 @@ bool DeletePluginFiles(const std::string& folder, std::string_view type) {
   return !FileExists(plugin);
 }
 
+TPluginFileInstall InstallPluginFile(const std::string& folder, const std::string& source,
+                                     std::string& type) {
+  type = TUserObjectPlugins::TypeNameOfFile(std::filesystem::path(source).filename().string());
+  if (type.empty()) return TPluginFileInstall::kInvalidName;
+  const std::string plugin = PluginFilePath(folder, type);
+  std::error_code error;
+  if (plugin.empty() || !std::filesystem::is_regular_file(source, error))
+    return TPluginFileInstall::kFailed;
+  std::filesystem::create_directories(folder, error);
+  if (std::filesystem::equivalent(source, plugin, error)) return TPluginFileInstall::kInstalled;
+  if (FileExists(plugin) && !CopyFileTo(plugin, PluginBackupPath(folder, type)))
+    return TPluginFileInstall::kFailed;
+  return CopyFileTo(source, plugin) ? TPluginFileInstall::kInstalled : TPluginFileInstall::kFailed;
+}
+
 }  // namespace kvt

@@ -77,4 +77,16 @@ bool InstallDownload(const std::string& folder, std::string_view type);
 // Deletes the plug-in and download files of a type; false when the plug-in file remains.
 bool DeletePluginFiles(const std::string& folder, std::string_view type);
 
+// How installing a plug-in file from elsewhere ended.
+enum class TPluginFileInstall { kInstalled, kInvalidName, kFailed };
+// Installs the file at `source` as the plug-in of the type its file name gives
+// ("<type>.kvtuser.lua", suffix compared without regard to case) in the folder, made when
+// missing. An existing plug-in file of the type is first copied to the backup (replacing an
+// older backup); the copy of the source then replaces the plug-in file in one rename, so the
+// old plug-in stays whole until the new one is complete. `type` gets the type name (empty
+// when the name gives no valid user type: nothing is then touched). A source that already is
+// the plug-in file counts as installed.
+TPluginFileInstall InstallPluginFile(const std::string& folder, const std::string& source,
+                                     std::string& type);
+
 }  // namespace kvt

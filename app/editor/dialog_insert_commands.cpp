@@ -102,12 +102,16 @@ std::unique_ptr<TNotatedItem> StartingItem(TScoreEdit& view, const TDialogInsert
 }
 
 // Insert > User Object: the type from "Add Object", then the plug-in's "create", which may ask
-// its own questions (a cancelled one inserts nothing).
+// its own questions (a cancelled one inserts nothing). "Add Object" may instead ask for Manage
+// Objects, which opens on this score's types once that dialog has closed.
 bool InsertUserObject(TScoreEdit& view) {
   TScoreEditHost& host = view.Host();
   const auto* last = ItemAs<TKVTUserObject>(host.Dialogs().templates.Get(kItemUserObject));
   std::string type = last ? last->GetTypeName() : std::string();
-  if (!host.Dialogs().ChooseUserObjectType(&view, type)) return false;
+  const TAddObjectAnswer answer = host.Dialogs().ChooseUserObjectType(&view, type);
+  if (answer == TAddObjectAnswer::kManageObjects)
+    host.Dialogs().ManageObjects(&view, &view.Score());
+  if (answer != TAddObjectAnswer::kChosen) return false;
   auto object = std::make_unique<TKVTUserObject>(type);
   object->SetStaffPos(view.Caret().caretPos);
   object->SetColor(host.Insertion().color);

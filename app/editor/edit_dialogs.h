@@ -93,6 +93,8 @@ public:
 };
 
 enum class TRespellAnswer : int { kGotoEditor, kProceed };
+// How "Add Object" closed: cancelled, a type chosen, or "&Manage Objects..." pressed.
+enum class TAddObjectAnswer : int { kCancel, kChosen, kManageObjects };
 
 // Where the warning goes: horizontally centred on the screen, above the caret when the caret
 // is in the screen's lower half, else below it, and at least 10 pixels inside every screen
@@ -154,8 +156,11 @@ public:
   // "Score Review" (15): how it closed (TScoreReviewResult), the request's fields and selected
   // staff updated.
   virtual int ScoreReview(QWidget*, TScoreReviewRequest&) { return kReviewClosed; }
-  // "Add Object": the type of a new user object (in: the type last chosen; out: the choice).
-  virtual bool ChooseUserObjectType(QWidget* parent, std::string& typeName) { return false; }
+  // "Add Object": the type of a new user object (in: the type last chosen; out: the choice,
+  // with kChosen only); kManageObjects when the user asked for Manage Objects instead.
+  virtual TAddObjectAnswer ChooseUserObjectType(QWidget* parent, std::string& typeName) {
+    return TAddObjectAnswer::kCancel;
+  }
   // "Manage Objects": the score's user-object types, or every loaded type without a score.
   virtual void ManageObjects(QWidget*, const TMusicScore* /*score*/) {}
   // The user tools' dialogs and services (17, 18); null when there are none.

@@ -13,6 +13,7 @@
 #include "app/editor/score_window.h"
 #include "app/editor/undo_snapshot.h"
 #include "app/open_file_kind.h"
+#include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/mbl_message.h"
 #include "app/shell/qt_user_tool_service.h"
@@ -25,6 +26,7 @@
 #include "notation/files/text/score_text_file.h"
 #include "notation/staff/music_score.h"
 #include "platform/qt_cursor_service.h"
+#include "scripting/user_object_plugins.h"
 #include "tools/format_message_box.h"
 #include "tools/message_box_service.h"
 #include "utils/path_utils.h"
@@ -140,16 +142,49 @@ std::unique_ptr<TMusicScore> LoadNativeScoreFile(QWidget* owner, const std::stri
 
 namespace {
 
-// Offers the script for installation. A user tool goes into the user's tool file and the User
-// Tools dialog opens on it (when a score window is there to run it in); user-object scripts
-// (".kvtuser.lua") are installed by the user objects' own work, not here.
+// A user-object plug-in goes into the plug-in folder and its type loads at once; the user
+// hears how that went either way.
+void InstallUserObject(TTarlowmedeFrame& frame, const std::string& path) {
+  std::string type;
+  switch (frame.App().InstallUserObjectFile(path, type)) {
+    case TPluginFileInstall::kInstalled:
+      FormatMessageBox(&frame, MB_OK | MB_ICONINFORMATION, kFileOpenCaption,
+                       "File: %s\n\nThe object type '%s' is installed and ready to use.",
+                       path.c_str(), type.c_str());
+      break;
+    case TPluginFileInstall::kInvalidName: {
+      std::string name(GetFileNamePart(path));
+      name.resize(name.size() - (sizeof kPluginSuffix - 1));
+      FormatMessageBox(&frame, MB_OK | MB_ICONEXCLAMATION, kFileOpenCaption,
+                       "File: %s\n\n'%s' is not a valid object type name, so the file was not "
+                       "installed.",
+                       path.c_str(), name.c_str());
+      break;
+    }
+    case TPluginFileInstall::kFailed:
+      FormatMessageBox(&frame, MB_OK | MB_ICONEXCLAMATION, kFileOpenCaption,
+                       "File: %s\n\nThe file could not be copied into the plug-in folder "
+                       "'%s'.",
+                       path.c_str(), frame.App().GetFolder(kFolderUserPlugins).c_str());
+      break;
+  }
+}
+
+// Offers the script for installation: a user-object plug-in (".kvtuser.lua") as above, any
+// other script as a user tool, which goes into the user's tool file with the User Tools dialog
+// opening on it (when a score window is there to run it in).
 void InstallScript(TTarlowmedeFrame& frame, const std::string& path) {
   if (MBLMessage(&frame, MB_YESNOCANCEL | MB_ICONQUESTION, kStrPleaseConfirm, kStrAddScript,
                  path.c_str()) != IDYES)
     return;
   std::string name(GetFileNamePart(path));
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (name.size() > 12 && name.compare(name.size() - 12, 12, ".kvtuser.lua") == 0) return;
+  const std::string_view suffix = kPluginSuffix;
+  if (name.size() >= suffix.size() &&
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    InstallUserObject(frame, path);
+    return;
+  }
   std::string reason;
   if (!InstallUserToolScript(frame.App().Settings(), path, reason)) {
     FormatMessageBox(&frame, MB_OK | MB_ICONEXCLAMATION, "User Tools", "%s", reason.c_str());

@@ -210,9 +210,9 @@ std::string UserObjectTemplateText() {
 
 }  // namespace
 
-bool TQtEditDialogs::ChooseUserObjectType(QWidget* parent, std::string& typeName) {
+TAddObjectAnswer TQtEditDialogs::ChooseUserObjectType(QWidget* parent, std::string& typeName) {
   TTarlowmedeApp* app = TTarlowmedeApp::Running();
-  if (app == nullptr) return false;
+  if (app == nullptr) return TAddObjectAnswer::kCancel;
   const std::vector<std::string> types =
       app->UserObjectScripts().Host().ListLoadedUserObjectTypes(kMaxPluginTypes + 1);
   TAddObjectSources sources;
@@ -221,7 +221,11 @@ bool TQtEditDialogs::ChooseUserObjectType(QWidget* parent, std::string& typeName
   sources.typeAdded = [app](const std::string&) {
     app->UserObjectScripts().Plugins().ReloadPluginFolder();
   };
-  return kvt::ChooseUserObjectType(parent, types, sources, typeName);
+  switch (kvt::ChooseUserObjectType(parent, types, sources, typeName)) {
+    case IDOK: return TAddObjectAnswer::kChosen;
+    case TAddUserObjectDialog::kManageObjectsId: return TAddObjectAnswer::kManageObjects;
+    default: return TAddObjectAnswer::kCancel;
+  }
 }
 
 void TQtEditDialogs::ManageObjects(QWidget* parent, const TMusicScore* score) {

@@ -40,7 +40,7 @@ public:
   bool Lyrics(QWidget* parent, TLyricsRequest& request) override;
   int ScoreReview(QWidget* parent, TScoreReviewRequest& request) override;
   // The loaded types and plug-in folder of the running application's user objects.
-  bool ChooseUserObjectType(QWidget* parent, std::string& typeName) override;
+  TAddObjectAnswer ChooseUserObjectType(QWidget* parent, std::string& typeName) override;
   // The running application's plug-ins, settings ("Developer" "ID", "Internet") and browser.
   void ManageObjects(QWidget* parent, const TMusicScore* score) override;
   TUserToolService* UserTools() override { return userTools; }

@@ -107,6 +107,15 @@ void TTarlowmedeApp::ReloadPluginsOnActivation() {
   userObjectScripts->Plugins().ReloadPluginFolder();
 }
 
+TPluginFileInstall TTarlowmedeApp::InstallUserObjectFile(const std::string& path,
+                                                         std::string& type) {
+  const std::string folder = GetFolder(kFolderUserPlugins);
+  const TPluginFileInstall result = InstallPluginFile(folder, path, type);
+  if (result == TPluginFileInstall::kInstalled)
+    UserObjectScripts().Plugins().LoadPluginFolder(folder);
+  return result;
+}
+
 std::string TTarlowmedeApp::GetUserObjectHelpText(const std::string& typeName,
                                                   std::string_view section) {
   return UserObjectHelpText(GetFolder(kFolderUserPlugins), typeName, section);

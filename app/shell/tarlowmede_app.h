@@ -17,6 +17,7 @@
 #include "app/shell/app_options.h"
 #include "app/shell/error_log.h"
 #include "app/shell/selector_set.h"
+#include "scripting/object_repository.h"
 #include "tools/kv_app_base.h"
 
 namespace kvt {
@@ -96,6 +97,10 @@ public:
   // The help text of a user-object type (or of one of its parameters, by section) from its
   // plug-in file in the plug-in folder; empty when there is none.
   std::string GetUserObjectHelpText(const std::string& typeName, std::string_view section = {});
+  // Installs a user-object plug-in file (InstallPluginFile, scripting/object_repository.h)
+  // into the plug-in folder and loads that folder again, so the type is usable at once; `type`
+  // gets the type name the file's name gives.
+  TPluginFileInstall InstallUserObjectFile(const std::string& path, std::string& type);
   // With "AutoPluginReload" of the settings' "Developer" section "Y" (a plug-in writer's
   // setting), the plug-ins whose files changed load again whenever the program is activated
   // while its main window is enabled.

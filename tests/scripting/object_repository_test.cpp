@@ -112,5 +112,49 @@ TEST(ObjectRepository, InstallKeepsTheOldPluginAsBackup) {
   EXPECT_TRUE(std::filesystem::exists(PluginBackupPath(dir, "Marker"))) << "the backup stays";
 }
 
+TEST(ObjectRepository, InstallingAFileCopiesItUnderItsTypeAndKeepsTheOldPlugin) {
+  TTempFolder folder;
+  const std::string dir = folder.Path() + "/made/Plugin";
+  const std::string fresh = folder.Path() + "/Fresh.KVTUSER.Lua";
+  std::ofstream(fresh, std::ios::binary) << "fresh";
+  std::string type;
+  ASSERT_EQ(InstallPluginFile(dir, fresh, type), TPluginFileInstall::kInstalled)
+      << "the folder is made when missing";
+  EXPECT_EQ(type, "Fresh");
+  EXPECT_EQ(ReadRepoFile(PluginFilePath(dir, "Fresh")), "fresh");
+  EXPECT_EQ(ReadRepoFile(fresh), "fresh") << "the source stays";
+  EXPECT_FALSE(std::filesystem::exists(PluginBackupPath(dir, "Fresh")));
+
+  std::ofstream(fresh, std::ios::binary) << "newer";
+  std::ofstream(PluginBackupPath(dir, "Fresh"), std::ios::binary) << "oldest";
+  ASSERT_EQ(InstallPluginFile(dir, fresh, type), TPluginFileInstall::kInstalled);
+  EXPECT_EQ(ReadRepoFile(PluginFilePath(dir, "Fresh")), "newer");
+  EXPECT_EQ(ReadRepoFile(PluginBackupPath(dir, "Fresh")), "fresh");
+
+  // The plug-in file itself is already in place: no backup of it over itself.
+  ASSERT_EQ(InstallPluginFile(dir, PluginFilePath(dir, "Fresh"), type),
+            TPluginFileInstall::kInstalled);
+  EXPECT_EQ(ReadRepoFile(PluginFilePath(dir, "Fresh")), "newer");
+  EXPECT_EQ(ReadRepoFile(PluginBackupPath(dir, "Fresh")), "fresh");
+
+  EXPECT_EQ(InstallPluginFile(dir, folder.Path() + "/Gone.kvtuser.lua", type),
+            TPluginFileInstall::kFailed);
+  EXPECT_FALSE(std::filesystem::exists(PluginFilePath(dir, "Gone")));
+}
+
+TEST(ObjectRepository, AFileNamingNoValidTypeIsNotInstalled) {
+  TTempFolder folder;
+  const std::string dir = folder.Path() + "/Plugin";
+  for (const char* name : {".hidden.kvtuser.lua", "bad$name.kvtuser.lua", " Lead.kvtuser.lua",
+                           ".kvtuser.lua", "Plain.lua"}) {
+    const std::string source = folder.Path() + "/" + name;
+    std::ofstream(source, std::ios::binary) << "x";
+    std::string type = "before";
+    EXPECT_EQ(InstallPluginFile(dir, source, type), TPluginFileInstall::kInvalidName) << name;
+    EXPECT_EQ(type, "") << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir)) << "nothing is made for a refused file";
+}
+
 }  // namespace
 }  // namespace kvt

@@ -64,9 +64,13 @@ TAddUserObjectDialog::TAddUserObjectDialog(QWidget* parent, const std::vector<st
   auto* viewSource =
       buttons->addButton(QStringLiteral("&View Source..."), QDialogButtonBox::ActionRole);
   auto* newType = buttons->addButton(QStringLiteral("&New Type..."), QDialogButtonBox::ActionRole);
+  auto* manage =
+      buttons->addButton(QStringLiteral("&Manage Objects..."), QDialogButtonBox::ActionRole);
   newType->setVisible(!sources.templateText.empty());
   SetControlId(viewSource, kViewSourceId);
   SetControlId(newType, kNewTypeId);
+  SetControlId(manage, kManageObjectsId);
+  connect(manage, &QPushButton::clicked, this, [this] { done(kManageObjectsId); });
   connect(viewSource, &QPushButton::clicked, this, [this] { ViewSource(); });
   connect(newType, &QPushButton::clicked, this, [this] { NewType(); });
   SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
@@ -175,12 +179,12 @@ void TAddUserObjectDialog::NewType() {
   ShowHelp(typeBox->currentText());
 }
 
-bool ChooseUserObjectType(QWidget* parent, const std::vector<std::string>& types,
-                          const TAddObjectSources& sources, std::string& typeName) {
+int ChooseUserObjectType(QWidget* parent, const std::vector<std::string>& types,
+                         const TAddObjectSources& sources, std::string& typeName) {
   TAddUserObjectDialog dialog(parent, types, sources, typeName);
-  if (dialog.exec() != IDOK) return false;
-  typeName = dialog.Chosen();
-  return true;
+  const int result = dialog.exec();
+  if (result == IDOK) typeName = dialog.Chosen();
+  return result == IDOK || result == TAddUserObjectDialog::kManageObjectsId ? result : IDCANCEL;
 }
 
 }  // namespace kvt

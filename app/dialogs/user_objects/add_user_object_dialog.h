@@ -5,7 +5,8 @@
 // type name, spelled as a loaded type when one matches without regard to case; the caller's
 // name changes only after OK. "&View Source..." shows the type's plug-in file read-only (a beep
 // without one); "&New Type..." offers the template for a type without a file and, confirmed,
-// writes it as the type's plug-in file and reports the new type.
+// writes it as the type's plug-in file and reports the new type. "&Manage Objects..." closes
+// the dialog with its own result, so the caller can open Manage Objects.
 
 #include <functional>
 #include <string>
@@ -33,6 +34,8 @@ public:
   static constexpr int32_t kHelpId = 102;
   static constexpr int32_t kViewSourceId = 103;
   static constexpr int32_t kNewTypeId = 104;
+  // Also the dialog's result when that button closed it.
+  static constexpr int32_t kManageObjectsId = 105;
   static constexpr char kIntroText[] =
       "User objects allow a variety of custom functionality to be added to your file.";
 
@@ -63,8 +66,10 @@ private:
   QTextBrowser* help;
 };
 
-// Shows the dialog; on OK the chosen type goes into typeName and the answer is true.
-bool ChooseUserObjectType(QWidget* parent, const std::vector<std::string>& types,
-                          const TAddObjectSources& sources, std::string& typeName);
+// Shows the dialog and returns how it closed: IDOK with the chosen type in typeName,
+// TAddUserObjectDialog::kManageObjectsId when the user asked for Manage Objects (the caller
+// opens it), else IDCANCEL.
+int ChooseUserObjectType(QWidget* parent, const std::vector<std::string>& types,
+                         const TAddObjectSources& sources, std::string& typeName);
 
 }  // namespace kvt

@@ -1,5 +1,5 @@
 // Insert > User Object: the chosen type at the caret after its plug-in's "create", as one undo
-// entry; nothing when the choice or "create" is cancelled.
+// entry; nothing when the choice or "create" is cancelled; Manage Objects when asked for.
 #include <gtest/gtest.h>
 
 #include "notation/items/item_cast.h"
@@ -74,6 +74,16 @@ TEST_F(UserObjectInsertTest, CancelledChoiceOrCreateInsertsNothing) {
   objects.cancel = true;
   Run(kCmdInsertUserObjectHere);
   EXPECT_EQ(objects.created.size(), 1u);
+  EXPECT_EQ(Text(), before);
+  EXPECT_FALSE(undo.CanUndo());
+}
+
+TEST_F(UserObjectInsertTest, ManageObjectsFromAddObjectOpensOnTheScoreAndInsertsNothing) {
+  const std::string before = Text();
+  dialogs.userObjectManage = true;
+  Run(kCmdInsertUserObjectHere);
+  EXPECT_EQ(dialogs.manageObjectsScores, (std::vector<const TMusicScore*>{&view->Score()}));
+  EXPECT_TRUE(objects.created.empty());
   EXPECT_EQ(Text(), before);
   EXPECT_FALSE(undo.CanUndo());
 }

@@ -53,11 +53,15 @@ public:
     return answerOk;
   }
   TUserToolService* UserTools() override { return userTools; }
-  bool ChooseUserObjectType(QWidget*, std::string& typeName) override {
+  TAddObjectAnswer ChooseUserObjectType(QWidget*, std::string& typeName) override {
     shownUserObjectTypes.push_back(typeName);
-    if (!answerOk) return false;
+    if (userObjectManage) return TAddObjectAnswer::kManageObjects;
+    if (!answerOk) return TAddObjectAnswer::kCancel;
     typeName = userObjectType;
-    return true;
+    return TAddObjectAnswer::kChosen;
+  }
+  void ManageObjects(QWidget*, const TMusicScore* score) override {
+    manageObjectsScores.push_back(score);
   }
   bool EditFilteredItems(QWidget*, TMusicStaff& staff, const std::vector<int>& items,
                          std::string_view filterText) override {
@@ -157,6 +161,10 @@ public:
   std::string userObjectType = "Thing";
   TUserToolService* userTools = nullptr;
   std::vector<std::string> shownUserObjectTypes;
+  // "Add Object" answers with its "&Manage Objects..." button.
+  bool userObjectManage = false;
+  // The score of each Manage Objects run.
+  std::vector<const TMusicScore*> manageObjectsScores;
   // The items and the "Matching on:" text of each filtered run (OK applies onEditItem to each).
   struct TFilteredRun {
     std::vector<int> items;

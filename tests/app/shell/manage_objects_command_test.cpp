@@ -1,15 +1,20 @@
 // Manage Objects (167, Ctrl+J) is the application's command: it opens with or without a score,
 // listing the active score's types with their counts, else every loaded type; the object
-// server of the settings decides whether it offers a synchronisation.
+// server of the settings decides whether it offers a synchronisation. "Add Object" opens it on
+// the score's types after closing itself.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
 #include <algorithm>
 #include <filesystem>
 
+#include "app/dialogs/user_objects/add_user_object_dialog.h"
 #include "app/dialogs/user_objects/manage_objects_dialog.h"
+#include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
@@ -32,6 +37,7 @@ namespace fs = std::filesystem;
 using TRows = std::vector<std::vector<std::string>>;
 
 constexpr int kCmdManageObjects = 167;
+constexpr int kCmdInsertUserObject = 166;
 
 struct TSeenWindow {
   TRows rows;
@@ -48,6 +54,17 @@ TSeenWindow RunManageObjects(TCommandTable& commands) {
   });
   EXPECT_TRUE(commands.Execute(kCmdManageObjects));
   return seen;
+}
+
+// A copy of the example score opened in a window, made the active one; null when it did not open.
+TScoreWindow* OpenActiveScore(TTarlowmedeFrame& frame, const char* name) {
+  const fs::path path = fs::path(test::ShellTestFolder()) / name;
+  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
+                fs::copy_options::overwrite_existing);
+  OpenFileByPath(frame, path.string(), kOpenDialog);
+  TScoreWindow* window = frame.FindScoreWindow(path.string());
+  if (window != nullptr) frame.Client().setActiveSubWindow(window);
+  return window;
 }
 
 TEST(ManageObjectsCommand, OpensOnTheLoadedTypesOrTheActiveScoresTypes) {
@@ -67,13 +84,8 @@ TEST(ManageObjectsCommand, OpensOnTheLoadedTypesOrTheActiveScoresTypes) {
     EXPECT_EQ(seen.rows[i], (std::vector<std::string>{loaded[i], "", "Y"}));
   EXPECT_FALSE(seen.synchOffered) << "no object server is set by default";
 
-  const fs::path path = fs::path(test::ShellTestFolder()) / "manage_objects.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
-                fs::copy_options::overwrite_existing);
-  OpenFileByPath(frame, path.string(), kOpenDialog);
-  TScoreWindow* window = frame.FindScoreWindow(path.string());
+  TScoreWindow* window = OpenActiveScore(frame, "manage_objects.kvttxt");
   ASSERT_NE(window, nullptr);
-  frame.Client().setActiveSubWindow(window);
   TMusicStaff& staff = *window->Document().Score().GetStaff(0);
   for (const char* type : {"Gadget", "Marker", "Gadget"})
     staff.InsertItem(std::make_unique<TKVTUserObject>(type), 1);
@@ -88,6 +100,38 @@ TEST(ManageObjectsCommand, OpensOnTheLoadedTypesOrTheActiveScoresTypes) {
 
   web.objectServer.clear();
   app.Files().SetWeb(web);
+  window->Document().MarkSaved();
+  delete window;
+}
+
+TEST(ManageObjectsCommand, AddObjectsButtonOpensItOnTheScoreOnceClosedAndInsertsNothing) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  test::TRecordingMessageBoxService boxes;
+  TScoreWindow* window = OpenActiveScore(frame, "add_object_manage.kvttxt");
+  ASSERT_NE(window, nullptr);
+  TMusicStaff& staff = *window->Document().Score().GetStaff(0);
+  staff.InsertItem(std::make_unique<TKVTUserObject>("Marker"), 1);
+  const int items = staff.GetItemCount();
+
+  QPointer<TAddUserObjectDialog> addObject;
+  bool addObjectOpenWithManage = true;
+  TSeenWindow seen;
+  test::WhenModal<TAddUserObjectDialog>([&](TAddUserObjectDialog& dialog) {
+    addObject = &dialog;
+    test::WhenModal<TKVUserObjInfoDlg>([&](TKVUserObjInfoDlg& manage) {
+      addObjectOpenWithManage = addObject != nullptr && addObject->isVisible();
+      seen.rows = manage.ShownRows();
+      manage.reject();
+    });
+    static_cast<QPushButton*>(dialog.Control(TAddUserObjectDialog::kManageObjectsId))->click();
+  });
+  window->View()->ExecuteCommand(kCmdInsertUserObject);
+  EXPECT_EQ(seen.rows, (TRows{{"Marker", "1", "Y"}}));
+  EXPECT_FALSE(addObjectOpenWithManage);
+  EXPECT_EQ(staff.GetItemCount(), items);
+  EXPECT_TRUE(boxes.boxes.empty());
+
   window->Document().MarkSaved();
   delete window;
 }

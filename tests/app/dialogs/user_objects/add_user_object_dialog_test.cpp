@@ -1,15 +1,18 @@
-// "Add Object": the typed name resolved against the loaded types, a refused invalid name, and a
-// plug-in's help shown as plain text whose only links are web addresses.
+// "Add Object": the typed name resolved against the loaded types, a refused invalid name, a
+// plug-in's help shown as plain text whose only links are web addresses, and the run's result
+// for OK and for "&Manage Objects...".
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
 #include <fstream>
 
 #include "app/dialogs/user_objects/add_user_object_dialog.h"
 #include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
 #include "tests/utils/temp_folder.h"
 #include "tools/message_box_service.h"
 
@@ -61,6 +64,33 @@ TEST(AddUserObjectDialog, HelpIsThePluginsPlainTextWithWebLinksOnly) {
 
   for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/x"})
     EXPECT_FALSE(TAddUserObjectDialog::OpenLink(QUrl(QString::fromUtf8(url)))) << url;
+}
+
+TEST(AddUserObjectDialog, RunEndsWithTheChoiceOrTheManageObjectsRequest) {
+  std::string type = "marker";
+  test::WhenModal<TAddUserObjectDialog>([](TAddUserObjectDialog& dialog) {
+    static_cast<QPushButton*>(dialog.Control(IDOK))->click();
+  });
+  EXPECT_EQ(ChooseUserObjectType(nullptr, kLoadedTypes, {}, type), IDOK);
+  EXPECT_EQ(type, "Marker");
+
+  // "&Manage Objects..." closes the dialog even with an invalid name typed; nothing is chosen.
+  bool shown = false;
+  test::WhenModal<TAddUserObjectDialog>([&shown](TAddUserObjectDialog& dialog) {
+    dialog.TypeBox().setCurrentText(QStringLiteral("bad/name"));
+    auto* manage =
+        static_cast<QPushButton*>(dialog.Control(TAddUserObjectDialog::kManageObjectsId));
+    shown = manage->isVisible() && manage->text() == QStringLiteral("&Manage Objects...");
+    manage->click();
+  });
+  EXPECT_EQ(ChooseUserObjectType(nullptr, kLoadedTypes, {}, type),
+            TAddUserObjectDialog::kManageObjectsId);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(type, "Marker");
+
+  test::WhenModal<TAddUserObjectDialog>([](TAddUserObjectDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(ChooseUserObjectType(nullptr, kLoadedTypes, {}, type), IDCANCEL);
+  EXPECT_EQ(type, "Marker");
 }
 
 }  // namespace
