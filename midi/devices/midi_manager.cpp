@@ -24,7 +24,6 @@ TMidiManager::TMidiManager(TMidiDeviceCatalog& catalog, TSysInfo& settings, TAle
     : catalog(catalog),
       settings(settings),
       alerts(alerts),
-      clock(clock),
       synth(catalog),
       sequencer(clock, timer, post),
       inDevice(catalog, sequencer) {

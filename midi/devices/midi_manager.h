@@ -145,7 +145,6 @@ private:
   TMidiDeviceCatalog& catalog;
   TSysInfo& settings;
   TAlertLog& alerts;
-  const TMidiClock& clock;
 
   std::string inName;
   std::vector<std::string> outNames;

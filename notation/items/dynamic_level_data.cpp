@@ -7,7 +7,7 @@
 namespace kvt {
 
 TDynamicLevelData::TDynamicLevelData(int value)
-    : level(0), hasVelocity(0), hasVolume(0), velocity(0), volume(0), spare(0) {
+    : level(0), hasVelocity(0), hasVolume(0), velocity(0), volume(0) {
   SetLevel(value);
   SetWide(false);
 }

@@ -3,9 +3,9 @@
 // velocity and channel volume.
 //
 // One packed record: level (4 bits), velocity-present and volume-present bits, velocity and
-// volume (8 bits each, always kept within 0..127 so they are valid MIDI data) and two spare
-// bits. The staff audit fills the velocity of a dynamic without an explicit one from the
-// staff instrument's velocity for its level.
+// volume (8 bits each, always kept within 0..127 so they are valid MIDI data). The staff audit
+// fills the velocity of a dynamic without an explicit one from the staff instrument's velocity
+// for its level.
 
 #include "notation/items/general_expression.h"
 
@@ -65,7 +65,6 @@ private:
   uint32_t hasVolume : 1;
   uint32_t velocity : 8;
   uint32_t volume : 8;
-  uint32_t spare : 2;
 };
 
 }  // namespace kvt

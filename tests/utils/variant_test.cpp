@@ -222,7 +222,8 @@ TEST(VariantTest, CopiesAndMovesKeepOwnedTextsValid) {
   EXPECT_STREQ(moved.GetString(), "owned text");
   EXPECT_TRUE(copy.IsEmpty());  // NOLINT(bugprone-use-after-move): moved-from is empty
   copy = original;
-  copy = copy;
+  const TKVVariant& itself = copy;  // assigning a variant to itself keeps its text
+  copy = itself;
   EXPECT_STREQ(copy.GetString(), "owned text");
 }
 
