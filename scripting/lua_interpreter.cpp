@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "scripting/builtin_lua_texts.h"
 #include "scripting/checked_string_library.h"
@@ -301,8 +302,13 @@ void TKVTLuaInterpreter::LoadToolbox() {
 }
 
 TKVTLuaInterpreter& TKVTLuaInterpreter::FromState(lua_State* L) {
-  auto* host = dynamic_cast<TKVTLuaInterpreter*>(TLuaStateLimits::FromState(L));
-  if (host == nullptr || host->state != L) luaL_error(L, "Failed KVTLua Sanity.");
+  // Every kvt call asks this: the class is final, so comparing the type is enough and costs
+  // less than a dynamic_cast.
+  TLuaStateLimits* limits = TLuaStateLimits::FromState(L);
+  if (limits == nullptr || typeid(*limits) != typeid(TKVTLuaInterpreter))
+    luaL_error(L, "Failed KVTLua Sanity.");
+  auto* host = static_cast<TKVTLuaInterpreter*>(limits);
+  if (host->state != L) luaL_error(L, "Failed KVTLua Sanity.");
   return *host;
 }
 

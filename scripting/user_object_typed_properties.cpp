@@ -177,13 +177,12 @@ bool HasId(lua_State* L, int entry, std::string_view id) {
   return same;
 }
 
-// The spec entry of the object's type with this id, as far as its value's conversion needs it;
-// false when there is none. Reads only that entry, and of it only those fields: property
-// reads are the most frequent calls of drawing. Runs inside __index, with id at stack index 2.
-bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, std::string_view id,
-                   TUserPropSpec& found) {
+// Pushes the spec entry of the object's type with this id and returns true; false (nothing
+// pushed) when there is none. Property reads are the most frequent calls of drawing: mostly
+// the entry is stored under its id, so that is tried first, the whole spec only after. Runs
+// inside __index, with id at stack index 2.
+bool PushSpecEntry(lua_State* L, const TKVTUserObject& object, std::string_view id) {
   const int top = lua_gettop(L);
-  bool ok = false;
   if (!lua_istable(L, lua_upvalueindex(kMethodsUpvalue))) return false;
   const std::string& type = object.GetTypeName();
   lua_pushlstring(L, type.data(), type.size());
@@ -192,26 +191,97 @@ bool FindSpecEntry(lua_State* L, const TKVTUserObject& object, std::string_view 
     GetSpecField(L, lua_gettop(L), kKeySpec, true);
     if (lua_istable(L, -1)) {
       const int spec = lua_gettop(L);
-      // Mostly the entry is stored under its id: tried first, the whole spec only after.
       lua_pushvalue(L, 2);  // the name read: the same string as id
       lua_rawget(L, spec);
       if (lua_istable(L, -1) && HasId(L, lua_gettop(L), id)) {
-        ReadSpecValueFields(L, lua_gettop(L), found, false, true);
-        ok = true;
+        lua_replace(L, top + 1);
+        lua_settop(L, top + 1);
+        return true;
       }
       lua_settop(L, spec);
       lua_pushnil(L);
-      while (!ok && lua_next(L, spec) != 0) {
+      while (lua_next(L, spec) != 0) {
         if (lua_istable(L, -1) && HasId(L, lua_gettop(L), id)) {
-          ReadSpecValueFields(L, lua_gettop(L), found, false, true);
-          ok = true;
+          lua_replace(L, top + 1);
+          lua_settop(L, top + 1);
+          return true;
         }
         lua_pop(L, 1);
       }
     }
   }
   lua_settop(L, top);
-  return ok;
+  return false;
+}
+
+// Whether the value at the index reads as this text, as ValueText reads it, without making
+// the text.
+bool ValueTextIs(lua_State* L, int index, std::string_view text) {
+  if (lua_type(L, index) == LUA_TBOOLEAN) return text == (lua_toboolean(L, index) ? "Y" : "N");
+  if (lua_type(L, index) != LUA_TSTRING && lua_type(L, index) != LUA_TNUMBER) return text.empty();
+  size_t length = 0;
+  const char* value = lua_tolstring(L, index, &length);
+  return std::string_view(value, length) == text;
+}
+
+// Whether the list of the spec entry at the absolute index holds this text, read as
+// ReadSpecValueFields reads the list (inside the __index call).
+bool SpecListHas(lua_State* L, int entry, std::string_view text) {
+  bool found = false;
+  GetSpecField(L, entry, kKeyList, true);
+  if (lua_istable(L, -1) || lua_isuserdata(L, -1)) {
+    for (int v = 1; v <= kMaxSpecListValues && !found; ++v) {
+      lua_pushinteger(L, v);
+      lua_gettable(L, -2);
+      const bool present = !lua_isnil(L, -1);
+      found = present && ValueTextIs(L, -1, text);
+      lua_pop(L, 1);
+      if (!present) break;
+    }
+  }
+  lua_pop(L, 1);
+  return found;
+}
+
+// Pushes the value of a property as the spec entry at the absolute index converts it (as
+// PushPropertyValue does). A stored value needs only some of the entry's fields, and no text
+// is made for it: the common case of a drawing's read.
+void PushSpecValue(lua_State* L, int entry, const std::string* stored) {
+  TUserPropSpec spec;
+  if (stored == nullptr) {
+    ReadSpecValueFields(L, entry, spec, false, true);
+    PushPropertyValue(L, spec, nullptr);
+    return;
+  }
+  GetSpecField(L, entry, kKeyType, true);
+  if (lua_type(L, -1) == LUA_TSTRING) {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    for (int t = 0; t < 5; ++t)
+      if (std::string_view(text, length) == kPropTypeNames[t])
+        spec.type = static_cast<TUserPropType>(t);
+  }
+  lua_pop(L, 1);
+  switch (spec.type) {
+    case kPropBool: lua_pushboolean(L, IsTrueText(*stored)); return;
+    case kPropInt:
+    case kPropFloat:
+      spec.min = SpecNumber(L, entry, kKeyMin, -1000, true);
+      spec.max = SpecNumber(L, entry, kKeyMax, 1000, true);
+      lua_pushnumber(L, ClampedNumber(spec, *stored));
+      return;
+    case kPropEnum:
+      if (!SpecListHas(L, entry, *stored)) {
+        GetSpecField(L, entry, kKeyDefault, true);
+        const std::string fallback = ValueText(L, -1);
+        lua_pop(L, 1);
+        lua_pushlstring(L, fallback.data(), fallback.size());
+        return;
+      }
+      break;
+    case kPropText: break;
+  }
+  lua_pushlstring(L, stored->data(), stored->size());
 }
 
 int PropIndex(lua_State* L) {
@@ -234,10 +304,9 @@ int PropIndex(lua_State* L) {
   } else if (name == "Color") {
     lua_pushinteger(L, object->GetColor());
   } else {
-    TUserPropSpec entry;
     const std::string* stored = object->FindParamValue(name);
-    if (FindSpecEntry(L, *object, name, entry))
-      PushPropertyValue(L, entry, stored);
+    if (PushSpecEntry(L, *object, name))
+      PushSpecValue(L, lua_gettop(L), stored);
     else if (stored != nullptr)
       lua_pushlstring(L, stored->data(), stored->size());
     else

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace kvt {
@@ -182,19 +183,20 @@ bool NamesEqual(std::string_view a, std::string_view b, bool ignoreCase) {
 }
 
 // Where each list's names start, found once: the record writers look names up by value many
-// times for every item they write.
+// times for every item they write, and scripts look font classes up by name on every call.
 class TNameListIndex {
 public:
   TNameListIndex() {
     for (int list = 0; list < kNameListCount; ++list) {
       for (const char* p = kNameLists[list]; *p; p += std::strlen(p) + 1)
-        entries[size_t(list)].push_back(p);
+        entries[size_t(list)].emplace_back(p);
     }
   }
-  const std::vector<const char*>& Of(int list) const { return entries[size_t(list)]; }
+  // Each name is null-terminated in the list it views.
+  const std::vector<std::string_view>& Of(int list) const { return entries[size_t(list)]; }
 
 private:
-  std::array<std::vector<const char*>, kNameListCount> entries;
+  std::array<std::vector<std::string_view>, kNameListCount> entries;
 };
 
 const TNameListIndex& NameListIndex() {
@@ -216,16 +218,16 @@ int GetNameListSize(int list) {
 
 const char* GetNameListEntry(int list, int value) {
   if (list < 0 || list >= kNameListCount) return kNameListMissing;
-  const std::vector<const char*>& names = NameListIndex().Of(list);
+  const std::vector<std::string_view>& names = NameListIndex().Of(list);
   const size_t at = value < 0 ? 0 : static_cast<size_t>(value);
-  return at < names.size() ? names[at] : kNameListMissing;
+  return at < names.size() ? names[at].data() : kNameListMissing;
 }
 
 int FindNameListEntry(int list, std::string_view name, bool ignoreCase, int defaultValue) {
-  int value = 0;
-  for (const char* p = GetNameList(list); *p; p += std::strlen(p) + 1, ++value) {
-    if (NamesEqual(p, name, ignoreCase)) return value;
-  }
+  if (list < 0 || list >= kNameListCount) return defaultValue;
+  const std::vector<std::string_view>& names = NameListIndex().Of(list);
+  for (size_t value = 0; value < names.size(); ++value)
+    if (NamesEqual(names[value], name, ignoreCase)) return static_cast<int>(value);
   return defaultValue;
 }
 
