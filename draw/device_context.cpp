@@ -99,6 +99,7 @@ void TDeviceContext::LineTo(int x, int y) {
   }
   if (pen.style == TPenStyle::kNull) return;
   TDcPath line;
+  line.Reserve(2);
   line.MoveTo(ToDevice(from));
   line.LineTo(ToDevice(current));
   PaintPath(line, TPathPaint::kStroke, TFillRule::kAlternate);
@@ -108,6 +109,7 @@ void TDeviceContext::BezierTo(TDcPoint c1, TDcPoint c2, TDcPoint end) {
   const TDcPoint from = current;
   current = end;
   TDcPath curve;
+  if (!pathOpen) curve.Reserve(2);
   TDcPath& target = pathOpen ? path : curve;
   if (!pathOpen || path.IsEmpty() || path.Elements().back().kind == TDcPath::TKind::kClose) {
     target.MoveTo(ToDevice(from));

@@ -118,6 +118,8 @@ public:
   void Close();
   bool IsEmpty() const { return elements.empty(); }
   void Clear() { elements.clear(); }
+  // Room for `count` elements, for a path whose size is known before it is made.
+  void Reserve(size_t count) { elements.reserve(count); }
   const std::vector<TElement>& Elements() const { return elements; }
   // Bounds of every point, controls included; empty for an empty path.
   TDcRect Bounds() const;

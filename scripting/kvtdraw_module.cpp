@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -203,7 +204,17 @@ int GetStaffProp(lua_State* L) {
 
 int SetFontClass(lua_State* L) {
   TKvtDrawState& s = State(L, false);
-  const int slot = FindNameListEntry(kNameListScoreFontsText, luaL_checkstring(L, 1), true, -1);
+  const char* text = luaL_checkstring(L, 1);
+  // Scripts name the same class call after call: the last name found is kept with its slot
+  // (the list of classes never changes).
+  thread_local std::string lastName;
+  thread_local int lastSlot = -1;
+  const std::string_view name(text, std::strlen(text));
+  if (lastSlot < 0 || name != lastName) {
+    lastSlot = FindNameListEntry(kNameListScoreFontsText, name, true, -1);
+    lastName = name;
+  }
+  const int slot = lastSlot;
   if (slot < 0) return luaL_error(L, "Invalid font style.");
   s.fonts->GetSlotLogFont(slot, s.font);
   s.fontFetched = true;

@@ -220,7 +220,16 @@ std::u16string MultiByteToUtf16(int codePage, std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   size_t i = 0;
-  while (i < text.size()) AppendUtf16(out, DecodeUtf8(text, i));
+  while (i < text.size()) {
+    // Most texts are ASCII: a byte below 0x80 is its own code point.
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      out.push_back(static_cast<char16_t>(byte));
+      ++i;
+    } else {
+      AppendUtf16(out, DecodeUtf8(text, i));
+    }
+  }
   return out;
 }
 

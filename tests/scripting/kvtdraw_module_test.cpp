@@ -83,6 +83,26 @@ TEST_F(KvtDrawModuleTest, IsDrawingTellsWidthFromDrawCalls) {
             "");
 }
 
+// Classes named in turn, in any case, each give their own font; a refused name leaves the next
+// look-up sound.
+TEST_F(KvtDrawModuleTest, FontClassesNamedInTurnGiveTheirOwnFonts) {
+  const std::string turns =
+      "kvtdraw.setFontClass('StaffBold') local bold = kvtdraw.getFontStyle() "
+      "kvtdraw.setFontClass('StaffItalic') local italic = kvtdraw.getFontStyle() "
+      "assert(bold ~= italic, bold .. ' ' .. italic) "
+      "kvtdraw.setFontClass('staffbold') assert(kvtdraw.getFontStyle() == bold) "
+      "kvtdraw.setFontClass('STAFFITALIC') assert(kvtdraw.getFontStyle() == italic) ";
+  EXPECT_EQ(RunAs(TLuaRunKind::kDraw, turns), "");
+  EXPECT_NE(RunAs(TLuaRunKind::kDraw, "kvtdraw.setFontClass('StaffBolder')")
+                .find("Invalid font style."),
+            std::string::npos);
+  EXPECT_EQ(RunAs(TLuaRunKind::kDraw, turns), "");
+  EXPECT_NE(RunAs(TLuaRunKind::kDraw, "kvtdraw.setFontClass('StaffItalic') "
+                                      "kvtdraw.setFontClass('StaffBolder')")
+                .find("Invalid font style."),
+            std::string::npos);
+}
+
 TEST_F(KvtDrawModuleTest, OwnPositionAndScoreFieldsAreReadable) {
   TStaffDrawPos position;
   position.Reset();
