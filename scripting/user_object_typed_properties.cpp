@@ -114,44 +114,47 @@ double SpecNumber(lua_State* L, int entry, TSpecKey key, double fallback, bool c
   return std::isfinite(value) ? value : fallback;
 }
 
-// What a value's conversion needs of a spec entry (a table at the absolute index `entry`): its
-// type, its default, and for an enum its list, for a number its limits; all of them when
-// `whole`. The type is compared in place. `cached`: called inside the __index call.
-void ReadSpecValueFields(lua_State* L, int entry, TUserPropSpec& item, bool whole, bool cached) {
+// The type named by a spec entry (a table at the absolute index `entry`), compared in place;
+// text when it names none. `cached`: called inside the __index call.
+TUserPropType SpecType(lua_State* L, int entry, bool cached) {
+  TUserPropType type = kPropText;
   GetSpecField(L, entry, kKeyType, cached);
   if (lua_type(L, -1) == LUA_TSTRING) {
     size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
     for (int t = 0; t < 5; ++t)
-      if (std::string_view(text, length) == kPropTypeNames[t])
-        item.type = static_cast<TUserPropType>(t);
-  }
-  lua_pop(L, 1);
-  GetSpecField(L, entry, kKeyDefault, cached);
-  item.hasDefault = !lua_isnil(L, -1);
-  const bool number = item.type == kPropInt || item.type == kPropFloat;
-  if (lua_type(L, -1) == LUA_TNUMBER) item.defaultNumber = lua_tonumber(L, -1);
-  // A number field's number default is used as it is; turning it to text costs a formatting.
-  if (whole || !number || !item.defaultNumber) item.defaultText = ValueText(L, -1);
-  lua_pop(L, 1);
-  if (whole || item.type == kPropEnum) {
-    GetSpecField(L, entry, kKeyList, cached);
-    if (lua_istable(L, -1) || lua_isuserdata(L, -1)) {
-      for (int v = 1; v <= kMaxSpecListValues; ++v) {
-        lua_pushinteger(L, v);
-        lua_gettable(L, -2);
-        const bool present = !lua_isnil(L, -1);
-        if (present) item.list.push_back(ValueText(L, -1));
-        lua_pop(L, 1);
-        if (!present) break;
+      if (std::string_view(text, length) == kPropTypeNames[t]) {
+        type = static_cast<TUserPropType>(t);
+        break;
       }
+  }
+  lua_pop(L, 1);
+  return type;
+}
+
+// What a value's conversion needs of a spec entry (a table at the absolute index `entry`): its
+// type, its default, its list and its limits.
+void ReadSpecValueFields(lua_State* L, int entry, TUserPropSpec& item) {
+  item.type = SpecType(L, entry, false);
+  GetSpecField(L, entry, kKeyDefault, false);
+  item.hasDefault = !lua_isnil(L, -1);
+  if (lua_type(L, -1) == LUA_TNUMBER) item.defaultNumber = lua_tonumber(L, -1);
+  item.defaultText = ValueText(L, -1);
+  lua_pop(L, 1);
+  GetSpecField(L, entry, kKeyList, false);
+  if (lua_istable(L, -1) || lua_isuserdata(L, -1)) {
+    for (int v = 1; v <= kMaxSpecListValues; ++v) {
+      lua_pushinteger(L, v);
+      lua_gettable(L, -2);
+      const bool present = !lua_isnil(L, -1);
+      if (present) item.list.push_back(ValueText(L, -1));
+      lua_pop(L, 1);
+      if (!present) break;
     }
-    lua_pop(L, 1);
   }
-  if (whole || number) {
-    item.min = SpecNumber(L, entry, kKeyMin, -1000, cached);
-    item.max = SpecNumber(L, entry, kKeyMax, 1000, cached);
-  }
+  lua_pop(L, 1);
+  item.min = SpecNumber(L, entry, kKeyMin, -1000, false);
+  item.max = SpecNumber(L, entry, kKeyMax, 1000, false);
 }
 
 // One spec entry (a table at index `entry`), with the defaults of what it leaves out.
@@ -159,7 +162,7 @@ TUserPropSpec ReadSpecEntry(lua_State* L, int entry) {
   TUserPropSpec item;
   item.id = TextField(L, entry, "id");
   item.label = TextField(L, entry, "label");
-  ReadSpecValueFields(L, lua_absindex(L, entry), item, true, false);
+  ReadSpecValueFields(L, lua_absindex(L, entry), item);
   item.step = NumberField(L, entry, "step", item.type == kPropFloat ? 0.5 : 1);
   if (item.type == kPropInt && item.step <= 0) item.step = 1;
   if (item.type == kPropFloat && item.step < 0.01) item.step = 0.01;
@@ -214,14 +217,15 @@ bool PushSpecEntry(lua_State* L, const TKVTUserObject& object, std::string_view 
   return false;
 }
 
-// Whether the value at the index reads as this text, as ValueText reads it, without making
-// the text.
-bool ValueTextIs(lua_State* L, int index, std::string_view text) {
-  if (lua_type(L, index) == LUA_TBOOLEAN) return text == (lua_toboolean(L, index) ? "Y" : "N");
-  if (lua_type(L, index) != LUA_TSTRING && lua_type(L, index) != LUA_TNUMBER) return text.empty();
+// The value at the index as ValueText reads it, without making the text: a number is turned
+// to its text in place (the index must be the caller's own copy). Null-terminated.
+std::string_view ValueTextView(lua_State* L, int index) {
+  const int type = lua_type(L, index);
+  if (type == LUA_TBOOLEAN) return lua_toboolean(L, index) ? "Y" : "N";
+  if (type != LUA_TSTRING && type != LUA_TNUMBER) return "";
   size_t length = 0;
-  const char* value = lua_tolstring(L, index, &length);
-  return std::string_view(value, length) == text;
+  const char* text = lua_tolstring(L, index, &length);
+  return {text, length};
 }
 
 // Whether the list of the spec entry at the absolute index holds this text, read as
@@ -234,7 +238,7 @@ bool SpecListHas(lua_State* L, int entry, std::string_view text) {
       lua_pushinteger(L, v);
       lua_gettable(L, -2);
       const bool present = !lua_isnil(L, -1);
-      found = present && ValueTextIs(L, -1, text);
+      found = present && ValueTextView(L, lua_gettop(L)) == text;
       lua_pop(L, 1);
       if (!present) break;
     }
@@ -244,44 +248,49 @@ bool SpecListHas(lua_State* L, int entry, std::string_view text) {
 }
 
 // Pushes the value of a property as the spec entry at the absolute index converts it (as
-// PushPropertyValue does). A stored value needs only some of the entry's fields, and no text
-// is made for it: the common case of a drawing's read.
+// ConvertedPropertyText does, as a Lua value), reading only the fields that the value needs and
+// making no text: this runs for every property a drawing reads.
 void PushSpecValue(lua_State* L, int entry, const std::string* stored) {
-  TUserPropSpec spec;
-  if (stored == nullptr) {
-    ReadSpecValueFields(L, entry, spec, false, true);
-    PushPropertyValue(L, spec, nullptr);
+  TUserPropSpec limits;
+  limits.type = SpecType(L, entry, true);
+  const bool number = limits.type == kPropInt || limits.type == kPropFloat;
+  if (number) {
+    limits.min = SpecNumber(L, entry, kKeyMin, -1000, true);
+    limits.max = SpecNumber(L, entry, kKeyMax, 1000, true);
+  }
+  if (stored != nullptr) {
+    switch (limits.type) {
+      case kPropBool: lua_pushboolean(L, IsTrueText(*stored)); return;
+      case kPropInt:
+      case kPropFloat: lua_pushnumber(L, ClampedNumber(limits, *stored)); return;
+      case kPropEnum:
+        if (SpecListHas(L, entry, *stored)) break;
+        GetSpecField(L, entry, kKeyDefault, true);
+        if (lua_type(L, -1) != LUA_TSTRING) {
+          const std::string_view text = ValueTextView(L, lua_gettop(L));
+          lua_pushlstring(L, text.data(), text.size());
+        }
+        return;
+      case kPropText: break;
+    }
+    lua_pushlstring(L, stored->data(), stored->size());
     return;
   }
-  GetSpecField(L, entry, kKeyType, true);
-  if (lua_type(L, -1) == LUA_TSTRING) {
-    size_t length = 0;
-    const char* text = lua_tolstring(L, -1, &length);
-    for (int t = 0; t < 5; ++t)
-      if (std::string_view(text, length) == kPropTypeNames[t])
-        spec.type = static_cast<TUserPropType>(t);
+  // None stored: the default (nil when the entry has none), converted.
+  GetSpecField(L, entry, kKeyDefault, true);
+  const int fallback = lua_gettop(L);
+  if (lua_isnil(L, fallback)) return;
+  if (number && lua_type(L, fallback) == LUA_TNUMBER) {
+    lua_pushnumber(L, ClampedNumber(limits, lua_tonumber(L, fallback)));
+    return;
   }
-  lua_pop(L, 1);
-  switch (spec.type) {
-    case kPropBool: lua_pushboolean(L, IsTrueText(*stored)); return;
-    case kPropInt:
-    case kPropFloat:
-      spec.min = SpecNumber(L, entry, kKeyMin, -1000, true);
-      spec.max = SpecNumber(L, entry, kKeyMax, 1000, true);
-      lua_pushnumber(L, ClampedNumber(spec, *stored));
-      return;
-    case kPropEnum:
-      if (!SpecListHas(L, entry, *stored)) {
-        GetSpecField(L, entry, kKeyDefault, true);
-        const std::string fallback = ValueText(L, -1);
-        lua_pop(L, 1);
-        lua_pushlstring(L, fallback.data(), fallback.size());
-        return;
-      }
-      break;
-    case kPropText: break;
-  }
-  lua_pushlstring(L, stored->data(), stored->size());
+  const std::string_view text = ValueTextView(L, fallback);
+  if (limits.type == kPropBool)
+    lua_pushboolean(L, IsTrueText(text));
+  else if (number)
+    lua_pushnumber(L, ClampedNumber(limits, std::strtod(text.data(), nullptr)));
+  else if (lua_type(L, fallback) != LUA_TSTRING)  // a string (or a number made one) is the value
+    lua_pushlstring(L, text.data(), text.size());
 }
 
 int PropIndex(lua_State* L) {
@@ -414,33 +423,6 @@ std::string ConvertedPropertyText(const TUserPropSpec& spec, const std::string* 
     case kPropText: break;
   }
   return *stored;
-}
-
-void PushPropertyValue(lua_State* L, const TUserPropSpec& spec, const std::string* stored) {
-  if (stored == nullptr && !spec.hasDefault) {
-    lua_pushnil(L);
-    return;
-  }
-  // As ConvertedPropertyText converts, without making its text: this runs for every property
-  // a drawing reads.
-  const std::string& text = stored != nullptr ? *stored : spec.defaultText;
-  switch (spec.type) {
-    case kPropBool: lua_pushboolean(L, IsTrueText(text)); return;
-    case kPropInt:
-    case kPropFloat:
-      lua_pushnumber(L, stored == nullptr && spec.defaultNumber
-                            ? ClampedNumber(spec, *spec.defaultNumber)
-                            : ClampedNumber(spec, text));
-      return;
-    case kPropEnum:
-      if (stored != nullptr && std::find(spec.list.begin(), spec.list.end(), *stored) == spec.list.end()) {
-        lua_pushlstring(L, spec.defaultText.data(), spec.defaultText.size());
-        return;
-      }
-      break;
-    case kPropText: break;
-  }
-  lua_pushlstring(L, text.data(), text.size());
 }
 
 void RegisterUserPropTable(lua_State* L) {

@@ -4,7 +4,7 @@
 // the object of the current call.
 //
 // Reading a spec runs plug-in code (its tables may be proxies with metamethods), so
-// ReadTypeSpec and PushPropertyValue run only inside a protected call; the operations of
+// ReadTypeSpec and the property table's reads run only inside a protected call; the operations of
 // TUserObjectSpecs make that call themselves, with the spec limit, and refuse (false, nothing
 // changed) when the host is unavailable or the type is suspended.
 
@@ -50,10 +50,9 @@ const TUserPropSpec* FindPropSpec(const std::vector<TUserPropSpec>& spec, std::s
 // The value of a stored text (null: none stored) as the spec converts it, as text: enum the text
 // when listed, else the default; bool "Y"/"N"; int and float clamped (int truncated); text as
 // stored; without a stored text the default (empty when none; bool "Y" or "N").
+// The property table's reads give the same value as a Lua value (bool a boolean, int and float
+// numbers; nil when nothing is stored and there is no default).
 std::string ConvertedPropertyText(const TUserPropSpec& spec, const std::string* stored);
-// Pushes the converted value as a Lua value (bool a boolean, int and float numbers; nil when
-// nothing is stored and there is no default).
-void PushPropertyValue(lua_State* L, const TUserPropSpec& spec, const std::string* stored);
 
 // Installs the property table's metamethods; a metatable hook of the host.
 void RegisterUserPropTable(lua_State* L);

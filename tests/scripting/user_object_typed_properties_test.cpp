@@ -74,6 +74,45 @@ TEST_F(UserPropTableTest, ReadsConvertStoredTextsByTheSpec) {
   }
 }
 
+// Defaults and list values of other Lua types read as their texts would: numbers as Lua shows
+// them, booleans as "Y"/"N", anything else as empty text.
+constexpr char kOddSpecPlugin[] = R"(
+return {
+  spec = {
+    Num = { type = "text", default = 2.5 },
+    Flag = { type = "text", default = false },
+    Tab = { type = "text", default = {} },
+    Size = { type = "enum", list = { 10, 20, true }, default = 20 },
+    Yes = { type = "bool", default = "yes" },
+    Five = { type = "int", default = "5.7", min = 0, max = 9 },
+    Big = { type = "float", default = 99 },
+    Odd = { type = "nope", default = 3 },
+  },
+}
+)";
+
+TEST_F(UserPropTableTest, DefaultsAndListsOfOtherTypesReadAsTheirTexts) {
+  plugins->LoadTypeText("Odd", kOddSpecPlugin, "1");
+  ASSERT_TRUE(plugins->IsTypeLoaded("Odd"));
+  const TPropReadCase cases[] = {
+      {"Num", nullptr, "2.5 string"},   {"Flag", nullptr, "N string"},
+      {"Tab", nullptr, " string"},      {"Size", nullptr, "20 string"},
+      {"Size", "10", "10 string"},      {"Size", "Y", "Y string"},
+      {"Size", "30", "20 string"},      {"Yes", nullptr, "true boolean"},
+      {"Five", nullptr, "5 number"},    {"Five", "12", "9 number"},
+      {"Big", nullptr, "99 number"},    {"Odd", nullptr, "3 string"},
+  };
+  for (const TPropReadCase& c : cases) {
+    TKVTUserObject object("Odd");
+    if (c.stored) object.SetParam(c.name, c.stored);
+    const std::string read = std::string("p.") + c.name;
+    EXPECT_EQ(RunOn(object, TLuaRunKind::kDraw,
+                    "return tostring(" + read + ") .. ' ' .. type(" + read + ")"),
+              c.expected)
+        << c.name << " " << (c.stored ? c.stored : "(none)");
+  }
+}
+
 TEST_F(UserPropTableTest, WritesStoreTextsAndRespectTheContext) {
   TKVTUserObject object("Spec");
   object.SetParam("Count", "40");
