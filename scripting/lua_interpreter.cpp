@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <typeinfo>
 
 #include "scripting/builtin_lua_texts.h"
 #include "scripting/checked_string_library.h"
@@ -17,6 +16,7 @@
 #include "scripting/utf8string_library.h"
 #include "utils/alert_log.h"
 #include "utils/debug_log.h"
+#include "utils/exact_cast.h"
 #include "utils/text_encoding.h"
 #include "utils/variant.h"
 
@@ -302,13 +302,9 @@ void TKVTLuaInterpreter::LoadToolbox() {
 }
 
 TKVTLuaInterpreter& TKVTLuaInterpreter::FromState(lua_State* L) {
-  // Every kvt call asks this: the class is final, so comparing the type is enough and costs
-  // less than a dynamic_cast.
-  TLuaStateLimits* limits = TLuaStateLimits::FromState(L);
-  if (limits == nullptr || typeid(*limits) != typeid(TKVTLuaInterpreter))
-    luaL_error(L, "Failed KVTLua Sanity.");
-  auto* host = static_cast<TKVTLuaInterpreter*>(limits);
-  if (host->state != L) luaL_error(L, "Failed KVTLua Sanity.");
+  // Every kvt call asks this.
+  auto* host = ExactCast<TKVTLuaInterpreter>(TLuaStateLimits::FromState(L));
+  if (host == nullptr || host->state != L) luaL_error(L, "Failed KVTLua Sanity.");
   return *host;
 }
 

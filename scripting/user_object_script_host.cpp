@@ -15,6 +15,7 @@
 #include "scripting/lua_interpreter.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_typed_properties.h"
+#include "utils/exact_cast.h"
 
 namespace kvt {
 namespace {
@@ -138,9 +139,10 @@ int ReadMenuThunk(lua_State* L) {
 // music fonts to measure with (a test's fake layout).
 bool PrepareDrawState(TKvtDrawState& state, TStaffLayoutView& layout, const TKVTUserObject& object,
                       bool drawing) {
-  auto* staff = dynamic_cast<TStaffDrawInfo*>(&layout);
+  // Asked before every width and draw call.
+  auto* staff = ExactCast<TStaffDrawInfo>(&layout);
   if (staff == nullptr) return false;
-  auto* score = dynamic_cast<TScoreDrawInfo*>(&staff->GetHost());
+  auto* score = ExactCast<TScoreDrawInfo>(&staff->GetHost());
   if (score == nullptr) return false;
   state.fonts = &score->Fonts();
   state.drawing = drawing;
