@@ -410,6 +410,7 @@ std::vector<double> Points(lua_State* L, const TKvtDrawState& s, int first) {
   if ((top - first + 1) / 2 > kMaxCurvePoints)
     luaL_error(L, "too many points (at most %d)", kMaxCurvePoints);
   std::vector<double> xy;
+  xy.reserve(static_cast<size_t>(std::max(0, top - first + 1)));
   for (int i = first; i <= top; i += 2) {
     xy.push_back(DevX(s, Number(L, i)));
     xy.push_back(PosOf(s, Number(L, i + 1)));
