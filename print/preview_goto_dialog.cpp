@@ -24,11 +24,7 @@ TPreviewGotoDialog::TPreviewGotoDialog(QWidget* parent, int32_t minimum, int32_t
   label->setBuddy(field);
   auto* form = new QFormLayout;
   form->addRow(label, field);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
-  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  QDialogButtonBox* buttons = MakeOkCancelButtons();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);

@@ -4,6 +4,7 @@
 #include "tools/window_placement.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -24,6 +25,15 @@ TKVDlgBase::~TKVDlgBase() = default;
 
 void TKVDlgBase::SetHelpMap(const TCtrlHelpEntry* map) {
   helpMap = map != nullptr ? map : kEmptyHelpMap;
+}
+
+QDialogButtonBox* TKVDlgBase::MakeOkCancelButtons() {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  return buttons;
 }
 
 void TKVDlgBase::SetControlId(QWidget* control, int32_t id) {

@@ -11,6 +11,7 @@
 #include "tools/kv_app_base.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QPointer>
 
 #include <cstdint>
@@ -31,6 +32,9 @@ public:
   // Registers control under id (replacing an earlier control of that id); the dialog does not
   // take ownership beyond Qt's parent rule. A button registered as id 9 becomes the Help button.
   void SetControlId(QWidget* control, int32_t id);
+  // An OK and Cancel button box registered as IDOK and IDCANCEL, ending the dialog through
+  // accept() and reject(); the caller places it.
+  QDialogButtonBox* MakeOkCancelButtons();
   // The control registered under id, or null (also after it was destroyed).
   QWidget* Control(int32_t id) const;
   // The id of control or of its nearest registered ancestor inside the dialog; 0 when none.

@@ -23,11 +23,7 @@ TCopyHowMuchDialog::TCopyHowMuchDialog(QWidget* parent)
   auto* choices = new QVBoxLayout(group);
   choices->addWidget(activeStaff);
   choices->addWidget(allStaves);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
-  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  QDialogButtonBox* buttons = MakeOkCancelButtons();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addWidget(buttons);

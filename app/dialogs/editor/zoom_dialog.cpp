@@ -18,11 +18,7 @@ TZoomDialog::TZoomDialog(QWidget* parent, int zoom, int normalSize)
   for (int i = 1; i <= kZoomDialogLevels; ++i)
     levels->addItem(QString::fromStdString(ZoomLevelText(i, normalSize)));
   levels->setCurrentRow(std::clamp(ZoomDialogChoice(zoom), 0, kZoomDialogLevels - 1));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
-  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  QDialogButtonBox* buttons = MakeOkCancelButtons();
   connect(levels, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(levels);

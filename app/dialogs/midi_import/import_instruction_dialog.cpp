@@ -80,11 +80,7 @@ TImportInstructionDlg::TImportInstructionDlg(QWidget* parent, const TImportInstr
   resolutions->addRow(MakeLabel(this, "&Note Resolution:", noteResolution), noteResolution);
   resolutions->addRow(MakeLabel(this, "R&est Resolution:", restResolution), restResolution);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
-  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  QDialogButtonBox* buttons = MakeOkCancelButtons();
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);

@@ -50,11 +50,7 @@ TFolderEditDlg::TFolderEditDlg(QWidget* parent, const std::string& folder)
     std::string path = Folder();
     if (BrowseForFolder(this, path)) field->setText(QString::fromStdString(path));
   });
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
-  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  QDialogButtonBox* buttons = MakeOkCancelButtons();
   auto* row = new QHBoxLayout;
   row->addWidget(field);
   row->addWidget(browse);

@@ -36,11 +36,7 @@ TPersistentToolsDlg::TPersistentToolsDlg(QWidget* parent, int32_t bits)
   SetControlId(none, kNoneId);
   connect(all, &QPushButton::clicked, this, [this] { list->selectAll(); });
   connect(none, &QPushButton::clicked, this, [this] { list->clearSelection(); });
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
-  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  QDialogButtonBox* buttons = MakeOkCancelButtons();
   auto* side = new QVBoxLayout;
   side->addWidget(all);
   side->addWidget(none);

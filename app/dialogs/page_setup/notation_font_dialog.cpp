@@ -65,11 +65,7 @@ TNtnFontDlg::TNtnFontDlg(QWidget* parent, const TMusicFontsData& fonts)
       static_cast<int>(std::find(faces.begin(), faces.end(), shown) - faces.begin()));
   SetControlId(face, kFaceId);
   form->addRow(QStringLiteral("Notation &Typeface:"), face);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
-  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  QDialogButtonBox* buttons = MakeOkCancelButtons();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);

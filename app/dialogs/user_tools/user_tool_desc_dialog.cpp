@@ -86,11 +86,7 @@ TUserToolDescDlg::TUserToolDescDlg(QWidget* parent, const TUserTool& tool,
     if (on) ShowFlags(ToolFlagsForInput(ReadFlags(), false));
   });
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
-  SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  QDialogButtonBox* buttons = MakeOkCancelButtons();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(input);
