@@ -9,6 +9,7 @@
 
 #include "draw/draw_pen.h"
 #include "draw/music_fonts.h"
+#include "draw/print/print_data.h"
 #include "notation/index/staff_draw_pos.h"
 #include "notation/items/name_lists.h"
 #include "notation/staff/music_score.h"
@@ -95,7 +96,9 @@ int IsDrawing(lua_State* L) {
 }
 
 int GetPageCounter(lua_State* L) {
-  lua_pushinteger(L, std::max(1, State(L, false).page));
+  const TKvtDrawState& s = State(L, false);
+  if (s.print != nullptr) s.print->NotePageCounterRead();
+  lua_pushinteger(L, std::max(1, s.page));
   return 1;
 }
 

@@ -26,6 +26,7 @@ class TMusicScore;
 class TMusicStaff;
 class TStaffDrawPos;
 class TStaffDrawInfo;
+class TKVTNTNPrintData;
 
 inline constexpr double kMaxDrawArgument = 100'000;
 inline constexpr int kMaxCurvePoints = 128;
@@ -56,6 +57,7 @@ struct TKvtDrawState {
   const TMusicScore* score = nullptr;
   const TMusicStaff* staff = nullptr;  // the staff the object stands on
   int page = 1;                        // the page being printed or previewed, else 1
+  const TKVTNTNPrintData* print = nullptr;  // told when a script reads the page counter
   int system = 1;                      // the system laid out or drawn on it, else 1
   bool hasPage = false;                // a page is drawn on: pageRect holds it
   TDcRect pageRect;                    // the printable page in the drawing's units

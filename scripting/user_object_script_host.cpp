@@ -161,6 +161,7 @@ bool PrepareDrawState(TKvtDrawState& state, TStaffLayoutView& layout, const TKVT
   }
   if (const TKVTNTNPrintData* print = score->GetPrintData()) {
     state.page = print->GetCurrentPage();
+    state.print = print;
     state.system = print->GetCurrentSystem();
     state.hasPage = drawing && print->GetDrawingPageRect(state.pageRect);
   }

@@ -170,6 +170,19 @@ std::vector<TLayoutStart> TScoreDrawInfo::GetLayoutEnds() const {
   return ends;
 }
 
+TScoreDrawInfo::TSystemSnapshot TScoreDrawInfo::SaveSystem() const {
+  TSystemSnapshot snapshot{{}, stacking};
+  snapshot.staves.reserve(static_cast<size_t>(inUse));
+  for (int i = 0; i < inUse; ++i) snapshot.staves.push_back(staves[static_cast<size_t>(i)]->SaveSystem());
+  return snapshot;
+}
+
+void TScoreDrawInfo::RestoreSystem(const TSystemSnapshot& snapshot) {
+  const size_t count = std::min(snapshot.staves.size(), static_cast<size_t>(inUse));
+  for (size_t i = 0; i < count; ++i) staves[i]->RestoreSystem(snapshot.staves[i]);
+  stacking = snapshot.stacking;
+}
+
 int TScoreDrawInfo::GetNaturalWidth() const {
   int widest = 0;
   for (int i = 0; i < inUse; ++i)

@@ -152,6 +152,14 @@ public:
   int BreakAndJustify(int width);
   // The widest staff's total width.
   int GetNaturalWidth() const;
+  // A laid-out system kept aside (its staves' positions and their stacking), so that it can
+  // be drawn later without being laid out again. Restoring needs the same staves in use.
+  struct TSystemSnapshot {
+    std::vector<TStaffDrawInfo::TSystemState> staves;
+    TStackResult stacking;
+  };
+  TSystemSnapshot SaveSystem() const;
+  void RestoreSystem(const TSystemSnapshot& snapshot);
 
   // --- Drawing (the fonts in a drawing phase) ---
   // Every staff in order, the staff `drawnLast` (-1 none) last so that it lies on top;

@@ -442,4 +442,17 @@ void TStaffDrawInfo::CloseSystem() {
 
 TLayoutStart TStaffDrawInfo::GetLayoutEnd() const { return layoutEnd; }
 
+TStaffDrawInfo::TSystemState TStaffDrawInfo::SaveSystem() const {
+  return {positions, layoutEnd, reachedEnd, endedByLimit, originY};
+}
+
+void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
+  positions = state.positions;
+  layoutEnd = state.layoutEnd;
+  reachedEnd = state.reachedEnd;
+  endedByLimit = state.endedByLimit;
+  originY = state.originY;
+  MarkChanged();
+}
+
 }  // namespace kvt

@@ -45,7 +45,7 @@ inline constexpr int kDrawPositionGrowth = 256;
 struct TLayoutStart {
   int32_t itemIndex = 0;
   int32_t restBar = 0;
-  bool operator==(const TLayoutStart&) const = default;
+  auto operator<=>(const TLayoutStart&) const = default;
 };
 
 // Position predicates that need the staff's items. Alignment classes: 0 none, 1 signature
@@ -144,6 +144,17 @@ public:
   // Where the next system starts.
   TLayoutStart GetLayoutEnd() const;
   bool ReachedStaffEnd() const { return reachedEnd; }
+  // One laid-out system of the staff, kept aside so that it can be drawn later without being
+  // built again. The walk's remembered places are not part of it: they stay the staff's.
+  struct TSystemState {
+    std::vector<TStaffDrawPos> positions;
+    TLayoutStart layoutEnd;
+    bool reachedEnd = false;
+    bool endedByLimit = false;
+    int originY = 0;
+  };
+  TSystemState SaveSystem() const;
+  void RestoreSystem(const TSystemState& state);
 
   // Widens note positions so that each lyric syllable, with its hyphen, fits before the next
   // syllable (centred under the head with the alignment "Standard Rules"). Run by the builds.

@@ -159,6 +159,8 @@ void TKVTNTNPrintData::SetupPrintLayout(const TKVBoolArray& selection) {
       std::make_unique<TMusicFonts>(score->GetFonts(), *measurer, *colors, FontCatalogOf(services));
   layout = std::make_unique<TScoreDrawInfo>(*score, *fonts, kDrawModePrint);
   layout->SetUserObjectHost(UserObjectDrawHostOf(services));
+  // The scripts of user objects ask it for the page and system they are printed on.
+  layout->AttachPrintData(this);
   int selected = 0;
   for (int i = 0; i < score->GetStaffCount(); ++i) {
     if (!selection.Get(i)) continue;
@@ -370,25 +372,25 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     const int indent = i == 0 ? firstIndent : laterIndent;
     const int width = std::max(page.width - indent, 1);
     currentSystem = systemsBefore + i + 1;
-    layout->LayoutStavesFromItems(starts, width);
-    layout->BreakAndJustify(width);
+    LayOutSystem(n, starts, width);
     const int height = layout->GetTotalHeight();
     if (i > 0 && (total + height > available || layout->StartsWithNewPage())) break;
     if (i == 0) {
       topRoom = BarNumberTopRoom(n);
       available -= topRoom;
     }
-    TSystem system{starts, indent, height, width};
+    TSystem system{starts, indent, height, width, false, 1, {}};
     if (height > available) {
       // The room under the title is too small for a system that a page holds (or for any):
       // it goes to the next page.
       if (available < page.height && (height <= page.height || available <= 0)) break;
       FitSystem(system, available, n);
     }
-    systems.push_back(system);
-    total += system.height;
+    if (draw) system.laidOut = layout->SaveSystem();
+    const TSystem& placed = systems.emplace_back(std::move(system));
+    total += placed.height;
     pageEndTime =
-        layout->XToTimeSlot(0, static_cast<int>(std::min(page.width / system.scale, 1e9)));
+        layout->XToTimeSlot(0, static_cast<int>(std::min(page.width / placed.scale, 1e9)));
     std::vector<TLayoutStart> ends = layout->GetLayoutEnds();
     const bool advanced = ends != starts;
     nextStarts = ends;
@@ -397,7 +399,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
       reachedEnd = true;
       break;
     }
-    if (system.closeGaps) break;  // it fills the page
+    if (placed.closeGaps) break;  // it fills the page
     starts = std::move(ends);
   }
   pageSystems = static_cast<int>(systems.size());
@@ -416,7 +418,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
       const TSystem& system = systems[i];
       y += gap;
       currentSystem = systemsBefore + static_cast<int>(i) + 1;
-      LayOutAgain(system, available);
+      layout->RestoreSystem(system.laidOut);
       const int yTop = static_cast<int>(y);
       const int right = left + system.indent + system.layoutWidth;
       TScaledDrawing scaled(*fonts->DrawingContext(), left, yTop, system.scale);
@@ -450,6 +452,34 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
   return reachedEnd ? kLastPage : kMorePages;
 }
 
+void TKVTNTNPrintData::LayOutSystem(int n, const std::vector<TLayoutStart>& starts, int width) {
+  TKeptSystemKey key{layout->IsNoJustify(), width, starts};
+  const auto kept = keptSystems.find(key);
+  if (kept != keptSystems.end() && (kept->second.anyPage || kept->second.page == n)) {
+    layout->RestoreSystem(kept->second.laidOut);
+    return;
+  }
+  pageCounterRead = false;
+  layout->LayoutStavesFromItems(starts, width);
+  layout->BreakAndJustify(width);
+  // 16 bytes a position: the budget keeps at most 32 MiB of systems.
+  constexpr size_t kKeptPositionBudget = size_t{2} << 20;
+  auto positionsOf = [](const TScoreDrawInfo::TSystemSnapshot& snapshot) {
+    size_t count = 0;
+    for (const auto& staff : snapshot.staves) count += staff.positions.size();
+    return count;
+  };
+  TKeptSystem laidOut{n, !pageCounterRead, layout->SaveSystem()};
+  const size_t released = kept != keptSystems.end() ? positionsOf(kept->second.laidOut) : 0;
+  const size_t added = positionsOf(laidOut.laidOut);
+  if (keptPositions - released + added > kKeptPositionBudget) return;
+  keptPositions = keptPositions - released + added;
+  if (kept != keptSystems.end())
+    kept->second = std::move(laidOut);
+  else
+    keptSystems.emplace(std::move(key), std::move(laidOut));
+}
+
 void TKVTNTNPrintData::FitSystem(TSystem& system, int room, int n) {
   system.closeGaps = true;
   if (layout->CloseGapsToFit(room)) {
@@ -481,8 +511,7 @@ void TKVTNTNPrintData::FitSystem(TSystem& system, int room, int n) {
 }
 
 void TKVTNTNPrintData::LayOutAgain(const TSystem& system, int room) {
-  layout->LayoutStavesFromItems(system.starts, system.layoutWidth);
-  layout->BreakAndJustify(system.layoutWidth);
+  LayOutSystem(currentPage, system.starts, system.layoutWidth);
   if (system.closeGaps) layout->CloseGapsToFit(room);
 }
 

@@ -16,6 +16,8 @@
 //   layout only (the score keeps its own) and the alert log says so; when even those leave none
 //   there are no pages. Without a selected staff there are no pages either; of more than 64
 //   selected staves the first 64 print, and the alert log says so.
+// - The score's items must not change while the object lives: systems are laid out once and
+//   kept for the pages that show them.
 // - A fault while a page is drawn fails that page: RenderPage answers kPageFailed and the alert
 //   log holds the fault's text.
 // - Every page consumes music: a page that does not advance ends the score, so any score that
@@ -27,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,9 @@ public:
   const TPageRect& GetPageRect() const { return devicePage; }
   // The page last begun by RenderPage (1 for the first page); 0 before any.
   int GetCurrentPage() const { return currentPage; }
+  // The scripts' page counter was read while a system was laid out: that layout belongs to
+  // its page and does not serve another.
+  void NotePageCounterRead() const { pageCounterRead = true; }
   // The system last laid out or drawn, counted from the score's first over the pages rendered
   // since the pagination began; 0 before any.
   int GetCurrentSystem() const { return currentSystem; }
@@ -137,11 +143,29 @@ private:
     int layoutWidth = 0;
     bool closeGaps = false;
     double scale = 1;  // below 1 for a system drawn smaller to fit its page
+    TScoreDrawInfo::TSystemSnapshot laidOut;  // kept while the page draws
   };
+  // Systems already laid out, by their justification, width and starts: counting the pages and
+  // then drawing them lays each system out once, and the system a page could not hold begins
+  // the next page without being laid out again. One laid out for page n serves page n alone
+  // when its scripts read the page counter, else every page. Kept up to a number of positions.
+  struct TKeptSystemKey {
+    bool noJustify = false;
+    int width = 0;
+    std::vector<TLayoutStart> starts;
+    auto operator<=>(const TKeptSystemKey&) const = default;
+  };
+  struct TKeptSystem {
+    int page = 0;
+    bool anyPage = false;
+    TScoreDrawInfo::TSystemSnapshot laidOut;
+  };
+  // Lays out the system of page n at `starts`, or takes it from the kept ones.
+  void LayOutSystem(int n, const std::vector<TLayoutStart>& starts, int width);
   // Fits the system just laid out, taller than `room`, into it: its gaps closed, and when that
   // is not enough, laid out wider and drawn smaller, which the alert log hears once per page.
   void FitSystem(TSystem& system, int room, int n);
-  // Lays the system out again as it was placed.
+  // Lays the system out at its layout width, its gaps closed when it has them.
   void LayOutAgain(const TSystem& system, int room);
   void SetupPrintLayout(const TKVBoolArray& selection);
   // The page origin in layout units.
@@ -197,6 +221,9 @@ private:
   int64_t pageEndTime = 0;
   bool metafileMode = false;
   std::vector<int> shrunkPagesReported;
+  std::map<TKeptSystemKey, TKeptSystem> keptSystems;
+  size_t keptPositions = 0;
+  mutable bool pageCounterRead = false;
   int barCount = 0;  // bar lines of the first printed staff
 };
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "draw/print/print_data.h"
+#include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
 #include "notation/staff/music_score.h"
 #include "platform/fontconfig_font_catalog.h"
@@ -117,6 +118,43 @@ TEST_F(UserObjectDrawingTest, ExamplePluginsDrawTheirGoldenImages) {
     ASSERT_FALSE(golden.isNull()) << path.toStdString();
     EXPECT_LE(DifferentPixels(golden.convertToFormat(QImage::Format_RGB32), drawn),
               kPixelTolerance);
+  }
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+// A width that reads the page counter belongs to its page: the system that did not fit on one
+// page is laid out again for the next, never drawn as measured for the page before.
+TEST_F(UserObjectDrawingTest, AWidthThatReadsThePageCounterServesItsOwnPage) {
+  plugins->LoadTypeText("PageWide",
+                        "local t = {}\n"
+                        "function t.width(p) return kvtdraw.getPageCounter() == 1 and 2 or 30 end\n"
+                        "function t.draw(p)\n"
+                        "  if kvtdraw.getPageCounter() > 1 and kvtdraw.width() < 30 then\n"
+                        "    error('laid out for another page')\n"
+                        "  end\n"
+                        "end\n"
+                        "return t\n",
+                        "1");
+  std::string lines = "|Clef|Type:Treble\r\n";
+  for (int bar = 0; bar < 300; ++bar)
+    lines += "|User|PageWide|Pos:0\r\n|Note|Dur:4th|Pos:0\r\n|Note|Dur:4th|Pos:2\r\n|Bar\r\n";
+  std::unique_ptr<TMusicScore> score = test::ReadClipScore(lines);
+  ASSERT_TRUE(score);
+  TServices withPlugins = services;
+  withPlugins.userObjectHost = objects.get();
+  TStaffColorHandles colors;
+  TNullAlertLog alerts;
+  TRecordingContext dc(600, 600);
+  TKVTNTNPrintData print(dc, {4960, 7016, 0, 0, 600, 600}, *score, colors,
+                         score->GetIncludeFlags(), alerts, withPlugins);
+  const int pages = print.CountPages();
+  ASSERT_GE(pages, 2);
+  print.SetPageRange(1, pages);
+  print.ResetPagination();
+  for (int n = 1; n <= pages; ++n) {
+    TRecordingContext page(600, 600);
+    ASSERT_NE(print.RenderPage(&page, n, true), kPageFailed);
+    print.AdvancePage();
   }
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -810,6 +811,91 @@ TEST_F(PrintDataTest, AUserObjectDrawnOnAPageSeesItsPageItsSystemAndThePageRecta
   EXPECT_FALSE(objects.measuredWithRect);
   TDcRect ignored;
   EXPECT_FALSE(p.GetDrawingPageRect(ignored));
+}
+
+// Objects measured and drawn on pages: 20 units wide, or 200 past the first page when they
+// read the page counter, as a script may.
+class TPageWideObjects final : public TUserObjectDrawHost {
+public:
+  TPageWideObjects(TKVTNTNPrintData& print, bool readsPage) : print(print), readsPage(readsPage) {}
+  int UserObjectWidth(TSimpleNtnIdx&, TStaffLayoutView&, TStaffDrawPos&) override {
+    ++measured;
+    if (!readsPage) return 20;
+    print.NotePageCounterRead();
+    return print.GetCurrentPage() == 1 ? 20 : 200;
+  }
+  void UserObjectDraw(TSimpleNtnIdx& index, TStaffLayoutView&, TStaffDrawPos& pos, int) override {
+    drawn[index.GetIndex()] = {print.GetCurrentPage(), pos.GetWidth()};
+  }
+  TKVTNTNPrintData& print;
+  bool readsPage;
+  int measured = 0;
+  std::map<int, std::pair<int, int>> drawn;  // by item: the page and the position's width
+};
+
+TEST_F(PrintDataTest, SystemsLaidOutWhilePagesAreCountedAreDrawnWithoutBeingLaidOutAgain) {
+  score.AddStaff(std::make_unique<TMusicStaff>());
+  TStaffBuilder b(*score.GetStaff(0));
+  for (int bar = 0; bar < 300; ++bar) {
+    b.Add(std::make_unique<TKVTUserObject>("Wide"));
+    for (int i = 0; i < 4; ++i) b.Note(0);
+    b.Bar();
+  }
+  for (bool readsPage : {false, true}) {
+    SCOPED_TRACE(readsPage ? "width by page" : "one width");
+    auto paginate = [&](TKVTNTNPrintData& p, TPageWideObjects& objects, bool countFirst) {
+      p.Layout().SetUserObjectHost(objects);
+      const int pages = countFirst ? p.CountPages() : 10000;
+      objects.measured = 0;
+      p.SetPageRange(1, pages);
+      p.ResetPagination();
+      std::vector<int64_t> ends;
+      for (int n = 1; n <= pages; ++n) {
+        TRecordingContext page(600, 600);
+        const int result = p.RenderPage(&page, n, true);
+        EXPECT_NE(result, kPageFailed);
+        ends.push_back(p.GetPageEndTime());
+        if (result != kMorePages) break;
+        p.AdvancePage();
+      }
+      return ends;
+    };
+    TKVTNTNPrintData& counted = Print();
+    TPageWideObjects objects(counted, readsPage);
+    const std::vector<int64_t> ends = paginate(counted, objects, true);
+    ASSERT_GT(ends.size(), 2u);
+    EXPECT_EQ(objects.drawn.size(), 300u);
+    if (readsPage) {
+      // Each object was drawn as laid out for its own page, never for the page before.
+      for (const auto& [item, drawn] : objects.drawn)
+        EXPECT_EQ(drawn.second >= 200, drawn.first > 1) << item << " on page " << drawn.first;
+      EXPECT_LT(ends[2] - ends[1], ends[0]);
+    } else {
+      EXPECT_EQ(objects.measured, 0);
+    }
+    // Counting first changes no page.
+    TKVTNTNPrintData direct(dc, A4(), score, colors, selection, alerts);
+    TPageWideObjects directObjects(direct, readsPage);
+    EXPECT_EQ(paginate(direct, directObjects, false), ends);
+  }
+}
+
+TEST_F(PrintDataTest, SwitchingJustificationAfterCountingLaysTheSystemsOutAgain) {
+  AddStaves(2, 200);
+  TKVTNTNPrintData& p = Print();
+  ASSERT_GT(p.CountPages(), 1);
+  // The first page's last system is not the score's: justified, it is wider than unjustified.
+  std::vector<int> widths;
+  for (bool noJustify : {true, false, true, false}) {
+    if (p.Layout().IsNoJustify() != noJustify) p.Layout().ToggleNoJustify();
+    p.ResetPagination();
+    TRecordingContext page(600, 600);
+    ASSERT_EQ(p.RenderPage(&page, 1, true), kMorePages);
+    widths.push_back(p.Layout().GetStaffDrawInfo(0)->GetTotalWidth());
+  }
+  EXPECT_LT(widths[0], widths[1]);
+  EXPECT_EQ(widths[0], widths[2]);
+  EXPECT_EQ(widths[1], widths[3]);
 }
 
 }  // namespace
