@@ -28,8 +28,8 @@
 //   each page).
 
 #include <cstdint>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
