@@ -6,26 +6,17 @@
 #include "sandbox_fixture.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_property_table.h"
+#include "typed_properties_plugin.h"
 
 namespace kvt::test {
 namespace {
-
-constexpr char kPagePlugin[] = R"(
-return { spec = {
-  { id = "Title", label = "Caption <b>" },
-  { id = "Kind", type = "enum", list = { "a", "b" }, default = "b" },
-  { id = "On", type = "bool" },
-  { id = "Count", type = "int", min = 0, max = 5, default = 1 },
-  { id = "Scale", type = "float", min = 0, max = 1, step = 0.25 },
-} }
-)";
 
 class UserPropertyTableTest : public SandboxTest {
 protected:
   void SetUp() override {
     SandboxTest::SetUp();
     plugins = std::make_unique<TUserObjectPlugins>(*host);
-    plugins->LoadTypeText("Page", kPagePlugin, "1");
+    plugins->LoadTypeText("Page", kTypedPropertiesPlugin, "1");
     // Twenty spec entries: more than the page shows.
     std::string many =
         "local s = {} for i = 1, 20 do s[i] = { id = 'P' .. i } end "

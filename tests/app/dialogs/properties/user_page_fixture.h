@@ -14,22 +14,13 @@
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_typed_properties.h"
 #include "tests/notation/staff_builder.h"
+#include "tests/scripting/typed_properties_plugin.h"
 #include "tests/tools/when_modal.h"
 #include "tools/property_page.h"
 #include "utils/alert_log.h"
 #include "utils/font_description.h"
 
 namespace kvt {
-
-constexpr char kUserPagePlugin[] = R"(
-return { spec = {
-  { id = "Title", label = "Caption <b>" },
-  { id = "Kind", type = "enum", list = { "a", "b" }, default = "b" },
-  { id = "On", type = "bool" },
-  { id = "Count", type = "int", min = 0, max = 5, default = 1 },
-  { id = "Scale", type = "float", min = 0, max = 1, step = 0.25 },
-} }
-)";
 
 class TUserPageAlerts final : public TAlertLog {
 public:
@@ -49,8 +40,8 @@ protected:
     host = std::make_unique<TKVTLuaInterpreter>(alerts, dialogs, NullFontCatalog(), "");
     host->CreateState();
     plugins = std::make_unique<TUserObjectPlugins>(*host);
-    plugins->LoadTypeText("Box", kUserPagePlugin, "1");
-    plugins->LoadTypeText("Other", kUserPagePlugin, "1");
+    plugins->LoadTypeText("Box", test::kTypedPropertiesPlugin, "1");
+    plugins->LoadTypeText("Other", test::kTypedPropertiesPlugin, "1");
     // Limits reversed and beyond any field.
     plugins->LoadTypeText("Wild", R"(return { spec = {
       { id = "N", type = "int", min = 1e300, max = -1e300, default = 7 },
