@@ -29,9 +29,12 @@ float ClearOfBeams(TStaffDrawInfo& layout, float position, float up, float down,
   const bool above = position + down < staff->GetTopLinePosition();
   if (!below && !above) return position;
   const TKVStaffConnects& beams = layout.Beams();
-  // Moving past one beam may reach the next; each pass moves outwards only.
-  for (bool moved = true; moved;) {
-    moved = false;
+  // Moving past one beam may reach the next. A move sets the place to exactly the value it was
+  // compared with, so the same beam never moves it again however the sums round; each move is
+  // outwards to a place some beam asks for, so there are at most as many moves as beams, and the
+  // pass bound only guards that reasoning.
+  for (int pass = 0; pass <= beams.Count(); ++pass) {
+    bool moved = false;
     for (int i = 0; i < beams.Count(); ++i) {
       const TStaffConnect& beam = beams.At(i);
       if (beam.IsDown() != below || (beam.IsHidden() && !layout.ShowsHiddenItems())) continue;
@@ -40,14 +43,21 @@ float ClearOfBeams(TStaffDrawInfo& layout, float position, float up, float down,
       if (from > to) continue;
       const float a = (static_cast<float>(beam.LineYAt(from)) - origin) / step;
       const float b = (static_cast<float>(beam.LineYAt(to)) - origin) / step;
-      if (below && position - up < std::max(a, b) + 1) {
-        position = std::max(a, b) + 1 + up;
-        moved = true;
-      } else if (above && position + down > std::min(a, b) - 1) {
-        position = std::min(a, b) - 1 - down;
-        moved = true;
+      if (below) {
+        const float clear = std::max(a, b) + 1 + up;
+        if (position < clear) {
+          position = clear;
+          moved = true;
+        }
+      } else {
+        const float clear = std::min(a, b) - 1 - down;
+        if (position > clear) {
+          position = clear;
+          moved = true;
+        }
       }
     }
+    if (!moved) break;
   }
   return position;
 }

@@ -348,6 +348,30 @@ TEST_F(StaffDrawingTest, ADynamicUnderABeamMovesBelowIt) {
   EXPECT_EQ(origin, plainOrigin);
 }
 
+// At this size the mf glyph reaches 2.4666667 steps above its place, and under this beam the
+// place that clears it comes out a hair short of the beam when the height is taken off again:
+// the mark was moved to the same place for ever and printing never ended.
+TEST_F(StaffDrawingTest, ADynamicWhoseClearPlaceRoundsShortOfTheBeamIsPlacedOnce) {
+  staff->DeleteItems(1, staff->GetLastIndex() - 1);
+  TStaffBuilder b(*staff);
+  b.Add(std::make_unique<TDynamicLevelData>(kDynMF)).SetPos(8.0);
+  for (int i = 0; i < 4; ++i) {
+    TMusicNote& n = b.Note(i % 2 ? -6 : -2, kDurEighth);
+    n.SetStemDir(kStemDown);
+    n.SetBeamState(i == 0 ? kGroupFirst : (i == 3 ? kGroupEnd : kGroupMiddle));
+  }
+  LayOut(kDrawModePrint);
+  DrawAll();
+  double glyphTop = -1e9, beamBottom = -1e9;
+  for (const TRecordedOp& op : dc.Ops()) {
+    if (op.kind == TRecordedOp::TKind::kGlyph) glyphTop = op.bounds.top;
+    if (op.kind == TRecordedOp::TKind::kPath && op.paint != TPathPaint::kStroke)
+      for (const auto& e : op.path.Elements()) beamBottom = std::max(beamBottom, e.p[0].y);
+  }
+  ASSERT_GT(beamBottom, -1e9);
+  EXPECT_GT(glyphTop, beamBottom);
+}
+
 TEST_F(StaffDrawingTest, AStaffDrawnInARectangleHangsFromItsTopExtent) {
   TStaffBuilder b(*staff);
   b.Note(0);
