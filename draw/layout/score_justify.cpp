@@ -329,18 +329,25 @@ void TScoreDrawInfo::Stretch(int width) {
   }
   if (stepEnds.empty()) return;
   std::vector<std::vector<int>> start = widths;
+  // The widest total need not grow at every step: a step may widen only narrower staves. So
+  // only a round in which no unit goes in (every target at the largest int) ends the loop
+  // short of the width. Every other round adds a unit to some total, and no total reaches the
+  // width while the loop runs, so it ends within the staves' combined room up to the width.
+  bool grewInRound = false;
   for (size_t step = 0; widest < width; step = (step + 1) % stepEnds.size()) {
-    // Totals only grow, so the widest is the old one or one that just grew.
-    int now = widest;
     for (size_t u = step == 0 ? 0 : stepEnds[step - 1]; u < stepEnds[step]; ++u) {
       const auto staff = static_cast<size_t>(units[u].staff);
       int& w = widths[staff][static_cast<size_t>(units[u].target)];
       if (w == INT_MAX) continue;
       ++w;
-      now = std::max(now, ClampToInt(++totals[staff]));
+      grewInRound = true;
+      // Totals only grow, so the widest is the old one or one that just grew.
+      widest = std::max(widest, ClampToInt(++totals[staff]));
     }
-    if (now == widest) break;
-    widest = now;
+    if (step + 1 == stepEnds.size()) {
+      if (!grewInRound) break;
+      grewInRound = false;
+    }
   }
   for (int i = 0; i < inUse; ++i) {
     TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];

@@ -356,7 +356,8 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
   if (draw && layout->IsNoJustify()) DrawNoJustifyMarker(n);
   int available = page.height;
   int reserve = 0;
-  if (score->GetTitlePage() && n == 1) {
+  const bool titlePage = score->GetTitlePage() && n == 1;
+  if (titlePage) {
     reserve = TitleReserve(available);
     if (draw) DrawTitlePage();
   }
@@ -382,8 +383,10 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     TSystem system{starts, indent, height, width, false, 1, {}};
     if (height > available) {
       // The room under the title is too small for a system that a page holds (or for any):
-      // it goes to the next page.
-      if (available < page.height && (height <= page.height || available <= 0)) break;
+      // it goes to the next page, which has no title. On any other page it is fitted here:
+      // what takes room there (the bar numbers over the system) takes it on the next page
+      // too, so a system sent on would be sent on for ever.
+      if (titlePage && available < page.height && (height <= page.height || available <= 0)) break;
       FitSystem(system, available, n);
     }
     if (draw) system.laidOut = layout->SaveSystem();

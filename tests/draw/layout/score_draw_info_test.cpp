@@ -123,6 +123,31 @@ TEST_F(ScoreDrawInfoTest, BreakEndsAtABarAndJustifiesToTheWidth) {
   EXPECT_EQ(l.GetStaffDrawInfo(0)->PositionAt(1)->GetItemIndex() >= ends[0].itemIndex, true);
 }
 
+// The upper staff ends its bars with a wider bar line and has one note a bar, so it is the
+// widest and runs out of notes to widen first. The steps that widened only the lower staff
+// left the widest as it was, and justifying stopped there, short of the width.
+TEST_F(ScoreDrawInfoTest, AStaffWiderThanTheOthersWithFewerNotesStillJustifiesToTheWidth) {
+  for (int style : {kBarSectionClose, kBarMasterRepeatClose}) {
+    layout.reset();
+    while (score.GetStaffCount() > 0) score.DetachStaff(0);
+    TStaffBuilder whole(NewStaff());
+    TStaffBuilder quarters(NewStaff());
+    for (int bar = 0; bar < 30; ++bar) {
+      whole.Note(0, kDurWhole);
+      whole.Bar(style);
+      for (int i = 0; i < 4; ++i) quarters.Note(0);
+      quarters.Bar();
+    }
+    TScoreDrawInfo& l = Layout();
+    const int width = 3000;
+    l.LayoutStavesFromItems({}, width);
+    l.BreakAndJustify(width);
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(l.GetStaffDrawInfo(i)->GetTotalWidth(), width)
+          << "bar style " << style << ", staff " << i;
+  }
+}
+
 TEST_F(ScoreDrawInfoTest, NoJustifyAndTheLastSystemKeepTheirNaturalWidth) {
   QuarterStaff(2);
   TScoreDrawInfo& l = Layout();

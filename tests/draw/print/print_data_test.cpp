@@ -574,6 +574,41 @@ TEST_F(PrintDataTest, ASystemThatFitsAPageButNotUnderTheTitleStartsOnTheNextPage
   }
 }
 
+// Bar numbers over the systems take room at the top of every page. A system that fits the
+// page but not under them was sent on to the next page, where it did not fit either: counting
+// and printing the pages never ended. It is fitted to its page instead.
+TEST_F(PrintDataTest, ASystemThatFitsAPageButNotUnderItsBarNumbersIsFittedToEachPage) {
+  AddStaves(8, 2);
+  // Little room over the staves, so that the bar numbers rise above the system.
+  for (int s = 0; s < 8; ++s) score.GetStaff(s)->SetBoundaries(-8, 8);
+  ForceBreakAfterFirstBar();
+  score.SetTitlePage(false);
+  score.SetBarNumbers(1);
+  score.SetStartingBar(5);  // the first page shows a number too
+  int height = 0;
+  {
+    TKVTNTNPrintData& p = Print();
+    p.SetPageRange(1, 1);
+    p.RenderPage(nullptr, 1, false);
+    height = p.Layout().GetTotalHeight();
+  }
+  TPageMargins m = score.GetMargins();
+  m.top = 0.5f;
+  m.bottom = (7016 - 300 - (height + 10)) / 600.0f;
+  score.SetMargins(m);
+  TKVTNTNPrintData& p = Print();
+  ASSERT_GT(p.GetPageRect().height, height);
+  EXPECT_EQ(p.CountPages(), 2);
+  p.SetPageRange(1, 2);
+  for (int n = 1; n <= 2; ++n) {
+    TRecordingContext page(600, 600);
+    EXPECT_EQ(p.RenderPage(&page, n, true), n == 1 ? kMorePages : kLastPage);
+    EXPECT_EQ(StaffLineYs(page).size(), 40u) << n;
+    EXPECT_TRUE(OpsOutside(page, PageBox(p, n)).empty()) << n;
+    p.AdvancePage();
+  }
+}
+
 class PrintDataLastSystemTest : public PrintDataTest, public ::testing::WithParamInterface<int> {};
 
 // Whatever the length of the last system, its closing bar ends inside the page.
