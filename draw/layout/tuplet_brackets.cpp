@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "draw/items/song_note_metrics.h"
+#include "draw/layout/layout_metrics.h"
+#include "draw/layout/lyric_band.h"
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/staff_draw_info.h"
 #include "draw/music_fonts.h"
@@ -169,6 +171,37 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   const double slope = (ey - sy) / (ex - sx);
   out.slope = std::isfinite(slope) ? static_cast<float>(slope) : 0.0f;
   return true;
+}
+
+void KeepTupletBracketClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout,
+                                    const TLyricBand& band, TStaffConnect& bracket) {
+  if (!band.present || bracket.IsDown() != band.below) return;
+  const double step = std::max(1, layout.GetStepHeight());
+  const double origin = layout.PositionToY(0);
+  // Ink beyond the line: the hooks reach half a space towards the notes, the number stands on
+  // the line's middle (DrawTupletMark).
+  int top = 0, bottom = 0;
+  fonts.GetGlyphInkOffsets(bracket.GraceClass() == 1 ? 1 : 0, kGlyphTupletNumber, top, bottom);
+  const double hook = fonts.GetSpace() / 2.0;
+  const double above = std::max(static_cast<double>(-top), bracket.IsDown() ? hook : 0.0);
+  const double below = std::max(static_cast<double>(bottom), bracket.IsDown() ? 0.0 : hook);
+  const double y0 = bracket.startY;
+  const double y1 = bracket.LineYAt(bracket.endX);
+  const double high = std::min(y0, y1);
+  const double low = std::max(y0, y1);
+  // The end nearer the lines stands for the bracket; the rest of it reaches back from there.
+  const double at = band.below ? low : high;
+  const auto position = static_cast<float>((at - origin) / step);
+  const auto up = static_cast<float>((at - high + above) / step);
+  const auto down = static_cast<float>((low - at + below) / step);
+  // Lines given as the bracket's own inner edge: a place between the staff and the band would
+  // be nearer the notes than they allow, so only a place beyond the band is taken.
+  const int topLine = static_cast<int>(std::floor(position + down)) + 1;
+  const int bottomLine = static_cast<int>(std::ceil(position - up)) - 1;
+  const float moved = ClearOfLyricBand(band, position, up, down, topLine, bottomLine);
+  if (moved == position) return;
+  const double y = bracket.startY + static_cast<double>(moved - position) * step;
+  bracket.startY = ClampRealToInt(moved > position ? std::ceil(y) : std::floor(y));
 }
 
 void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n) {

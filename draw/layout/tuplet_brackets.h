@@ -10,6 +10,7 @@ namespace kvt {
 
 class TMusicFonts;
 class TStaffDrawInfo;
+struct TLyricBand;
 
 // The y that a bracket or number must not cross at the note of position n, at x, for
 // direction d (+1 above, -1 below).
@@ -17,6 +18,13 @@ int TupletClearanceY(TStaffDrawInfo& layout, int n, int x, int direction);
 
 // False when the group has no bracket (see above) or is not drawable.
 bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x);
+
+// Moves a bracket on the side of the staff's lyric lines (band) out of them, as an expression
+// is moved (ClearOfLyricBand), counting the hooks and the number with the line. The bracket
+// already stands as near the notes as they let it, so it never moves inwards: one that runs
+// into the lines goes beyond them.
+void KeepTupletBracketClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout,
+                                    const TLyricBand& band, TStaffConnect& bracket);
 
 void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n);
 

@@ -5,9 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "draw/layout/layout_metrics.h"
+#include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_draw_info.h"
+#include "draw/music_font_profile.h"
+#include "draw/music_fonts.h"
+#include "draw/recording_context.h"
+#include "draw/staff_color_handles.h"
+#include "notation/items/lyric_text.h"
+#include "notation/staff/music_fonts_data.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/staff_lyrics.h"
 #include "tests/draw/layout/fake_layout_host.h"
 #include "tests/notation/staff_builder.h"
 
@@ -79,6 +92,101 @@ TEST_F(TupletBracketTest, BracketStaysOutsideTheStaff) {
     }
     // Level notes give a level bracket.
     EXPECT_FLOAT_EQ(rec.slope, 0.0f);
+  }
+}
+
+// A drawn page: the triplet's bracket lines and number against the syllables under them.
+class TupletLyricsTest : public ::testing::Test {
+protected:
+  struct TDrawn {
+    TDcRect tuplet;  // the bracket's lines and its number
+    bool number = false;
+    std::vector<TDcRect> syllables;
+  };
+
+  // Three quarter notes at pos, stems down, under a triplet bracket, then a fourth, with one
+  // lyric line of four syllables below the staff; the staff's lower boundary at lower steps.
+  TDrawn Draw(int pos, int lower) {
+    TMusicScore score;
+    score.AddStaff(std::make_unique<TMusicStaff>());
+    TMusicStaff& staff = *score.GetStaff(0);
+    staff.SetBoundaries(staff.GetBoundaryTop(), lower);
+    TStaffBuilder b(staff);
+    for (int i = 0; i < 4; ++i) {
+      TMusicNote& note = b.Note(pos);
+      note.SetStemDir(kStemDown);
+      if (i < 3) note.SetTripletState(i == 0 ? kGroupFirst : i == 1 ? kGroupMiddle : kGroupEnd);
+    }
+    auto line = std::make_unique<TLyricText>();
+    line->ReadFromEdit(u"one two three four", false);
+    staff.MakeLyrics().Add(std::move(line));
+    TScoreDrawInfo layout(score, fonts, kDrawModePrint);
+    layout.AddStaff(0);
+    layout.LayoutStavesFromItems({}, 1 << 20);
+    layout.AlignStaves();
+    dc.Clear();
+    fonts.BeginDrawing(&dc, &dc);
+    layout.Draw(1 << 20, 100, 0);
+    fonts.EndDrawing();
+
+    TDrawn out;
+    const char32_t number = MusicGlyphAt(kGlyphTupletNumber)->codePoint;
+    const double bottomLine = fonts.PositionToY(4.0f);
+    auto ends = [](const TRecordedOp& op, TDcPointF& a, TDcPointF& z) {
+      if (op.kind != TRecordedOp::TKind::kPath || op.path.Elements().size() != 2) return false;
+      a = op.path.Elements()[0].p[0];
+      z = op.path.Elements()[1].p[0];
+      return true;
+    };
+    double staffWidth = 0;  // the staff's lines are the longest strokes
+    for (const TRecordedOp& op : dc.Ops())
+      if (TDcPointF a, z; ends(op, a, z)) staffWidth = std::max(staffWidth, std::abs(z.x - a.x));
+    for (const TRecordedOp& op : dc.Ops()) {
+      if (op.kind == TRecordedOp::TKind::kText) out.syllables.push_back(op.bounds);
+      if (op.kind == TRecordedOp::TKind::kGlyph && op.codePoint == number) {
+        out.tuplet.Unite(op.bounds);
+        out.number = true;
+      }
+      // Below the staff, strokes short of the staff's width: the bracket's line and hooks
+      // (stems start at their heads, within the staff).
+      TDcPointF a, z;
+      if (ends(op, a, z) && std::min(a.y, z.y) > bottomLine && std::abs(z.x - a.x) < staffWidth / 2)
+        out.tuplet.Unite(op.bounds);
+    }
+    return out;
+  }
+
+  TMusicFontsData data;
+  TStaffColorHandles colors;
+  TMusicFonts fonts{data, colors, 20};
+  TRecordingContext dc{96, 96};
+};
+
+TEST_F(TupletLyricsTest, ABracketBelowTheNotesStaysClearOfTheSyllables) {
+  struct Case {
+    const char* what;
+    int pos;
+    int lower;
+    bool between;  // the bracket stands between the staff and the syllables, else beyond them
+  } cases[] = {
+      // The bracket's own place, under stems going down, falls in the line: it goes beyond.
+      {"lyrics close under the staff", -4, 11, false},
+      {"lyrics further down", -4, 16, true},
+      // Long stems push the bracket further out, into lyrics further down.
+      {"low notes, stems down", 2, 15, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TDrawn drawn = Draw(c.pos, c.lower);
+    ASSERT_TRUE(drawn.number);
+    ASSERT_EQ(drawn.syllables.size(), 4u);
+    for (const TDcRect& s : drawn.syllables) {
+      if (drawn.tuplet.right < s.left || drawn.tuplet.left > s.right) continue;
+      EXPECT_TRUE(c.between ? drawn.tuplet.bottom < s.top : drawn.tuplet.top > s.bottom)
+          << "tuplet " << drawn.tuplet.left << "," << drawn.tuplet.top << " - "
+          << drawn.tuplet.right << "," << drawn.tuplet.bottom << " syllable " << s.left << ","
+          << s.top << " - " << s.right << "," << s.bottom;
+    }
   }
 }
 
