@@ -12,6 +12,7 @@
 #include "notation/items/item_cast.h"
 #include "notation/items/song_note.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -82,7 +83,10 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
     if (!song || song->GetTripletState() != kGroupFirst) continue;
     TStaffConnect bracket;
     if (!ComputeTupletBracket(*layout, bracket, n, xs[static_cast<size_t>(n)])) continue;
-    KeepTupletBracketClearOfLyrics(score.Fonts(), *layout, band, bracket);
+    const int shift = TupletMarkClearOfLyrics(
+        score.Fonts(), *layout, band, bracket.IsDown() ? -1 : 1, bracket.GraceClass() == 1 ? 1 : 0,
+        bracket.startY, bracket.LineYAt(bracket.endX), true);
+    bracket.startY = ClampRealToInt(static_cast<double>(bracket.startY) + shift);
     if (!layout->Brackets().Append(bracket)) break;
   }
 }

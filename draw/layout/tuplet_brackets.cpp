@@ -173,35 +173,35 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   return true;
 }
 
-void KeepTupletBracketClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout,
-                                    const TLyricBand& band, TStaffConnect& bracket) {
-  if (!band.present || bracket.IsDown() != band.below) return;
+int TupletMarkClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout, const TLyricBand& band,
+                            int direction, int sizeIndex, double y0, double y1, bool bracket) {
+  const bool below = direction < 0;
+  if (!band.present || below != band.below) return 0;
   const double step = std::max(1, layout.GetStepHeight());
   const double origin = layout.PositionToY(0);
   // Ink beyond the line: the hooks reach half a space towards the notes, the number stands on
-  // the line's middle (DrawTupletMark).
+  // the line's middle. Without a bracket only the number shows.
   int top = 0, bottom = 0;
-  fonts.GetGlyphInkOffsets(bracket.GraceClass() == 1 ? 1 : 0, kGlyphTupletNumber, top, bottom);
-  const double hook = fonts.GetSpace() / 2.0;
-  const double above = std::max(static_cast<double>(-top), bracket.IsDown() ? hook : 0.0);
-  const double below = std::max(static_cast<double>(bottom), bracket.IsDown() ? 0.0 : hook);
-  const double y0 = bracket.startY;
-  const double y1 = bracket.LineYAt(bracket.endX);
+  fonts.GetGlyphInkOffsets(sizeIndex, kGlyphTupletNumber, top, bottom);
+  const double hook = bracket ? fonts.GetSpace() / 2.0 : 0.0;
+  const double above = std::max(static_cast<double>(-top), below ? hook : 0.0);
+  const double beneath = std::max(static_cast<double>(bottom), below ? 0.0 : hook);
+  if (!bracket) y0 = y1 = (y0 + y1) / 2;
   const double high = std::min(y0, y1);
   const double low = std::max(y0, y1);
-  // The end nearer the lines stands for the bracket; the rest of it reaches back from there.
+  // The end nearer the lines stands for the mark; the rest of it reaches back from there.
   const double at = band.below ? low : high;
   const auto position = static_cast<float>((at - origin) / step);
   const auto up = static_cast<float>((at - high + above) / step);
-  const auto down = static_cast<float>((low - at + below) / step);
-  // Lines given as the bracket's own inner edge: a place between the staff and the band would
-  // be nearer the notes than they allow, so only a place beyond the band is taken.
+  const auto down = static_cast<float>((low - at + beneath) / step);
+  // Lines given as the mark's own inner edge: a place between the staff and the band would be
+  // nearer the notes than they allow, so only a place beyond the band is taken.
   const int topLine = static_cast<int>(std::floor(position + down)) + 1;
   const int bottomLine = static_cast<int>(std::ceil(position - up)) - 1;
   const float moved = ClearOfLyricBand(band, position, up, down, topLine, bottomLine);
-  if (moved == position) return;
-  const double y = bracket.startY + static_cast<double>(moved - position) * step;
-  bracket.startY = ClampRealToInt(moved > position ? std::ceil(y) : std::floor(y));
+  if (moved == position) return 0;
+  const double shift = static_cast<double>(moved - position) * step;
+  return ClampRealToInt(shift > 0 ? std::ceil(shift) : std::floor(shift));
 }
 
 void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n) {

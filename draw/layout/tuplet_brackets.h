@@ -19,12 +19,14 @@ int TupletClearanceY(TStaffDrawInfo& layout, int n, int x, int direction);
 // False when the group has no bracket (see above) or is not drawable.
 bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x);
 
-// Moves a bracket on the side of the staff's lyric lines (band) out of them, as an expression
-// is moved (ClearOfLyricBand), counting the hooks and the number with the line. The bracket
-// already stands as near the notes as they let it, so it never moves inwards: one that runs
-// into the lines goes beyond them.
-void KeepTupletBracketClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout,
-                                    const TLyricBand& band, TStaffConnect& bracket);
+// How far (layout y, positive downwards) a tuplet mark on the side of the staff's lyric lines
+// (band) moves to keep out of them, as an expression is moved (ClearOfLyricBand): the mark as
+// DrawTupletMark draws it on direction's side (+1 above), its line from y0 to y1 with hooks when
+// bracket, its number at the line's middle. The mark already stands as near the notes (or the
+// beam) as they let it, so it never moves inwards: one that runs into the lines goes beyond
+// them. 0 when it is clear.
+int TupletMarkClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout, const TLyricBand& band,
+                            int direction, int sizeIndex, double y0, double y1, bool bracket);
 
 void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n);
 

@@ -104,18 +104,22 @@ protected:
     std::vector<TDcRect> syllables;
   };
 
-  // Three quarter notes at pos, stems down, under a triplet bracket, then a fourth, with one
-  // lyric line of four syllables below the staff; the staff's lower boundary at lower steps.
-  TDrawn Draw(int pos, int lower) {
+  // Three notes at pos, stems down, under a triplet bracket (beamed eighths: the number on the
+  // beam), then a fourth, with one lyric line of four syllables below the staff; the staff's
+  // lower boundary at lower steps.
+  TDrawn Draw(int pos, int lower, bool beamed) {
     TMusicScore score;
     score.AddStaff(std::make_unique<TMusicStaff>());
     TMusicStaff& staff = *score.GetStaff(0);
     staff.SetBoundaries(staff.GetBoundaryTop(), lower);
     TStaffBuilder b(staff);
     for (int i = 0; i < 4; ++i) {
-      TMusicNote& note = b.Note(pos);
+      TMusicNote& note = b.Note(pos, i < 3 && beamed ? kDurEighth : kDurQuarter);
       note.SetStemDir(kStemDown);
-      if (i < 3) note.SetTripletState(i == 0 ? kGroupFirst : i == 1 ? kGroupMiddle : kGroupEnd);
+      if (i == 3) break;
+      const int state = i == 0 ? kGroupFirst : i == 1 ? kGroupMiddle : kGroupEnd;
+      note.SetTripletState(state);
+      if (beamed) note.SetBeamState(state);
     }
     auto line = std::make_unique<TLyricText>();
     line->ReadFromEdit(u"one two three four", false);
@@ -162,22 +166,26 @@ protected:
   TRecordingContext dc{96, 96};
 };
 
-TEST_F(TupletLyricsTest, ABracketBelowTheNotesStaysClearOfTheSyllables) {
+TEST_F(TupletLyricsTest, ATupletMarkBelowTheNotesStaysClearOfTheSyllables) {
   struct Case {
     const char* what;
     int pos;
     int lower;
-    bool between;  // the bracket stands between the staff and the syllables, else beyond them
+    bool beamed;
+    bool between;  // the mark stands between the staff and the syllables, else beyond them
   } cases[] = {
       // The bracket's own place, under stems going down, falls in the line: it goes beyond.
-      {"lyrics close under the staff", -4, 11, false},
-      {"lyrics further down", -4, 16, true},
+      {"lyrics close under the staff", -4, 11, false, false},
+      {"lyrics further down", -4, 16, false, true},
       // Long stems push the bracket further out, into lyrics further down.
-      {"low notes, stems down", 2, 15, false},
+      {"low notes, stems down", 2, 15, false, false},
+      // The number alone, beyond a beam under the staff.
+      {"beamed, lyrics close", 0, 12, true, false},
+      {"beamed, lyrics further down", 0, 18, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TDrawn drawn = Draw(c.pos, c.lower);
+    const TDrawn drawn = Draw(c.pos, c.lower, c.beamed);
     ASSERT_TRUE(drawn.number);
     ASSERT_EQ(drawn.syllables.size(), 4u);
     for (const TDcRect& s : drawn.syllables) {
