@@ -1,8 +1,8 @@
 #pragma once
 // Tuplet brackets: the line over (or under) a triplet group with its number, kept clear of
-// the notes, stems, beams, slurs and articulations of the group and outside the staff. A
-// triplet that is exactly a beam group without markers at both ends gets no bracket: its
-// number goes on the beam (DrawBeamGroup).
+// the notes, stems, beams, slurs and articulations of the group, outside the staff and out of
+// its lyric lines. A triplet that is exactly a beam group without markers at both ends gets no
+// bracket: its number goes on the beam (DrawBeamGroup).
 
 #include "draw/layout/staff_connects.h"
 

@@ -104,18 +104,22 @@ protected:
     std::vector<TDcRect> syllables;
   };
 
-  // Three notes at pos, stems down, under a triplet bracket (beamed eighths: the number on the
-  // beam), then a fourth, with one lyric line of four syllables below the staff; the staff's
-  // lower boundary at lower steps.
-  TDrawn Draw(int pos, int lower, bool beamed) {
+  // Three notes at pos under a triplet bracket (beamed eighths: the number on the beam), then
+  // a fourth, with one lyric line of four syllables; stems down with the lyrics below the
+  // staff and its lower boundary at `extent` steps, or, above, stems up with the lyrics on top
+  // and the upper boundary there.
+  TDrawn Draw(int pos, int extent, bool beamed, bool above) {
     TMusicScore score;
     score.AddStaff(std::make_unique<TMusicStaff>());
     TMusicStaff& staff = *score.GetStaff(0);
-    staff.SetBoundaries(staff.GetBoundaryTop(), lower);
+    if (above)
+      staff.SetBoundaries(-extent, staff.GetBoundaryBottom());
+    else
+      staff.SetBoundaries(staff.GetBoundaryTop(), extent);
     TStaffBuilder b(staff);
     for (int i = 0; i < 4; ++i) {
       TMusicNote& note = b.Note(pos, i < 3 && beamed ? kDurEighth : kDurQuarter);
-      note.SetStemDir(kStemDown);
+      note.SetStemDir(above ? kStemUp : kStemDown);
       if (i == 3) break;
       const int state = i == 0 ? kGroupFirst : i == 1 ? kGroupMiddle : kGroupEnd;
       note.SetTripletState(state);
@@ -124,6 +128,7 @@ protected:
     auto line = std::make_unique<TLyricText>();
     line->ReadFromEdit(u"one two three four", false);
     staff.MakeLyrics().Add(std::move(line));
+    staff.GetLyrics()->SetPlacement(above ? kLyricsTop : kLyricsBottom);
     TScoreDrawInfo layout(score, fonts, kDrawModePrint);
     layout.AddStaff(0);
     layout.LayoutStavesFromItems({}, 1 << 20);
@@ -135,6 +140,7 @@ protected:
 
     TDrawn out;
     const char32_t number = MusicGlyphAt(kGlyphTupletNumber)->codePoint;
+    const double topLine = fonts.PositionToY(-4.0f);
     const double bottomLine = fonts.PositionToY(4.0f);
     auto ends = [](const TRecordedOp& op, TDcPointF& a, TDcPointF& z) {
       if (op.kind != TRecordedOp::TKind::kPath || op.path.Elements().size() != 2) return false;
@@ -151,10 +157,11 @@ protected:
         out.tuplet.Unite(op.bounds);
         out.number = true;
       }
-      // Below the staff, strokes short of the staff's width: the bracket's line and hooks
+      // Outside the staff, strokes short of the staff's width: the bracket's line and hooks
       // (stems start at their heads, within the staff).
       TDcPointF a, z;
-      if (ends(op, a, z) && std::min(a.y, z.y) > bottomLine && std::abs(z.x - a.x) < staffWidth / 2)
+      if (!ends(op, a, z) || std::abs(z.x - a.x) >= staffWidth / 2) continue;
+      if (above ? std::max(a.y, z.y) < topLine : std::min(a.y, z.y) > bottomLine)
         out.tuplet.Unite(op.bounds);
     }
     return out;
@@ -166,31 +173,37 @@ protected:
   TRecordingContext dc{96, 96};
 };
 
-TEST_F(TupletLyricsTest, ATupletMarkBelowTheNotesStaysClearOfTheSyllables) {
+TEST_F(TupletLyricsTest, ATupletMarkStaysClearOfTheSyllables) {
   struct Case {
     const char* what;
     int pos;
-    int lower;
+    int extent;
     bool beamed;
+    bool above;
     bool between;  // the mark stands between the staff and the syllables, else beyond them
   } cases[] = {
       // The bracket's own place, under stems going down, falls in the line: it goes beyond.
-      {"lyrics close under the staff", -4, 11, false, false},
-      {"lyrics further down", -4, 16, false, true},
+      {"lyrics close under the staff", -4, 11, false, false, false},
+      {"lyrics further down", -4, 16, false, false, true},
       // Long stems push the bracket further out, into lyrics further down.
-      {"low notes, stems down", 2, 15, false, false},
+      {"low notes, stems down", 2, 15, false, false, false},
       // The number alone, beyond a beam under the staff.
-      {"beamed, lyrics close", 0, 12, true, false},
-      {"beamed, lyrics further down", 0, 18, true, true},
+      {"beamed, lyrics close", 0, 12, true, false, false},
+      {"beamed, lyrics further down", 0, 18, true, false, true},
+      // Lyrics on top, with the bracket over stems going up.
+      {"lyrics close over the staff", 4, 11, false, true, false},
+      {"lyrics further up", 4, 16, false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TDrawn drawn = Draw(c.pos, c.lower, c.beamed);
+    const TDrawn drawn = Draw(c.pos, c.extent, c.beamed, c.above);
     ASSERT_TRUE(drawn.number);
     ASSERT_EQ(drawn.syllables.size(), 4u);
+    // On the page: over the syllables, or under them.
+    const bool over = c.between != c.above;
     for (const TDcRect& s : drawn.syllables) {
       if (drawn.tuplet.right < s.left || drawn.tuplet.left > s.right) continue;
-      EXPECT_TRUE(c.between ? drawn.tuplet.bottom < s.top : drawn.tuplet.top > s.bottom)
+      EXPECT_TRUE(over ? drawn.tuplet.bottom < s.top : drawn.tuplet.top > s.bottom)
           << "tuplet " << drawn.tuplet.left << "," << drawn.tuplet.top << " - "
           << drawn.tuplet.right << "," << drawn.tuplet.bottom << " syllable " << s.left << ","
           << s.top << " - " << s.right << "," << s.bottom;
