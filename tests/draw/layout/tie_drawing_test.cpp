@@ -39,6 +39,12 @@ protected:
   // it; answers the x extent of every tie arc, left to right.
   std::vector<std::pair<double, double>> DrawTies(
       const std::function<void(TStaffBuilder&)>& build) {
+    Build(build);
+    layout->LayoutStavesFromItems({}, 1 << 20);
+    layout->AlignStaves();
+    return DrawnTies();
+  }
+  void Build(const std::function<void(TStaffBuilder&)>& build) {
     score = std::make_unique<TMusicScore>();
     score->AddStaff(std::make_unique<TMusicStaff>());
     TMusicStaff& staff = *score->GetStaff(0);
@@ -47,8 +53,9 @@ protected:
     AuditStaffRange(staff);
     layout = std::make_unique<TScoreDrawInfo>(*score, fonts, kDrawModePrint);
     layout->AddStaff(0);
-    layout->LayoutStavesFromItems({}, 1 << 20);
-    layout->AlignStaves();
+  }
+  // Draws the system laid out now; answers the x extent of every tie arc, left to right.
+  std::vector<std::pair<double, double>> DrawnTies() {
     dc.Clear();
     fonts.BeginDrawing(&dc, &dc);
     layout->Draw(1 << 20, kLeft, 0);
@@ -143,6 +150,43 @@ TEST_F(TieDrawingTest, ATieEndsAtTheNextNoteWhateverItsPitch) {
     // The arc ends at the next item's head, not further along the system.
     EXPECT_GT(arcs[0].second, X(next) - unit);
     EXPECT_LT(arcs[0].second, X(next + 1) - unit);
+  }
+}
+
+// A system break between the tied notes: the first system's arc runs to its end and the
+// second's comes in before the continuing note. A note of another pitch starting the second
+// system ended the tie: the second system shows none coming in.
+TEST_F(TieDrawingTest, ATieAcrossASystemBreakDrawsBothHalves) {
+  for (const bool samePitch : {true, false}) {
+    SCOPED_TRACE(samePitch ? "the same pitch" : "another pitch first");
+    int continuing = -1;
+    Build([&](TStaffBuilder& b) {
+      b.Note(1);
+      b.Note(-2, kDurQuarter, kMaskTieOut);
+      b.Bar().SetSysBreak(true);
+      if (!samePitch) b.Note(0);
+      b.Note(-2);
+      continuing = b.Last();
+      b.Note(1);
+    });
+    constexpr int kWidth = 3000;
+    layout->LayoutStavesFromItems({}, kWidth);
+    layout->BreakAndJustify(kWidth);
+    ASSERT_LT(layout->GetStaffDrawInfo(0)->FindDrawPosOfItem(continuing), 0);
+    const auto first = DrawnTies();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_GT(first[0].second, kLeft + kWidth * 0.9);
+    layout->LayoutStavesContinued(kWidth);
+    layout->BreakAndJustify(kWidth);
+    ASSERT_GT(layout->GetStaffDrawInfo(0)->FindDrawPosOfItem(continuing), 0);
+    const auto second = DrawnTies();
+    if (!samePitch) {
+      EXPECT_TRUE(second.empty());
+      continue;
+    }
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_LT(second[0].second, X(continuing) + fonts.GetGlyphWidth(7));
+    EXPECT_LT(second[0].first, X(continuing));
   }
 }
 
