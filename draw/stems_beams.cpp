@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "draw/coord_limits.h"
+#include "draw/layout/layout_metrics.h"
 #include "draw/mul_div.h"
 #include "draw/music_fonts.h"
 
@@ -173,11 +174,11 @@ void TMusicFonts::DrawTupletMark(int direction, int sizeIndex, int x0, int y0, i
   x1 = ClampCoord(x1);
   y1 = ClampCoord(y1);
   const int a = direction < 0 ? -1 : 1;
-  const int w = GetScaledGlyphWidth(sizeIndex, 81);
+  const int w = GetScaledGlyphWidth(sizeIndex, kGlyphTupletNumber);
   const int midX = static_cast<int>((int64_t(x0) + x1) / 2);
   const int midY = static_cast<int>((int64_t(y0) + y1) / 2);
   const int left = midX - w / 2;
-  DrawGlyph(sizeIndex, 81, left, midY);
+  DrawGlyph(sizeIndex, kGlyphTupletNumber, left, midY);
   if (!bracket) return;
   auto yAt = [&](int x) {
     if (x1 == x0) return y0;

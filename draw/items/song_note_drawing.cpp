@@ -330,7 +330,8 @@ private:
     }
     for (int i = 0; i < count; ++i) {
       const TMusicNote& member = *chord.GetMember(i);
-      if (!member.IsTieOut() && !chord.IsTieOut()) continue;
+      // The chord counts as tied when any member is: each member draws only its own tie.
+      if (!member.IsTieOut()) continue;
       int d = 0;
       TieForwardExtent(layout, n, member.GetStaffPos(), member.GetRawAccidental(), d);
       const int start = afterDots + Dot() / 6 + 1;

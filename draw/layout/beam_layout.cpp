@@ -82,8 +82,9 @@ bool HasExplicitLength(const TMusicNote& m) {
 
 // A triplet that is exactly this beam group, without markers at both ends, carries its
 // number along the beam, 1.5 spaces beyond it (a marker at the first note sets the height).
-void DrawTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TStaffConnect& rec, int n, bool grace,
-                            int staffColor, int hiddenColor) {
+void DrawTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TStaffConnect& rec,
+                            int n, bool grace, const TLyricBand& lyrics, int staffColor,
+                            int hiddenColor) {
   if (!IsTripletOnBeam(layout, rec.first, grace)) return;
   const int lastPos = layout.FindDrawPosOfItem(rec.last);
   const int firstMarker = layout.FindMarkerBefore(n, 2);
@@ -97,6 +98,10 @@ void DrawTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TS
       firstMarker >= 0 ? ItemAs<TNotationMarker>(layout.GetStaff()->GetItem(layout.PositionAt(firstMarker)->GetItemIndex()))
                        : nullptr;
   if (marker) y0 = y1 = layout.PositionToY(marker->GetPos());
+  const int shift =
+      TupletMarkClearOfLyrics(fonts, layout, lyrics, dir, grace ? 1 : 0, y0, y1, false);
+  y0 += shift;
+  y1 += shift;
   if (rec.IsHidden()) fonts.SetColorIndex(hiddenColor);
   else fonts.SetItemColorIndex(marker ? marker->GetColor() : 0, staffColor);
   const double dy = static_cast<double>(fonts.GetStaffOrigin()) - layout.GetStaffY();
@@ -201,7 +206,8 @@ bool ComputeBeam(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x) {
   return true;
 }
 
-void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x) {
+void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x,
+                   const TLyricBand& lyrics) {
   const TStaffDrawPos* first = layout.PositionAt(n);
   if (!first) return;
   const TStaffConnect* rec = layout.Beams().FindByFirst(first->GetItemIndex());
@@ -215,7 +221,7 @@ void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x) {
   const int unit = layout.Metrics().GlyphWidth(size, 7);
   // The records hold the layout's y (within the system); the fonts draw on the page.
   const double dy = static_cast<double>(fonts.GetStaffOrigin()) - layout.GetStaffY();
-  DrawTupletNumberOnBeam(fonts, layout, *rec, n, g.grace, staffColor, hiddenColor);
+  DrawTupletNumberOnBeam(fonts, layout, *rec, n, g.grace, lyrics, staffColor, hiddenColor);
   std::vector<int> drawn(g.notes.size(), 0);
   for (size_t i = 0; i < g.notes.size(); ++i) {
     const TBeamNote& b = g.notes[i];

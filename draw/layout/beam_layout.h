@@ -6,6 +6,7 @@
 // geometry is computed in 64-bit or double and clamped into int, so equal end x and steep
 // slopes never overflow.
 
+#include "draw/layout/lyric_band.h"
 #include "draw/layout/staff_connects.h"
 
 namespace kvt {
@@ -23,7 +24,9 @@ int GetBeamStemLength(const TMusicNote& member, int flags, int dir, bool grace, 
 // False when the group has no note to draw.
 bool ComputeBeam(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x);
 
-// Draws the beam group whose first note stands at position n, at x.
-void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x);
+// Draws the beam group whose first note stands at position n, at x; a tuplet number on the
+// beam keeps clear of the staff's lyric lines (TupletMarkClearOfLyrics).
+void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x,
+                   const TLyricBand& lyrics = {});
 
 }  // namespace kvt

@@ -18,6 +18,7 @@ inline constexpr int kGlyphDot = 19;
 inline constexpr int kGlyphFirstRest = 20;  // 20 + duration code
 inline constexpr int kGlyphDoubleSharp = 42;
 inline constexpr int kGlyphDoubleFlat = 43;
+inline constexpr int kGlyphTupletNumber = 81;  // the "3" of a triplet
 
 class TLayoutMetrics {
 public:

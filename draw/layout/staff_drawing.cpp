@@ -7,6 +7,7 @@
 #include "draw/items/other_item_drawing.h"
 #include "draw/layout/beam_layout.h"
 #include "draw/layout/hairpin_drawing.h"
+#include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/staff_item_site.h"
@@ -162,6 +163,7 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   if (score.GetDrawMode() != kDrawModeStaffOnly) DrawLyrics(score, slot, span, leftX);
 
   TStaffItemSite site(score, *layout);
+  const TLyricBand lyrics = GetLyricBand(score, slot);
   const TMusicStaff& staff = *layout->GetStaff();
   const int count = layout->GetDrawPosCount() - (score.GetDrawMode() == kDrawModeStaffOnly ? 1 : 0);
   int64_t x = leftX;
@@ -182,7 +184,7 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
       const auto& song = static_cast<const TSongNote&>(*item);
       fonts.SetColorIndex(staffColor);
       if (song.GetBeamState() == kGroupFirst)
-        DrawBeamGroup(fonts, *layout, n, static_cast<int>(here));
+        DrawBeamGroup(fonts, *layout, n, static_cast<int>(here), lyrics);
       if (song.GetTripletState() == kGroupFirst) DrawTupletBracket(fonts, *layout, n);
       fonts.SetColorIndex(ItemDrawColor(site, *item, pos));
       score.SongNotes().DrawSongNote(score, *layout, n, static_cast<int>(here));

@@ -5,12 +5,14 @@
 
 #include "draw/items/song_note_drawing.h"
 #include "draw/layout/beam_layout.h"
+#include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/tuplet_brackets.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/song_note.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -75,13 +77,17 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
     slurEnd[graceClass] = slur.last;
     if (!layout->Slurs().Append(slur)) break;
   }
+  const TLyricBand band = GetLyricBand(score, slot);
   for (int n = 1; n < count; ++n) {
     const TSongNote* song = SongAt(*layout, n);
     if (!song || song->GetTripletState() != kGroupFirst) continue;
     TStaffConnect bracket;
-    if (ComputeTupletBracket(*layout, bracket, n, xs[static_cast<size_t>(n)]) &&
-        !layout->Brackets().Append(bracket))
-      break;
+    if (!ComputeTupletBracket(*layout, bracket, n, xs[static_cast<size_t>(n)])) continue;
+    const int shift = TupletMarkClearOfLyrics(
+        score.Fonts(), *layout, band, bracket.IsDown() ? -1 : 1, bracket.GraceClass() == 1 ? 1 : 0,
+        bracket.startY, bracket.LineYAt(bracket.endX), true);
+    bracket.startY = ClampRealToInt(static_cast<double>(bracket.startY) + shift);
+    if (!layout->Brackets().Append(bracket)) break;
   }
 }
 

@@ -28,8 +28,10 @@ bool TieForwardExtent(TStaffDrawInfo& layout, int n, int memberPosition, int acc
   if (!pos || !layout.GetStaff()) return false;
   const int64_t rightEdge = static_cast<int64_t>(layout.XOfPosition(n)) + layout.GetFullWidth(n);
   TSimpleNtnIdx idx(layout.GetStaff(), pos->GetItemIndex());
-  const int target = idx.FindTieTarget(memberPosition, accidental, layout.ShowsHiddenItems(), 1) ? idx.GetIndex() : -1;
-  const int targetPos = target >= 0 ? layout.FindDrawPosOfItem(target) : -1;
+  const auto found = idx.FindTieTarget(memberPosition, accidental, layout.ShowsHiddenItems(), 1);
+  // A tie that meets another note first ends there, towards that note's head.
+  const int targetPos =
+      found != TSimpleNtnIdx::TTieSearch::kCut ? layout.FindDrawPosOfItem(idx.GetIndex()) : -1;
   if (targetPos <= n) {
     distance = ClampToInt(std::max<int64_t>(0, layout.GetTotalWidth() - rightEdge));
     return false;
@@ -59,8 +61,11 @@ bool TieBackExtent(TStaffDrawInfo& layout, int n, int memberPosition, int accide
   const int64_t headX = static_cast<int64_t>(layout.XOfPosition(n)) +
                         (song ? SongNoteHeadX(*song, pos->GetAccidentalColumns(), layout.Metrics()) : 0);
   TSimpleNtnIdx idx(layout.GetStaff(), pos->GetItemIndex());
-  const int source = idx.FindTieTarget(memberPosition, accidental, layout.ShowsHiddenItems(), -1) ? idx.GetIndex() : -1;
-  const int sourcePos = source >= 0 ? layout.FindDrawPosOfItem(source) : -1;
+  const auto found = idx.FindTieTarget(memberPosition, accidental, layout.ShowsHiddenItems(), -1);
+  // The tie of the note before ended at it (TieForwardExtent): none comes in.
+  if (found == TSimpleNtnIdx::TTieSearch::kOtherNote) return true;
+  const int sourcePos =
+      found == TSimpleNtnIdx::TTieSearch::kFound ? layout.FindDrawPosOfItem(idx.GetIndex()) : -1;
   if (sourcePos > 0 && sourcePos < n) {
     distance = ClampToInt(headX - layout.XOfPosition(sourcePos) - layout.GetFullWidth(sourcePos));
     return true;

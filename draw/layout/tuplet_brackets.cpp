@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "draw/items/song_note_metrics.h"
+#include "draw/layout/layout_metrics.h"
+#include "draw/layout/lyric_band.h"
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/staff_draw_info.h"
 #include "draw/music_fonts.h"
@@ -169,6 +171,37 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   const double slope = (ey - sy) / (ex - sx);
   out.slope = std::isfinite(slope) ? static_cast<float>(slope) : 0.0f;
   return true;
+}
+
+int TupletMarkClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout, const TLyricBand& band,
+                            int direction, int sizeIndex, double y0, double y1, bool bracket) {
+  const bool below = direction < 0;
+  if (!band.present || below != band.below) return 0;
+  const double step = std::max(1, layout.GetStepHeight());
+  const double origin = layout.PositionToY(0);
+  // Ink beyond the line: the hooks reach half a space towards the notes, the number stands on
+  // the line's middle. Without a bracket only the number shows.
+  int top = 0, bottom = 0;
+  fonts.GetGlyphInkOffsets(sizeIndex, kGlyphTupletNumber, top, bottom);
+  const double hook = bracket ? fonts.GetSpace() / 2.0 : 0.0;
+  const double above = std::max(static_cast<double>(-top), below ? hook : 0.0);
+  const double beneath = std::max(static_cast<double>(bottom), below ? 0.0 : hook);
+  if (!bracket) y0 = y1 = (y0 + y1) / 2;
+  const double high = std::min(y0, y1);
+  const double low = std::max(y0, y1);
+  // The end nearer the lines stands for the mark; the rest of it reaches back from there.
+  const double at = band.below ? low : high;
+  const auto position = static_cast<float>((at - origin) / step);
+  const auto up = static_cast<float>((at - high + above) / step);
+  const auto down = static_cast<float>((low - at + beneath) / step);
+  // Lines given as the mark's own inner edge: a place between the staff and the band would be
+  // nearer the notes than they allow, so only a place beyond the band is taken.
+  const int topLine = static_cast<int>(std::floor(position + down)) + 1;
+  const int bottomLine = static_cast<int>(std::ceil(position - up)) - 1;
+  const float moved = ClearOfLyricBand(band, position, up, down, topLine, bottomLine);
+  if (moved == position) return 0;
+  const double shift = static_cast<double>(moved - position) * step;
+  return ClampRealToInt(shift > 0 ? std::ceil(shift) : std::floor(shift));
 }
 
 void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n) {

@@ -1,8 +1,8 @@
 #pragma once
 // Tuplet brackets: the line over (or under) a triplet group with its number, kept clear of
-// the notes, stems, beams, slurs and articulations of the group and outside the staff. A
-// triplet that is exactly a beam group without markers at both ends gets no bracket: its
-// number goes on the beam (DrawBeamGroup).
+// the notes, stems, beams, slurs and articulations of the group, outside the staff and out of
+// its lyric lines. A triplet that is exactly a beam group without markers at both ends gets no
+// bracket: its number goes on the beam (DrawBeamGroup).
 
 #include "draw/layout/staff_connects.h"
 
@@ -10,6 +10,7 @@ namespace kvt {
 
 class TMusicFonts;
 class TStaffDrawInfo;
+struct TLyricBand;
 
 // The y that a bracket or number must not cross at the note of position n, at x, for
 // direction d (+1 above, -1 below).
@@ -17,6 +18,15 @@ int TupletClearanceY(TStaffDrawInfo& layout, int n, int x, int direction);
 
 // False when the group has no bracket (see above) or is not drawable.
 bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x);
+
+// How far (layout y, positive downwards) a tuplet mark on the side of the staff's lyric lines
+// (band) moves to keep out of them, as an expression is moved (ClearOfLyricBand): the mark as
+// DrawTupletMark draws it on direction's side (+1 above), its line from y0 to y1 with hooks when
+// bracket, its number at the line's middle. The mark already stands as near the notes (or the
+// beam) as they let it, so it never moves inwards: one that runs into the lines goes beyond
+// them. 0 when it is clear.
+int TupletMarkClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout, const TLyricBand& band,
+                            int direction, int sizeIndex, double y0, double y1, bool bracket);
 
 void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n);
 

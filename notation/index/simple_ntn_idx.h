@@ -142,9 +142,17 @@ public:
   // signature); null otherwise. The text stays valid while the item lives.
   const char* GetClefKeyTag() const;
   bool FindTaggedItem(int dir);
-  // The note that continues (forward) or starts (back) a tie at a staff position; see the
-  // .cpp for where the search stops.
-  bool FindTieTarget(int position, int accidental, bool passHidden, int dir);
+  // How a tie search ends.
+  enum class TTieSearch {
+    kFound,      // at the note that continues (forward) or starts (back) the tie
+    kOtherNote,  // a note, chord or rest that does not hold the tie comes first: the tie ends
+                 // at it (forward the index stands on it)
+    kCut,        // at a repeat, a later ending, a gap, a flow mark or the staff's end
+  };
+  // Searches from the current note for the note that continues (forward) or starts (back) a
+  // tie at a staff position, and leaves the index where the search ended; see the .cpp for
+  // which notes it passes.
+  TTieSearch FindTieTarget(int position, int accidental, bool passHidden, int dir);
   // Moves to the end (forward) or start (back) of the slur of the current song note; true
   // when it stops on that note, false when a repeat, a later ending, a gap or the staff end
   // stops it first.

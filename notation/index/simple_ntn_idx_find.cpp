@@ -1,12 +1,15 @@
 // The search operations of the simple index. Each moves through the virtual Step, so a
 // derived index keeps its running information right while it searches.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/flow_direction.h"
 #include "notation/items/multi_measure_rest.h"
+#include "notation/items/music_note.h"
 #include "notation/items/notation_marker.h"
 #include "notation/index/simple_ntn_idx.h"
 #include "notation/items/song_note.h"
@@ -41,6 +44,13 @@ bool IsLaterEnding(const TNotatedItem& item) {
 bool IsGap(const TNotatedItem& item) {
   return item.GetType() == kItemBoundary &&
          ItemRef<TStaffSizer>(item).GetStyle() == kSizerGap;
+}
+
+// Ticks in which a member of the longer part of a split-stem item sounds on after the item's
+// own length: the notes starting in them belong to the other voice.
+int64_t SoundsOnAfter(const TNotatedItem& item, const TMusicNote* member) {
+  if (!member) return 0;
+  return std::max<int64_t>(0, static_cast<int64_t>(member->GetDuration()) - item.GetDuration());
 }
 
 int FlowStyle(const TNotatedItem& item) {
@@ -150,31 +160,59 @@ bool TSimpleNtnIdx::FindTaggedItem(int dir) {
   return false;
 }
 
-// Stops with true at the note that continues the tie (forward: a member tied in) or starts it
-// (back: a member with its Tied flag), at the position with a matching accidental. Repeats,
-// later endings and gaps end the search: a tie does not run across them. At a Coda the search
-// steps back one item and gives up, at D.C. al Coda or D.S. al Coda one item forward: play
-// jumps there, so the tie has no target in item order.
-bool TSimpleNtnIdx::FindTieTarget(int position, int accidental, bool passHidden, int dir) {
+// Stops with kFound at the note that continues the tie (forward: a member tied in) or starts
+// it (back: a member with its Tied flag), at the position with a matching accidental. A tie
+// joins neighbouring notes: the first note, chord or rest on the way that does not hold it ends
+// the search with kOtherNote, except that a tie passes
+// - grace notes, unless it starts or ends on one;
+// - hidden notes (visibility Never), which do not show where a tie goes; with passHidden also a
+//   hidden note that both continues and starts the tie (FindTieMember answers null for it);
+// - the notes of the other voice while the tied member, in the longer part of a split-stem
+//   item, sounds on.
+// Repeats, later endings and gaps end the search with kCut: a tie does not run across them. At
+// a Coda the search steps back one item and gives up, at D.C. al Coda or D.S. al Coda one item
+// forward: play jumps there, so the tie has no target in item order.
+TSimpleNtnIdx::TTieSearch TSimpleNtnIdx::FindTieTarget(int position, int accidental,
+                                                       bool passHidden, int dir) {
+  const TNotatedItem* from = GetItem();
+  const TSongNote* fromNote = from ? AsSongNote(*from) : nullptr;
+  const bool fromGrace = fromNote && fromNote->IsGrace();
+  // Forward: ticks the tied member sounds on past its item, and ticks passed since the item's end.
+  const int64_t sounding =
+      from && dir > 0 ? SoundsOnAfter(*from, from->FindMemberAtPos(position)) : 0;
+  int64_t passed = 0;
+  // Back: the length of the note passed next to the start, once one was passed.
+  int64_t nearest = -1;
   while (CanMove(dir)) {
-    if (!Step(dir) || !GetItem()) return false;
+    if (!Step(dir) || !GetItem()) return TTieSearch::kCut;
     const TNotatedItem& at = *GetItem();
-    if (IsRepeatCloseBar(at) || IsLaterEnding(at) || IsGap(at)) return false;
+    if (IsRepeatCloseBar(at) || IsLaterEnding(at) || IsGap(at)) return TTieSearch::kCut;
     const int flow = FlowStyle(at);
     if (flow == kFlowCoda) {
       Prev();
-      return false;
+      return TTieSearch::kCut;
     }
     if (flow == kFlowDCalCoda || flow == kFlowDSalCoda) {
       Next();
-      return false;
+      return TTieSearch::kCut;
     }
-    // With passHidden, a hidden note that both continues and starts the tie is passed over
-    // (FindTieMember answers null for it).
-    if (at.IsSongNoteClass() && at.FindTieMember(position, dir > 0, accidental, passHidden))
-      return true;
+    // Back past a note, only a split-stem item in the same bar can still be the source.
+    if (nearest >= 0 && at.GetType() == kItemBarLine) return TTieSearch::kOtherNote;
+    if (!IsDurationItem(at)) continue;
+    const TSongNote* note = AsSongNote(at);
+    if (!note) return TTieSearch::kOtherNote;
+    if (const TMusicNote* member = at.FindTieMember(position, dir > 0, accidental, passHidden)) {
+      if (dir > 0 || nearest < 0) return TTieSearch::kFound;
+      // The source member must still sound where the note passed last starts.
+      return passed - nearest < SoundsOnAfter(at, member) ? TTieSearch::kFound
+                                                          : TTieSearch::kOtherNote;
+    }
+    if (at.GetVisibility() == kVisNever || (note->IsGrace() && !fromGrace)) continue;
+    if (dir > 0 && passed >= sounding) return TTieSearch::kOtherNote;
+    if (dir < 0 && nearest < 0) nearest = at.GetDuration();
+    passed += at.GetDuration();
   }
-  return false;
+  return TTieSearch::kCut;
 }
 
 bool TSimpleNtnIdx::FindSlurEnd(int dir) {

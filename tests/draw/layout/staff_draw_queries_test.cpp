@@ -136,6 +136,24 @@ TEST_F(StaffDrawQueriesTest, TieExtentsWithinAndAcrossSystems) {
   EXPECT_GE(d, 12);
 }
 
+// A note of another pitch ended the tie: the later note of the tied pitch, still marked as
+// continuing it, shows no tie coming into its system.
+TEST_F(StaffDrawQueriesTest, ATieEndedAtTheNoteBeforeEntersNoSystem) {
+  b.Note(0, kDurQuarter, kMaskTieOut);
+  const int from = b.Last();
+  b.Note(2);
+  const int other = b.Last();
+  b.Note(0).SetTieIn(true);
+  const int to = b.Last();
+  Build();
+  int d = 0;
+  // The tie ends at the other note, which lies in this layout.
+  ASSERT_TRUE(TieForwardExtent(*layout, PosOf(from), 0, kAccNone, d));
+  EXPECT_EQ(d, layout->XOfPosition(PosOf(other)) - layout->XOfPosition(PosOf(from)) - 12);
+  layout->BuildPositionsFrom({other, 0}, kWide);
+  EXPECT_TRUE(TieBackExtent(*layout, layout->FindDrawPosOfItem(to), 0, kAccNone, d));
+}
+
 }  // namespace
 }  // namespace kvt
 

@@ -214,27 +214,85 @@ TEST_F(SimpleNtnIdxTest, UserObjectSearchesAndTags) {
 
 // The tie searches: forward to the note that continues a tie at a position, back to the note
 // that starts it, and the places where a tie cannot run on.
+using TTieSearch = TSimpleNtnIdx::TTieSearch;
+
 TEST_F(SimpleNtnIdxTest, FindTieTargetForwardAndBack) {
   build.Note(-2, kDurQuarter, kMaskTieOut);  // 1 starts a tie at -2
-  build.Note(0);                             // 2 another position
-  build.Note(-2).SetTieIn(true);             // 3 continues it
+  build.Note(-2).SetTieIn(true);             // 2 continues it
   TSimpleNtnIdx idx(&staff, 1);
-  EXPECT_TRUE(idx.FindTieTarget(-2, kAccNone, false, 1));
-  EXPECT_EQ(idx.GetIndex(), 3);
-  EXPECT_TRUE(idx.FindTieTarget(-2, kAccNone, false, -1));
+  EXPECT_EQ(idx.FindTieTarget(-2, kAccNone, false, 1), TTieSearch::kFound);
+  EXPECT_EQ(idx.GetIndex(), 2);
+  EXPECT_EQ(idx.FindTieTarget(-2, kAccNone, false, -1), TTieSearch::kFound);
   EXPECT_EQ(idx.GetIndex(), 1);
+}
+
+// A tie joins a note to the next one: a note of another pitch in between ends it there, even
+// when the pitch comes back later; what takes no time or does not show is passed.
+TEST_F(SimpleNtnIdxTest, FindTieTargetEndsAtTheNextNote) {
+  struct Case {
+    const char* name;
+    void (*between)(TStaffBuilder&);
+    TTieSearch found;
+  };
+  const Case cases[] = {
+      {"another pitch", [](TStaffBuilder& b) { b.Note(0); }, TTieSearch::kOtherNote},
+      {"a rest", [](TStaffBuilder& b) { b.Rest(); }, TTieSearch::kOtherNote},
+      {"a multi-bar rest", [](TStaffBuilder& b) { b.MultiRest(2); }, TTieSearch::kOtherNote},
+      {"a grace note", [](TStaffBuilder& b) { b.Note(0, kDurEighth, kMaskGrace); },
+       TTieSearch::kFound},
+      {"a hidden note", [](TStaffBuilder& b) { b.Note(0).SetVisibility(kVisNever); },
+       TTieSearch::kFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMusicStaff s;
+    TStaffBuilder b(s);
+    b.Note(-2, kDurQuarter, kMaskTieOut);
+    const int start = b.Last();
+    c.between(b);
+    b.Note(-2).SetTieIn(true);  // as the audit marks it: the tie is still pending there
+    const int end = b.Last();
+    TSimpleNtnIdx idx(&s, start);
+    EXPECT_EQ(idx.FindTieTarget(-2, kAccNone, false, 1), c.found);
+    EXPECT_EQ(idx.GetIndex(), c.found == TTieSearch::kFound ? end : start + 1);
+    idx.SetIndex(end);
+    EXPECT_EQ(idx.FindTieTarget(-2, kAccNone, false, -1), c.found);
+  }
+}
+
+// The half note of a split-stem chord ties over the other voice's quarter note to the note
+// after it; the quarter note of the chord ties only to the next note.
+TEST_F(SimpleNtnIdxTest, FindTieTargetPassesTheOtherVoiceOfASplitStem) {
+  auto low = std::make_unique<TMusicNote>(2, kDurHalf, kMaskTieOut, kAccNone);
+  low->SetStemDir(kStemDown);
+  auto high = std::make_unique<TMusicNote>(-3, kDurQuarter, kMaskTieOut, kAccNone);
+  high->SetStemDir(kStemUp);
+  auto& chord = build.Add(std::make_unique<TChordData>(std::move(high), std::move(low)));  // 1
+  ASSERT_TRUE(chord.HasSplitStem());
+  build.Note(-1, kDurQuarter);    // 2: the upper voice, under the half note
+  build.Note(2).SetTieIn(true);   // 3: continues the half note
+  build.Note(-3).SetTieIn(true);  // 4: the quarter's pitch again, two notes on
+  TSimpleNtnIdx idx(&staff, 1);
+  EXPECT_EQ(idx.FindTieTarget(2, kAccNone, false, 1), TTieSearch::kFound);
+  EXPECT_EQ(idx.GetIndex(), 3);
+  EXPECT_EQ(idx.FindTieTarget(2, kAccNone, false, -1), TTieSearch::kFound);
+  EXPECT_EQ(idx.GetIndex(), 1);
+  EXPECT_EQ(idx.FindTieTarget(-3, kAccNone, false, 1), TTieSearch::kOtherNote);
+  EXPECT_EQ(idx.GetIndex(), 2);
+  idx.SetIndex(4);
+  EXPECT_EQ(idx.FindTieTarget(-3, kAccNone, false, -1), TTieSearch::kOtherNote);
 }
 
 TEST_F(SimpleNtnIdxTest, FindTieTargetMatchesTheAccidental) {
   build.Note(-2, kDurQuarter, kMaskTieOut, kAccFlat);  // 1
   build.Note(-2, kDurQuarter, 0, kAccFlat).SetTieIn(true);  // 2
   TSimpleNtnIdx idx(&staff, 1);
-  EXPECT_FALSE(idx.FindTieTarget(-2, kAccSharp, false, 1));
+  EXPECT_EQ(idx.FindTieTarget(-2, kAccSharp, false, 1), TTieSearch::kOtherNote);
   idx.SetIndex(1);
-  EXPECT_TRUE(idx.FindTieTarget(-2, kAccFlat, false, 1));
+  EXPECT_EQ(idx.FindTieTarget(-2, kAccFlat, false, 1), TTieSearch::kFound);
   EXPECT_EQ(idx.GetIndex(), 2);
   idx.SetIndex(1);
-  EXPECT_TRUE(idx.FindTieTarget(-2, kAccNone, false, 1));  // 5 matches any
+  EXPECT_EQ(idx.FindTieTarget(-2, kAccNone, false, 1), TTieSearch::kFound);  // 5 matches any
   EXPECT_EQ(idx.GetIndex(), 2);
 }
 
@@ -242,23 +300,33 @@ TEST_F(SimpleNtnIdxTest, FindTieTargetStops) {
   struct Case {
     const char* name;
     void (*between)(TStaffBuilder&);
-    bool found;
+    TTieSearch found;
     int stopOffset;  // index where the search stops, from the tying note
   };
   const Case cases[] = {
-      {"single bar passes", [](TStaffBuilder& b) { b.Bar(); }, true, 2},
-      {"local repeat close", [](TStaffBuilder& b) { b.Bar(kBarLocalRepeatClose, 2); }, false, 1},
-      {"master repeat close", [](TStaffBuilder& b) { b.Bar(kBarMasterRepeatClose); }, false, 1},
-      {"later ending", [](TStaffBuilder& b) { b.Ending({2}); }, false, 1},
-      {"first ending passes", [](TStaffBuilder& b) { b.Ending({1, 2}); }, true, 2},
-      {"gap", [](TStaffBuilder& b) {
+      {"single bar passes", [](TStaffBuilder& b) { b.Bar(); }, TTieSearch::kFound, 2},
+      {"local repeat close", [](TStaffBuilder& b) { b.Bar(kBarLocalRepeatClose, 2); },
+       TTieSearch::kCut, 1},
+      {"master repeat close", [](TStaffBuilder& b) { b.Bar(kBarMasterRepeatClose); },
+       TTieSearch::kCut, 1},
+      {"later ending", [](TStaffBuilder& b) { b.Ending({2}); }, TTieSearch::kCut, 1},
+      {"first ending passes",
+       [](TStaffBuilder& b) {
+         b.Ending({1, 2});
+       },
+       TTieSearch::kFound, 2},
+      {"gap",
+       [](TStaffBuilder& b) {
          auto sizer = std::make_unique<TStaffSizer>();
          sizer->SetStyle(kSizerGap);
          b.Add(std::move(sizer));
-       }, false, 1},
-      {"coda steps back", [](TStaffBuilder& b) { b.Flow(kFlowCoda); }, false, 0},
-      {"D.S. al Coda steps on", [](TStaffBuilder& b) { b.Flow(kFlowDSalCoda); }, false, 2},
-      {"D.C. al Coda steps on", [](TStaffBuilder& b) { b.Flow(kFlowDCalCoda); }, false, 2},
+       },
+       TTieSearch::kCut, 1},
+      {"coda steps back", [](TStaffBuilder& b) { b.Flow(kFlowCoda); }, TTieSearch::kCut, 0},
+      {"D.S. al Coda steps on", [](TStaffBuilder& b) { b.Flow(kFlowDSalCoda); }, TTieSearch::kCut,
+       2},
+      {"D.C. al Coda steps on", [](TStaffBuilder& b) { b.Flow(kFlowDCalCoda); }, TTieSearch::kCut,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,10 +349,10 @@ TEST_F(SimpleNtnIdxTest, FindTieTargetPassesHiddenThroughTies) {
   hidden.SetVisibility(kVisNever);
   build.Note(-2).SetTieIn(true);  // 3
   TSimpleNtnIdx idx(&staff, 1);
-  EXPECT_TRUE(idx.FindTieTarget(-2, kAccNone, true, 1));
+  EXPECT_EQ(idx.FindTieTarget(-2, kAccNone, true, 1), TTieSearch::kFound);
   EXPECT_EQ(idx.GetIndex(), 3);
   idx.SetIndex(1);
-  EXPECT_TRUE(idx.FindTieTarget(-2, kAccNone, false, 1));
+  EXPECT_EQ(idx.FindTieTarget(-2, kAccNone, false, 1), TTieSearch::kFound);
   EXPECT_EQ(idx.GetIndex(), 2);
 }
 
