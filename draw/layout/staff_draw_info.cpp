@@ -21,6 +21,9 @@ namespace kvt {
 
 int GetAlignClass(const TStaffDrawPos& pos, const TMusicStaff* staff) {
   if (pos.IsHidden()) {
+    // The bars of a multi-bar rest shown once still end where the other staves' bars end: a
+    // system broken inside the rest then keeps only the width of the bars it holds.
+    if (pos.GetKind() == kDrawMultiBarRestContinuation) return 5;
     // A hidden note that carries a syllable still stands at its time, so that its syllable
     // lines up with the other staves (the hidden notes of a lyric staff).
     const TStaffLyrics* lyrics = staff ? staff->GetLyrics() : nullptr;

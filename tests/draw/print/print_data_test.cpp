@@ -18,6 +18,7 @@
 #include "notation/items/bar_line_data.h"
 #include "notation/items/flow_direction.h"
 #include "notation/items/item_cast.h"
+#include "notation/items/multi_measure_rest.h"
 #include "notation/staff/music_score.h"
 #include "draw/user_object_draw_host.h"
 #include "notation/items/user_object.h"
@@ -606,6 +607,47 @@ TEST_F(PrintDataTest, ASystemThatFitsAPageButNotUnderItsBarNumbersIsFittedToEach
     EXPECT_EQ(StaffLineYs(page).size(), 40u) << n;
     EXPECT_TRUE(OpsOutside(page, PageBox(p, n)).empty()) << n;
     p.AdvancePage();
+  }
+}
+
+// One staff rests through four bars while the other plays four bars of sixteenths, more than
+// a line holds. The resting staff's width ran up to the end of its rest, so the system broken
+// inside the rest ran past the right edge of the paper.
+TEST_F(PrintDataTest, ASystemBrokenInsideAMultiBarRestStaysOnItsPaper) {
+  struct Case {
+    const char* name;
+    bool printOnce, showWhenHidden;
+  } cases[] = {
+      {"bar by bar", false, true},
+      {"printed once", true, true},
+      {"nothing shown where hidden", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (score.GetStaffCount() > 0) score.DetachStaff(0);
+    score.AddStaff(std::make_unique<TMusicStaff>());
+    TMultiMeasureRest& rest = TStaffBuilder(*score.GetStaff(0)).MultiRest(4);
+    rest.SetPrintOnce(c.printOnce);
+    rest.SetShowBarsWhenHidden(c.showWhenHidden);
+    rest.SetShowRestsWhenHidden(c.showWhenHidden);
+    score.AddStaff(std::make_unique<TMusicStaff>());
+    TStaffBuilder b(*score.GetStaff(1));
+    for (int bar = 0; bar < 4; ++bar) {
+      for (int i = 0; i < 16; ++i)
+        b.Note(i % 4, kDurEighth + 1)
+            .SetBeamState(i % 4 == 0 ? kGroupFirst : (i % 4 == 3 ? kGroupEnd : kGroupMiddle));
+      if (bar < 3) b.Bar();
+    }
+    TKVTNTNPrintData& p = Print();
+    const int pages = p.CountPages();
+    ASSERT_GE(pages, 1);
+    p.SetPageRange(1, pages);
+    for (int n = 1; n <= pages; ++n) {
+      TRecordingContext page(600, 600);
+      p.RenderPage(&page, n, true);
+      EXPECT_TRUE(OpsOutside(page, PageBox(p, n)).empty()) << "page " << n;
+      p.AdvancePage();
+    }
   }
 }
 
