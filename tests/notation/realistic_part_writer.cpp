@@ -18,13 +18,16 @@
 #include "notation/items/dynamic_level_data.h"
 #include "notation/items/dynamic_variance.h"
 #include "notation/items/flow_direction.h"
+#include "notation/items/generic_control.h"
 #include "notation/items/key_data.h"
 #include "notation/items/lyric_text.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/music_note.h"
 #include "notation/items/notation_marker.h"
+#include "notation/items/patch_data.h"
 #include "notation/items/performance_style.h"
 #include "notation/items/repeat_ending.h"
+#include "notation/items/rest_chord.h"
 #include "notation/items/rest_note.h"
 #include "notation/items/staff_sizer.h"
 #include "notation/items/staff_spacer.h"
@@ -190,6 +193,7 @@ private:
     if (p.everyDynamic || dice.Percent(8)) AddDynamic();
     if (dice.Percent(2)) AddText();
     if (dice.Percent(2)) AddUserObject();
+    if (dice.Percent(1)) AddInstrumentChange();
     if (role == kRolePianoLeft && dice.Percent(30)) {
       Add(std::make_unique<TSustainPedal>(true));
       pedalDown = true;
@@ -231,6 +235,17 @@ private:
     text->SetFontIndex(kTextFontStaffItalic);
     text->SetPos(dice.Percent(70) ? -9 : 9);
     Add(std::move(text));
+  }
+  // Shown, as a player's part shows a change of sound; a controller change beside it.
+  void AddInstrumentChange() {
+    auto patch = std::make_unique<TPatchData>();
+    patch->GetInstrument().SetName(dice.Percent(50) ? u"Pizzicato Strings" : u"Muted Trumpet");
+    patch->SetPatch(dice.Between(1, 128));
+    patch->SetVisibility(kVisAlways);
+    Add(std::move(patch));
+    auto control = std::make_unique<TGenericControl>();
+    control->SetVisibility(kVisAlways);
+    Add(std::move(control));
   }
   void AddUserObject() {
     static const char* const kTypes[] = {"TextBox", "Trill", "Capo", "Marker"};
@@ -432,7 +447,13 @@ private:
         break;
       }
       case kFigRest:
-        if (dice.Percent(50)) {
+        if (role == kRolePianoRight && dice.Percent(40)) {
+          // A rest of one voice under a note of the other.
+          auto rest = std::make_unique<TRestChord>(kDurQuarter, 0);
+          auto part = std::make_unique<TMusicNote>(NextPos(2), kDurQuarter, 0, kAccNone);
+          rest->AttachNote(part);
+          Add(std::move(rest));
+        } else if (dice.Percent(50)) {
           Add(std::make_unique<TRestNote>(kDurQuarter, 0));
         } else {
           Add(std::make_unique<TRestNote>(kDurEighth, 0));

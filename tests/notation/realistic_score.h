@@ -4,7 +4,8 @@
 // (hyphens and extenders), a braced piano with chords holding seconds and a sustain pedal,
 // layered violins, lower strings with clef changes; beamed groups with dynamics and hairpins
 // above and below, triplets above and below, slurs and ties over bar lines and system breaks,
-// grace notes, accidentals, articulations; key and time changes mid-staff and at breaks,
+// grace notes, accidentals, articulations, rests under notes of another voice, shown
+// instrument and controller changes; key and time changes mid-staff and at breaks,
 // repeats with endings, Segno, To Coda, D.S. al Coda and Coda, multi-bar rests, text, tempo
 // and tempo-change marks, and user objects of the example plug-ins (TextBox, Trill, Capo,
 // Marker). The score is built through the model and audited as a loaded score is.

@@ -32,6 +32,7 @@
 #include "platform/music_font_loader.h"
 #include "platform/page_contexts.h"
 #include "platform/qpainter_context.h"
+#include "platform/qt_text_measure.h"
 #include "scripting/lua_interpreter.h"
 #include "scripting/script_dialogs.h"
 #include "scripting/user_object_plugins.h"
@@ -56,10 +57,13 @@ struct TRealisticCase {
 
 // Many small scores and a few large ones.
 const TRealisticCase kRealisticCases[] = {
-    {1, 8, 1},     {1, 24, 2},   {1, 400, 3},  {2, 16, 4},   {2, 64, 5},   {3, 32, 6},
-    {3, 120, 7},   {4, 12, 8},   {4, 48, 9},   {4, 200, 10}, {5, 40, 11},  {6, 24, 12},
-    {6, 96, 13},   {8, 8, 14},   {8, 60, 15},  {10, 30, 16}, {12, 48, 17}, {16, 16, 18},
-    {16, 200, 19}, {20, 40, 20}, {24, 24, 21}, {32, 8, 22},  {32, 64, 23}, {32, 400, 24},
+    {1, 8, 1},     {1, 24, 2},   {1, 60, 25},   {1, 200, 26}, {1, 400, 3},   {2, 8, 28},
+    {2, 16, 4},    {2, 64, 5},   {2, 400, 27},  {3, 32, 6},   {3, 64, 29},   {3, 120, 7},
+    {4, 12, 8},    {4, 48, 9},   {4, 100, 30},  {4, 200, 10}, {5, 16, 31},   {5, 40, 11},
+    {6, 24, 12},   {6, 96, 13},  {6, 200, 32},  {7, 40, 33},  {8, 8, 14},    {8, 60, 15},
+    {8, 400, 34},  {9, 24, 35},  {10, 30, 16},  {12, 48, 17}, {12, 120, 36}, {14, 32, 37},
+    {16, 16, 18},  {16, 64, 38}, {16, 200, 19}, {18, 24, 39}, {20, 40, 20},  {24, 24, 21},
+    {24, 100, 40}, {28, 16, 41}, {32, 8, 22},   {32, 32, 42}, {32, 64, 23},  {32, 400, 24},
 };
 
 std::string CaseName(const TRealisticCase& c) {
@@ -161,6 +165,7 @@ TPrintOutcome PrintScore(const TRealisticCase& c, const QString& pdfFile) {
   TStaffColorHandles colors;
 
   const TPaperMeasures paper = A4(kPrintDpi);
+  TQtTextMeasure faces;
   TPdfPageContext pdf(pdfFile, kPrintDpi);
   TKVTNTNPrintData print(pdf.Context(), paper, *score, colors, score->GetIncludeFlags(), alerts,
                          services);
@@ -168,8 +173,10 @@ TPrintOutcome PrintScore(const TRealisticCase& c, const QString& pdfFile) {
   print.SetPageRange(1, std::max(outcome.pages, 1));
   print.ResetPagination();
   for (int n = 1; n <= outcome.pages; ++n) {
-    // The same page twice: the systems are laid out once and kept for both.
-    TRecordingContext page(kPrintDpi, kPrintDpi);
+    // The same page twice: the systems are laid out once and kept for both. The recording
+    // measures text with the faces the PDF draws in, as the page's context does on this
+    // thread.
+    TRecordingContext page(kPrintDpi, kPrintDpi, &faces);
     if (print.RenderPage(&page, n, true) == kPageFailed)
       outcome.faults.push_back("page " + std::to_string(n) + " failed on the recording context");
     if (const std::string off = OffPaper(page, paper); !off.empty())
