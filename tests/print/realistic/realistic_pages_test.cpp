@@ -151,10 +151,12 @@ std::string OffPaper(const TRecordingContext& page, const TPaperMeasures& paper)
 TPrintOutcome PrintScore(const TRealisticCase& c, const QString& pdfFile) {
   TPrintOutcome outcome;
   std::unique_ptr<TMusicScore> score = MakeRealisticScore(c.staves, c.bars, c.seed);
-  TCollectedAlerts alerts;
+  // The plug-ins report nothing for the objects they are given; the page renderer reports
+  // faults and also systems it draws smaller, which is no fault.
+  TCollectedAlerts scriptAlerts, alerts;
   TNullScriptDialogs dialogs;
   TFontconfigFontCatalog catalog;
-  TKVTLuaInterpreter lua(alerts, dialogs, catalog, "");
+  TKVTLuaInterpreter lua(scriptAlerts, dialogs, catalog, "");
   lua.CreateState();
   TUserObjectPlugins plugins(lua);
   plugins.LoadPluginFolder(KVT_SOURCE_DIR "/resources/Plugin");
@@ -205,6 +207,7 @@ TPrintOutcome PrintScore(const TRealisticCase& c, const QString& pdfFile) {
     }
     screen.Finish();
   }
+  for (const std::string& line : scriptAlerts.lines) outcome.faults.push_back(line);
   for (const std::string& line : alerts.lines)
     if (line.find("Fault") != std::string::npos) outcome.faults.push_back(line);
   return outcome;
