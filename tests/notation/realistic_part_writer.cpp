@@ -14,19 +14,15 @@
 
 #include "notation/items/bar_line_data.h"
 #include "notation/items/chord_data.h"
-#include "notation/items/clef_data.h"
 #include "notation/items/dynamic_level_data.h"
 #include "notation/items/dynamic_variance.h"
 #include "notation/items/flow_direction.h"
 #include "notation/items/generic_control.h"
-#include "notation/items/key_data.h"
 #include "notation/items/lyric_text.h"
-#include "notation/items/multi_measure_rest.h"
 #include "notation/items/music_note.h"
 #include "notation/items/notation_marker.h"
 #include "notation/items/patch_data.h"
 #include "notation/items/performance_style.h"
-#include "notation/items/repeat_ending.h"
 #include "notation/items/rest_chord.h"
 #include "notation/items/rest_note.h"
 #include "notation/items/staff_sizer.h"
@@ -40,6 +36,7 @@
 #include "notation/staff/music_staff.h"
 #include "notation/staff/staff_lyrics.h"
 #include "tests/notation/realistic_score_plan.h"
+#include "tests/notation/staff_builder.h"
 
 namespace kvt::realistic {
 
@@ -104,14 +101,15 @@ public:
         plan(plan),
         top(top),
         dice(dice),
+        build(staff),
         pos((style.low + style.high) / 2),
         clef(style.clef) {}
 
   void Write() {
     PlanRests();
     const TBarPlan& first = plan.front();
-    Add(std::make_unique<TClefData>(clef));
-    AddKey(first.keyCount);
+    build.Clef(clef);
+    build.Key(first.keyCount);
     AddTimeSig(first);
     const int bars = static_cast<int>(plan.size());
     for (int b = 0; b < bars;) {
@@ -119,9 +117,7 @@ public:
       StartBar(plan[b]);
       const int rest = restRun[b];
       if (rest > 1) {
-        auto multi = std::make_unique<TMultiMeasureRest>(rest);
-        multi->SetBarTicks(plan[b].beats, plan[b].exponent);
-        Add(std::move(multi));
+        build.MultiRest(rest, plan[b].beats, plan[b].exponent);
         b += rest;
       } else {
         WriteBarMusic(plan[b]);
@@ -135,15 +131,7 @@ public:
 private:
   template <typename Item>
   Item& Add(std::unique_ptr<Item> item) {
-    Item& ref = *item;
-    staff.InsertItem(std::move(item), staff.GetLastIndex());
-    return ref;
-  }
-
-  void AddKey(int count) {
-    int sharps = 0, flats = 0;
-    TKeyData::MasksOfCount(count, sharps, flats);
-    Add(std::make_unique<TKeyData>(sharps, flats, TKeyData::MajorTonic(count)));
+    return build.Add(std::move(item));
   }
   void AddTimeSig(const TBarPlan& p) {
     auto sig = std::make_unique<TTimeSignatureData>(p.beats, p.exponent);
@@ -171,8 +159,8 @@ private:
   void StartBar(const TBarPlan& p) {
     if (bar > 0) {
       if (p.timeChange) AddTimeSig(p);
-      if (p.keyChange) AddKey(p.keyCount);
-      if (p.ending > 0) Add(std::make_unique<TSpecialEnding>()).SetEnding(p.ending, true);
+      if (p.keyChange) build.Key(p.keyCount);
+      if (p.ending > 0) build.Ending({p.ending});
     }
     if (top) {
       if (p.newPage) {
@@ -181,8 +169,8 @@ private:
         sizer->SetNewPage(true);
         Add(std::move(sizer));
       }
-      if (p.flow & kSegnoAtStart) Add(std::make_unique<TFlowDirection>(kFlowSegno));
-      if (p.flow & kCodaAtStart) Add(std::make_unique<TFlowDirection>(kFlowCoda));
+      if (p.flow & kSegnoAtStart) build.Flow(kFlowSegno);
+      if (p.flow & kCodaAtStart) build.Flow(kFlowCoda);
       if (p.tempo > 0) {
         auto tempo = std::make_unique<TTempoData>(
             p.tempo, p.exponent == 3 ? kTempoQuarterDotted : kTempoQuarter);
@@ -208,19 +196,18 @@ private:
       pedalDown = false;
     }
     if (top && p.ritardando) Add(std::make_unique<TTempoVariance>(kTempoVarRitardando));
-    if (top && (p.flow & kToCodaAtEnd)) Add(std::make_unique<TFlowDirection>(kFlowToCoda));
-    if (top && (p.flow & kDalSegnoAtEnd)) Add(std::make_unique<TFlowDirection>(kFlowDSalCoda));
-    if (top && (p.flow & kFineAtEnd)) Add(std::make_unique<TFlowDirection>(kFlowFine));
+    if (top && (p.flow & kToCodaAtEnd)) build.Flow(kFlowToCoda);
+    if (top && (p.flow & kDalSegnoAtEnd)) build.Flow(kFlowDSalCoda);
+    if (top && (p.flow & kFineAtEnd)) build.Flow(kFlowFine);
     // A clef change at a system break stands at the end of the system.
     if (p.sysBreak && style.otherClef != style.clef && dice.Percent(30)) ChangeClef();
     if (last + 1 >= static_cast<int>(plan.size())) return;  // the staff's closing bar line
-    TBarLineData& line = Add(std::make_unique<TBarLineData>(p.endStyle));
-    line.SetSysBreak(p.sysBreak);
+    build.Bar(p.endStyle).SetSysBreak(p.sysBreak);
   }
 
   void ChangeClef() {
     clef = clef == style.clef ? style.otherClef : style.clef;
-    Add(std::make_unique<TClefData>(clef));
+    build.Clef(clef);
   }
 
   void AddDynamic() {
@@ -454,9 +441,9 @@ private:
           rest->AttachNote(part);
           Add(std::move(rest));
         } else if (dice.Percent(50)) {
-          Add(std::make_unique<TRestNote>(kDurQuarter, 0));
+          build.Rest(kDurQuarter);
         } else {
-          Add(std::make_unique<TRestNote>(kDurEighth, 0));
+          build.Rest(kDurEighth);
           Note(kDurEighth, OutFlags());
         }
         break;
@@ -514,7 +501,7 @@ private:
         Note(kDurQuarter, SlurWithin());
         Note(kDurEighth, OutFlags());
         break;
-      case kFigRest: Add(std::make_unique<TRestNote>(kDurQuarter, kMaskDotted)); break;
+      case kFigRest: build.Rest(kDurQuarter).SetFlags(kMaskDotted); break;
       case kFigChord: Chord(kDurQuarter, kMaskDotted | OutFlags()); break;
       case kFigDottedPair: Note(kDurQuarter, kMaskDotted | OutFlags()); break;
       case kFigWholeBar:
@@ -553,6 +540,7 @@ private:
   const std::vector<TBarPlan>& plan;
   bool top;
   TDice& dice;
+  test::TStaffBuilder build;
   int pos;
   int clef;
   int bar = 0;
