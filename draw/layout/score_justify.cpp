@@ -231,7 +231,9 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
       sum += p.GetWidth();
       time += p.GetTimeSlots();
       const TNotatedItem* item = staff.GetItem(p.GetItemIndex());
-      if (p.GetKind() == kDrawBarLine) {
+      // The bars of a multi-bar rest count as bars too, so that a break forced on the top staff
+      // after its rest falls at the same bar on the other staves.
+      if (p.GetKind() == kDrawBarLine || p.GetKind() == kDrawMultiBarRestContinuation) {
         if (time > timeAtBar) {
           ++timedBars;
           timelessBars = 0;

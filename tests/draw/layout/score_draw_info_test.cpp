@@ -148,6 +148,31 @@ TEST_F(ScoreDrawInfoTest, AStaffWiderThanTheOthersWithFewerNotesStillJustifiesTo
   }
 }
 
+// A break forced on the top staff after its three-bar rest: the other staff's system ended
+// after its first bar, as the rest's bars were not counted, and the staves went on out of step.
+TEST_F(ScoreDrawInfoTest, ABreakForcedAfterAMultiBarRestEndsEveryStaffAtTheSameBar) {
+  TMusicStaff& top = NewStaff();
+  TStaffBuilder a(top);
+  a.MultiRest(3);
+  a.Bar();
+  ItemAs<TBarLineData>(top.GetItem(a.Last()))->SetSysBreak(true);
+  a.Note(0, kDurWhole);
+  TStaffBuilder b(NewStaff());
+  for (int bar = 0; bar < 4; ++bar) {
+    b.Note(0, kDurWhole);
+    if (bar < 3) b.Bar();
+  }
+  TScoreDrawInfo& l = Layout();
+  l.LayoutStavesFromItems({}, 1 << 20);
+  l.BreakAndJustify(1 << 20);
+  for (int i = 0; i < 2; ++i) {
+    const TStaffDrawInfo& staff = *l.GetStaffDrawInfo(i);
+    int64_t ticks = 0;
+    for (int n = 0; n < staff.GetDrawPosCount(); ++n) ticks += staff.PositionAt(n)->GetTimeSlots();
+    EXPECT_EQ(ticks, 3 * 768) << "staff " << i;
+  }
+}
+
 TEST_F(ScoreDrawInfoTest, NoJustifyAndTheLastSystemKeepTheirNaturalWidth) {
   QuarterStaff(2);
   TScoreDrawInfo& l = Layout();
