@@ -4,6 +4,7 @@
 
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_draw_info.h"
+#include "utils/alert_log.h"
 #include "draw/layout/staff_drawing.h"
 #include "draw/music_fonts.h"
 #include "draw/print/print_data.h"
@@ -323,8 +324,18 @@ int TUserObjectScriptHost::UserObjectWidth(TSimpleNtnIdx& index, TStaffLayoutVie
   const auto result = plugins.CallMethod(object->GetTypeName(), "width", context,
                                          TPluginCallLimits::kWidth, TExpect::kNumber);
   if (!result.number) return 0;
-  const double width = std::floor(*result.number * state.unit);
-  return static_cast<int>(std::clamp(width, 0.0, kMaxDrawArgument));
+  const double width = std::clamp(std::floor(*result.number * state.unit), 0.0, kMaxDrawArgument);
+  // Wider than the line is the plug-in's fault: the object would push everything after it off
+  // the page. Its type is named once, and it takes half the line, so that the staff's start and
+  // the notes beside it still find room on the line.
+  const int line = state.layout->GetLineWidth();
+  if (line > 0 && width > line) {
+    if (tooWideReported.insert(object->GetTypeName()).second)
+      plugins.Host().GetAlertLog().AddLine("The '" + std::string(object->GetTypeName()) +
+                                           "' object plugin gave a width wider than the page");
+    return line / 2;
+  }
+  return static_cast<int>(width);
 }
 
 void TUserObjectScriptHost::UserObjectDraw(TSimpleNtnIdx& index, TStaffLayoutView& layout,

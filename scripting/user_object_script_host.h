@@ -7,6 +7,7 @@
 //
 // The registry and its host must outlive this object; calls come from the UI thread.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ private:
   TUserObjectPlugins& plugins;
   // The menu entry numbers (1-based) behind the command and choice entries of the last popup.
   std::vector<int> menuNumbers;
+  // The types whose too wide width was named in the alert log.
+  std::set<std::string> tooWideReported;
 };
 
 }  // namespace kvt

@@ -42,11 +42,12 @@ float GetLyricLinePosition(TScoreDrawInfo& score, int slot, int line) {
   if (!lyrics) return 0;
   const float h = static_cast<float>(score.Fonts().GetLyricLineHeight());
   const TStackedStaff& stack = score.GetStack(slot);
+  // In floats: an offset set by a caller other than the readers need not be in range.
+  const auto offset = static_cast<float>(lyrics->GetOffset());
   if (lyrics->GetPlacement() == kLyricsTop)
-    return static_cast<float>(lyrics->GetOffset() - stack.upper) + h / 2 +
-           static_cast<float>(line) * h;
-  return static_cast<float>(stack.lower - lyrics->GetOffset()) -
-         h * static_cast<float>(lyrics->GetCount()) + h / 2 + static_cast<float>(line) * h;
+    return offset - static_cast<float>(stack.upper) + h / 2 + static_cast<float>(line) * h;
+  return static_cast<float>(stack.lower) - offset - h * static_cast<float>(lyrics->GetCount()) +
+         h / 2 + static_cast<float>(line) * h;
 }
 
 void DrawSyllable(TScoreDrawInfo& score, int slot, int n, int line, int x) {

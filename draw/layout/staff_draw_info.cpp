@@ -397,6 +397,8 @@ int TStaffDrawInfo::MeasureItem(TStaffDrawPos& pos, const TNotatedItem& item) {
 namespace kvt {
 
 void TStaffDrawInfo::BuildPositions(int64_t firstTime, int width) {
+  layoutStart = {};
+  lineWidth = width;
   positions.clear();
   MarkChanged();
   if (!staff) return;
@@ -404,6 +406,8 @@ void TStaffDrawInfo::BuildPositions(int64_t firstTime, int width) {
 }
 
 void TStaffDrawInfo::BuildPositionsFrom(const TLayoutStart& start, int width) {
+  layoutStart = start;
+  lineWidth = width;
   positions.clear();
   MarkChanged();
   if (!staff) return;
@@ -433,11 +437,14 @@ void TStaffDrawInfo::CloseSystem() {
   // Without a bar line after the start there is nothing to drop back to.
   if (last <= 0) return;
   const TStaffDrawPos& end = positions[static_cast<size_t>(last)];
-  if (end.GetKind() == kDrawBarLine) {
-    layoutEnd = {end.GetItemIndex() + 1, 0};
-  } else {
-    layoutEnd = {end.GetItemIndex(), end.GetCounter()};
-  }
+  const TLayoutStart dropBack = end.GetKind() == kDrawBarLine
+                                    ? TLayoutStart{end.GetItemIndex() + 1, 0}
+                                    : TLayoutStart{end.GetItemIndex(), end.GetCounter()};
+  // The only bar line is the opening bar carried in front of the start: dropping back to it
+  // would end the system where it began, and the next would begin there again. The item too
+  // wide for the line takes the system alone.
+  if (dropBack <= layoutStart) return;
+  layoutEnd = dropBack;
   if (last + 1 < GetDrawPosCount()) reachedEnd = false;
   positions.resize(static_cast<size_t>(last) + 1);
   MarkChanged();

@@ -137,6 +137,8 @@ public:
   // Lays out one system from `start` until `width` is full, ending at a bar line or
   // multi-bar rest once a note was placed; at least one item is always placed.
   void BuildPositionsFrom(const TLayoutStart& start, int width);
+  // The width the last build was given to fill (0 before any): the line a system stands on.
+  int GetLineWidth() const { return lineWidth; }
   // Drops the positions after the first one whose running time passes `ticks`.
   void TruncateAt(int64_t ticks);
   // Drops trailing positions back to the last bar line or continuation.
@@ -240,8 +242,11 @@ private:
   int upperExtent = 0;
   int lowerExtent = 0;
   std::vector<TStaffDrawPos> positions;
-  // Where the build ended (the cursor's place after the last item placed).
+  // Where the build started (BuildPositionsFrom; the staff's start for BuildPositions) and
+  // ended (the cursor's place after the last item placed).
+  TLayoutStart layoutStart;
   TLayoutStart layoutEnd;
+  int lineWidth = 0;
   bool reachedEnd = false;
   // The build stopped at the position limit, inside a bar.
   bool endedByLimit = false;

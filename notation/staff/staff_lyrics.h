@@ -40,7 +40,10 @@ public:
   // "Placement": 0 "Bottom", 1 "Top".
   int GetPlacement() const { return placement; }
   void SetPlacement(int value) { placement = value; }
-  // "Offset" of the lyric lines, read by layout.
+  // "Offset" of the lyric lines in staff steps, read by layout. Readers keep it within the
+  // range the Lyrics page offers, which the layout's arithmetic is safe for.
+  static constexpr int kMinOffset = -100;
+  static constexpr int kMaxOffset = 100;
   int GetOffset() const { return offset; }
   void SetOffset(int value) { offset = value; }
   // "Align": 0 "Start of Accidental/Note", 1 "Standard Rules".

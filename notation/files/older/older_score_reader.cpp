@@ -1,5 +1,6 @@
 #include "notation/files/older/older_score_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -323,7 +324,7 @@ void ReadStaffLyrics(TMusicStaff& staff, TScoreFileHeader& header, TKRVStream& s
   lyrics.SetPlacement(flags & 1);
   lyrics.SetAlign(v > 14 ? (flags >> 1) & 1 : 0);
   lyrics.SetUnderscoreAsSpace(underscoreAsSpace);
-  lyrics.SetOffset(offset);
+  lyrics.SetOffset(std::clamp<int>(offset, TStaffLyrics::kMinOffset, TStaffLyrics::kMaxOffset));
   for (auto& line : lines) lyrics.Add(std::move(line));
 }
 

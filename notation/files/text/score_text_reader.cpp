@@ -376,10 +376,9 @@ void TKVTFileTextImporter::ReadLyricsRecord() {
     lyrics.SetPlacement(ReadName(value, kNameListLyricPlacement, lyrics.GetPlacement()));
   if (const char* value = FindField("Align:"))
     lyrics.SetAlign(ReadName(value, kNameListLyricAlignment, lyrics.GetAlign()));
-  if (const char* value = FindField("Offset:")) {
-    int32_t offset = 0;
-    if (ReadInt(value, offset)) lyrics.SetOffset(offset);
-  }
+  if (const char* value = FindField("Offset:"))
+    lyrics.SetOffset(ReadIntClamped(value, TStaffLyrics::kMinOffset, TStaffLyrics::kMaxOffset,
+                                    lyrics.GetOffset()));
   if (const char* value = FindField("UnderscoreAsSpace:")) lyrics.SetUnderscoreAsSpace(IsYes(value));
 }
 

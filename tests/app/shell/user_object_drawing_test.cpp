@@ -159,5 +159,40 @@ TEST_F(UserObjectDrawingTest, AWidthThatReadsThePageCounterServesItsOwnPage) {
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
+// A width far wider than the page pushed every item after the object off the paper. The
+// object is drawn as wide as the line, and the alert log names its type once.
+TEST_F(UserObjectDrawingTest, AWidthWiderThanThePageIsCappedAndNamed) {
+  plugins->LoadTypeText("Vast", "local t = {}\nfunction t.width(p) return 1e300 end\nreturn t\n", "1");
+  std::string lines = "|Clef|Type:Treble\r\n";
+  for (int bar = 0; bar < 3; ++bar)
+    lines += "|Note|Dur:4th|Pos:0\r\n|User|Vast|Pos:0\r\n|Note|Dur:4th|Pos:2\r\n|Bar\r\n";
+  std::unique_ptr<TMusicScore> score = test::ReadClipScore(lines);
+  ASSERT_TRUE(score);
+  TServices withPlugins = services;
+  withPlugins.userObjectHost = objects.get();
+  TStaffColorHandles colors;
+  TNullAlertLog alerts;
+  TRecordingContext dc(600, 600);
+  const int paperWidth = 4960;
+  TKVTNTNPrintData print(dc, {paperWidth, 7016, 0, 0, 600, 600}, *score, colors,
+                         score->GetIncludeFlags(), alerts, withPlugins);
+  const int pages = print.CountPages();
+  ASSERT_GE(pages, 1);
+  print.SetPageRange(1, pages);
+  int glyphs = 0;
+  for (int n = 1; n <= pages; ++n) {
+    TRecordingContext page(600, 600);
+    ASSERT_NE(print.RenderPage(&page, n, true), kPageFailed);
+    for (const TRecordedOp& op : page.Ops()) {
+      EXPECT_LE(op.bounds.right, paperWidth) << "page " << n;
+      if (op.kind == TRecordedOp::TKind::kGlyph) ++glyphs;
+    }
+    print.AdvancePage();
+  }
+  EXPECT_GE(glyphs, 7);  // the clef and six notes
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("'Vast'"), std::string::npos) << log.lines[0];
+}
+
 }  // namespace
 }  // namespace kvt

@@ -116,6 +116,34 @@ TEST_F(StaffDrawInfoTest, NotesArePaddedByHeadAndFlag) {
   EXPECT_EQ(OfItem(eighth).GetWidth(), 2 * kUnit + 8);
 }
 
+// A system that starts at a note too wide for the line carries the repeat's opening bar in
+// front of it; closing the system dropped back to that bar, so it ended where it began and the
+// walk over the systems never went on. Each system takes at least one item.
+TEST_F(StaffDrawInfoTest, EverySystemTakesAnItemWhateverTheWidth) {
+  b.Bar(kBarMasterRepeatOpen);
+  b.Note(0, kDurWhole);
+  b.MultiRest(3);
+  for (const int mode : {kDrawModeEdit, kDrawModePrint}) {
+    for (const int width : {1, 20, 45, 200}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", width " << width);
+      Layout(mode);
+      TLayoutStart start;
+      bool ended = false;
+      for (int system = 0; system < 20 && !ended; ++system) {
+        layout->BuildPositionsFrom(start, width);
+        layout->CloseSystem();
+        const TLayoutStart next = layout->GetLayoutEnd();
+        ended = layout->ReachedStaffEnd();
+        if (!ended) {
+          ASSERT_GT(next, start) << "system " << system;
+        }
+        start = next;
+      }
+      EXPECT_TRUE(ended);
+    }
+  }
+}
+
 TEST_F(StaffDrawInfoTest, MultiBarRestSplitContinuesWithItsBar) {
   b.MultiRest(4);
   const int rest = b.Last();

@@ -1,3 +1,4 @@
+#include "notation/staff/staff_lyrics.h"
 #include "notation/files/text/score_text_reader.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,26 @@ TEST(ScoreTextReaderTest, StaffRecords) {
   // The ignored lyric 9 and the clamped width are lenient reading, not damage.
   EXPECT_EQ(read.info.status, TLoadStatus::kLoaded);
   EXPECT_TRUE(read.info.repaired.dataFaults);
+}
+
+// An offset far outside what the Lyrics page offers sent the layout's arithmetic past the
+// range of int; it is read within that range, and an unreadable one leaves the default.
+TEST(ScoreTextReaderTest, ALyricOffsetIsReadWithinItsRange) {
+  const struct {
+    const char* value;
+    int offset;
+  } cases[] = {
+      {"-2147483648", TStaffLyrics::kMinOffset}, {"-99999999999", TStaffLyrics::kMinOffset},
+      {"2147483647", TStaffLyrics::kMaxOffset},  {"-37", -37},
+      {"100", 100},                              {"x", 0},
+  };
+  for (const auto& c : cases) {
+    TReadResult read = Read(ScoreWithLines({std::string("|Lyrics|Offset:") + c.value}));
+    ASSERT_TRUE(read.score) << c.value;
+    const TStaffLyrics* lyrics = read.score->GetStaff(0)->GetLyrics();
+    ASSERT_TRUE(lyrics) << c.value;
+    EXPECT_EQ(lyrics->GetOffset(), c.offset) << c.value;
+  }
 }
 
 // What the writer writes reads back unchanged: values at the edges of what the reader takes,
