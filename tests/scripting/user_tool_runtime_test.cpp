@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,6 +211,71 @@ TEST_F(UserToolRuntimeTest, OrdinaryErrorsAreStillCaught) {
   const TToolChildResult result = RunToolInChild(run, 20);
   ::close(fd);
   EXPECT_EQ(result.status, 42) << result.errors;
+}
+
+// kvtut.run is in every tool's reach: from inside a tool it runs nothing and reads nothing,
+// whatever it is given, and it never waits or reads without end.
+TEST_F(UserToolRuntimeTest, KvtutRunFromInsideAToolIsRefused) {
+  TTempFolder outside;
+  ASSERT_TRUE(outside.IsValid());
+  const std::string otherTool = outside / "other.lua";
+  TTempFolder::WriteFile(otherTool, "kvtut.status = 42\n");
+  const std::string textFile = outside / "private.txt";
+  TTempFolder::WriteFile(textFile, "secret-word and more\n");
+  const std::string fifo = outside / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& target :
+       {otherTool, textFile, fifo, std::string("/dev/zero"), std::string("/dev/stdin"), toolPath}) {
+    TUserToolRun run = Tool("kvtut.run('" + target + "')\n");
+    const int fd = ::open(clipPath.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    run.inputFd = fd;
+    run.memoryCap = size_t{64} << 20;
+    const auto started = std::chrono::steady_clock::now();
+    const TToolChildResult result = RunToolInChild(run, 10);
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ::close(fd);
+    EXPECT_EQ(result.status, 1) << target << "\n" << result.errors;
+    EXPECT_NE(result.errors.find("kvtut.run has started the tool already"), std::string::npos)
+        << target << "\n" << result.errors;
+    EXPECT_EQ(result.errors.find("secret-word"), std::string::npos) << result.errors;
+    EXPECT_LT(seconds, 3.0) << target;
+  }
+}
+
+// The runtime reads only a regular file as its tool, under the size cap, and says why it cannot
+// read anything else, without waiting on a FIFO or reading a device without end.
+TEST_F(UserToolRuntimeTest, AToolThatIsNoRegularFileCannotBeRead) {
+  const std::string fifo = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = folder / "large.lua";
+  TTempFolder::WriteFile(large, "-- " + std::string(size_t{2} << 20, 'x') + "\n");
+  struct Case {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {folder.Path(), "it is a folder."},
+      {fifo, "it is not a regular file."},
+      {"/dev/zero", "it is not a regular file."},
+      {folder / "missing.lua", "No such file or directory"},
+      {large, "it is larger than"},
+  };
+  for (const Case& c : cases) {
+    TUserToolRun run;
+    run.scriptPath = c.path;
+    const int fd = ::open(clipPath.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    run.inputFd = fd;
+    run.memoryCap = size_t{1} << 20;
+    const TToolChildResult result = RunToolInChild(run, 10);
+    ::close(fd);
+    EXPECT_EQ(result.status, 1) << c.path << "\n" << result.errors;
+    EXPECT_NE(result.errors.find("The tool \"" + c.path + "\" cannot be read: "),
+              std::string::npos)
+        << result.errors;
+    EXPECT_NE(result.errors.find(c.why), std::string::npos) << c.path << "\n" << result.errors;
+  }
 }
 
 }  // namespace
