@@ -82,7 +82,10 @@ int GzReadLine(lua_State* L) {
                                 std::min(runtime.GetCap(), runtime.GetBytesInUse()));
   TScriptStepBudget budget(L);
   std::string line;
-  switch (runtime.input.ReadLine(line, [&budget](size_t bytes) { budget.Steps(bytes); })) {
+  // Waiting for input counts as reading: a writer that keeps standard input open and silent
+  // meets the deadline too.
+  switch (runtime.input.ReadLine(
+      line, [&budget](size_t bytes) { budget.Steps(bytes); }, [L] { CheckScriptDeadline(L); })) {
     case TGzLineReader::TResult::kLine:
       lua_pushlstring(L, line.data(), line.size());
       return 1;

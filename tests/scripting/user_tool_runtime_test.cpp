@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -112,6 +113,35 @@ TEST(GzLineReaderTest, ALineOverTheBoundIsAnErrorBeforeItsBufferPassesTheBound) 
   EXPECT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kEnd);
 }
 
+// gzip input may come in several members, as concatenated .gz files do; what follows the last
+// member is not read as text.
+TEST(GzLineReaderTest, ConcatenatedMembersReadAsOneText) {
+  TTempFolder folder;
+  const std::string path = folder / "two.gz";
+  for (const char* part : {"first\nsec", "ond\nthird\n"}) {
+    gzFile out = gzopen(path.c_str(), "ab");
+    ASSERT_NE(out, nullptr);
+    ASSERT_GT(gzputs(out, part), 0);
+    ASSERT_EQ(gzclose(out), Z_OK);
+  }
+  {
+    std::FILE* tail = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(tail, nullptr);
+    std::fputs("plain tail\n", tail);
+    std::fclose(tail);
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  TGzLineReader reader(fd, 1000);
+  ::close(fd);
+  std::string line;
+  for (const char* expected : {"first", "second", "third"}) {
+    ASSERT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kLine);
+    EXPECT_EQ(line, expected);
+  }
+  EXPECT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kEnd);
+}
+
 // An endless stream of zero bytes: the line bound (the room of the state) or the deadline ends
 // the tool. The writer gives up after a few seconds, so a reader that neither bound stops still
 // comes back, with the wrong message.
@@ -158,6 +188,30 @@ TEST_F(UserToolRuntimeTest, EndlessZeroBytesMeetTheLineBoundOrTheDeadline) {
     EXPECT_EQ(result.status, 1) << c.message;
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
     EXPECT_LT(seconds, 3.0) << c.message;
+  }
+}
+
+// Standard input that stays open and says nothing (or stops half-way through a line) is waited
+// for under the deadline, as reading is.
+TEST_F(UserToolRuntimeTest, SilentOpenInputMeetsTheDeadline) {
+  for (const std::string& sent : {std::string(), std::string("#/File: x\n#/SavePending: N")}) {
+    int sockets[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+    ASSERT_EQ(::send(sockets[1], sent.data(), sent.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(sent.size()));
+    TUserToolRun run = Tool("kvtut.writeline('never')");
+    run.inputFd = sockets[0];
+    run.questionMilliseconds = 200;
+    const auto started = std::chrono::steady_clock::now();
+    const TToolChildResult result = RunToolInChild(run, 10);
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ::close(sockets[0]);
+    ::close(sockets[1]);
+    EXPECT_EQ(result.status, 1) << sent;
+    EXPECT_NE(result.errors.find("Execution limits exceeded."), std::string::npos)
+        << result.errors;
+    EXPECT_LT(seconds, 3.0) << sent;
   }
 }
 
