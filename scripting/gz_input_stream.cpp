@@ -78,19 +78,18 @@ long TGzInputStream::Fail() {
 long TGzInputStream::Read(char* out, size_t size, const TWaitCheck& wait) {
   for (;;) {
     switch (mode) {
-      case TMode::kFinished:
-        return failed ? -1 : 0;
+      case TMode::kFinished: return failed ? -1 : 0;
       case TMode::kDetect:
       case TMode::kBetweenMembers: {
         const bool first = mode == TMode::kDetect;
         Need(2, wait);
         if (failed) return Fail();
         const size_t held = rawEnd - rawStart;
-        const bool gzip = held >= 2 && raw[rawStart] == kGzipMagic0 &&
-                          raw[rawStart + 1] == kGzipMagic1;
+        const bool gzip =
+            held >= 2 && raw[rawStart] == kGzipMagic0 && raw[rawStart + 1] == kGzipMagic1;
         if (gzip) {
-          const int status = inflating ? inflateReset(&stream)
-                                       : inflateInit2(&stream, kGzipWindowBits);
+          const int status =
+              inflating ? inflateReset(&stream) : inflateInit2(&stream, kGzipWindowBits);
           if (status != Z_OK) return Fail();
           inflating = true;
           mode = TMode::kGzip;

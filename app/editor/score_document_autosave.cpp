@@ -13,8 +13,8 @@
 namespace kvt {
 
 bool TScoreDocument::WriteAutosave() {
-  bool ok = autosave.IsHeld() ||
-            host.AutosaveStore().ClaimNewFile(autosave) == TAutosaveResult::kOk;
+  bool ok =
+      autosave.IsHeld() || host.AutosaveStore().ClaimNewFile(autosave) == TAutosaveResult::kOk;
   // The safe save would follow a link put in the file's place: write only to our own file.
   if (ok && !autosave.IsPlainFile()) ok = false;
   if (ok) {

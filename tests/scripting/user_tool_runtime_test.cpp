@@ -209,8 +209,7 @@ TEST_F(UserToolRuntimeTest, SilentOpenInputMeetsTheDeadline) {
     ::close(sockets[0]);
     ::close(sockets[1]);
     EXPECT_EQ(result.status, 1) << sent;
-    EXPECT_NE(result.errors.find("Execution limits exceeded."), std::string::npos)
-        << result.errors;
+    EXPECT_NE(result.errors.find("Execution limits exceeded."), std::string::npos) << result.errors;
     EXPECT_LT(seconds, 3.0) << sent;
   }
 }
@@ -292,7 +291,8 @@ TEST_F(UserToolRuntimeTest, KvtutRunFromInsideAToolIsRefused) {
     ::close(fd);
     EXPECT_EQ(result.status, 1) << target << "\n" << result.errors;
     EXPECT_NE(result.errors.find("kvtut.run has started the tool already"), std::string::npos)
-        << target << "\n" << result.errors;
+        << target << "\n"
+        << result.errors;
     EXPECT_EQ(result.errors.find("secret-word"), std::string::npos) << result.errors;
     EXPECT_LT(seconds, 3.0) << target;
   }
@@ -325,8 +325,7 @@ TEST_F(UserToolRuntimeTest, AToolThatIsNoRegularFileCannotBeRead) {
     const TToolChildResult result = RunToolInChild(run, 10);
     ::close(fd);
     EXPECT_EQ(result.status, 1) << c.path << "\n" << result.errors;
-    EXPECT_NE(result.errors.find("The tool \"" + c.path + "\" cannot be read: "),
-              std::string::npos)
+    EXPECT_NE(result.errors.find("The tool \"" + c.path + "\" cannot be read: "), std::string::npos)
         << result.errors;
     EXPECT_NE(result.errors.find(c.why), std::string::npos) << c.path << "\n" << result.errors;
   }

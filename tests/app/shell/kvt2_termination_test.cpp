@@ -143,7 +143,8 @@ TEST_F(Kvt2TerminationTest, SigtermEndsAsAClosedSessionAndKeepsTheAutosaveForRec
   if (!claimed) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    FAIL() << "the autosave was not recovered\n" << test::ReadWholeFile((home / "kvt2.log").string());
+    FAIL() << "the autosave was not recovered\n"
+           << test::ReadWholeFile((home / "kvt2.log").string());
   }
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   const int status = WaitFor(pid, 30);
