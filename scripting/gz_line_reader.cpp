@@ -1,22 +1,9 @@
 #include "scripting/gz_line_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
 namespace kvt {
-
-TGzLineReader::TGzLineReader(int fd, size_t maxLineBytes) : maxLineBytes(maxLineBytes) {
-  const int copy = ::dup(fd);
-  if (copy < 0) return;
-  file = gzdopen(copy, "r");
-  if (file == nullptr) ::close(copy);
-}
-
-TGzLineReader::~TGzLineReader() {
-  if (file != nullptr) gzclose(file);
-}
 
 bool TGzLineReader::Append(std::string& line, const char* bytes, size_t n) const {
   if (n > maxLineBytes - std::min(maxLineBytes, line.size())) return false;
@@ -32,15 +19,14 @@ bool TGzLineReader::Append(std::string& line, const char* bytes, size_t n) const
   return true;
 }
 
-TGzLineReader::TResult TGzLineReader::ReadLine(std::string& line, const TPieceCheck& check) {
+TGzLineReader::TResult TGzLineReader::ReadLine(std::string& line, const TPieceCheck& check,
+                                               const TWaitCheck& wait) {
   line.clear();
-  if (file == nullptr || finished) return TResult::kEnd;
+  if (finished) return TResult::kEnd;
   for (;;) {
     if (pieceStart == pieceEnd) {
-      const int n = gzread(file, piece, kPiece);
-      int code = Z_OK;
-      gzerror(file, &code);
-      if (n < 0 || (n == 0 && code != Z_OK && code != Z_STREAM_END)) {
+      const long n = input.Read(piece, kPiece, wait);
+      if (n < 0) {
         finished = true;
         return TResult::kDamaged;
       }

@@ -1,7 +1,7 @@
 #pragma once
-// TGzLineReader: lines of a file descriptor read through zlib's gzip reader, so compressed and
-// plain input read alike. Lines may be of any length up to a bound; they are read in 512-byte
-// pieces.
+// TGzLineReader: lines of a file descriptor read through TGzInputStream, so compressed and
+// plain input read alike, and waiting for input is checked as reading is. Lines may be of any
+// length up to a bound; they are read in 512-byte pieces.
 //
 // Only a line feed ends a line: a zero byte is data like any other. A line that ended in a line
 // feed comes back without its trailing blanks, tabs, CR and LF; the last line of the input,
@@ -9,10 +9,10 @@
 // while it grows: the line's buffer never holds more than the bound. Damaged or cut-off
 // compressed data is an error, never an early end. After an error the reader reads no more.
 
-#include <zlib.h>
-
 #include <functional>
 #include <string>
+
+#include "scripting/gz_input_stream.h"
 
 namespace kvt {
 
@@ -22,23 +22,25 @@ public:
   // Called with the size of every piece read, before it is used; it may throw (a Lua error) to
   // stop the reading, and the part of the line read so far is then dropped.
   using TPieceCheck = std::function<void(size_t)>;
+  using TWaitCheck = TGzInputStream::TWaitCheck;
 
   // Reads from a duplicate of fd (the caller keeps fd), from its current position.
-  explicit TGzLineReader(int fd, size_t maxLineBytes);
-  ~TGzLineReader();
+  explicit TGzLineReader(int fd, size_t maxLineBytes) : input(fd), maxLineBytes(maxLineBytes) {}
   TGzLineReader(const TGzLineReader&) = delete;
   TGzLineReader& operator=(const TGzLineReader&) = delete;
 
   // The bound applies from the next read on.
   void SetMaxLineBytes(size_t bytes) { maxLineBytes = bytes; }
-  TResult ReadLine(std::string& line, const TPieceCheck& check = nullptr);
+  // wait: called while no input is there (TGzInputStream); it may throw as check may.
+  TResult ReadLine(std::string& line, const TPieceCheck& check = nullptr,
+                   const TWaitCheck& wait = nullptr);
 
 private:
   static constexpr int kPiece = 512;
   // Appends n bytes, growing the buffer no further than the bound; false when they do not fit.
   bool Append(std::string& line, const char* bytes, size_t n) const;
 
-  gzFile file = nullptr;
+  TGzInputStream input;
   size_t maxLineBytes;
   bool finished = false;
   char piece[kPiece];

@@ -19,6 +19,7 @@
 #include "scripting/script_dialogs.h"
 #include "scripting/script_files.h"
 #include "scripting/script_name_lists.h"
+#include "scripting/user_tool_file.h"
 #include "scripting/utf8string_library.h"
 
 namespace kvt {
@@ -64,6 +65,7 @@ public:
   TScriptDialogs& dialogs;
   TGzLineReader input;
   int64_t startMs;
+  bool toolStarted = false;
 };
 
 TRuntime& RuntimeOf(lua_State* L) {
@@ -80,7 +82,10 @@ int GzReadLine(lua_State* L) {
                                 std::min(runtime.GetCap(), runtime.GetBytesInUse()));
   TScriptStepBudget budget(L);
   std::string line;
-  switch (runtime.input.ReadLine(line, [&budget](size_t bytes) { budget.Steps(bytes); })) {
+  // Waiting for input counts as reading: a writer that keeps standard input open and silent
+  // meets the deadline too.
+  switch (runtime.input.ReadLine(
+      line, [&budget](size_t bytes) { budget.Steps(bytes); }, [L] { CheckScriptDeadline(L); })) {
     case TGzLineReader::TResult::kLine:
       lua_pushlstring(L, line.data(), line.size());
       return 1;
@@ -93,6 +98,28 @@ int GzReadLine(lua_State* L) {
       return luaL_error(L, "an input line is too long");
   }
   return 0;
+}
+
+// The text of the tool the runtime was given, once: kvtut.lua runs it, and a tool that reaches
+// kvtut.run finds it spent, so no script can read or run any other file through it.
+int ReadToolText(lua_State* L) {
+  TRuntime& runtime = RuntimeOf(L);
+  const char* asked = luaL_optstring(L, 1, nullptr);
+  if (runtime.toolStarted)
+    return luaL_error(L, "kvtut.run has started the tool already; it runs no other script");
+  if (asked != nullptr && runtime.run.scriptPath != asked)
+    return luaL_error(L, "kvtut.run runs only the tool the runtime was given");
+  runtime.toolStarted = true;
+  const size_t room = runtime.GetCap() - std::min(runtime.GetCap(), runtime.GetBytesInUse());
+  std::string text;
+  std::string error;
+  if (!ReadUserToolFile(L, runtime.run.scriptPath, std::min(kMaxScriptFileBytes, room), text,
+                        error)) {
+    lua_pushlstring(L, error.data(), error.size());
+    return lua_error(L);
+  }
+  lua_pushlstring(L, text.data(), text.size());
+  return 1;
 }
 
 int KvtVersion(lua_State* L) {
@@ -191,8 +218,9 @@ int SetUp(lua_State* L) {
   return 0;
 }
 
-// Runs one chunk: its override from the program folder, else the built-in text. False after
-// an error, whose text has gone to the error stream.
+// Runs one chunk: its override from the program folder, else the built-in text. Each chunk is
+// called with the score text's two product words and the reader of the tool's text. False
+// after an error, whose text has gone to the error stream.
 bool RunChunk(lua_State* L, const TUserToolRun& run, const char* name) {
   std::string text;
   std::string chunkName = std::string("@") + name;
@@ -205,7 +233,9 @@ bool RunChunk(lua_State* L, const TUserToolRun& run, const char* name) {
     // The score text's two product words, so the scripts know the frame lines.
     lua_pushstring(L, kScoreTextProductWord);
     lua_pushstring(L, kScoreTextProductWordAlt);
-    status = lua_pcall(L, 2, 0, 0);
+    // The only way to the tool's file (kvtut.lua keeps it to itself).
+    lua_pushcfunction(L, ReadToolText);
+    status = lua_pcall(L, 3, 0, 0);
   }
   if (status == LUA_OK) return true;
   const char* message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;

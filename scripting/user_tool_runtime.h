@@ -6,7 +6,9 @@
 // standard input through zlib's gzip reader (gzip and plain alike), runs the four built-in
 // chunks kvttxt.lua, kvtut.lua, kvtut_shim.lua and kvtut_sandbox.lua (a file of that name in
 // the program folder replaces the built-in text; the current folder is never looked at), and
-// ends with the tool's status.
+// ends with the tool's status. The tool's file is read once, by kvtut.run in the built-in
+// chunks, and only when it is a regular file (user_tool_file.h); kvtut.run called again, from
+// inside a tool, is refused.
 //
 // Limits: the state holds at most 1 GiB, and an input line at most what the state still has
 // room for. Every 10 seconds of script time (reading the input included) the user is asked

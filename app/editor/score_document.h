@@ -13,7 +13,8 @@
 //   answered kSaved.
 // - Autosaves go to a file the document claims in the host's autosave store (a recovered
 //   window: the file it was recovered from); the file is removed when the window is saved, is
-//   told to delete it, or is destroyed, and kept when the process ends without that.
+//   told to delete it, or is destroyed, and kept when the process ends without that or the
+//   session ends (KeepAutosaveForRecovery).
 // - Lifetime: the host outlives the document; the client is attached after construction and
 //   outlives its use (the window detaches it before it goes). UI thread only.
 
@@ -127,6 +128,10 @@ public:
   // Writes an autosave when modified since the last one; false when that failed (reported).
   bool AutoSave();
   void DeleteAutosave() { autosave.Remove(); }
+  // The session ends without the close question: a modified document writes its autosave when
+  // one is due and lets the file go, kept, for the recovery at the next start. Asks nothing;
+  // the document keeps no autosave file of its own afterwards.
+  void KeepAutosaveForRecovery();
   void Revert();
   // Loads path through the host's loader and, when that gave a score, replaces the score.
   bool ReloadFromFile(const std::string& path, int mode);
@@ -160,6 +165,9 @@ private:
   // ones); kSaved to go on.
   TSaveResult AskBeforeSave(bool formatQuestions);
   TSaveResult WriteFile();
+  // Claims the autosave file when none is held and writes the score to it, silently; false
+  // when that failed (the autosave stays due).
+  bool WriteAutosave();
   // A selector's Save and Revert: its score in the host's selector file.
   TSaveResult SaveSelector();
   void ResetSelector();

@@ -100,8 +100,12 @@ TScoreWindow::TScoreWindow(TScoreWindowHost& host, const std::string& path,
 
 TScoreWindow::~TScoreWindow() {
   if (document->IsPlayingHere()) host.StopPlay();
-  if (!document->IsUntitled() && !document->IsSelector()) host.AddRecentFile(document->FileName());
+  AddToRecentFiles();
   document->AttachClient(nullptr);
+}
+
+void TScoreWindow::AddToRecentFiles() {
+  if (!document->IsUntitled() && !document->IsSelector()) host.AddRecentFile(document->FileName());
 }
 
 void TScoreWindow::MakeView() {

@@ -68,6 +68,9 @@ public:
   bool Execute(int command);
   bool Enable(TCommandEnabler& enabler);
   void Broadcast(TWindowBroadcast action);
+  // Puts the window's file (not an untitled score or a selector) at the top of the recent
+  // files; the window does so when it goes.
+  void AddToRecentFiles();
   // The image of the window's tab (score_tab_image.h): its play state while its score plays,
   // else its file's kind.
   int TabImageIndex();

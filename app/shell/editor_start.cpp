@@ -8,6 +8,7 @@
 #include "app/shell/private_fonts.h"
 #include "app/shell/single_instance.h"
 #include "app/shell/tarlowmede_app.h"
+#include "app/shell/termination_signal.h"
 #include "app/shell/usage_tips_command.h"
 #include "app/shell/window_placement_setting.h"
 #include "app/start_arguments.h"
@@ -69,6 +70,8 @@ int RunEditor(int& argc, char** argv, const std::vector<std::string>& arguments,
   LoadPrivateFonts(GetProgramDataFolder(), installedFonts);
 
   TTarlowmedeFrame& frame = app.InitMainWindow();
+  // A logout or kill ends the program as a closed session: nothing of the user's is lost.
+  const TTerminationSignal termination([&frame] { frame.EndSession(); });
   TSingleInstanceServer server(
       socketPath, [&frame](std::vector<THandOverEntry> entries) { frame.HandleHandOver(entries); });
   // Without the listener (another instance took the name first, or the socket's folder is not

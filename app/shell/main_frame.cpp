@@ -579,6 +579,25 @@ bool TTarlowmedeFrame::ShutDownCheck() {
   return true;
 }
 
+void TTarlowmedeFrame::EndSession() {
+  if (sessionEnded) return;
+  sessionEnded = true;
+  timer1.stop();
+  app.Playback().HaltPlay();
+  for (QMdiSubWindow* child : ScoreWindows()) {
+    if (auto* window = dynamic_cast<TScoreWindow*>(child)) {
+      window->Document().KeepAutosaveForRecovery();
+      window->AddToRecentFiles();
+    }
+  }
+  SaveWindowPlacement(app.Settings(), *this, kMainPlacementName);
+  app.SaveOptions();
+  // Every loop ends, a dialog's too; a signal that came before the main loop ran ends that
+  // loop as soon as it starts.
+  QCoreApplication::exit(0);
+  QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+}
+
 void TTarlowmedeFrame::closeEvent(QCloseEvent* event) {
   if (!ShutDownCheck()) {
     event->ignore();

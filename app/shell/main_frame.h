@@ -114,6 +114,12 @@ public:
   // The number of score windows with unsaved changes.
   int CountUnsavedWindows() const;
 
+  // The session ends (SIGTERM from a logout, a session manager, kill): nothing is asked.
+  // Playback stops, every modified score keeps its autosave for the recovery at the next
+  // start, the open files go to the recent files, the placement, the settings and the recent
+  // files are written, and the application leaves its event loops with status 0. Runs once.
+  void EndSession();
+
 protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -138,6 +144,7 @@ private:
   std::unique_ptr<TAppToolbars> toolbars;
   QTimer timer1;
   int64_t lastAutoSaveMs;
+  bool sessionEnded = false;
 };
 
 }  // namespace kvt

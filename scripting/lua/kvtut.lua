@@ -1,8 +1,10 @@
 -- kvtut: the user-tool runtime's library. It reads the input's header, serves the input's
 -- object lines as kvtItem objects, writes results, and runs the tool in an environment of its
--- own. The runtime calls this chunk with the two spellings of the score text's product word.
+-- own. The runtime calls this chunk with the two spellings of the score text's product word and
+-- the reader of the tool's text (which reads the tool it was given, once; nothing else here
+-- opens a file).
 
-local productWord, otherProductWord = ...
+local productWord, otherProductWord, readToolText = ...
 productWord = productWord or "TarlowmedeRazadove"
 otherProductWord = otherProductWord or "TarlowmedeVezeroza"
 
@@ -105,9 +107,7 @@ local toolNames = { "_VERSION", "arg", "assert", "bit32", "error", "getmetatable
                     "StringBuilder", "table", "tonumber", "tostring", "type" }
 
 function kvtut.run(script)
-  local file = assert(io.open(script, "rb"))
-  local text = file:read("*a")
-  file:close()
+  local text = readToolText(script)
   -- As the interpreter's own file loader: a byte-order mark, then a first line that starts
   -- with "#" (such as "#!"), are skipped; its line end stays, so line numbers keep their place.
   if text:sub(1, 3) == "\239\187\191" then text = text:sub(4) end

@@ -188,6 +188,14 @@ TEST_F(UserToolCommandTest, ArgumentsReachTheToolAndAMissingScriptIsNoTool) {
   }
 }
 
+// A tool path that names a folder is a tool that cannot be read, said as such.
+TEST_F(UserToolCommandTest, AFolderAsTheToolIsReportedAsUnreadable) {
+  const auto run = Run({folder.Path()}, input);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "The tool \"" + folder.Path() + "\" cannot be read: it is a folder.\n");
+  EXPECT_EQ(run.out, "");
+}
+
 TEST_F(UserToolCommandTest, AByteOrderMarkAndAFirstHashLineAreSkippedAsTheInterpreterDoes) {
   struct Case {
     std::string text;

@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -111,6 +113,35 @@ TEST(GzLineReaderTest, ALineOverTheBoundIsAnErrorBeforeItsBufferPassesTheBound) 
   EXPECT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kEnd);
 }
 
+// gzip input may come in several members, as concatenated .gz files do; what follows the last
+// member is not read as text.
+TEST(GzLineReaderTest, ConcatenatedMembersReadAsOneText) {
+  TTempFolder folder;
+  const std::string path = folder / "two.gz";
+  for (const char* part : {"first\nsec", "ond\nthird\n"}) {
+    gzFile out = gzopen(path.c_str(), "ab");
+    ASSERT_NE(out, nullptr);
+    ASSERT_GT(gzputs(out, part), 0);
+    ASSERT_EQ(gzclose(out), Z_OK);
+  }
+  {
+    std::FILE* tail = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(tail, nullptr);
+    std::fputs("plain tail\n", tail);
+    std::fclose(tail);
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  TGzLineReader reader(fd, 1000);
+  ::close(fd);
+  std::string line;
+  for (const char* expected : {"first", "second", "third"}) {
+    ASSERT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kLine);
+    EXPECT_EQ(line, expected);
+  }
+  EXPECT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kEnd);
+}
+
 // An endless stream of zero bytes: the line bound (the room of the state) or the deadline ends
 // the tool. The writer gives up after a few seconds, so a reader that neither bound stops still
 // comes back, with the wrong message.
@@ -157,6 +188,29 @@ TEST_F(UserToolRuntimeTest, EndlessZeroBytesMeetTheLineBoundOrTheDeadline) {
     EXPECT_EQ(result.status, 1) << c.message;
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
     EXPECT_LT(seconds, 3.0) << c.message;
+  }
+}
+
+// Standard input that stays open and says nothing (or stops half-way through a line) is waited
+// for under the deadline, as reading is.
+TEST_F(UserToolRuntimeTest, SilentOpenInputMeetsTheDeadline) {
+  for (const std::string& sent : {std::string(), std::string("#/File: x\n#/SavePending: N")}) {
+    int sockets[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+    ASSERT_EQ(::send(sockets[1], sent.data(), sent.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(sent.size()));
+    TUserToolRun run = Tool("kvtut.writeline('never')");
+    run.inputFd = sockets[0];
+    run.questionMilliseconds = 200;
+    const auto started = std::chrono::steady_clock::now();
+    const TToolChildResult result = RunToolInChild(run, 10);
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ::close(sockets[0]);
+    ::close(sockets[1]);
+    EXPECT_EQ(result.status, 1) << sent;
+    EXPECT_NE(result.errors.find("Execution limits exceeded."), std::string::npos) << result.errors;
+    EXPECT_LT(seconds, 3.0) << sent;
   }
 }
 
@@ -210,6 +264,71 @@ TEST_F(UserToolRuntimeTest, OrdinaryErrorsAreStillCaught) {
   const TToolChildResult result = RunToolInChild(run, 20);
   ::close(fd);
   EXPECT_EQ(result.status, 42) << result.errors;
+}
+
+// kvtut.run is in every tool's reach: from inside a tool it runs nothing and reads nothing,
+// whatever it is given, and it never waits or reads without end.
+TEST_F(UserToolRuntimeTest, KvtutRunFromInsideAToolIsRefused) {
+  TTempFolder outside;
+  ASSERT_TRUE(outside.IsValid());
+  const std::string otherTool = outside / "other.lua";
+  TTempFolder::WriteFile(otherTool, "kvtut.status = 42\n");
+  const std::string textFile = outside / "private.txt";
+  TTempFolder::WriteFile(textFile, "secret-word and more\n");
+  const std::string fifo = outside / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& target :
+       {otherTool, textFile, fifo, std::string("/dev/zero"), std::string("/dev/stdin"), toolPath}) {
+    TUserToolRun run = Tool("kvtut.run('" + target + "')\n");
+    const int fd = ::open(clipPath.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    run.inputFd = fd;
+    run.memoryCap = size_t{64} << 20;
+    const auto started = std::chrono::steady_clock::now();
+    const TToolChildResult result = RunToolInChild(run, 10);
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ::close(fd);
+    EXPECT_EQ(result.status, 1) << target << "\n" << result.errors;
+    EXPECT_NE(result.errors.find("kvtut.run has started the tool already"), std::string::npos)
+        << target << "\n"
+        << result.errors;
+    EXPECT_EQ(result.errors.find("secret-word"), std::string::npos) << result.errors;
+    EXPECT_LT(seconds, 3.0) << target;
+  }
+}
+
+// The runtime reads only a regular file as its tool, under the size cap, and says why it cannot
+// read anything else, without waiting on a FIFO or reading a device without end.
+TEST_F(UserToolRuntimeTest, AToolThatIsNoRegularFileCannotBeRead) {
+  const std::string fifo = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = folder / "large.lua";
+  TTempFolder::WriteFile(large, "-- " + std::string(size_t{2} << 20, 'x') + "\n");
+  struct Case {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {folder.Path(), "it is a folder."},
+      {fifo, "it is not a regular file."},
+      {"/dev/zero", "it is not a regular file."},
+      {folder / "missing.lua", "No such file or directory"},
+      {large, "it is larger than"},
+  };
+  for (const Case& c : cases) {
+    TUserToolRun run;
+    run.scriptPath = c.path;
+    const int fd = ::open(clipPath.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    run.inputFd = fd;
+    run.memoryCap = size_t{1} << 20;
+    const TToolChildResult result = RunToolInChild(run, 10);
+    ::close(fd);
+    EXPECT_EQ(result.status, 1) << c.path << "\n" << result.errors;
+    EXPECT_NE(result.errors.find("The tool \"" + c.path + "\" cannot be read: "), std::string::npos)
+        << result.errors;
+    EXPECT_NE(result.errors.find(c.why), std::string::npos) << c.path << "\n" << result.errors;
+  }
 }
 
 }  // namespace
