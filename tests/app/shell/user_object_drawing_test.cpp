@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "draw/print/print_data.h"
 #include "draw/recording_context.h"
@@ -87,6 +88,30 @@ protected:
     objects = std::make_unique<TUserObjectScriptHost>(*plugins);
     services.fontCatalog = &catalog;
   }
+  // Prints every page of the score on A4 at 600 dots per inch with the plug-ins drawing, and
+  // hands each page's drawing to `page`; the number of pages.
+  int PrintEveryPage(TMusicScore& score,
+                     const std::function<void(int, const TRecordingContext&)>& page) {
+    TServices withPlugins = services;
+    withPlugins.userObjectHost = objects.get();
+    TStaffColorHandles colors;
+    TNullAlertLog alerts;
+    TRecordingContext dc(600, 600);
+    TKVTNTNPrintData print(dc, {kA4Width, 7016, 0, 0, 600, 600}, score, colors,
+                           score.GetIncludeFlags(), alerts, withPlugins);
+    const int pages = print.CountPages();
+    print.SetPageRange(1, pages);
+    print.ResetPagination();
+    for (int n = 1; n <= pages; ++n) {
+      TRecordingContext drawn(600, 600);
+      EXPECT_NE(print.RenderPage(&drawn, n, true), kPageFailed) << "page " << n;
+      page(n, drawn);
+      print.AdvancePage();
+    }
+    return pages;
+  }
+  static constexpr int kA4Width = 4960;
+
   test::TRecordingAlertLog log;
   TNullScriptDialogs dialogs;
   TFontconfigFontCatalog catalog;
@@ -140,27 +165,12 @@ TEST_F(UserObjectDrawingTest, AWidthThatReadsThePageCounterServesItsOwnPage) {
     lines += "|User|PageWide|Pos:0\r\n|Note|Dur:4th|Pos:0\r\n|Note|Dur:4th|Pos:2\r\n|Bar\r\n";
   std::unique_ptr<TMusicScore> score = test::ReadClipScore(lines);
   ASSERT_TRUE(score);
-  TServices withPlugins = services;
-  withPlugins.userObjectHost = objects.get();
-  TStaffColorHandles colors;
-  TNullAlertLog alerts;
-  TRecordingContext dc(600, 600);
-  TKVTNTNPrintData print(dc, {4960, 7016, 0, 0, 600, 600}, *score, colors,
-                         score->GetIncludeFlags(), alerts, withPlugins);
-  const int pages = print.CountPages();
-  ASSERT_GE(pages, 2);
-  print.SetPageRange(1, pages);
-  print.ResetPagination();
-  for (int n = 1; n <= pages; ++n) {
-    TRecordingContext page(600, 600);
-    ASSERT_NE(print.RenderPage(&page, n, true), kPageFailed);
-    print.AdvancePage();
-  }
+  EXPECT_GE(PrintEveryPage(*score, [](int, const TRecordingContext&) {}), 2);
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 // A width far wider than the page pushed every item after the object off the paper. The
-// object is drawn as wide as the line, and the alert log names its type once.
+// object is drawn narrower than the line, and the alert log names its type once.
 TEST_F(UserObjectDrawingTest, AWidthWiderThanThePageIsCappedAndNamed) {
   plugins->LoadTypeText("Vast", "local t = {}\nfunction t.width(p) return 1e300 end\nreturn t\n", "1");
   std::string lines = "|Clef|Type:Treble\r\n";
@@ -168,27 +178,13 @@ TEST_F(UserObjectDrawingTest, AWidthWiderThanThePageIsCappedAndNamed) {
     lines += "|Note|Dur:4th|Pos:0\r\n|User|Vast|Pos:0\r\n|Note|Dur:4th|Pos:2\r\n|Bar\r\n";
   std::unique_ptr<TMusicScore> score = test::ReadClipScore(lines);
   ASSERT_TRUE(score);
-  TServices withPlugins = services;
-  withPlugins.userObjectHost = objects.get();
-  TStaffColorHandles colors;
-  TNullAlertLog alerts;
-  TRecordingContext dc(600, 600);
-  const int paperWidth = 4960;
-  TKVTNTNPrintData print(dc, {paperWidth, 7016, 0, 0, 600, 600}, *score, colors,
-                         score->GetIncludeFlags(), alerts, withPlugins);
-  const int pages = print.CountPages();
-  ASSERT_GE(pages, 1);
-  print.SetPageRange(1, pages);
   int glyphs = 0;
-  for (int n = 1; n <= pages; ++n) {
-    TRecordingContext page(600, 600);
-    ASSERT_NE(print.RenderPage(&page, n, true), kPageFailed);
+  PrintEveryPage(*score, [&](int n, const TRecordingContext& page) {
     for (const TRecordedOp& op : page.Ops()) {
-      EXPECT_LE(op.bounds.right, paperWidth) << "page " << n;
+      EXPECT_LE(op.bounds.right, kA4Width) << "page " << n;
       if (op.kind == TRecordedOp::TKind::kGlyph) ++glyphs;
     }
-    print.AdvancePage();
-  }
+  });
   EXPECT_GE(glyphs, 7);  // the clef and six notes
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("'Vast'"), std::string::npos) << log.lines[0];

@@ -62,6 +62,20 @@ protected:
           break;
         }
   }
+  // The height of the first page's first system as the score stands.
+  int FirstSystemHeight() {
+    TKVTNTNPrintData& p = Print();
+    p.SetPageRange(1, 1);
+    p.RenderPage(nullptr, 1, false);
+    return p.Layout().GetTotalHeight();
+  }
+  // Margins that leave a printable height of `height` on A4, the top margin half an inch.
+  void SetPageHeight(int height) {
+    TPageMargins m = score.GetMargins();
+    m.top = 0.5f;
+    m.bottom = (7016 - 300 - height) / 600.0f;
+    score.SetMargins(m);
+  }
   TKVTNTNPrintData& Print(bool selectAll = true) {
     selection = TKVBoolArray(score.GetStaffCount());
     selection.SetAll(selectAll);
@@ -547,18 +561,9 @@ TEST_F(PrintDataTest, ASystemThatFitsAPageButNotUnderTheTitleStartsOnTheNextPage
   AddStaves(8, 2);
   ForceBreakAfterFirstBar();
   score.SetTitlePage(false);
-  int height = 0;
-  {
-    TKVTNTNPrintData& p = Print();
-    p.SetPageRange(1, 1);
-    p.RenderPage(nullptr, 1, false);
-    height = p.Layout().GetTotalHeight();
-  }
+  const int height = FirstSystemHeight();
   // A page a little taller than one system; the title takes more than the rest.
-  TPageMargins m = score.GetMargins();
-  m.top = 0.5f;
-  m.bottom = (7016 - 300 - (height + 60)) / 600.0f;
-  score.SetMargins(m);
+  SetPageHeight(height + 60);
   score.SetTitlePage(true);
   score.SetSongInfoText(kSongTitle, u"Evening Song");
   TKVTNTNPrintData& p = Print();
@@ -586,17 +591,8 @@ TEST_F(PrintDataTest, ASystemThatFitsAPageButNotUnderItsBarNumbersIsFittedToEach
   score.SetTitlePage(false);
   score.SetBarNumbers(1);
   score.SetStartingBar(5);  // the first page shows a number too
-  int height = 0;
-  {
-    TKVTNTNPrintData& p = Print();
-    p.SetPageRange(1, 1);
-    p.RenderPage(nullptr, 1, false);
-    height = p.Layout().GetTotalHeight();
-  }
-  TPageMargins m = score.GetMargins();
-  m.top = 0.5f;
-  m.bottom = (7016 - 300 - (height + 10)) / 600.0f;
-  score.SetMargins(m);
+  const int height = FirstSystemHeight();
+  SetPageHeight(height + 10);
   TKVTNTNPrintData& p = Print();
   ASSERT_GT(p.GetPageRect().height, height);
   EXPECT_EQ(p.CountPages(), 2);
