@@ -56,6 +56,7 @@ TTarlowmedeApp::~TTarlowmedeApp() {
     runningLog = nullptr;
   }
   SaveOptions();
+  delete helpWindow.data();
   delete frame;
 }
 
