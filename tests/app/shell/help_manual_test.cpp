@@ -15,6 +15,7 @@
 #include <set>
 
 #include "app/dialogs/base/app_dialog.h"
+#include "app/dialogs/user_objects/usage_tips.h"
 #include "app/editor/edit_key_table.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/help_topics.h"
@@ -106,6 +107,20 @@ TEST_F(HelpManualTest, EveryDialogHasItsPage) {
   };
   for (const int id : dialogs)
     EXPECT_FALSE(PageOfTopic(GetDialogHelpTopic(id)).empty()) << "dialog " << id;
+}
+
+// The usage tips name their topics by anchor.
+TEST_F(HelpManualTest, EveryUsageTipTopicHasItsPage) {
+  TUsageTips tips;
+  tips.Load(GetProgramDataFolder() + "/" + kUsageTipsFile);
+  int named = 0;
+  for (int n = 1; n <= tips.Count(); ++n) {
+    const std::string topic = tips.Tip(n).helpTopic;
+    if (topic.empty()) continue;
+    ++named;
+    EXPECT_FALSE(index.PageOf(topic).empty()) << "tip " << n << " help=" << topic;
+  }
+  EXPECT_GT(named, 0);
 }
 
 TEST_F(HelpManualTest, HelpCommandsOpenTheirPages) {
