@@ -34,7 +34,7 @@ constexpr TTopicRange kDialogTopics[] = {
 };
 
 // The plain text of an HTML fragment: tags dropped, the few entities the manual uses decoded.
-std::string PlainText(std::string_view html) {
+std::string HtmlPlainText(std::string_view html) {
   std::string text;
   bool inTag = false;
   for (const char c : html) {
@@ -51,27 +51,35 @@ std::string PlainText(std::string_view html) {
   return text;
 }
 
-// Adds the anchors (`name="..."`) of one page, each with the heading it stands in: the text
-// up to the end of the heading when the anchor comes before a "</h" with no other tag
-// opening a block in between.
+// The start of the heading (<h1> to <h6>) that is open at `at`; npos when none is.
+size_t OpenHeading(const std::string& html, size_t at) {
+  for (size_t open = html.rfind("<h", at); open != std::string::npos;
+       open = open == 0 ? std::string::npos : html.rfind("<h", open - 1)) {
+    if (open + 2 >= html.size() || html[open + 2] < '1' || html[open + 2] > '6') continue;
+    const size_t close = html.find("</h", open);
+    return close != std::string::npos && close > at ? open : std::string::npos;
+  }
+  return std::string::npos;
+}
+
+// Adds the anchors (`name="..."`) of one page, each with the plain text of the heading it
+// stands in, if any.
 void AddAnchors(const std::string& page, const std::string& html,
                 std::map<std::string, std::string, std::less<>>& pages,
                 std::map<std::string, std::string, std::less<>>& headings) {
   static constexpr std::string_view kName = "name=\"";
   for (size_t at = html.find(kName); at != std::string::npos; at = html.find(kName, at)) {
+    const size_t nameStart = at;
     at += kName.size();
     const size_t end = html.find('"', at);
     if (end == std::string::npos) break;
     const std::string anchor = html.substr(at, end - at);
     if (anchor.empty() || pages.count(anchor) != 0) continue;
     pages.emplace(anchor, page);
-    const size_t headingEnd = html.find("</h", end);
-    const size_t paragraph = html.find("<p", end);
-    if (headingEnd != std::string::npos && headingEnd < paragraph) {
-      const size_t tagEnd = html.find('>', end);
-      if (tagEnd != std::string::npos && tagEnd < headingEnd)
-        headings.emplace(anchor, PlainText(std::string_view(html).substr(tagEnd + 1,
-                                                                         headingEnd - tagEnd - 1)));
+    const size_t open = OpenHeading(html, nameStart);
+    if (open != std::string::npos) {
+      const size_t close = html.find("</h", open);
+      headings.emplace(anchor, HtmlPlainText(std::string_view(html).substr(open, close - open)));
     }
   }
 }

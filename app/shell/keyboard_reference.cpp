@@ -24,7 +24,7 @@ QString CommandName(int id, const THelpIndex& index) {
   return name;
 }
 
-QString Rows(TKeyTable table, const THelpIndex& index) {
+QString KeyRows(TKeyTable table, const THelpIndex& index) {
   QString rows;
   for (const TKeyBinding& binding : EditKeyBindings()) {
     if (binding.table != table) continue;
@@ -55,7 +55,7 @@ QString KeyboardReferenceHtml(const THelpIndex& index) {
              "the keyboard.</p>\n<table cellpadding=\"3\">\n%3</table>\n"
              "<p><a href=\"%4\">Contents</a></p>\n</body></html>\n")
       .arg(QString::fromStdString(HelpTopicAnchor(kKeyboardReferenceTopic)),
-           Rows(TKeyTable::kApplication, index), Rows(TKeyTable::kEditMenu, index),
+           KeyRows(TKeyTable::kApplication, index), KeyRows(TKeyTable::kEditMenu, index),
            QString::fromLatin1(kHelpContentsPage));
 }
 

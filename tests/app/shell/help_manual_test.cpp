@@ -87,6 +87,20 @@ TEST_F(HelpManualTest, EveryMenuCommandHasItsPage) {
   }
 }
 
+// A command's topic is headed by its menu text (without the mnemonic and the key), so the
+// manual names each command as the menu does. Commands that share one entry (the note-head
+// shapes, the selectors) have no heading of their own.
+TEST_F(HelpManualTest, EveryMenuCommandIsHeadedByItsMenuText) {
+  for (const int32_t id : MenuCommands()) {
+    const std::string heading = index.HeadingOf(HelpTopicAnchor(id));
+    if (GetDialogHelpTopic(id) != id || heading.empty()) continue;
+    QString text = app->Commands().Action(id)->text();
+    if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0) text.truncate(tab);
+    text.remove(QLatin1Char('&'));
+    EXPECT_EQ(heading, text.toStdString()) << "command " << id;
+  }
+}
+
 TEST_F(HelpManualTest, EveryKeyedCommandHasItsPage) {
   for (const TKeyBinding& binding : EditKeyBindings())
     EXPECT_FALSE(PageOfTopic(GetDialogHelpTopic(binding.id)).empty())

@@ -50,7 +50,7 @@ TEST(HelpTopicsTest, IndexFindsAnchorsAndTheirHeadings) {
   TTempFolder folder;
   TTempFolder::WriteFile(folder / "a.html",
                          "<h2><a name=\"topic16\"></a>&amp;History...</h2><p><a name=\"x\"></a>"
-                         "text</p><a name=\"topic3\"></a>");
+                         "text</p><a name=\"topic3\"></a><h3>Next</h3>");
   TTempFolder::WriteFile(folder / "b.html", "<h3><a name=\"topic16\"></a>Again</h3>");
   TTempFolder::WriteFile(folder / "c.txt", "<a name=\"topic9\"></a>");
   const THelpIndex index = THelpIndex::Read(folder.Path());
@@ -59,6 +59,7 @@ TEST(HelpTopicsTest, IndexFindsAnchorsAndTheirHeadings) {
   EXPECT_EQ(index.PageOf("x"), "a.html");
   EXPECT_EQ(index.HeadingOf("x"), "") << "an anchor in a paragraph names no heading";
   EXPECT_EQ(index.PageOf("topic3"), "a.html");
+  EXPECT_EQ(index.HeadingOf("topic3"), "") << "nor does one before a later heading";
   EXPECT_EQ(index.PageOf("topic9"), "") << "only .html files are pages";
   EXPECT_EQ(index.PageOf(HelpTopicAnchor(kKeyboardReferenceTopic)), kKeyboardReferencePage);
   EXPECT_EQ(THelpIndex::Read(folder / "none").Pages().size(), 1u);
