@@ -2,13 +2,51 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
 
 #include "app/shell/app_folders.h"
 #include "app/shell/help_topics.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/tarlowmede_app.h"
+#include "tools/command_table.h"
 
 namespace kvt {
+
+namespace {
+
+// F1 on an open menu: the highlighted item's command help. A menu takes the keys while it is
+// open, so the program's F1 shortcut never sees them; the application's filter does.
+class TMenuHelpKey final : public QObject {
+public:
+  explicit TMenuHelpKey(TTarlowmedeApp& app) : QObject(&app), app(app) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (menu == nullptr || key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+      return false;
+    const int32_t id = app.Commands().ActionId(menu->activeAction());
+    // The whole chain of open menus closes, as choosing an item would close it.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;
+         popup = QApplication::activePopupWidget()) {
+      popup->close();
+    }
+    if (id != 0)
+      app.ShowCommandHelp(id);
+    else
+      app.ShowHelpTopic(kHelpContentsTopic);
+    return true;
+  }
+
+private:
+  TTarlowmedeApp& app;
+};
+
+}  // namespace
+
+void TTarlowmedeApp::InstallMenuHelp() { installEventFilter(new TMenuHelpKey(*this)); }
 
 bool TTarlowmedeApp::HasHelp() { return !HelpFolder(GetProgramDataFolder()).empty(); }
 

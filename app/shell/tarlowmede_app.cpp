@@ -83,6 +83,7 @@ TTarlowmedeFrame& TTarlowmedeApp::InitMainWindow() {
   if (frame == nullptr) {
     frame = new TTarlowmedeFrame(*this);
     SetMainWindow(frame);
+    InstallMenuHelp();
     LoadSelectorMenus();
     frame->Toolbars().Load();
   }

@@ -138,6 +138,9 @@ public:
                        int32_t dialogId) override;
   // A dialog's Help button or a command: the topic of the id.
   void ShowCommandHelp(int32_t id) override;
+  // From now on F1 on a highlighted menu item closes the menu and opens that command's topic
+  // (the contents for an item without a command). Once; InitMainWindow calls it.
+  void InstallMenuHelp();
 
 private:
   void StartIdleStep();

@@ -213,5 +213,21 @@ TEST_F(HelpManualTest, F1AndHelpButtonOfADialogOpenItsPage) {
   }
 }
 
+// F1 on a highlighted item of an open menu opens that command's page and closes the menu.
+TEST_F(HelpManualTest, F1OnAMenuItemOpensItsCommandPage) {
+  QMenu* fileMenu = nullptr;
+  for (QAction* action : frame->menuBar()->actions())
+    if (action->text() == QStringLiteral("&File")) fileMenu = action->menu();
+  ASSERT_NE(fileMenu, nullptr);
+  QAction* backup = app->Commands().Action(56);
+  fileMenu->popup(QPoint(0, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fileMenu));
+  fileMenu->setActiveAction(backup);
+  QTest::keyClick(fileMenu, Qt::Key_F1);
+  EXPECT_FALSE(fileMenu->isVisible());
+  EXPECT_EQ(ShownTitle(), QStringLiteral("Help - File Menu"));
+  EXPECT_EQ(app->HelpWindow()->Browser().source().fragment(), QStringLiteral("topic56"));
+}
+
 }  // namespace
 }  // namespace kvt
