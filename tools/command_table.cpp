@@ -123,6 +123,12 @@ QAction* TCommandTable::Action(int32_t id) {
   return action;
 }
 
+int32_t TCommandTable::ActionId(const QAction* action) const {
+  for (const auto& [id, made] : actions)
+    if (made == action) return id;
+  return 0;
+}
+
 void TCommandTable::Refresh() {
   for (const auto& [id, action] : actions) {
     TActionEnabler enabler(id, *action);

@@ -1,5 +1,6 @@
 #include "app/editor/edit_key_table.h"
 
+#include <QKeySequence>
 #include <iterator>
 
 namespace kvt {
@@ -157,7 +158,28 @@ std::optional<int> Find(const TKeyEntry (&table)[N], int key, Qt::KeyboardModifi
   return std::nullopt;
 }
 
+QString KeyName(const TKeyEntry& entry) {
+  if (entry.ch != 0) {
+    const QString ch(QChar(static_cast<char16_t>(entry.ch)));
+    return entry.alt ? QStringLiteral("Alt+") + ch : ch;
+  }
+  return QKeySequence(QKeyCombination(entry.modifiers, static_cast<Qt::Key>(entry.key)))
+      .toString(QKeySequence::PortableText);
+}
+
+template <size_t N>
+void AddBindings(const TKeyEntry (&table)[N], TKeyTable which, std::vector<TKeyBinding>& out) {
+  for (const TKeyEntry& entry : table) out.push_back({KeyName(entry), entry.id, which});
+}
+
 }  // namespace
+
+std::vector<TKeyBinding> EditKeyBindings() {
+  std::vector<TKeyBinding> bindings;
+  AddBindings(kEditMenu, TKeyTable::kEditMenu, bindings);
+  AddBindings(kApplicationTable, TKeyTable::kApplication, bindings);
+  return bindings;
+}
 
 std::optional<TKeyHit> MatchEditKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   modifiers &= ~Qt::KeypadModifier;

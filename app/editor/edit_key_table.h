@@ -11,6 +11,7 @@
 #include <QString>
 #include <Qt>
 #include <optional>
+#include <vector>
 
 namespace kvt {
 
@@ -25,6 +26,17 @@ struct TKeyHit {
 // The command of a key press (Qt::Key, its modifiers and the text it typed); nullopt when no
 // entry matches.
 std::optional<TKeyHit> MatchEditKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+
+// One key of the tables as a user reads it: its name ("Ctrl+S", "Shift+F5", "A", "Alt+Z")
+// and its command.
+struct TKeyBinding {
+  QString keys;
+  int id = 0;
+  TKeyTable table = TKeyTable::kEditMenu;
+};
+
+// Every entry of both tables, "EditMenu" first, each in its table's order.
+std::vector<TKeyBinding> EditKeyBindings();
 
 // Whether the application's table owns the command id's key (the frame's menus keep their
 // shortcuts only for these).

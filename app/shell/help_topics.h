@@ -1,14 +1,22 @@
 #pragma once
-// Help: the topic of a dialog and the opening of the help file. Help topics are numbered by
-// the command ids of the menus; the help file is "kvt2help.html" in the program's data folder
-// and opens in the desktop's browser. Without the file help shows nothing.
+// Help topics and where the manual keeps them. Topics are numbered by the command ids of the
+// menus; a dialog shows the topic GetDialogHelpTopic gives for its resource id. The manual is
+// HTML pages in the folder "help" of the program's data folder; a page holds a topic under an
+// anchor named "topic<N>" (a few topics have a name instead, such as the usage tips'
+// "userobjects"). The keyboard reference is no file: the help window makes it from the key
+// tables (keyboard_reference.h).
 
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace kvt {
 
 inline constexpr int kHelpContentsTopic = 192;
-inline constexpr char kHelpFileName[] = "kvt2help.html";
+inline constexpr int kKeyboardReferenceTopic = 4363;
+inline constexpr char kHelpFolderName[] = "help";
+inline constexpr char kHelpContentsPage[] = "index.html";
+inline constexpr char kKeyboardReferencePage[] = "keyboard.html";
 
 // The help topic of a dialog resource id: 0 or less gives the contents (192), a few dialogs
 // share the topic of their command, any other id is its own topic.
@@ -18,12 +26,30 @@ int GetDialogHelpTopic(int resourceId);
 // 4352 to 4361, Keyboard Reference 206 as 4363); 0 for any other command.
 int HelpCommandTopic(int command);
 
-// The help file in `dataFolder`; empty when it does not exist as a file.
-std::string HelpFilePath(const std::string& dataFolder);
+// The anchor name of a numbered topic: "topic<N>".
+std::string HelpTopicAnchor(int topic);
 
-// Opens the help file at `topic` (the file's anchor "topic<N>"; the contents without an anchor)
-// through the desktop; false, showing nothing, when there is no help file or the desktop does
-// not open it. UI thread.
-bool ShowHelpTopic(const std::string& dataFolder, int topic);
+// The manual's folder in `dataFolder`; empty when it holds no contents page.
+std::string HelpFolder(const std::string& dataFolder);
+
+// The anchors of the manual's pages: which page holds each anchor, and the text of the heading
+// the anchor stands in (for names of commands that no menu shows).
+class THelpIndex {
+public:
+  // Reads every ".html" page of the folder (not its sub-folders); a page that cannot be read
+  // adds nothing. The keyboard reference's topic is always there.
+  static THelpIndex Read(const std::string& helpFolder);
+
+  // The page (file name in the help folder) that holds the anchor; empty when none does.
+  std::string PageOf(std::string_view anchor) const;
+  // The plain text of the heading that holds the anchor; empty when it stands in none.
+  std::string HeadingOf(std::string_view anchor) const;
+  // Every anchor with its page.
+  const std::map<std::string, std::string, std::less<>>& Pages() const { return pages; }
+
+private:
+  std::map<std::string, std::string, std::less<>> pages;
+  std::map<std::string, std::string, std::less<>> headings;
+};
 
 }  // namespace kvt

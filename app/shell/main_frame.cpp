@@ -302,16 +302,12 @@ void TTarlowmedeFrame::RegisterCommands() {
       },
       [this](TCommandEnabler& enabler) { enabler.Enable(!ScoreWindows().empty()); });
   commands.Register(209, [this](int32_t) { host->Printer().PrinterSetup(this); });
-  // Help opens the help file in the desktop's browser; without the file the commands are off.
+  // Help opens the manual in the help window; without the manual the commands are off.
   for (const int32_t id : {192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 202, 206}) {
     commands.Register(
         id,
-        [](int32_t command) {
-          ShowHelpTopic(GetProgramDataFolder(), HelpCommandTopic(static_cast<int>(command)));
-        },
-        [](TCommandEnabler& enabler) {
-          enabler.Enable(!HelpFilePath(GetProgramDataFolder()).empty());
-        });
+        [this](int32_t command) { app.ShowHelpTopic(HelpCommandTopic(static_cast<int>(command))); },
+        [](TCommandEnabler& enabler) { enabler.Enable(TTarlowmedeApp::HasHelp()); });
   }
   // Each view setting toggles its option, keeps it and has every window lay out again.
   for (const TViewToggle& toggle : kViewToggles) {

@@ -15,7 +15,6 @@
 #include "app/editor/score_window.h"
 #include "app/shell/alert_log_menu.h"
 #include "app/shell/app_folders.h"
-#include "app/shell/help_topics.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_playback.h"
 #include "app/shell/status_gadgets.h"
@@ -294,7 +293,7 @@ void TMusicStatusBar::ClearHint() {
   ClearMessage();
 }
 
-void TMusicStatusBar::HelpForHint() { ShowHelpTopic(GetProgramDataFolder(), hintCommand); }
+void TMusicStatusBar::HelpForHint() { app.ShowHelpTopic(hintCommand); }
 
 void TMusicStatusBar::ClearMessage() {
   SetText(QString());

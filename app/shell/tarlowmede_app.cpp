@@ -56,6 +56,7 @@ TTarlowmedeApp::~TTarlowmedeApp() {
     runningLog = nullptr;
   }
   SaveOptions();
+  delete helpWindow.data();
   delete frame;
 }
 
@@ -82,6 +83,7 @@ TTarlowmedeFrame& TTarlowmedeApp::InitMainWindow() {
   if (frame == nullptr) {
     frame = new TTarlowmedeFrame(*this);
     SetMainWindow(frame);
+    InstallMenuHelp();
     LoadSelectorMenus();
     frame->Toolbars().Load();
   }

@@ -16,6 +16,7 @@
 #include "app/shell/admin_confirm.h"
 #include "app/shell/app_options.h"
 #include "app/shell/error_log.h"
+#include "app/shell/help_window.h"
 #include "app/shell/selector_set.h"
 #include "scripting/object_repository.h"
 #include "tools/kv_app_base.h"
@@ -123,6 +124,24 @@ public:
   void IdleAction();
   int IdleCount() const { return idleRuns; }
 
+  // The help window (app_help.cpp): opens it at a topic, or at a named anchor of the manual,
+  // and raises it; false, showing nothing, when no manual is installed. While a modal dialog
+  // runs, the window belongs to that dialog so that it takes input, and comes back to the
+  // frame when the dialog ends.
+  bool ShowHelpTopic(int topic);
+  bool ShowHelpAnchor(const std::string& anchor);
+  // Whether the manual is installed (the Help commands are enabled).
+  static bool HasHelp();
+  THelpWindow* HelpWindow() const { return helpWindow; }
+  // F1 in a dialog: the control's topic from the dialog's map, else the dialog's topic.
+  void ShowContextHelp(const TCtrlHelpRequest& request, const TCtrlHelpEntry* helpMap,
+                       int32_t dialogId) override;
+  // A dialog's Help button or a command: the topic of the id.
+  void ShowCommandHelp(int32_t id) override;
+  // From now on F1 on a highlighted menu item closes the menu and opens that command's topic
+  // (the contents for an item without a command). Once; InitMainWindow calls it.
+  void InstallMenuHelp();
+
 private:
   void StartIdleStep();
 
@@ -144,6 +163,7 @@ private:
   std::unique_ptr<TPianoLink> pianoLink;
   QPointer<TPianoBar> pianoBar;
   std::unique_ptr<TUserObjectScripts> userObjectScripts;
+  QPointer<THelpWindow> helpWindow;
 };
 
 // Adds a formatted line to the running application's error log; nothing without one. Any

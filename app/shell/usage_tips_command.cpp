@@ -1,11 +1,8 @@
 #include "app/shell/usage_tips_command.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 #include "app/dialogs/user_objects/usage_tips_dialog.h"
 #include "app/shell/app_folders.h"
-#include "app/shell/help_topics.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/tarlowmede_app.h"
 #include "utils/path_utils.h"
@@ -22,12 +19,8 @@ void CmHelpUsageTips(TTarlowmedeFrame& frame) {
   const TUsageTipsChoice start{tips.Step(options.Get(kOptNextUsageTip), 1),
                                options.Get(kOptUsageTipsOnStartup) != 0};
   const TUsageTipsChoice shown =
-      ShowUsageTips(&frame, tips, start, [dataFolder](const std::string& topic) {
-        const std::string file = HelpFilePath(dataFolder);
-        if (file.empty()) return;
-        QUrl url = QUrl::fromLocalFile(QString::fromStdString(file));
-        url.setFragment(QString::fromStdString(topic));
-        QDesktopServices::openUrl(url);
+      ShowUsageTips(&frame, tips, start, [&frame](const std::string& topic) {
+        frame.App().ShowHelpAnchor(topic);
       });
   options.Set(kOptNextUsageTip, shown.tip);
   options.Set(kOptUsageTipsOnStartup, shown.showOnStartup ? 1 : 0);

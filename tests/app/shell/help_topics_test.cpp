@@ -35,17 +35,34 @@ TEST(HelpTopicsTest, MenuCommandTopics) {
   for (const auto& c : cases) EXPECT_EQ(HelpCommandTopic(c.command), c.topic) << c.command;
 }
 
-TEST(HelpTopicsTest, WithoutAHelpFileNothingOpens) {
+TEST(HelpTopicsTest, WithoutAContentsPageThereIsNoManual) {
   TTempFolder folder;
-  EXPECT_EQ(HelpFilePath(folder.Path()), "");
-  EXPECT_EQ(HelpFilePath(""), "");
-  EXPECT_FALSE(ShowHelpTopic(folder.Path(), kHelpContentsTopic));
-  // A folder under the name is no help file.
-  std::filesystem::create_directory(folder / kHelpFileName);
-  EXPECT_EQ(HelpFilePath(folder.Path()), "");
-  std::filesystem::remove(folder / kHelpFileName);
-  TTempFolder::WriteFile(folder / kHelpFileName, "<html></html>");
-  EXPECT_EQ(HelpFilePath(folder.Path()), folder / kHelpFileName);
+  EXPECT_EQ(HelpFolder(folder.Path()), "");
+  EXPECT_EQ(HelpFolder(""), "");
+  std::filesystem::create_directories(folder / (std::string(kHelpFolderName) + "/" + kHelpContentsPage));
+  EXPECT_EQ(HelpFolder(folder.Path()), "") << "a folder under the page's name is no page";
+  std::filesystem::remove(folder / (std::string(kHelpFolderName) + "/" + kHelpContentsPage));
+  TTempFolder::WriteFile(folder / (std::string(kHelpFolderName) + "/" + kHelpContentsPage), "<html></html>");
+  EXPECT_EQ(HelpFolder(folder.Path()), folder / kHelpFolderName);
+}
+
+TEST(HelpTopicsTest, IndexFindsAnchorsAndTheirHeadings) {
+  TTempFolder folder;
+  TTempFolder::WriteFile(folder / "a.html",
+                         "<h2><a name=\"topic16\"></a>&amp;History...</h2><p><a name=\"x\"></a>"
+                         "text</p><a name=\"topic3\"></a><h3>Next</h3>");
+  TTempFolder::WriteFile(folder / "b.html", "<h3><a name=\"topic16\"></a>Again</h3>");
+  TTempFolder::WriteFile(folder / "c.txt", "<a name=\"topic9\"></a>");
+  const THelpIndex index = THelpIndex::Read(folder.Path());
+  EXPECT_EQ(index.PageOf("topic16"), "a.html") << "the first page in name order holds it";
+  EXPECT_EQ(index.HeadingOf("topic16"), "&History...");
+  EXPECT_EQ(index.PageOf("x"), "a.html");
+  EXPECT_EQ(index.HeadingOf("x"), "") << "an anchor in a paragraph names no heading";
+  EXPECT_EQ(index.PageOf("topic3"), "a.html");
+  EXPECT_EQ(index.HeadingOf("topic3"), "") << "nor does one before a later heading";
+  EXPECT_EQ(index.PageOf("topic9"), "") << "only .html files are pages";
+  EXPECT_EQ(index.PageOf(HelpTopicAnchor(kKeyboardReferenceTopic)), kKeyboardReferencePage);
+  EXPECT_EQ(THelpIndex::Read(folder / "none").Pages().size(), 1u);
 }
 
 }  // namespace
