@@ -126,7 +126,16 @@ std::string TTarlowmedeApp::GetFolder(int kind, bool noDefault) {
 }
 
 bool TTarlowmedeApp::SetFolder(int kind, const std::string& path) {
-  return kvt::SetFolder(settings, kind, path);
+  const bool stored = kvt::SetFolder(settings, kind, path);
+  if (kind == kFolderUserPlugins && userObjectScripts) {
+    TUserObjectPlugins& plugins = userObjectScripts->Plugins();
+    const std::string folder = GetFolder(kFolderUserPlugins);
+    if (folder != plugins.GetPluginFolder()) {
+      for (const std::string& type : plugins.GetTypeNames()) plugins.RemoveType(type);
+      plugins.LoadPluginFolder(folder);
+    }
+  }
+  return stored;
 }
 
 bool TTarlowmedeApp::ConfirmAdminAction(const std::string& action) {
