@@ -19,8 +19,10 @@ TEST(PluginFolderChange, TheNewFoldersPluginsLoadAtOnce) {
   TUserObjectPlugins& plugins = app.UserObjectScripts().Plugins();
   TTempFolder first;
   TTempFolder second;
-  std::ofstream(first.Path() + "/Oldie.kvtuser.lua") << "return { width = function() return 1 end }";
-  std::ofstream(second.Path() + "/Fresh.kvtuser.lua") << "return { width = function() return 2 end }";
+  std::ofstream(first.Path() + "/Oldie.kvtuser.lua")
+      << "return { width = function() return 1 end }";
+  std::ofstream(second.Path() + "/Fresh.kvtuser.lua")
+      << "return { width = function() return 2 end }";
 
   ASSERT_TRUE(app.SetFolder(kFolderUserPlugins, first.Path()));
   EXPECT_TRUE(plugins.IsTypeLoaded("Oldie"));
