@@ -22,8 +22,8 @@ TMidiKeyboardInput* PianoKeyboardInput(TTarlowmedeApp& app) {
 }  // namespace
 
 TShellPianoLink::TShellPianoLink(TTarlowmedeApp& app, TPlaybackState& state, TPlaybackKeys& keys,
-                                 TLiveNoteOutput& output)
-    : app(app), state(state), keys(keys), output(output) {
+                                 TLiveNoteOutput& output, TPlayedNoteRecorder& recorder)
+    : app(app), state(state), keys(keys), output(output), recorder(recorder) {
   editorEntry.SetViewFinder([&app]() -> TScoreEdit* {
     TTarlowmedeFrame* frame = app.Frame();
     auto* window =
@@ -42,6 +42,10 @@ bool TShellPianoLink::IsMidiInputActive() const {
 
 void TShellPianoLink::SendPlayedNote(TMidiMsg message) {
   Sound(message);
+  // A recording takes the piano's keys as its input; the notes reach the score when it stops.
+  const uint32_t withPort =
+      message.GetShortMessage() | static_cast<uint32_t>(message.GetPort()) << 24;
+  if (recorder.RecordPlayedNote(withPort)) return;
   TMidiKeyboardInput* input = PianoKeyboardInput(app);
   if (input != nullptr && input->IsActive()) {
     input->Dispatcher().OnMidiInput(message.GetShortMessage());

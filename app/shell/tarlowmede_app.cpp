@@ -62,7 +62,8 @@ TTarlowmedeApp::~TTarlowmedeApp() {
 TShellPlayback& TTarlowmedeApp::Playback() {
   if (!playback) {
     playback = std::make_unique<TShellPlayback>(settings, errorLog, options);
-    pianoLink = std::make_unique<TShellPianoLink>(*this, *playback, *playback, *playback);
+    pianoLink = std::make_unique<TShellPianoLink>(*this, *playback, *playback, *playback,
+                                                  *playback);
   }
   return *playback;
 }
