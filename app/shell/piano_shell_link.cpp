@@ -43,9 +43,8 @@ bool TShellPianoLink::IsMidiInputActive() const {
 void TShellPianoLink::SendPlayedNote(TMidiMsg message) {
   Sound(message);
   // A recording takes the piano's keys as its input; the notes reach the score when it stops.
-  const uint32_t withPort =
-      message.GetShortMessage() | static_cast<uint32_t>(message.GetPort()) << 24;
-  if (recorder.RecordPlayedNote(withPort)) return;
+  const auto port = static_cast<uint32_t>(message.GetPort());
+  if (recorder.RecordPlayedNote(message.GetShortMessage() | port << 24)) return;
   TMidiKeyboardInput* input = PianoKeyboardInput(app);
   if (input != nullptr && input->IsActive()) {
     input->Dispatcher().OnMidiInput(message.GetShortMessage());
