@@ -127,6 +127,13 @@ void TToolbarFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (released == Close && CloseBox().contains(event->position().toPoint())) close();
 }
 
+void TToolbarFrame::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // Wherever the frame goes (its caption dragged, the window manager), the toolbar floats
+  // there next time and after a restart.
+  if (toolbar.Frame() == this && toolbar.IsFloating()) toolbar.SetFloatPosition(pos());
+}
+
 void TToolbarFrame::closeEvent(QCloseEvent* event) {
   // The frame goes with the toolbar's new style; the toolbar stays, hidden.
   event->ignore();

@@ -36,6 +36,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
 private:
   enum TGrab { None, Move, SizeLeft, SizeRight, SizeTop, SizeBottom, Close };

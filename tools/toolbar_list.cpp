@@ -82,11 +82,25 @@ TKey TToolbarList::ToolbarsKey(TKey::TAccess access) const {
 }
 
 TToolbar* TToolbarList::Add(const QString& title, uint16_t style, bool rowStart) {
+  return Make(title, style, rowStart, std::nullopt);
+}
+
+TToolbar* TToolbarList::AddNew(const QString& title, uint16_t style, bool rowStart) {
+  QPoint at = FrameScreenRect().topLeft();
+  if (QWidget* client = frame.centralWidget(); client != nullptr && client->isVisible())
+    at = client->mapToGlobal(QPoint(0, 0));
+  // A little inside, so the new frame reads as the program's own and not as part of an edge.
+  return Make(title, style, rowStart, at + QPoint(4 * kBorderUnit, 4 * kBorderUnit));
+}
+
+TToolbar* TToolbarList::Make(const QString& title, uint16_t style, bool rowStart,
+                             std::optional<QPoint> floatAt) {
   if (static_cast<int>(toolbars.size()) >= kMaxToolbars) return nullptr;
   if ((style & TBRS_ALIGN_ANY) == 0) style |= TBRS_ALIGN_TOP;
   auto* toolbar = new TToolbar(*this, title, style, rowStart);
   toolbars.push_back(toolbar);
   Renumber();
+  if (floatAt) toolbar->SetFloatPosition(*floatAt);
 
   const TKey key = ToolbarsKey(TKey::kRead);
   const std::string stored = key.QueryString(nullptr, title.toUtf8().constData());

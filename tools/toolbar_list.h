@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMainWindow;
@@ -57,6 +58,9 @@ public:
   // Makes a toolbar with its saved place (the given style and row start when none is saved);
   // null when 90 toolbars exist already. The frame owns it.
   TToolbar* Add(const QString& title, uint16_t style, bool rowStart);
+  // The same for a toolbar the user makes now: without a saved place it floats in the frame's
+  // client area, clear of the menu and the docked toolbars, not at the screen's corner.
+  TToolbar* AddNew(const QString& title, uint16_t style, bool rowStart);
 
   int FindByTitle(const QString& title) const;
   // For ids 20310..20399 toggles the hidden bit of that toolbar; false for other ids.
@@ -97,6 +101,9 @@ private:
   friend class TToolbar;
   void Forget(TToolbar* toolbar);
   void Renumber();
+  // Add and AddNew: floatAt stands until a saved place replaces it.
+  TToolbar* Make(const QString& title, uint16_t style, bool rowStart,
+                 std::optional<QPoint> floatAt);
 
   QMainWindow& frame;
   TKey settings;

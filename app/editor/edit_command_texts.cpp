@@ -16,7 +16,7 @@ struct TCommandText {
 // Sorted by id.
 constexpr TCommandText kTexts[] = {
     {17, "&User Tool...\tAlt+F8"},
-    {18, "R&epeat Last User Tool\tCtrl+Alt+F8"},
+    {18, "R&epeat Last User Tool\tCtrl+Shift+F8"},
     {26, "&Find...\tCtrl+F"},
     {27, "Find &Next...\tF3"},
     {28, "Find Pre&vious...\tShift+F3"},

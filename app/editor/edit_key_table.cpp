@@ -38,6 +38,9 @@ constexpr TKeyEntry kEditMenu[] = {
     Char('.', 14),
     Char('R', 15),
     Key(Qt::Key_F8, kAlt, 17),
+    // An X keymap turns Ctrl+Alt+F-keys into console switches before any program sees them:
+    // Ctrl+Shift+F8 is the key the menu shows; Ctrl+Alt+F8 stays where it arrives.
+    Key(Qt::Key_F8, kCtrlShift, 18),
     Key(Qt::Key_F8, kCtrlAlt, 18),
     AltChar('Z', 19),
     Key(Qt::Key_F, kCtrl, 26),

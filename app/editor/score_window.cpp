@@ -85,6 +85,8 @@ TScoreWindow::TScoreWindow(TScoreWindowHost& host, const std::string& path,
   body = new TBody(*this, host.EditHost().Colors());
   labelsPane = new TStaffLabelsWindow(host.EditHost().Colors(), body);
   barNumbersPane = new TBarNumbersPanel(host.EditHost().Colors(), body);
+  labelsPane->installEventFilter(this);
+  barNumbersPane->installEventFilter(this);
   MakeView();
   setWidget(body);
   document->AttachClient(this);
@@ -116,6 +118,7 @@ void TScoreWindow::MakeView() {
   labelsPane->SetView(view);
   barNumbersPane->SetView(view);
   setFocusProxy(view);
+  view->viewport()->installEventFilter(this);
   seenSerial = undo->StateSerial();
 }
 
@@ -234,6 +237,26 @@ bool TScoreWindow::Enable(TCommandEnabler& enabler) {
   }
 }
 
+bool TScoreWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A click into a window that is not the current one only brings that window forward: the
+  // caret, the selection and the active staff stay where the user left them. The current
+  // window is asked of the area, not the application, so that coming back from another program
+  // with a click into the same window still places the caret.
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+    QMdiArea* area = mdiArea();
+    if (area != nullptr && area->currentSubWindow() != this) {
+      area->setActiveSubWindow(this);
+      swallowRelease = true;
+      return true;
+    }
+  } else if (type == QEvent::MouseButtonRelease && swallowRelease) {
+    swallowRelease = false;
+    return true;
+  }
+  return QMdiSubWindow::eventFilter(watched, event);
+}
+
 void TScoreWindow::Broadcast(TWindowBroadcast action) {
   switch (action) {
     case TWindowBroadcast::kDeactivate: view->clearFocus(); break;
@@ -245,7 +268,7 @@ void TScoreWindow::Broadcast(TWindowBroadcast action) {
       labelsPane->update();
       barNumbersPane->update();
       break;
-    case TWindowBroadcast::kApplyUndoDepth: break;  // the placeholder view keeps no history
+    case TWindowBroadcast::kApplyUndoDepth: undo->Resize(host.Options().undoLevels); break;
     case TWindowBroadcast::kAutoSave: document->AutoSave(); break;
     case TWindowBroadcast::kDeleteAutosave: document->DeleteAutosave(); break;
     case TWindowBroadcast::kReformat:

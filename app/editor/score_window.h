@@ -88,6 +88,7 @@ public:
   const TPaneLayout& PaneLayout() const { return paneLayout; }
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -121,6 +122,8 @@ private:
   TStaffLabelsWindow* labelsPane = nullptr;
   TBarNumbersPanel* barNumbersPane = nullptr;
   TPaneLayout paneLayout;
+  // The press that only activated the window also owns its release.
+  bool swallowRelease = false;
   // The undo history's state when UpdateStatus last looked.
   uint64_t seenSerial = 0;
   // What the panes showed when UpdateStatus last looked.

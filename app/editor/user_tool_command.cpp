@@ -149,7 +149,7 @@ void RegisterUserToolCommands(TScoreEdit& view, TCommandTable& table) {
         TUserToolService* tools = view.Host().Dialogs().UserTools();
         e.Enable(view.CanEdit() && tools != nullptr);
         if (tools != nullptr && tools->memory.last)
-          e.SetText(QString::fromStdString(tools->memory.RepeatText() + "\tCtrl+Alt+F8"));
+          e.SetText(QString::fromStdString(tools->memory.RepeatText() + "\tCtrl+Shift+F8"));
       });
 }
 

@@ -44,6 +44,10 @@ void CmOptions(TTarlowmedeFrame& frame) {
     frame.App().SetFolder(kind, folder);
     if (kind == kFolderAutoSave)
       frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kDeleteAutosave));
+    // The objects of the scores draw and measure by the plug-ins just loaded.
+    if (kind == kFolderUserPlugins)
+      frame.BroadcastToScoreWindows(nullptr,
+                                    static_cast<int>(TWindowBroadcast::kReformatAndRedraw));
   };
   if (!RunOptionsDialog(&frame, request)) return;
   if ((request.changedPages & kOptionsColorPage) && editHost) {

@@ -22,8 +22,8 @@ TMidiKeyboardInput* PianoKeyboardInput(TTarlowmedeApp& app) {
 }  // namespace
 
 TShellPianoLink::TShellPianoLink(TTarlowmedeApp& app, TPlaybackState& state, TPlaybackKeys& keys,
-                                 TLiveNoteOutput& output)
-    : app(app), state(state), keys(keys), output(output) {
+                                 TLiveNoteOutput& output, TPlayedNoteRecorder& recorder)
+    : app(app), state(state), keys(keys), output(output), recorder(recorder) {
   editorEntry.SetViewFinder([&app]() -> TScoreEdit* {
     TTarlowmedeFrame* frame = app.Frame();
     auto* window =
@@ -42,6 +42,9 @@ bool TShellPianoLink::IsMidiInputActive() const {
 
 void TShellPianoLink::SendPlayedNote(TMidiMsg message) {
   Sound(message);
+  // A recording takes the piano's keys as its input; the notes reach the score when it stops.
+  const auto port = static_cast<uint32_t>(message.GetPort());
+  if (recorder.RecordPlayedNote(message.GetShortMessage() | port << 24)) return;
   TMidiKeyboardInput* input = PianoKeyboardInput(app);
   if (input != nullptr && input->IsActive()) {
     input->Dispatcher().OnMidiInput(message.GetShortMessage());

@@ -6,6 +6,8 @@
 // (a note or chord goes in when its last key is released) when it may edit, has no selection
 // and does not play.
 //
+// While a recording runs, the notes go into it instead, as a MIDI keyboard's would.
+//
 // The keys playback sounds are the playback's. The link observes the playback: at each step of
 // the play position (a seek included) the application's piano bar lights what sounds there,
 // unless MIDI input is active (its keys are the input's then); when play stops the bar's
@@ -28,7 +30,7 @@ class TShellPianoLink final : public TPianoLink, private TPlaybackObserver {
 public:
   // Observes state until it goes.
   TShellPianoLink(TTarlowmedeApp& app, TPlaybackState& state, TPlaybackKeys& keys,
-                  TLiveNoteOutput& output);
+                  TLiveNoteOutput& output, TPlayedNoteRecorder& recorder);
   ~TShellPianoLink() override;
   TShellPianoLink(const TShellPianoLink&) = delete;
   TShellPianoLink& operator=(const TShellPianoLink&) = delete;
@@ -47,6 +49,7 @@ private:
   TPlaybackState& state;
   TPlaybackKeys& keys;
   TLiveNoteOutput& output;
+  TPlayedNoteRecorder& recorder;
   // The active score window's editor as the receiver of the bar's notes.
   TMidiInputDispatcher editorEntry;
   // The keys turned on at the output, per port and channel.

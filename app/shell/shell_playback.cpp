@@ -105,6 +105,10 @@ bool TShellPlayback::HasRecordSource() {
   return !manager->GetInPortName().empty();
 }
 
+bool TShellPlayback::RecordPlayedNote(uint32_t shortMsg) {
+  return playing != nullptr && manager->RecordPlayedNote(shortMsg);
+}
+
 bool TShellPlayback::CompilePlay(TMusicScore& score, int32_t startTick, int soloStaff) {
   // Staff play mutes every other staff for the compilation only.
   std::vector<bool> muted;

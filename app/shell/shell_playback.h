@@ -70,6 +70,7 @@ class TShellPlayback final : public TMidiPlaybackService,
                              public TPlaybackState,
                              public TPlaybackKeys,
                              public TLiveNoteOutput,
+                             public TPlayedNoteRecorder,
                              public TEnteredNoteOutput,
                              private TMidiSeqReceiver {
 public:
@@ -98,6 +99,8 @@ public:
   // Opens the ports; failures as the window reports them.
   bool OpenPlayDevices(bool record, bool& inputFailed);
   bool HasRecordSource();
+  // Timed by the sequencer, as the input port's notes are.
+  bool RecordPlayedNote(uint32_t shortMsg) override;
   // Compiles the score from startTick; soloStaff >= 0 sounds that staff alone. False when
   // the play buffer overflowed (what fits plays).
   bool CompilePlay(TMusicScore& score, int32_t startTick, int soloStaff);

@@ -69,6 +69,10 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
   playback.InstallPlaybackService(services);
 }
 
+bool TShellScoreWindowHost::HasRecordSource() {
+  return playback.HasRecordSource() || frame.App().PianoBar() != nullptr;
+}
+
 TPlayDevicesOpen TShellScoreWindowHost::OpenPlayDevices(bool record) {
   TPlayDevicesOpen result;
   result.outputFailed = !playback.OpenPlayDevices(record, result.inputFailed);

@@ -64,7 +64,8 @@ public:
 
   TScoreDocument* PlayingDocument() override { return playback.PlayingDocument(); }
   void StopPlay() override { playback.HaltPlay(); }
-  bool HasRecordSource() override { return playback.HasRecordSource(); }
+  // A MIDI input port, or the piano bar, whose keys a recording takes in.
+  bool HasRecordSource() override;
   bool HasPlayDevices() override { return playback.HasPlayDevices(); }
   TPlayDevicesOpen OpenPlayDevices(bool record) override;
   // The options dialog is not part of this program yet.

@@ -63,7 +63,8 @@ TTarlowmedeApp::~TTarlowmedeApp() {
 TShellPlayback& TTarlowmedeApp::Playback() {
   if (!playback) {
     playback = std::make_unique<TShellPlayback>(settings, errorLog, options);
-    pianoLink = std::make_unique<TShellPianoLink>(*this, *playback, *playback, *playback);
+    pianoLink = std::make_unique<TShellPianoLink>(*this, *playback, *playback, *playback,
+                                                  *playback);
   }
   return *playback;
 }
@@ -128,7 +129,16 @@ std::string TTarlowmedeApp::GetFolder(int kind, bool noDefault) {
 }
 
 bool TTarlowmedeApp::SetFolder(int kind, const std::string& path) {
-  return kvt::SetFolder(settings, kind, path);
+  const bool stored = kvt::SetFolder(settings, kind, path);
+  if (kind == kFolderUserPlugins && userObjectScripts) {
+    TUserObjectPlugins& plugins = userObjectScripts->Plugins();
+    const std::string folder = GetFolder(kFolderUserPlugins);
+    if (folder != plugins.GetPluginFolder()) {
+      for (const std::string& type : plugins.GetTypeNames()) plugins.RemoveType(type);
+      plugins.LoadPluginFolder(folder);
+    }
+  }
+  return stored;
 }
 
 bool TTarlowmedeApp::ConfirmAdminAction(const std::string& action) {

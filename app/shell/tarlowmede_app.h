@@ -77,6 +77,8 @@ public:
   void SetExperimentation(bool on) { experimentation = on; }
 
   // Folders (app_folders.h) and the two remembered for the file dialogs (0 scores, 1 MIDI).
+  // A new plug-in folder takes effect at once: the types of the old one are forgotten and the
+  // new one's load, as at the next start.
   std::string GetFolder(int kind, bool noDefault = false);
   bool SetFolder(int kind, const std::string& path);
   std::string& RememberedFolder(int which) { return remembered[which == 0 ? 0 : 1]; }

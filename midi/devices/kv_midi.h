@@ -114,6 +114,9 @@ public:
   // Switching on discards what was recorded and not read.
   void SetRecordMode(bool on) EXCLUDES(mutex);
   bool GetRecordedEvent(TRecordedEvent& out) EXCLUDES(mutex);
+  // A note played on the program's own keyboard (the piano bar), already sounded by its
+  // caller: recorded as incoming MIDI is, but not echoed. False when not recording.
+  bool RecordPlayedMessage(uint32_t shortMsg) EXCLUDES(mutex);
 
   // The input thread's delivery (see TMidiInputSink).
   void OnShortMessage(uint32_t shortMsg) override EXCLUDES(mutex);

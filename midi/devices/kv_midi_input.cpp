@@ -31,6 +31,15 @@ bool TKVMidi::GetRecordedEvent(TRecordedEvent& out) {
   return true;
 }
 
+bool TKVMidi::RecordPlayedMessage(uint32_t shortMsg) {
+  const int status = static_cast<int>(shortMsg & 0xFF);
+  if (status < 0x80 || status >= 0xF0) return false;
+  TMutexLock lock(mutex);
+  if (!recording) return false;
+  RecordInput(shortMsg, clock.NowMs());
+  return true;
+}
+
 void TKVMidi::OnShortMessage(uint32_t shortMsg) {
   const int status = static_cast<int>(shortMsg & 0xFF);
   // Only a status byte starts a message; anything else is not MIDI we understand.

@@ -122,11 +122,18 @@ public:
   void SetInputWindow(TMidiInputReceiver* receiver) { sequencer.SetInputWindow(receiver); }
   // A name is configured but the input is not open.
   bool InPortFailed() const { return !inName.empty() && !inDevice.IsOpen(); }
+  // Recording takes what the input port sends and what RecordPlayedNote hands in, so it runs
+  // without an input port too.
   void StartRecording();
   void StopRecording();
   bool IsRecording() const override { return recording; }
   // One recorded entry, only while recording.
   bool GetRecordedEvent(TRecordedEvent& out);
+  // A note played on the program's own keyboard, with the port in bits 24-27: into the
+  // recording, timed as the input port's notes are (see TKVMidi::RecordPlayedMessage).
+  bool RecordPlayedNote(uint32_t shortMsg) {
+    return recording && sequencer.RecordPlayedMessage(shortMsg);
+  }
   // Every recorded entry with a tick (taken while playing) into buffer, in time order;
   // returns how many were added.
   int DrainRecording(TMidiFileBuf& buffer);

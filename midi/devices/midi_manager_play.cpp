@@ -82,7 +82,6 @@ int64_t TMidiManager::GetSongTimeMs() const {
 
 void TMidiManager::StartRecording() {
   StopRecording();
-  if (!inDevice.IsOpen()) return;
   sequencer.SetRecordMode(true);
   recording = true;
 }

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace kvt {
@@ -104,6 +106,51 @@ TEST_F(ToolbarTest, PlacesSurviveARestart) {
   EXPECT_EQ(again->ButtonSize(), 24);
   ASSERT_NE(again->Frame(), nullptr);
   EXPECT_EQ(window->toolBarArea(notes), Qt::TopToolBarArea);  // its saved edge wins
+}
+
+TEST_F(ToolbarTest, WhereTheFloatingFrameIsMovedSurvivesARestart) {
+  TToolbar* a = AddToolbar("Main", TBRS_ALIGN_TOP, 3);
+  a->SetStyle(TBRS_ALIGN_TOP | TBRS_FLOATING, false);
+  ASSERT_NE(a->Frame(), nullptr);
+  // Dragged by its caption.
+  TToolbarFrame& frame = *a->Frame();
+  const QPoint caption(TToolbarFrame::kBorder + 4, TToolbarFrame::kBorder + 4);
+  QTest::mousePress(&frame, Qt::LeftButton, {}, caption);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(caption),
+                   QPointF(frame.mapToGlobal(caption)) + QPointF(90, 70), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frame, &drag);
+  QTest::mouseRelease(&frame, Qt::LeftButton, {}, caption + QPoint(90, 70));
+  const QPoint moved = frame.pos();
+  ASSERT_NE(moved, QPoint(10, 10));
+  Restart();
+  TToolbar* again = AddToolbar("Main", TBRS_ALIGN_TOP, 3);
+  EXPECT_TRUE(again->IsFloating());
+  EXPECT_EQ(again->FloatPosition(), moved);
+  ASSERT_NE(again->Frame(), nullptr);
+  EXPECT_EQ(again->Frame()->pos(), moved);
+}
+
+TEST_F(ToolbarTest, ANewToolbarFloatsInsideTheFrameClearOfItsMenu) {
+  window->setMenuBar(new QMenuBar);
+  window->menuBar()->addMenu("&File");
+  AddToolbar("Main", TBRS_ALIGN_TOP, 3);
+  Settle();
+  TToolbar* made = list->AddNew("Custom 1", TBRS_ALIGN_TOP | TBRS_FLOATING, false);
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->Frame(), nullptr);
+  const QRect client(window->centralWidget()->mapToGlobal(QPoint(0, 0)),
+                     window->centralWidget()->size());
+  const QRect menu(window->menuBar()->mapToGlobal(QPoint(0, 0)), window->menuBar()->size());
+  const QRect placed = made->Frame()->geometry();
+  EXPECT_TRUE(client.contains(placed.topLeft())) << placed.x() << "," << placed.y();
+  EXPECT_FALSE(placed.intersects(menu));
+
+  // A saved place wins over the new toolbar's one.
+  made->SetFloatPosition(QPoint(300, 300));
+  delete made;
+  EXPECT_EQ(list->AddNew("Custom 1", TBRS_ALIGN_TOP | TBRS_FLOATING, false)->FloatPosition(),
+            QPoint(300, 300));
 }
 
 TEST_F(ToolbarTest, SavedFloatPositionOffTheScreenBecomesTenTen) {

@@ -145,8 +145,8 @@ void TCustomizeTBarDlg::NewToolbar() {
   std::vector<std::string> titles;
   for (const TToolbar* toolbar : toolbars.List().Toolbars())
     titles.push_back(toolbar->Title().toStdString());
-  TToolbar* toolbar = toolbars.List().Add(QString::fromStdString(NextCustomToolbarTitle(titles)),
-                                          kNewToolbarStyle, false);
+  TToolbar* toolbar = toolbars.List().AddNew(QString::fromStdString(NextCustomToolbarTitle(titles)),
+                                             kNewToolbarStyle, false);
   if (toolbar == nullptr) return;
   toolbar->AddGadget(toolbars.CreateGadget(kSeparatorId));
   changed = true;

@@ -187,7 +187,7 @@ TEST_F(UserToolCommandTest, PromptsAreAskedOnceAndRepeatUsesTheAnswers) {
   EXPECT_NE(Text().find("|Note|Dur:4th|Pos:4\r\n"), std::string::npos);
   TCommandEnabler e(kCmdRepeatUserTool);
   view->EnableCommand(e);
-  EXPECT_EQ(e.text.value_or(QString()).toStdString(), "R&epeat: Tool\tCtrl+Alt+F8");
+  EXPECT_EQ(e.text.value_or(QString()).toStdString(), "R&epeat: Tool\tCtrl+Shift+F8");
 
   // The next choice offers the remembered answer.
   tools.answers.clear();

@@ -488,5 +488,62 @@ TEST_F(ScoreWindowTest, HiddenPanesLeaveTheViewTheWholeWindow) {
   EXPECT_EQ(window->View()->geometry(), window->widget()->rect());
 }
 
+TEST_F(ScoreWindowTest, ANewUndoDepthReachesAnOpenWindow) {
+  host->options.undoLevels = 16;
+  TScoreWindow* window = Open("song.kvt");
+  for (int i = 0; i < 5; ++i) Edit(*window);
+  ASSERT_EQ(window->Undo().Top(), 5);
+
+  host->options.undoLevels = 3;
+  window->Broadcast(TWindowBroadcast::kApplyUndoDepth);
+  EXPECT_FALSE(window->Undo().CanUndo());
+  for (int i = 0; i < 5; ++i) Edit(*window);
+  EXPECT_EQ(window->Undo().Top(), 3);
+  EXPECT_TRUE(window->Document().IsModified());
+}
+
+// A click into a window behind another only brings it forward; the next click places the caret.
+TEST_F(ScoreWindowTest, AFirstClickIntoAnInactiveWindowOnlyActivatesIt) {
+  auto* behind = new TScoreWindow(*host, root + "/a.kvt", example::MakeExampleScore(), 1, true);
+  behind->AddToArea(area);
+  behind->showNormal();
+  behind->resize(600, 400);
+  TScoreEdit& view = *behind->View();
+  view.SetCaretIndex(2, false);
+  view.SetCaretIndex(4, true);
+  ASSERT_TRUE(view.HasSelection());
+  const TEditorCaret before = view.Caret();
+  const int activeStaff = view.ActiveStaffIndex();
+
+  TScoreWindow* front = Open("b.kvt");
+  front->showNormal();
+  area.setActiveSubWindow(front);
+  ASSERT_EQ(area.currentSubWindow(), front);
+
+  const QPoint inStaff(view.viewport()->width() * 3 / 4, view.StaffRect(2).center().y());
+  ASSERT_NE(view.ItemIndexFromX(inStaff.x()), before.caret);
+  const struct {
+    QWidget* target;
+    QPoint at;
+  } clicks[] = {
+      {view.viewport(), inStaff},
+      {behind->LabelsPane(), QPoint(5, inStaff.y() + view.viewport()->y())},
+      {behind->BarNumbersPane(), QPoint(inStaff.x() + view.viewport()->x(), 3)},
+  };
+  for (const auto& click : clicks) {
+    area.setActiveSubWindow(front);
+    QTest::mouseClick(click.target, Qt::LeftButton, {}, click.at);
+    EXPECT_EQ(area.currentSubWindow(), behind);
+    EXPECT_TRUE(view.HasSelection());
+    EXPECT_EQ(view.Caret().caret, before.caret);
+    EXPECT_EQ(view.Caret().anchor, before.anchor);
+    EXPECT_EQ(view.ActiveStaffIndex(), activeStaff);
+  }
+
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, inStaff);
+  EXPECT_FALSE(view.HasSelection());
+  EXPECT_EQ(view.Caret().caret, view.ItemIndexFromX(inStaff.x()));
+}
+
 }  // namespace
 }  // namespace kvt

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/app/shell/kvt2_display_fixture.h"
 #include "tests/utils/process_runner.h"
@@ -56,7 +61,50 @@ protected:
     }
     return WaitShown("^Toolbars$", false, 100);
   }
+  // Options > Toolbars..., Customize..., New, with `tools` of the available tools added to it,
+  // and the customise dialog closed again: whether "Custom 1" showed.
+  bool MakeCustomToolbar(const std::string& frame, int tools = 0) const {
+    bool made = false;
+    const std::string toolbars = KeysUntilWindow(frame, {"alt+o", "t"}, "^Toolbars$");
+    const std::string customize =
+        toolbars.empty() ? std::string()
+                         : KeysUntilWindow(toolbars, {"alt+c"}, "^Customize Toolbars$");
+    if (customize.empty()) return false;
+    for (int attempt = 0; attempt < 5 && !made; ++attempt) {
+      FocusForTyping(customize);
+      screen.Xdotool({"key", "alt+n"});
+      made = WaitShown("^Custom 1$", true, 60);
+    }
+    if (made && tools > 0) {
+      FocusForTyping(customize);
+      for (const char* key : {"alt+a", "Home"}) {
+        screen.Xdotool({"key", key});
+        Settle(2);
+      }
+      for (int i = 0; i < tools; ++i) {
+        screen.Xdotool({"key", "alt+greater"});
+        Settle(2);
+      }
+    }
+    screen.Xdotool({"windowfocus", "--sync", customize});
+    screen.Xdotool({"key", "Escape"});
+    WaitShown("^Customize Toolbars$", false, 100);
+    return made;
+  }
+  // A window's screen position.
+  std::optional<std::pair<int, int>> Position(const std::string& window) const {
+    const test::TProcessResult geometry = screen.Xdotool({"getwindowgeometry", window});
+    const size_t at = geometry.out.find("Position: ");
+    if (geometry.exitCode != 0 || at == std::string::npos) return std::nullopt;
+    std::istringstream in(geometry.out.substr(at + 10));
+    int x = 0, y = 0;
+    char comma = 0;
+    if (!(in >> x >> comma >> y) || comma != ',') return std::nullopt;
+    return std::make_pair(x, y);
+  }
 };
+
+constexpr const char* kToolbarsWindowManager = "/usr/bin/openbox";
 
 TEST_F(Kvt2ToolbarsDisplayTest, HiddenToolbarStaysHiddenAfterARestart) {
   test::TProcessResult run;
@@ -109,6 +157,79 @@ TEST_F(Kvt2ToolbarsDisplayTest, HiddenToolbarStaysHiddenAfterARestart) {
   EXPECT_TRUE(stillHidden) << again.err;
   EXPECT_TRUE(shownAgain) << "the custom toolbar was lost: " << again.err;
   EXPECT_EQ(again.exitCode, 0) << again.err;
+}
+
+// Under a window manager: a new toolbar floats inside the frame, below its menu bar (not over
+// the File menu's title), and where the user drags it by its caption it is after a restart.
+TEST_F(Kvt2ToolbarsDisplayTest, NewToolbarFloatsClearOfTheMenuAndKeepsItsPlace) {
+  if (access(kToolbarsWindowManager, X_OK) != 0) GTEST_SKIP() << "openbox is needed";
+  std::thread manager([&] {
+    test::RunProcess({"/usr/bin/timeout", "150", kToolbarsWindowManager}, Environment());
+  });
+  // The menu bar is this tall at least; the new toolbar's top must lie below it.
+  constexpr int kMenuBarHeight = 20;
+  constexpr int kDragX = 140;
+  constexpr int kDragY = 100;
+
+  test::TProcessResult run;
+  std::thread runner([&] {
+    run = test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE}, Environment());
+  });
+  std::optional<std::pair<int, int>> framePlace, made, dragged;
+  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove$", 200);
+  // With a few buttons, so that its caption has room to take hold of beside the close box.
+  if (!frame.empty() && MakeCustomToolbar(frame, 4)) {
+    framePlace = Position(frame);
+    const std::string custom = screen.WaitForWindow("^Custom 1$", 40);
+    made = Position(custom);
+    if (made) {
+      // Drag it by its caption, in steps as a hand does.
+      const int x = made->first + 12, y = made->second + 8;
+      screen.Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+      Settle(2);
+      screen.Xdotool({"mousedown", "1"});
+      for (int step = 1; step <= 5; ++step) {
+        screen.Xdotool({"mousemove", std::to_string(x + kDragX * step / 5),
+                        std::to_string(y + kDragY * step / 5)});
+        Settle(1);
+      }
+      screen.Xdotool({"mouseup", "1"});
+      Settle(6);
+      dragged = Position(custom);
+    }
+    QuitFrame(frame);
+  }
+  runner.join();
+
+  std::optional<std::pair<int, int>> restored;
+  test::TProcessResult again;
+  if (dragged) {
+    std::thread rerun([&] {
+      again = test::RunProcess({"/usr/bin/timeout", "60", KVT2_EXECUTABLE}, Environment());
+    });
+    const std::string second = screen.WaitForWindow("^Tarlowmede Razadove$", 200);
+    if (!second.empty()) {
+      const std::string custom = screen.WaitForWindow("^Custom 1$", 100);
+      Settle(10);
+      if (!custom.empty()) restored = Position(custom);
+      QuitFrame(second);
+    }
+    rerun.join();
+  }
+  test::RunProcess({kToolbarsWindowManager, "--exit"}, Environment());
+  manager.join();
+
+  ASSERT_FALSE(frame.empty()) << run.err;
+  ASSERT_TRUE(framePlace && made) << "New made no floating toolbar: " << run.err;
+  EXPECT_GE(made->second, framePlace->second + kMenuBarHeight)
+      << "frame at " << framePlace->second << ", new toolbar at " << made->second;
+  EXPECT_GE(made->first, framePlace->first);
+  ASSERT_TRUE(dragged) << screen.Xdotool({"search", "--name", "^Custom 1$"}).out;
+  EXPECT_NEAR(dragged->first, made->first + kDragX, 2);
+  EXPECT_NEAR(dragged->second, made->second + kDragY, 2);
+  ASSERT_TRUE(restored) << "the custom toolbar was not shown after a restart: " << again.err;
+  EXPECT_NEAR(restored->first, dragged->first, 2);
+  EXPECT_NEAR(restored->second, dragged->second, 2);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // runs its Lua tool (through "kvt2 -kvtut") on the selected notes, which it moves one staff
 // position up; a save shows them moved, and Ctrl+Z and a save give the notes back as they were.
 // A second run makes the tool in "User Tool Description", answers its prompt in "User Tool
-// Input" and accepts its warning in the results window.
+// Input" and accepts its warning in the results window. Under a window manager Ctrl+Shift+F8
+// runs the last tool again.
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -46,6 +49,8 @@ constexpr const char* kPromptedTool =
     "    function(head, pos) return head .. (tonumber(pos) + tonumber(arg[1])) end)))\n"
     "end\n"
     "kvtut.writeline(kvtut.getprop('EndingLine'))\n";
+
+constexpr const char* kWindowManager = "/usr/bin/openbox";
 
 constexpr const char* kMoved = "|Note|Dur:4th|Pos:1\r\n|Note|Dur:4th|Pos:3\r\n|Note|Dur:4th|Pos:4\r\n";
 constexpr const char* kOriginal =
@@ -181,6 +186,58 @@ TEST_F(Kvt2UserToolDisplayTest, ANewToolAsksItsPromptAndWarnsBeforeItsResultIsUs
   EXPECT_NE(written.find("Step='16,\"" + tool.string() + "\" <PROMPT:Steps=#[1,7]>'"),
             std::string::npos)
       << written;
+}
+
+// Under a window manager, Ctrl+Shift+F8 reaches the program and runs the last tool again on
+// the notes it left selected; Ctrl+Alt+F8, which the X keymap turns into a console switch,
+// could not.
+TEST_F(Kvt2UserToolDisplayTest, CtrlShiftF8RepeatsTheLastTool) {
+  if (access(kWindowManager, X_OK) != 0) GTEST_SKIP() << "openbox is needed";
+  std::thread manager([&] {
+    test::RunProcess({"/usr/bin/timeout", "120", kWindowManager}, Environment());
+  });
+  const fs::path song = home / "repeat.kvttxt";
+  std::ofstream(song, std::ios::binary) << kScore;
+  const fs::path tool = home / "Move Up.lua";
+  std::ofstream(tool, std::ios::binary) << kTransposeTool;
+  const fs::path config = home / "config" / "Tarlowmede Software" / "kvt2";
+  fs::create_directories(config);
+  std::ofstream(config / "kvt2UserTools.ini", std::ios::binary)
+      << "[Tests]\r\nMove Up='0,\"" << tool.string() << "\"'\r\n";
+
+  test::TProcessResult run;
+  std::thread runner([&] {
+    run = test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE, song.string()},
+                           Environment());
+  });
+  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[repeat ", 200);
+  std::string tools;
+  bool movedOnce = false, movedTwice = false;
+  if (!frame.empty()) {
+    Keys(frame, {"alt+F8"});
+    tools = screen.WaitForWindow("^User Tools$", 100);
+    if (!tools.empty()) {
+      FocusForTyping(tools);
+      screen.Xdotool({"key", "Return"});
+      for (int i = 0; i < 100 && !screen.WaitForWindow("^User Tools$", 1).empty(); ++i)
+        test::TVirtualDisplay::Pause();
+      Keys(frame, {"ctrl+s"});
+      movedOnce = WaitForText(song, kMoved);
+      Keys(frame, {"ctrl+shift+F8"});
+      // The tool runs as a child process: wait for its result before saving.
+      Settle(40);
+      Keys(frame, {"ctrl+s"});
+      movedTwice = movedOnce && WaitForText(song, "|Note|Dur:4th|Pos:2\r\n|Note|Dur:4th|Pos:4\r\n");
+    }
+    QuitFrame(frame);
+  }
+  runner.join();
+  test::RunProcess({kWindowManager, "--exit"}, Environment());
+  manager.join();
+  ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;
+  ASSERT_FALSE(tools.empty()) << "no User Tools dialog";
+  ASSERT_TRUE(movedOnce) << test::ReadWholeFile(song.string());
+  EXPECT_TRUE(movedTwice) << test::ReadWholeFile(song.string());
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ protected:
   TNullPlaybackState state;
   TNullPlaybackKeys keys;
   PianoLinkTestOutput output;
-  TShellPianoLink link{app, state, keys, output};
+  TNullPlayedNoteRecorder recorder;
+  TShellPianoLink link{app, state, keys, output, recorder};
 };
 
 TEST_F(PianoShellLinkTest, AClickedKeySoundsOnTheTemplatesPortAndChannel) {
@@ -81,7 +82,7 @@ TEST_F(PianoShellLinkTest, OnlyKeysTheLinkTurnedOnAreTurnedOff) {
   };
   for (const TCase& c : cases) {
     PianoLinkTestOutput heard;
-    TShellPianoLink fresh(app, state, keys, heard);
+    TShellPianoLink fresh(app, state, keys, heard, recorder);
     for (const TMidiMsg& message : c.played) fresh.SendPlayedNote(message);
     EXPECT_EQ(heard.sent, c.sent) << c.what;
   }

@@ -35,6 +35,7 @@
 #include "app/shell/open_file.h"
 #include "app/shell/piano_bar.h"
 #include "app/shell/piano_link.h"
+#include "app/shell/piano_shell_link.h"
 #include "app/shell/status_bar.h"
 #include "app/shell/status_gadgets.h"
 #include "app/shell/tarlowmede_app.h"
@@ -582,6 +583,48 @@ TEST_F(ShellPlaybackTest, RecordingOpensAsAScoreOrJoinsThePlayingWindow) {
     }
   }
   app.Settings().WriteProfileString("MIDI In Ports", "0", nullptr);
+}
+
+// Without a MIDI input port the piano bar is the recording's keyboard: Record asks for no
+// device, the keys played go into the take and not into the score at the caret, and stopping
+// joins the take to the window that recorded, as a MIDI keyboard's take does.
+TEST_F(ShellPlaybackTest, RecordingTakesThePianoBarsKeys) {
+  app.Settings().WriteProfileString("MIDI In Ports", "0", nullptr);
+  app.Options().Set(kOptRecImportAction, 1);
+  TShellPlayback recorder(app.Settings(), app.ErrorLog(), app.Options(),
+                          std::make_unique<TKeyboardCatalog>());
+  TFramePlayback side(*frame, recorder);
+  TShellPianoLink link(app, recorder, recorder, recorder, recorder);
+  TPianoBar bar(link);
+  bar.SetCaretKey(20);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  ASSERT_FALSE(recorder.HasRecordSource());
+  app.MakePianoBar(frame);
+  EXPECT_TRUE(frame->Host().HasRecordSource());
+
+  TScoreDocument& document = window->Document();
+  const int staves = document.Score().GetStaffCount();
+  const int itemsBefore = document.Score().GetStaff(0)->GetItemCount();
+  bool inputFailed = true;
+  ASSERT_TRUE(recorder.OpenPlayDevices(true, inputFailed));
+  EXPECT_FALSE(inputFailed);
+  ASSERT_TRUE(recorder.CompilePlay(document.Score(), 0, -1));
+  ASSERT_TRUE(recorder.StartPlay(document, 0, true));
+  ASSERT_TRUE(WaitFor([&] { return recorder.PlayTimeMs() > 200; }, 20));
+  const QPoint key = bar.Layout().WhiteLower(20).center();
+  QTest::mousePress(&bar, Qt::LeftButton, {}, key);
+  ASSERT_TRUE(WaitFor([&] { return recorder.PlayTimeMs() > 900; }, 20));
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, key);
+  recorder.OnPlayTimer();
+  EXPECT_EQ(document.Score().GetStaff(0)->GetItemCount(), itemsBefore);
+  recorder.HaltPlay();
+
+  ASSERT_NE(recorder.RecordingData(), nullptr);
+  EXPECT_EQ(recorder.RecordingData()->GetTrack(0)->GetEvents().GetEventCount(), 2);
+  ASSERT_EQ(document.Score().GetStaffCount(), staves + 1);
+  EXPECT_EQ(std::u16string(document.Score().GetStaff(staves)->GetGroup()), u"Record");
+  EXPECT_TRUE(document.Score().GetStaff(staves)->HasMusicNotes());
 }
 
 }  // namespace

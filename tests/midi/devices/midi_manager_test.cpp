@@ -266,5 +266,32 @@ TEST_F(MidiManagerPlayTest, RecordingDrainsIntoABufferInTimeOrder) {
   EXPECT_FALSE(manager->GetRecordedEvent(event));
 }
 
+// Notes played on the program's own keyboard are recorded without an input port, timed as
+// the port's are; outside a recording they are refused.
+TEST_F(MidiManagerPlayTest, PlayedNotesAreRecordedWithoutAnInputPort) {
+  buffer.AddEvent(0, TMidiMsg::Channel(kMidiNoteOn, 0, 0, 60, 90));
+  buffer.AddEvent(7680, TMidiMsg::Channel(kMidiNoteOn, 0, 0, 60, 90));
+  manager->SetStartCountdown(0);
+  manager->SetPortsOpen(true);
+  EXPECT_FALSE(manager->RecordPlayedNote(0x5A3C90u));
+  manager->StartRecording();
+  ASSERT_TRUE(manager->IsRecording());
+  TMidiSeqReceiver& none = receiver;
+  ASSERT_TRUE(manager->PlayBuffer(&none, buffer, 0));
+  clock.Advance(250);
+  EXPECT_TRUE(manager->RecordPlayedNote(0x025A3C90u));  // port 2, tick 96
+  EXPECT_FALSE(manager->RecordPlayedNote(0xF8u));
+  clock.Advance(250);
+  EXPECT_TRUE(manager->RecordPlayedNote(0x02003C80u));  // tick 192
+  TMidiFileBuf recorded;
+  ASSERT_EQ(manager->DrainRecording(recorded), 2);
+  EXPECT_EQ(recorded.GetEvent(0).time, 96u);
+  EXPECT_EQ(recorded.GetEvent(0).msg.GetPort(), 2);
+  EXPECT_EQ(recorded.GetEvent(1).time, 192u);
+  EXPECT_EQ(recorded.GetEvent(1).msg.GetShortMessage(), 0x003C80u);
+  manager->StopRecording();
+  EXPECT_FALSE(manager->RecordPlayedNote(0x5A3C90u));
+}
+
 }  // namespace
 }  // namespace kvt::test
