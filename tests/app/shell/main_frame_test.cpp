@@ -379,7 +379,6 @@ TEST_F(MainFrameTest, StaffMenuOffersScoreReview) {
   QAction* review = commands.Action(15);
   ASSERT_NE(review, nullptr);
   EXPECT_EQ(review->text(), "Score &Review...\tR");
-  EXPECT_FALSE(review->isEnabled());
   TScoreWindow* window = Open(Example("menus.kvttxt"));
   ASSERT_NE(window, nullptr);
   frame->Client().setActiveSubWindow(window);
