@@ -224,6 +224,9 @@ TAddObjectAnswer TQtEditDialogs::ChooseUserObjectType(QWidget* parent, std::stri
   sources.typeAdded = [app](const std::string&) {
     app->UserObjectScripts().Plugins().ReloadPluginFolder();
   };
+  sources.webSite = app->Files().Web().webSite;
+  sources.version = kProductVersion;
+  sources.openUrl = [app](const std::string& url) { return app->Files().Urls().OpenUrl(url); };
   switch (kvt::ChooseUserObjectType(parent, types, sources, typeName)) {
     case IDOK: return TAddObjectAnswer::kChosen;
     case TAddUserObjectDialog::kManageObjectsId: return TAddObjectAnswer::kManageObjects;
