@@ -22,8 +22,9 @@ namespace {
 
 using TExpect = TUserObjectPlugins::TExpect;
 
-const char* TargetName(int drawMode) {
-  switch (drawMode) {
+const char* TargetName(const TScoreDrawInfo& layout) {
+  if (layout.IsSelectorPicture()) return "selector";
+  switch (layout.GetDrawMode()) {
     case kDrawModeView: return "view";
     case kDrawModePreview: return "preview";
     case kDrawModePrint: return "print";
@@ -149,7 +150,7 @@ bool PrepareDrawState(TKvtDrawState& state, TStaffLayoutView& layout, const TKVT
   state.objectPos = object.GetPos();
   state.unit = std::max(1, staff->Metrics().UnitWidth());
   state.stepHeight = std::max(1, staff->GetStepHeight());
-  state.target = TargetName(score->GetDrawMode());
+  state.target = TargetName(*score);
   state.guides = score->ShowsHiddenItems();
   state.score = score->GetScore();
   state.staff = staff->GetStaff();
