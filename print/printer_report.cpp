@@ -3,6 +3,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 
+#include "draw/print/print_data.h"
+#include "notation/staff/music_score.h"
 #include "print/printer_device.h"
 
 namespace kvt {
@@ -12,7 +14,8 @@ QString Pair(int x, int y) { return QStringLiteral("(%1,%2)").arg(x).arg(y); }
 
 }  // namespace
 
-std::vector<TPrinterReportRow> PrinterReport(const TPrinterDevice& device) {
+std::vector<TPrinterReportRow> PrinterReport(const TPrinterDevice& device,
+                                             const TPageMargins& margins) {
   const QPrinter& printer = device.Printer();
   const QString na = QStringLiteral("n/a");
   const QString name = device.IsPdf() ? QStringLiteral("PDF") : printer.printerName();
@@ -23,6 +26,8 @@ std::vector<TPrinterReportRow> PrinterReport(const TPrinterDevice& device) {
   // The paper and the printable area in device pixels, as the page layout measures them.
   const QRect paper = layout.fullRectPixels(dpi);
   const QRect printable = layout.paintRectPixels(dpi);
+  // The page the print layout fills: the same rectangle, from the same measures.
+  const TPageRect inside = ComputePageRect(device.Paper(), margins);
   const auto number = [](double v) { return QString::number(static_cast<int>(v)); };
   return {
       {QStringLiteral("Printer Device"), QString()},
@@ -54,12 +59,22 @@ std::vector<TPrinterReportRow> PrinterReport(const TPrinterDevice& device) {
       {QStringLiteral("Printed Page Sizes"), QString()},
       {QStringLiteral("  Physical Size"), Pair(paper.width(), paper.height())},
       {QStringLiteral("  Printable Area"), Pair(printable.width(), printable.height())},
-      {QStringLiteral("  Area Inside Margins"), na},
+      {QStringLiteral("  Area Inside Margins"), Pair(inside.width, inside.height)},
       {QStringLiteral("  Logical Pixels"), Pair(dpi, dpi)},
       {QStringLiteral("Printed Page Positions"), QString()},
       {QStringLiteral("  Print Offset"), Pair(printable.left(), printable.top())},
-      {QStringLiteral("  Top Corner"), na},
+      {QStringLiteral("  Top Corner"), Pair(inside.left, inside.top)},
   };
+}
+
+QString PrinterReportText(const std::vector<TPrinterReportRow>& rows) {
+  QString text;
+  for (const auto& [label, information] : rows) {
+    text += label;
+    if (!information.isEmpty()) text += QLatin1Char('\t') + information;
+    text += QLatin1Char('\n');
+  }
+  return text;
 }
 
 }  // namespace kvt

@@ -187,10 +187,15 @@ void TObjectRepoSync::Run(TRepoSyncRequest request) {
       continue;
     }
     ++compared;
-    const std::string& local =
-        RepoFileExists(item.downloadPath) ? item.downloadPath : item.pluginPath;
-    const bool same = RepoFileExists(local) && FileMatchesTag(local, tag.Text());
-    if (!same) {
+    // An installed plug-in that is the server's version leaves nothing newer to offer, whatever
+    // an older download beside it holds.
+    if (RepoFileExists(item.pluginPath) && FileMatchesTag(item.pluginPath, tag.Text())) {
+      queue.SetRowState(static_cast<int>(row), kRepoRowPlain);
+      continue;
+    }
+    const bool downloaded =
+        RepoFileExists(item.downloadPath) && FileMatchesTag(item.downloadPath, tag.Text());
+    if (!downloaded) {
       TKRVFlatRamStream body(kDownloadGrowStep, kDownloadGrowStep);
       if (client->Get(item.repositoryPath.c_str(), body, kMaxPluginDownload) &&
           client->GetStatus() == 200 && body.Size() > 0 && !body.IsFailed())

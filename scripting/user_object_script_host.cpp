@@ -1,10 +1,11 @@
 #include "scripting/user_object_script_host.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_draw_info.h"
-#include "utils/alert_log.h"
 #include "draw/layout/staff_drawing.h"
 #include "draw/music_fonts.h"
 #include "draw/print/print_data.h"
@@ -16,6 +17,7 @@
 #include "scripting/lua_interpreter.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_typed_properties.h"
+#include "utils/alert_log.h"
 #include "utils/exact_cast.h"
 
 namespace kvt {
@@ -23,8 +25,9 @@ namespace {
 
 using TExpect = TUserObjectPlugins::TExpect;
 
-const char* TargetName(int drawMode) {
-  switch (drawMode) {
+const char* TargetName(const TScoreDrawInfo& layout) {
+  if (layout.IsSelectorPicture()) return "selector";
+  switch (layout.GetDrawMode()) {
     case kDrawModeView: return "view";
     case kDrawModePreview: return "preview";
     case kDrawModePrint: return "print";
@@ -150,7 +153,7 @@ bool PrepareDrawState(TKvtDrawState& state, TStaffLayoutView& layout, const TKVT
   state.objectPos = object.GetPos();
   state.unit = std::max(1, staff->Metrics().UnitWidth());
   state.stepHeight = std::max(1, staff->GetStepHeight());
-  state.target = TargetName(score->GetDrawMode());
+  state.target = TargetName(*score);
   state.guides = score->ShowsHiddenItems();
   state.score = score->GetScore();
   state.staff = staff->GetStaff();
@@ -325,11 +328,12 @@ int TUserObjectScriptHost::UserObjectWidth(TSimpleNtnIdx& index, TStaffLayoutVie
                                          TPluginCallLimits::kWidth, TExpect::kNumber);
   if (!result.number) return 0;
   const double width = std::clamp(std::floor(*result.number * state.unit), 0.0, kMaxDrawArgument);
-  // Wider than the line is the plug-in's fault: the object would push everything after it off
-  // the page. Its type is named once, and it takes half the line, so that the staff's start and
-  // the notes beside it still find room on the line.
+  // Wider than a page's line is the plug-in's fault: the object would push everything after it
+  // off the page. Its type is named once, and it takes half the line, so that the staff's start
+  // and the notes beside it still find room on the line. A selector's picture has no page: it
+  // is as wide as its items.
   const int line = state.layout->GetLineWidth();
-  if (line > 0 && width > line) {
+  if (std::string_view(state.target) != "selector" && line > 0 && width > line) {
     if (tooWideReported.insert(object->GetTypeName()).second)
       plugins.Host().GetAlertLog().AddLine("The '" + std::string(object->GetTypeName()) +
                                            "' object plugin gave a width wider than the page");

@@ -15,6 +15,7 @@ struct TCommandText {
 
 // Sorted by id.
 constexpr TCommandText kTexts[] = {
+    {15, "Score &Review...\tR"},
     {17, "&User Tool...\tAlt+F8"},
     {18, "R&epeat Last User Tool\tCtrl+Shift+F8"},
     {26, "&Find...\tCtrl+F"},

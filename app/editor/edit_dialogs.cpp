@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "midi/devices/kv_midi.h"
+#include "midi/devices/midi_manager.h"
 #include "notation/files/text/item_text_copy.h"
 
 namespace kvt {
@@ -39,6 +41,20 @@ void TInsertTemplates::Keep(const TNotatedItem& item) {
   const int kind = item.GetType();
   if (kind < 0 || kind >= kItemTypeCount) return;
   items[static_cast<size_t>(kind)] = CloneItem(item);
+}
+
+std::vector<std::string> TEditDialogs::PortSlots() const {
+  std::vector<std::string> names = portSlotNames ? portSlotNames() : std::vector<std::string>();
+  names.resize(kMidiPorts, kUnavailablePortName);
+  for (std::string& name : names)
+    if (name.empty()) name = kUnavailablePortName;
+  return names;
+}
+
+std::string TEditDialogs::PortDeviceName(int port) const {
+  if (port < 0 || port >= kMidiPorts) return std::string();
+  std::string name = PortSlots()[size_t(port)];
+  return name == kUnavailablePortName ? std::string() : name;
 }
 
 }  // namespace kvt

@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QSize>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -175,6 +176,13 @@ public:
   TKVTFindExpression findExpression;
   // The score review's chosen fields.
   std::string reviewFields{kReviewFieldsDefault};
+  // The output port slots as the MIDI manager names them; unset while no manager is known.
+  std::function<std::vector<std::string>()> portSlotNames;
+
+  // The 16 output port slots with their device names, kUnavailablePortName for empty ones.
+  std::vector<std::string> PortSlots() const;
+  // The device name of a port; empty for an empty slot or a port outside them.
+  std::string PortDeviceName(int port) const;
 };
 
 // No dialog at all: every command that needs one stays disabled.

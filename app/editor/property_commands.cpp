@@ -27,6 +27,12 @@ constexpr int kCmdProperties = 51;
 constexpr int kCmdSelectionProperties = 224;
 constexpr int kCmdFilteredProperties = 160;
 
+// The dialog opens over the view: the user sees the staff and the first item it edits.
+void ShowSelectionStart(TScoreEdit& view, int first) {
+  view.ScrollCaretIntoView();
+  view.EnsureItemVisible(first);
+}
+
 bool EditSelectionProperties(TScoreEdit& view) {
   TStaffRange range = SelectedRange(view);
   if (!range.IsValid() || !view.CanEdit()) return false;
@@ -34,6 +40,7 @@ bool EditSelectionProperties(TScoreEdit& view) {
   if (!view.SaveUndoState(kUndoEditorAction, kUndoChangeSelection)) return false;
   const int last = range.GetLast();
   TMusicStaff& staff = *view.ActiveStaff();
+  ShowSelectionStart(view, first);
   if (!view.Host().Dialogs().EditItems(&view, staff, first, last)) {
     view.CancelUndoState();
     return false;
@@ -82,6 +89,7 @@ bool EditFilteredProperties(TScoreEdit& view) {
     return false;
   }
   if (!view.SaveUndoState(kUndoEditorAction, kUndoChangeSelection)) return false;
+  ShowSelectionStart(view, first);
   if (!dialogs.EditFilteredItems(&view, staff, matches, expression)) {
     view.CancelUndoState();
     return false;

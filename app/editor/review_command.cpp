@@ -46,8 +46,8 @@ void EditHiddenStaffProperties(TScoreEdit& view, int scoreStaff) {
 void RunScoreReviewCommand(TScoreEdit& view) {
   TEditDialogs& dialogs = view.Host().Dialogs();
   TScoreReviewRequest request;
-  // The port's device names are not known to the view: the Device column shows them unavailable.
-  request.table = std::make_unique<TScoreReviewTable>(view.Score(), nullptr);
+  request.table = std::make_unique<TScoreReviewTable>(
+      view.Score(), [&dialogs](int port) { return dialogs.PortDeviceName(port); });
   request.fields = dialogs.reviewFields;
   request.selectedStaff = view.ActiveScoreStaff();
   for (;;) {

@@ -122,6 +122,7 @@ constexpr TEditMenuRow kStaff[] = {
     {kMenuSeparator},
     {219},
     {220},
+    {15},
     {64},
     {63},
     {kMenuSeparator},

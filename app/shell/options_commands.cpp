@@ -41,7 +41,13 @@ void CmOptions(TTarlowmedeFrame& frame) {
     for (int i = 0; i < kColorTableSize; ++i) request.colors[i] = editHost->colors.GetColor(i);
   for (int kind = 0; kind < kFolderKindCount; ++kind) request.folders.push_back(app.GetFolder(kind));
   request.storeFolder = [&frame](int kind, const std::string& folder) {
-    frame.App().SetFolder(kind, folder);
+    TTarlowmedeApp& app = frame.App();
+    app.SetFolder(kind, folder);
+    // The file dialogs start where the user just said these files live.
+    if (kind == kFolderSongs || kind == kFolderMidiFiles)
+      app.RememberedFolder(kind) = app.GetFolder(kind);
+    // The selector menus come from the Config folder.
+    if (kind == kFolderConfig) app.LoadSelectorMenus();
     if (kind == kFolderAutoSave)
       frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kDeleteAutosave));
     // The objects of the scores draw and measure by the plug-ins just loaded.

@@ -122,7 +122,10 @@ bool TQtEditDialogs::EditItems(QWidget* parent, TMusicStaff& staff, int first, i
 
 bool TQtEditDialogs::EditFilteredItems(QWidget* parent, TMusicStaff& staff,
                                        const std::vector<int>& items, std::string_view filterText) {
-  return RunFilteredItemsPropertyDlg(parent, staff, items, filterText, PropSettingsOf(parent),
+  TNtnPropSettings settings = PropSettingsOf(parent);
+  std::optional<TUserObjectSpecs> specs;
+  AddUserPageSources(settings, specs);
+  return RunFilteredItemsPropertyDlg(parent, staff, items, filterText, settings,
                                      rememberedPropertyPage);
 }
 
@@ -139,7 +142,7 @@ bool TQtEditDialogs::PageSetup(QWidget* parent, TPageSetupForm& form) {
 
 bool TQtEditDialogs::StaffProperties(QWidget* parent, const TMusicScore& score, TMusicStaff& copy,
                                      int index) {
-  return RunStaffPropertiesDialog(parent, score, copy, index, false);
+  return RunStaffPropertiesDialog(parent, score, copy, index, false, PortSlots());
 }
 
 bool TQtEditDialogs::MoveStaff(QWidget* parent, const TMusicScore& score, int& index) {
@@ -221,6 +224,9 @@ TAddObjectAnswer TQtEditDialogs::ChooseUserObjectType(QWidget* parent, std::stri
   sources.typeAdded = [app](const std::string&) {
     app->UserObjectScripts().Plugins().ReloadPluginFolder();
   };
+  sources.webSite = app->Files().Web().webSite;
+  sources.version = kProductVersion;
+  sources.openUrl = [app](const std::string& url) { return app->Files().Urls().OpenUrl(url); };
   switch (kvt::ChooseUserObjectType(parent, types, sources, typeName)) {
     case IDOK: return TAddObjectAnswer::kChosen;
     case TAddUserObjectDialog::kManageObjectsId: return TAddObjectAnswer::kManageObjects;

@@ -12,6 +12,7 @@
 #include "draw/layout/score_draw_info.h"
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
+#include "draw/user_object_draw_host.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "platform/qpainter_context.h"
@@ -44,7 +45,8 @@ TColorRef ColorRefOf(const QColor& color) {
 
 }  // namespace
 
-TKVTMenuSelector::TKVTMenuSelector(std::unique_ptr<TMusicScore> owned)
+TKVTMenuSelector::TKVTMenuSelector(std::unique_ptr<TMusicScore> owned,
+                                   TUserObjectHost* userObjects)
     : score(std::move(owned)),
       screens(std::make_unique<TQtScreenContextFactory>()),
       catalog(std::make_unique<TQtFontCatalog>()) {
@@ -53,6 +55,8 @@ TKVTMenuSelector::TKVTMenuSelector(std::unique_ptr<TMusicScore> owned)
   fonts = std::make_unique<TMusicFonts>(score->GetFonts(), colors, score->GetZoom(), *screens,
                                         *catalog);
   layout = std::make_unique<TScoreDrawInfo>(*score, *fonts, kDrawModeView);
+  layout->SetSelectorPicture(true);
+  if (userObjects != nullptr) layout->SetUserObjectHost(UserObjectDrawHostOf(*userObjects));
 
   for (int i = 0; i < score->GetStaffCount(); ++i) {
     if (score->GetStaff(i)->GetGroup() == kSelectorHiddenGroup) {

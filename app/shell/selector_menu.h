@@ -10,6 +10,9 @@
 // The title (the score's song title) is the menu's text; '&' before a character makes that
 // character the selector's accelerator ("&&" is a plain '&').
 //
+// User objects in the score are drawn by their plug-ins when a host is given, which they see
+// as the target "selector"; the host must outlive the selector.
+//
 // Needs a QGuiApplication (the music font is measured on the screen); UI thread only.
 
 #include <memory>
@@ -31,6 +34,7 @@ class TMusicScore;
 class TMusicStaff;
 class TScoreDrawInfo;
 class TScreenContextFactory;
+class TUserObjectHost;
 
 struct TSelectorMenuItem {
   int id = 0;  // the staff's 1-based index; 0 for a separator
@@ -44,7 +48,8 @@ struct TSelectorMenuItem {
 
 class TKVTMenuSelector {
 public:
-  explicit TKVTMenuSelector(std::unique_ptr<TMusicScore> score);
+  explicit TKVTMenuSelector(std::unique_ptr<TMusicScore> score,
+                            TUserObjectHost* userObjects = nullptr);
   ~TKVTMenuSelector();
   TKVTMenuSelector(const TKVTMenuSelector&) = delete;
   TKVTMenuSelector& operator=(const TKVTMenuSelector&) = delete;

@@ -61,7 +61,7 @@ void TSelectorSet::Load(const std::string& configFolder, const std::string& buil
     if (!score && !builtInFolder.empty()) score = LoadScoreResource(builtInFolder, name);
     if (score)
       menus[static_cast<size_t>(id - kCmdFirstSelector)] =
-          std::make_unique<TKVTMenuSelector>(std::move(score));
+          std::make_unique<TKVTMenuSelector>(std::move(score), userObjects);
   }
 }
 

@@ -17,6 +17,7 @@ namespace kvt {
 
 class TCommandTable;
 class TKVTMenuSelector;
+class TUserObjectHost;
 
 inline constexpr int kSelectorCount = kCmdLastSelector - kCmdFirstSelector + 1;
 
@@ -31,6 +32,9 @@ public:
   TSelectorSet();
   ~TSelectorSet() override;
 
+  // The plug-ins that draw the user objects of selectors loaded from now on (not owned; must
+  // outlive the set's selectors); null: user objects are not drawn.
+  void SetUserObjectHost(TUserObjectHost* host) { userObjects = host; }
   // Frees the old set and loads each selector as above. A Config file that does not load
   // gives a line in `problems` and the built-in score takes its place.
   void Load(const std::string& configFolder, const std::string& builtInFolder,
@@ -49,6 +53,7 @@ public:
 
 private:
   std::array<std::unique_ptr<TKVTMenuSelector>, kSelectorCount> menus;
+  TUserObjectHost* userObjects = nullptr;
 };
 
 }  // namespace kvt

@@ -63,10 +63,14 @@ private:
 
 }  // namespace
 
-std::vector<std::pair<QString, QString>> TShellPageSetupPrinting::Report() {
+std::vector<std::pair<QString, QString>> TShellPageSetupPrinting::Report(
+    const TPageSetupForm& form) {
   std::unique_ptr<TPrinterDevice> device = printer.CreatePrintDC();
   if (!device) return {};
-  return PrinterReport(*device);
+  // The margins as the score takes them from the form, in the layout's own unit.
+  TPageSettingsKeeper keeper(score);
+  form.WriteTo(score, before);
+  return PrinterReport(*device, score.GetMargins());
 }
 
 std::optional<int> TShellPageSetupPrinting::CountPages(const TPageSetupForm& form,

@@ -26,7 +26,7 @@ public:
         before(std::move(before)),
         services(services) {}
 
-  std::vector<std::pair<QString, QString>> Report() override;
+  std::vector<std::pair<QString, QString>> Report(const TPageSetupForm& form) override;
   std::optional<int> CountPages(const TPageSetupForm& form, TLongTaskCancel& cancel) override;
   bool Preview(QWidget* parent, const TPageSetupForm& form) override;
 

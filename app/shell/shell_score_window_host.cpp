@@ -15,6 +15,7 @@
 #include "app/shell/selector_set.h"
 #include "app/shell/status_bar.h"
 #include "app/shell/tarlowmede_app.h"
+#include "midi/devices/midi_manager.h"
 #include "midi/import/import_midi_file.h"
 #include "app/shell/user_object_scripts.h"
 #include "notation/staff/music_score.h"
@@ -59,6 +60,7 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
     dialogs->printer = printer.get();
     dialogs->userTools = &userTools;
     dialogs->previewServices = [this] { return PrintServices(); };
+    dialogs->portSlotNames = [this] { return playback.Manager().GetPortSlotNames(); };
     dialogs->marginUnitChosen = [&app = frame.App()](int unit) {
       app.Options().Set(kOptPrintMarginUnits, unit);
       app.SaveOptions();

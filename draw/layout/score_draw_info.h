@@ -131,6 +131,9 @@ public:
   bool IsLayeringActive() const;
   void ToggleNoJustify() { noJustify = !noJustify; }
   bool IsNoJustify() const { return noJustify; }
+  // A selector menu's picture: drawn as the viewer draws, but user objects are told so.
+  void SetSelectorPicture(bool on) { selectorPicture = on; }
+  bool IsSelectorPicture() const { return selectorPicture; }
   void SetUserObjectHost(TUserObjectDrawHost& host) { userObjects = &host; }
   // Not owned; must outlive the layout. The standard drawer until another is installed.
   void SetSongNoteDrawer(TSongNoteDrawer& drawer) { songNotes = &drawer; }
@@ -212,6 +215,7 @@ private:
   int activeStaff = 0;
   bool layering = false;
   bool noJustify = false;
+  bool selectorPicture = false;
   int inUse = 0;
   std::vector<std::unique_ptr<TStaffDrawInfo>> staves;
   TStackResult stacking;

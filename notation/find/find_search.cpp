@@ -291,11 +291,15 @@ std::vector<int> MatchingItems(const TMusicStaff& staff, int first, int end,
                                const TKVTFindExpression& expr) {
   std::vector<int> found;
   if (expr.IsAccidentalSearch()) {
-    for (int i = std::max(first, 1); i < end && i < staff.GetLastIndex();) {
-      const int hit = FindAccidentalMismatch(staff, i, 1);
-      if (hit < 0 || hit >= end) break;
-      found.push_back(hit);
-      i = hit + 1;
+    // One walk: the running accidentals of an item need every item before it, so searching
+    // again after each hit would walk the staff from its start once per hit.
+    const int stop = std::min(end, staff.GetLastIndex());
+    if (staff.IsMuted() || stop <= 1) return found;
+    TFindErrorNtnIdx walk(const_cast<TMusicStaff*>(&staff));
+    while (walk.GetIndex() < stop) {
+      const int i = walk.GetIndex();
+      if (i >= std::max(first, 1) && walk.HasAccidentalMismatch()) found.push_back(i);
+      if (!walk.Next()) break;
     }
     return found;
   }

@@ -4,13 +4,15 @@
 
 #include <QPageSize>
 
+#include "notation/staff/music_score.h"
 #include "print/printer_device.h"
 
 namespace kvt {
 namespace {
 
 // The PDF printer on A4 (Qt measures it as 595 x 842 points) portrait at its 600 dpi, printable to
-// the edges: every row, in order, with the values Qt's printer gives and "n/a" where it gives none.
+// the edges, with margins of 1 inch on top, 0.5 at the sides and 0.75 below: every row, in
+// order, with the values Qt's printer gives and "n/a" where it gives none.
 TEST(PrinterReportTest, ListsThePdfPrintersRowsWithNaWhereQtGivesNothing) {
   TPrinterDevice device(QString(), QStringLiteral("/tmp/out.pdf"));
   device.Printer().setPageSize(QPageSize(QPageSize::A4));
@@ -42,13 +44,13 @@ TEST(PrinterReportTest, ListsThePdfPrintersRowsWithNaWhereQtGivesNothing) {
       {"Printed Page Sizes", ""},
       {"  Physical Size", "(4958,7017)"},
       {"  Printable Area", "(4958,7017)"},
-      {"  Area Inside Margins", "n/a"},
+      {"  Area Inside Margins", "(4358,5967)"},
       {"  Logical Pixels", "(600,600)"},
       {"Printed Page Positions", ""},
       {"  Print Offset", "(0,0)"},
-      {"  Top Corner", "n/a"},
+      {"  Top Corner", "(300,600)"},
   };
-  const std::vector<TPrinterReportRow> rows = PrinterReport(device);
+  const std::vector<TPrinterReportRow> rows = PrinterReport(device, {1.0f, 0.5f, 0.5f, 0.75f});
   ASSERT_EQ(rows.size(), expected.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].first, expected[i].first) << i;
@@ -61,7 +63,7 @@ TEST(PrinterReportTest, LandscapeSwapsThePhysicalSize) {
   TPrinterDevice device{QString(), QString()};
   device.Printer().setPageSize(QPageSize(QPageSize::A4));
   device.Printer().setPageOrientation(QPageLayout::Landscape);
-  const std::vector<TPrinterReportRow> rows = PrinterReport(device);
+  const std::vector<TPrinterReportRow> rows = PrinterReport(device, TPageMargins());
   const auto value = [&](const char* label) {
     for (const TPrinterReportRow& row : rows)
       if (row.first == QLatin1String(label)) return row.second;
@@ -71,6 +73,13 @@ TEST(PrinterReportTest, LandscapeSwapsThePhysicalSize) {
   EXPECT_EQ(value("  Physical Size"), "(7017,4958)");
   EXPECT_EQ(value("  dmPaperLength"), "2970");
   EXPECT_EQ(value("  Output"), "n/a");
+  EXPECT_EQ(value("  Area Inside Margins"), "(6417,4358)") << "half an inch each side";
+}
+
+// The clipboard text: a line a row, a tab before the information, headings alone.
+TEST(PrinterReportTest, TextHasALineARow) {
+  EXPECT_EQ(PrinterReportText({{"Printer Device", ""}, {"  Name", "PDF"}}),
+            "Printer Device\n  Name\tPDF\n");
 }
 
 }  // namespace

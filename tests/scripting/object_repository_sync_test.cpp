@@ -136,8 +136,10 @@ TEST_F(ObjectRepoSyncTest, DownloadsOnlyWhatDiffersAndMarksTheRows) {
   const std::string last =
       RunToEnd(Request({"Same Type", "Older", "Fresh", "Unknown", "Mine.42"}, "42"), &states);
   EXPECT_EQ(last, "3 object plugin downloads found");
-  EXPECT_EQ(states, (std::vector<std::pair<int, int>>{
-                        {1, kRepoRowUpgrade}, {2, kRepoRowNewInstall}, {4, kRepoRowUploadNeeded}}));
+  EXPECT_EQ(states, (std::vector<std::pair<int, int>>{{0, kRepoRowPlain},
+                                                      {1, kRepoRowUpgrade},
+                                                      {2, kRepoRowNewInstall},
+                                                      {4, kRepoRowUploadNeeded}}));
   EXPECT_EQ(ReadSyncFile(DownloadFilePath(folder.Path(), "Older")), newText);
   EXPECT_EQ(ReadSyncFile(PluginFilePath(folder.Path(), "Older")), oldText) << "install is the user's";
   EXPECT_EQ(ReadSyncFile(DownloadFilePath(folder.Path(), "Fresh")), fresh);
@@ -151,6 +153,28 @@ TEST_F(ObjectRepoSyncTest, DownloadsOnlyWhatDiffersAndMarksTheRows) {
   const std::vector<int> codes = notices.Codes();
   ASSERT_FALSE(codes.empty());
   EXPECT_EQ(std::count(codes.begin(), codes.end(), kRepoFinished), 1);
+}
+
+// Both local files are compared with the server's: an up-to-date plug-in offers nothing
+// even beside a stale download, and an up-to-date download is not fetched again.
+TEST_F(ObjectRepoSyncTest, EitherLocalFileMatchingTheServerIsNotFetchedAgain) {
+  const std::string current = "return { version = 3 }\n";
+  const std::string stale = "return { version = 2 }\n";
+  WriteSyncFile(PluginFilePath(folder.Path(), "Current"), current);
+  WriteSyncFile(DownloadFilePath(folder.Path(), "Current"), stale);
+  WriteSyncFile(PluginFilePath(folder.Path(), "Waiting"), stale);
+  WriteSyncFile(DownloadFilePath(folder.Path(), "Waiting"), current);
+  server.Route(kVersionHead, SyncReply("ETag: \"2.75\"\r\n"));
+  for (const char* type : {"Current", "Waiting"}) {
+    server.Route(Route("HEAD", type), SyncReply("ETag: \"" + SyncMd5(current) + "\"\r\n"));
+    server.Route(Route("GET", type), SyncReply("", current));
+  }
+  std::vector<std::pair<int, int>> states;
+  EXPECT_EQ(RunToEnd(Request({"Current", "Waiting"}), &states), "1 object plugin download found");
+  EXPECT_EQ(states,
+            (std::vector<std::pair<int, int>>{{0, kRepoRowPlain}, {1, kRepoRowUpgrade}}));
+  for (const std::string& request : server.Requests())
+    EXPECT_NE(request.rfind("GET ", 0), 0u) << request.substr(0, request.find('\r'));
 }
 
 TEST_F(ObjectRepoSyncTest, EndingTexts) {

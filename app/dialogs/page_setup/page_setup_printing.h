@@ -20,8 +20,8 @@ struct TPageSetupForm;
 class TPageSetupPrinting {
 public:
   virtual ~TPageSetupPrinting() = default;
-  // The printer report, one (label, information) pair a line.
-  virtual std::vector<std::pair<QString, QString>> Report() = 0;
+  // The printer report, one (label, information) pair a line, with form's margins.
+  virtual std::vector<std::pair<QString, QString>> Report(const TPageSetupForm& form) = 0;
   // The pages the score prints to with form's settings; empty without a printer or when
   // cancel answered true. The score is left as it was.
   virtual std::optional<int> CountPages(const TPageSetupForm& form, TLongTaskCancel& cancel) = 0;
@@ -32,7 +32,7 @@ public:
 
 class TNullPageSetupPrinting final : public TPageSetupPrinting {
 public:
-  std::vector<std::pair<QString, QString>> Report() override { return {}; }
+  std::vector<std::pair<QString, QString>> Report(const TPageSetupForm&) override { return {}; }
   std::optional<int> CountPages(const TPageSetupForm&, TLongTaskCancel&) override {
     return std::nullopt;
   }

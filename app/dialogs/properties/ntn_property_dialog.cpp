@@ -130,11 +130,14 @@ TNtnPropertyDlg::TNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
   for (const TPageEntry& entry : kPagesBeforeInstrument) add(entry);
   if (auto instrument = AddInstrumentPropPage(*this, record.instruments, nullptr))
     pages.push_back(std::move(instrument));
-  for (const TPageEntry& entry : kPagesAfterInstrument) add(entry);
-  if (record.user.count > 0) {
-    auto page = std::make_unique<TNtnPropUserPage>(this, record.user);
-    AddPage("User", page.get());
-    pages.push_back(std::move(page));
+  for (const TPageEntry& entry : kPagesAfterInstrument) {
+    // The User page stands between Marker and Placement.
+    if (entry.page == TNtnPropPage::kPlacement && record.user.count > 0) {
+      auto page = std::make_unique<TNtnPropUserPage>(this, record.user);
+      AddPage("User", page.get());
+      pages.push_back(std::move(page));
+    }
+    add(entry);
   }
 }
 
@@ -176,14 +179,24 @@ bool ExecuteNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
   return ok;
 }
 
-bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSettings& settings) {
+namespace {
+
+// An empty record with what every run takes from the settings.
+TNtnPropRecord RecordFor(const TNtnPropSettings& settings) {
   TNtnPropRecord record;
   record.fonts = settings.fonts;
   record.colors = settings.colors;
-  record.values.withPlacement = !settings.smartInsert;
   record.user.specs = settings.userSpecs;
   record.user.alerts = settings.alerts;
   record.user.help = settings.userHelp;
+  return record;
+}
+
+}  // namespace
+
+bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSettings& settings) {
+  TNtnPropRecord record = RecordFor(settings);
+  record.values.withPlacement = !settings.smartInsert;
   record.Gather(item);
   if (!ExecuteNtnPropertyDlg(parent, record, {}, nullptr)) return false;
   record.Apply(item);
@@ -195,12 +208,7 @@ bool RunStaffItemsPropertyDlg(QWidget* parent, TMusicStaff& staff, int first, in
   first = std::max(first, 1);
   last = std::min(last, staff.GetLastIndex());
   if (first > last) return false;
-  TNtnPropRecord record;
-  record.fonts = settings.fonts;
-  record.colors = settings.colors;
-  record.user.specs = settings.userSpecs;
-  record.user.alerts = settings.alerts;
-  record.user.help = settings.userHelp;
+  TNtnPropRecord record = RecordFor(settings);
   for (int i = first; i <= last; ++i) record.Gather(*staff.GetItem(i));
   if (!ExecuteNtnPropertyDlg(parent, record, {}, &rememberedPage)) return false;
   for (int i = first; i <= last; ++i) record.Apply(*staff.GetItem(i));
@@ -214,9 +222,8 @@ bool RunFilteredItemsPropertyDlg(QWidget* parent, TMusicStaff& staff, const std:
   for (int index : items)
     if (index >= 1 && index <= staff.GetLastIndex()) chosen.push_back(staff.GetItem(index));
   if (chosen.empty()) return false;
-  TNtnPropRecord record;
-  record.fonts = settings.fonts;
-  record.colors = settings.colors;
+  // The filtered run shows user objects as the plain one does: their specs and help.
+  TNtnPropRecord record = RecordFor(settings);
   for (const TNotatedItem* item : chosen) record.Gather(*item);
   // An empty text would show the unfiltered dialog.
   const std::u16string shown =

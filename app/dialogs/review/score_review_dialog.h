@@ -6,9 +6,8 @@
 // moved nothing), keeping the selected staff selected; a right click on the header offers every
 // field (ID and Name disabled, the clicked column's checked): the checked one is removed,
 // another is moved or inserted at the clicked column. A right click, the menu key or a double
-// click on a row offers "Staff &Properties..." (disabled until the staff properties dialog
-// exists), "Find Missing Octave &Accidentals" (for a shown staff with warnings) and "&Copy Full
-// Report" (the report as text on the clipboard). With no row selected the keyboard's menu
+// click on a row offers "Staff &Properties...", "Find Missing Octave &Accidentals" (for a
+// shown staff with warnings) and "&Copy Full Report" (the report as text on the clipboard). With no row selected the keyboard's menu
 // does nothing.
 //
 // The request's table, fields and selected staff are updated when the dialog closes; its

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/dialogs/base/page_row.h"
 #include "app/dialogs/midi_import/instrument_page.h"
@@ -190,9 +191,11 @@ void TStaffPropMidiTab::CreateControls(QWidget& window) {
   auto* layout = new QVBoxLayout(&window);
   auto* form = new QFormLayout;
   auto* device = new TKRVComboBox(&window, false, 0);
-  std::vector<std::string> portNames;
-  for (int i = 1; i <= kStaffPortSlots; ++i) portNames.push_back("Port " + std::to_string(i));
-  device->FillItems(portNames);
+  // Every slot keeps its row, so the row is the port even where a slot has no device.
+  std::vector<std::string> rows = portSlots;
+  for (int i = int(rows.size()); i < kStaffPortSlots; ++i) rows.push_back(std::to_string(i + 1));
+  rows.resize(kStaffPortSlots);
+  device->FillItems(rows);
   AddPageRow(*this, window, *form, kDeviceId, "Play back &device:", device);
   AddPageRow(*this, window, *form, kChannelId, "&Channel:", new TEditNumber(&window, 1, 16, 1));
   auto* muted = new QCheckBox(QStringLiteral("&Muted"), &window);
@@ -230,7 +233,8 @@ void TStaffPropMidiTab::TransferData(TTransferDirection direction) {
 // --- the dialog ---
 
 TStaffPropertiesDlg::TStaffPropertiesDlg(QWidget* parent, const TMusicScore& score,
-                                         TMusicStaff& staff, int index, bool experimentation)
+                                         TMusicStaff& staff, int index, bool experimentation,
+                                         std::vector<std::string> portSlots)
     : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle), staff(staff) {
   setWindowTitle(QStringLiteral("Staff Properties"));
   resize(kStaffPropWidth, kStaffPropHeight);
@@ -250,7 +254,7 @@ TStaffPropertiesDlg::TStaffPropertiesDlg(QWidget* parent, const TMusicScore& sco
   GatherInstrumentValues(instrument, staff.GetInstrument());
   general = std::make_unique<TStaffPropGeneralTab>(this, score, staff, index);
   visual = std::make_unique<TStaffPropVisualTab>(this, score, staff, experimentation);
-  midi = std::make_unique<TStaffPropMidiTab>(this, staff);
+  midi = std::make_unique<TStaffPropMidiTab>(this, staff, std::move(portSlots));
   AddPage("General", general.get());
   AddPage("Visual", visual.get());
   AddPage("Midi", midi.get());
@@ -266,8 +270,9 @@ void TStaffPropertiesDlg::ApplyInstrument() {
 }
 
 bool RunStaffPropertiesDialog(QWidget* parent, const TMusicScore& score, TMusicStaff& staff,
-                              int index, bool experimentation) {
-  TStaffPropertiesDlg dialog(parent, score, staff, index, experimentation);
+                              int index, bool experimentation,
+                              std::vector<std::string> portSlots) {
+  TStaffPropertiesDlg dialog(parent, score, staff, index, experimentation, std::move(portSlots));
   if (dialog.Execute() != IDOK) return false;
   dialog.ApplyInstrument();
   return true;

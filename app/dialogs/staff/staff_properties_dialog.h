@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/dialogs/base/app_property_dialog.h"
 #include "app/dialogs/base/app_property_page.h"
@@ -89,8 +91,10 @@ public:
   static constexpr int32_t kVolumeId = 120;
   static constexpr int32_t kPanId = 121;
 
-  TStaffPropMidiTab(TKVPropertyDialog* dialog, TMusicStaff& staff)
-      : TKVTPropertyPage(dialog, kPageId), staff(staff) {}
+  // portSlots: the names the output port slots show, in port order.
+  TStaffPropMidiTab(TKVPropertyDialog* dialog, TMusicStaff& staff,
+                    std::vector<std::string> portSlots)
+      : TKVTPropertyPage(dialog, kPageId), staff(staff), portSlots(std::move(portSlots)) {}
   void TransferData(TTransferDirection direction) override;
 
 protected:
@@ -98,13 +102,14 @@ protected:
 
 private:
   TMusicStaff& staff;
+  std::vector<std::string> portSlots;
 };
 
 class TStaffPropertiesDlg : public TKVTPropertyDlg {
 public:
   static constexpr int32_t kDialogId = 589;
   TStaffPropertiesDlg(QWidget* parent, const TMusicScore& score, TMusicStaff& staff, int index,
-                      bool experimentation);
+                      bool experimentation, std::vector<std::string> portSlots);
   ~TStaffPropertiesDlg() override;
   // After OK: the instrument page's values into the staff's instrument.
   void ApplyInstrument();
@@ -119,7 +124,9 @@ private:
 };
 
 // Runs the dialog over `staff` (a working copy of the score's staff `index`); true on OK.
+// portSlots names the 16 output port slots with their devices (the MIDI manager's list).
 bool RunStaffPropertiesDialog(QWidget* parent, const TMusicScore& score, TMusicStaff& staff,
-                              int index, bool experimentation);
+                              int index, bool experimentation,
+                              std::vector<std::string> portSlots);
 
 }  // namespace kvt

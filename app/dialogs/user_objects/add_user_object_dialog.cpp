@@ -19,10 +19,12 @@
 #include <optional>
 
 #include "app/dialogs/user_objects/edit_code_dialog.h"
+#include "scripting/object_repository.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_type_text.h"
 #include "tools/format_message_box.h"
 #include "tools/message_box_service.h"
+#include "tools/shell_utilities.h"
 #include "utils/atomic_file_write.h"
 #include "utils/stream.h"
 
@@ -64,9 +66,14 @@ TAddUserObjectDialog::TAddUserObjectDialog(QWidget* parent, const std::vector<st
   auto* viewSource =
       buttons->addButton(QStringLiteral("&View Source..."), QDialogButtonBox::ActionRole);
   auto* newType = buttons->addButton(QStringLiteral("&New Type..."), QDialogButtonBox::ActionRole);
+  auto* findOnline =
+      buttons->addButton(QStringLiteral("&Find Online..."), QDialogButtonBox::ActionRole);
   auto* manage =
       buttons->addButton(QStringLiteral("&Manage Objects..."), QDialogButtonBox::ActionRole);
   newType->setVisible(!sources.templateText.empty());
+  findOnline->setVisible(!sources.webSite.empty());
+  SetControlId(findOnline, kFindOnlineId);
+  connect(findOnline, &QPushButton::clicked, this, [this] { FindOnline(); });
   SetControlId(viewSource, kViewSourceId);
   SetControlId(newType, kNewTypeId);
   SetControlId(manage, kManageObjectsId);
@@ -139,6 +146,17 @@ void TAddUserObjectDialog::ViewSource() {
   request.caption = *type + kPluginSuffix;
   request.readOnly = true;
   EditCode(this, request, text);
+}
+
+void TAddUserObjectDialog::FindOnline() {
+  // A type not loaded here is what one looks for online: any valid name is asked.
+  const std::optional<std::string> type =
+      ResolveUserTypeName(typeBox->currentText().toStdString(), types);
+  const std::string address =
+      type ? ObjectLookupUrl(sources.webSite, *type, sources.version) : std::string();
+  const bool opened = !address.empty() &&
+                      (sources.openUrl ? sources.openUrl(address) : ShellOpenUrl(address));
+  if (!opened) QApplication::beep();
 }
 
 void TAddUserObjectDialog::NewType() {

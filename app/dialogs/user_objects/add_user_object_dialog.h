@@ -5,8 +5,10 @@
 // type name, spelled as a loaded type when one matches without regard to case; the caller's
 // name changes only after OK. "&View Source..." shows the type's plug-in file read-only (a beep
 // without one); "&New Type..." offers the template for a type without a file and, confirmed,
-// writes it as the type's plug-in file and reports the new type. "&Manage Objects..." closes
-// the dialog with its own result, so the caller can open Manage Objects.
+// writes it as the type's plug-in file and reports the new type. "&Find Online..." opens the
+// web site's lookup page of the typed type, loaded or not (a beep for a name no type can have);
+// it is hidden without a web site. "&Manage Objects..." closes the dialog with its own result,
+// so the caller can open Manage Objects.
 
 #include <functional>
 #include <string>
@@ -26,6 +28,10 @@ struct TAddObjectSources {
   std::string templateText;  // empty: no new types
   // After a new type's file was written (the caller loads it).
   std::function<void(const std::string& typeName)> typeAdded;
+  std::string webSite;  // the lookup pages' site; empty: no lookups
+  std::string version;  // ours, asked with the type
+  // Opens a web address; null: the desktop's program (ShellOpenUrl).
+  std::function<bool(const std::string&)> openUrl;
 };
 
 class TAddUserObjectDialog : public TKVTAppDialog {
@@ -36,6 +42,7 @@ public:
   static constexpr int32_t kNewTypeId = 104;
   // Also the dialog's result when that button closed it.
   static constexpr int32_t kManageObjectsId = 105;
+  static constexpr int32_t kFindOnlineId = 106;
   static constexpr char kIntroText[] =
       "User objects allow a variety of custom functionality to be added to your file.";
 
@@ -49,6 +56,7 @@ public:
   void accept() override;
   void ViewSource();
   void NewType();
+  void FindOnline();
 
   // The help view's text of a plug-in's help: plain text with http and https links.
   static QString HelpHtml(const std::string& help);

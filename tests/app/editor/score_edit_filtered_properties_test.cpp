@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editor/edit_dialogs.h"
+#include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_draw_info.h"
 #include "notation/items/notated_item.h"
 #include "tests/app/editor/staff_commands_fixture.h"
 
@@ -130,6 +133,39 @@ TEST_F(FilteredPropertiesTest, NeedsASelectionAndBothDialogs) {
   EXPECT_TRUE(Enabled(kCmdFilteredProps));
   view->SetCaretIndex(2, false);
   EXPECT_FALSE(Enabled(kCmdFilteredProps));
+}
+
+// Properties and Filtered Properties on a selection scrolled out of view bring the staff and
+// the selection's first item back into view before their dialog opens over it.
+TEST_F(FilteredPropertiesTest, DialogsOpenWithTheSelectionInView) {
+  std::string lines = StaffLine("Long") + "|Clef|Type:Treble\r\n";
+  for (int bar = 0; bar < 60; ++bar) lines += "|Note|Dur:4th|Pos:0\r\n|Note|Dur:4th|Pos:2\r\n|Bar\r\n";
+  for (const int command : {224, kCmdFilteredProps}) {
+    SCOPED_TRACE(command);
+    OpenAndSelect(lines, 150, 152);
+    dialogs.findText = "";
+    view->ScrollToSlot(0);
+    view->ScrollVertically(400);
+    ASSERT_EQ(view->HScrollSlot(), 0);
+    bool seenOnce = false;
+    bool firstShown = false;
+    bool staffShown = false;
+    auto seen = [&] {
+      if (std::exchange(seenOnce, true)) return;
+      const int width = view->viewport()->width();
+      const int x = view->Layout().GetStaffDrawInfo(view->ActiveStaffIndex())->ItemIndexToX(150) +
+                    view->OriginX();
+      firstShown = x >= 0 && x < width;
+      const QRect band = view->StaffRect(view->ActiveStaffIndex());
+      staffShown = band.top() >= 0 && band.bottom() < view->viewport()->height();
+    };
+    dialogs.onEditItems = [&](TMusicStaff&, int, int) { seen(); };
+    dialogs.onEditItem = [&](TNotatedItem&) { seen(); };
+    ASSERT_TRUE(Run(command));
+    EXPECT_TRUE(seenOnce);
+    EXPECT_TRUE(firstShown);
+    EXPECT_TRUE(staffShown);
+  }
 }
 
 }  // namespace

@@ -85,6 +85,21 @@ TEST_F(ReviewCommandTest, ClosingChangesNothingAndTheFieldsAreKept) {
   EXPECT_EQ(dialogs.reviewFields, kReviewFieldsDefault);
 }
 
+// The Device column names the device of the staff's port slot as the MIDI manager answers it.
+TEST_F(ReviewCommandTest, DeviceColumnNamesThePortsDevice) {
+  Open(kReviewScore);
+  dialogs.MakeAvailable({TEditDialog::kScoreReview});
+  dialogs.portSlotNames = [] { return std::vector<std::string>{"Synth", "<Unavailable>"}; };
+  view->Score().GetStaff(1)->SetDevice(1);
+  std::vector<std::u16string> devices;
+  dialogs.onReview = [&devices](const TScoreReviewRequest& request) {
+    for (int staff = 0; staff < request.table->RowCount(); ++staff)
+      devices.push_back(request.table->CellText(staff, kReviewDevice));
+  };
+  ASSERT_TRUE(Run(kCmdScoreReview));
+  EXPECT_EQ(devices, (std::vector<std::u16string>{u"Synth", u"<unavailable>"}));
+}
+
 TEST_F(ReviewCommandTest, DisabledWithoutTheDialog) {
   Open(kReviewScore);
   EXPECT_FALSE(Enabled(kCmdScoreReview));

@@ -115,6 +115,7 @@ public:
   int ScoreReview(QWidget*, TScoreReviewRequest& request) override {
     ++reviewRuns;
     shownReviewStaff.push_back(request.selectedStaff);
+    if (onReview) onReview(request);
     if (reviewStaff >= 0) request.selectedStaff = reviewStaff;
     if (reviewResults.empty()) return reviewResult;
     const int result = reviewResults.front();
@@ -142,6 +143,7 @@ public:
   int reviewStaff = -1;
   int reviewRuns = 0;
   std::vector<int> shownReviewStaff;
+  std::function<void(const TScoreReviewRequest&)> onReview;
   bool answerOk = true;
   int gotoBar = 1;
   bool gotoSelection = false;

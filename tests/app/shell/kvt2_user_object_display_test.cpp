@@ -101,9 +101,10 @@ TEST_F(Kvt2UserObjectDisplayTest, F1OnTheUserPageShowsHelpThatEscapeHides) {
     dialog = KeysUntilWindow(window, {"Home", "shift+End", "alt+Return"}, "^Notation Properties$");
   }
   if (!dialog.empty()) {
-    // The User page is the last: one page back from the first; into its fields, then help.
+    // The User page follows Clef (before Notes and Visibility): one page on from the first;
+    // into its fields, then help.
     screen.Xdotool({"windowfocus", "--sync", dialog});
-    for (const char* key : {"ctrl+shift+Tab", "Tab", "F1", "Escape"}) {
+    for (const char* key : {"ctrl+Tab", "Tab", "F1", "Escape"}) {
       screen.Xdotool({"key", key});
       Settle(4);
     }

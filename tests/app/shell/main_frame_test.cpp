@@ -368,6 +368,24 @@ TEST_F(MainFrameTest, EditingMenusShowKeysButKeepOnlyTheApplicationsShortcuts) {
   EXPECT_TRUE(commands.Action(17)->isEnabled());  // "&User Tool..." runs in the score window
 }
 
+// Score Review has its place in the Staff menu beside the other staff dialogs, not only its key.
+TEST_F(MainFrameTest, StaffMenuOffersScoreReview) {
+  bool listed = false;
+  for (const TEditMenu& menu : EditMenus())
+    for (const TEditMenuRow& row : menu.rows)
+      if (row.id == 15) listed = std::string_view(menu.title) == "&Staff";
+  EXPECT_TRUE(listed);
+  TCommandTable& commands = app.Commands();
+  QAction* review = commands.Action(15);
+  ASSERT_NE(review, nullptr);
+  EXPECT_EQ(review->text(), "Score &Review...\tR");
+  TScoreWindow* window = Open(Example("menus.kvttxt"));
+  ASSERT_NE(window, nullptr);
+  frame->Client().setActiveSubWindow(window);
+  commands.Refresh();
+  EXPECT_TRUE(review->isEnabled());
+}
+
 // The View menu's settings: each flips its option, keeps it in the settings and lays every
 // window out again; the edges switch is off in viewer mode, layering only with layered staves.
 TEST_F(MainFrameTest, ViewSettingsToggleTheirOptionsAndReformatEveryWindow) {

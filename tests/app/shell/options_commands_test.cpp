@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <string>
 
+#include "app/dialogs/options/folders_options_page.h"
 #include "app/dialogs/options/options_dialog.h"
+#include "app/shell/app_folders.h"
 #include "app/dialogs/options/persistent_tools_dialog.h"
 #include "app/shell/app_options.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/tarlowmede_app.h"
 #include "tests/tools/when_modal.h"
+#include "tests/utils/temp_folder.h"
 #include "tools/command_table.h"
 #include "tools/edit_number.h"
 #include "utils/sys_info.h"
@@ -39,6 +45,41 @@ TEST(OptionsCommandsTest, OptionsChangeTheProgramsOptionsAndKeepThem) {
 
   app.Options().Set(kOptUndoLevels, undoLevels);
   app.SaveOptions();
+}
+
+// Changes the folder of a kind on the Options dialog's Folders page, then closes the dialog.
+void ChangeFolderInOptions(TTarlowmedeApp& app, int kind, const std::string& folder) {
+  test::WhenModal<TOptionsDialog>([kind, folder](TOptionsDialog& dialog) {
+    const int page = dialog.GetPageCount() - 1;
+    dialog.SelectPage(page);
+    auto* list =
+        static_cast<QTreeWidget*>(dialog.GetPage(page)->Control(TFoldersOptionsDlg::kListId));
+    list->setCurrentItem(list->topLevelItem(kind));
+    test::WhenModal<TFolderEditDlg>([folder](TFolderEditDlg& edit) {
+      static_cast<QLineEdit*>(edit.Control(TFolderEditDlg::kFolderId))
+          ->setText(QString::fromStdString(folder));
+      edit.accept();
+    });
+    static_cast<TFoldersOptionsDlg*>(dialog.GetPage(page))->ModifySelected();
+    dialog.PressCancel();
+  });
+  app.Commands().Execute(36);
+}
+
+// A new song or MIDI folder is where the next open or save dialog starts.
+TEST(OptionsCommandsTest, NewSongAndMidiFoldersAreRememberedForTheFileDialogs) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  app.InitMainWindow();
+  for (const int kind : {kFolderSongs, kFolderMidiFiles}) {
+    SCOPED_TRACE(kind);
+    TTempFolder folder;
+    const std::string before = app.GetFolder(kind, true);
+    app.RememberedFolder(kind) = "/elsewhere";
+    ChangeFolderInOptions(app, kind, folder.Path());
+    EXPECT_EQ(app.GetFolder(kind), folder.Path());
+    EXPECT_EQ(app.RememberedFolder(kind), folder.Path());
+    app.SetFolder(kind, before);
+  }
 }
 
 TEST(OptionsCommandsTest, PersistentToolsKeepTheChoice) {

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QImage>
 #include <QMdiArea>
 #include <QPainter>
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/options/folders_options_page.h"
+#include "app/dialogs/options/options_dialog.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/score_window.h"
@@ -36,6 +40,7 @@
 #include "notation/staff/music_staff.h"
 #include "platform/music_font_loader.h"
 #include "tests/app/editor/scripted_edit_dialogs.h"
+#include "tests/tools/when_modal.h"
 #include "tests/utils/temp_folder.h"
 #include "tools/command_table.h"
 #include "utils/flat_ram_stream.h"
@@ -372,6 +377,36 @@ TEST(SelectorFrameTest, EditSelectorSavesIntoTheConfigFolder) {
   std::filesystem::remove(file);
   app.LoadSelectorMenus();
   EXPECT_EQ(app.Selectors().GetSelectorMenu(257)->GetChoiceCount(), choices);
+}
+
+// A Config folder chosen in Options brings its selectors into the menus at once.
+TEST(SelectorFrameTest, NewConfigFolderInOptionsReloadsTheSelectors) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  app.InitMainWindow();
+  TTempFolder config;
+  WriteSelectorFile(config, 256, SelectorTitleLine("My &Clefs") + SelectorStaffLine("Bass", "A") +
+                                     "|Clef|Type:Bass\r\n");
+  const std::string before = app.GetFolder(kFolderConfig, true);
+  test::WhenModal<TOptionsDialog>([&config](TOptionsDialog& dialog) {
+    const int page = dialog.GetPageCount() - 1;
+    dialog.SelectPage(page);
+    auto* list =
+        static_cast<QTreeWidget*>(dialog.GetPage(page)->Control(TFoldersOptionsDlg::kListId));
+    list->setCurrentItem(list->topLevelItem(kFolderConfig));
+    test::WhenModal<TFolderEditDlg>([&config](TFolderEditDlg& edit) {
+      static_cast<QLineEdit*>(edit.Control(TFolderEditDlg::kFolderId))
+          ->setText(QString::fromStdString(config.Path()));
+      edit.accept();
+    });
+    static_cast<TFoldersOptionsDlg*>(dialog.GetPage(page))->ModifySelected();
+    dialog.PressCancel();
+  });
+  app.Commands().Execute(36);
+  ASSERT_NE(app.Selectors().GetSelectorMenu(256), nullptr);
+  EXPECT_EQ(app.Selectors().GetSelectorMenu(256)->Title(), u"My &Clefs");
+  EXPECT_EQ(app.Commands().Action(256)->text(), "My &Clefs");
+  app.SetFolder(kFolderConfig, before);
+  app.LoadSelectorMenus();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "notation/staff/music_staff.h"
 #include "platform/music_font_loader.h"
 #include "print/kv_printer.h"
+#include "print/printer_device.h"
 #include "tests/notation/staff_builder.h"
 #include "utils/ini_file_io.h"
 #include "utils/ini_profile.h"
@@ -62,9 +63,18 @@ TEST(ShellPageSetupPrintingTest, WithoutAPrintSystemCountsOnThePdfPrinterAndKeep
   TShellPageSetupPrinting printing(printer, *score, colors, before, TPreviewServices{});
 
   bool named = false;
-  for (const auto& [label, information] : printing.Report())
+  QString corner;
+  TPageSetupForm inset = before;
+  inset.margins.inches[0] = 2.0;  // top
+  for (const auto& [label, information] : printing.Report(inset)) {
     if (label == "  Name") named = information == "PDF";
+    if (label == "  Top Corner") corner = information;
+  }
   EXPECT_TRUE(named);
+  // The form's margins, not yet the score's, set the corner the layout starts from.
+  EXPECT_TRUE(corner.endsWith(QStringLiteral(",%1)").arg(2 * printer.CreatePrintDC()->Paper().dpiY)))
+      << corner.toStdString();
+  EXPECT_EQ(score->GetMargins().top, 1.0f);
 
   TSetupCountCancel never;
   const std::optional<int> pages = printing.CountPages(before, never);

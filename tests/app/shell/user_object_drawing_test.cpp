@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/shell/selector_menu.h"
 #include "draw/print/print_data.h"
 #include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
@@ -188,6 +189,24 @@ TEST_F(UserObjectDrawingTest, AWidthWiderThanThePageIsCappedAndNamed) {
   EXPECT_GE(glyphs, 7);  // the clef and six notes
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("'Vast'"), std::string::npos) << log.lines[0];
+}
+
+// A selector menu's picture draws its user objects through their plug-ins, which are told
+// the target "selector" (here: a width that only the selector target makes wide).
+TEST_F(UserObjectDrawingTest, SelectorPicturesTellPluginsTheSelectorTarget) {
+  plugins->LoadTypeText("TargetWide",
+                        "local t = {}\n"
+                        "function t.width(p) return kvtdraw.getTarget() == 'selector' and 400 or 1 end\n"
+                        "function t.draw(p) end\n"
+                        "return t\n",
+                        "1");
+  const std::string lines = "|Clef|Type:Treble\r\n|User|TargetWide|Pos:0\r\n|Bar\r\n";
+  TKVTMenuSelector bare(test::ReadClipScore(lines));
+  TKVTMenuSelector drawn(test::ReadClipScore(lines), objects.get());
+  ASSERT_FALSE(bare.Items().empty());
+  ASSERT_FALSE(drawn.Items().empty());
+  EXPECT_GT(drawn.Items()[0].renderWidth, bare.Items()[0].renderWidth + 100);
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 }  // namespace

@@ -203,6 +203,33 @@ TEST(FindSearch, AccidentalSearchFindsMisreadNotesOnUnmutedStaves) {
   EXPECT_EQ(FindNextMatch(staff, 1, 1, expr), -1);
 }
 
+// Filtered Properties gathers every warning of the range in one walk, the running accidentals
+// still taken from the staff's start.
+TEST(FindSearch, AccidentalFilterGathersEveryWarningOfTheRange) {
+  TMusicScore score;
+  TMusicStaff& staff = AddFindStaff(score);
+  TStaffBuilder b(staff);
+  b.Key(1);
+  for (int bar = 0; bar < 3; ++bar) {  // warnings at 3, 6 and 9
+    b.Note(-4, kDurQuarter, 0, kAccNatural);
+    b.Note(3);
+    b.Bar();
+  }
+  TKVTFindExpression expr;
+  ASSERT_EQ(expr.Compile(kOctaveAccidentalSearch), std::nullopt);
+  struct TRangeCase {
+    int first, end;
+    std::vector<int> found;
+  };
+  const TRangeCase cases[] = {
+      {0, 99, {3, 6, 9}}, {4, 9, {6}}, {6, 7, {6}}, {7, 9, {}}, {9, 10, {9}}, {5, 5, {}},
+  };
+  for (const TRangeCase& c : cases)
+    EXPECT_EQ(MatchingItems(staff, c.first, c.end, expr), c.found) << c.first << ".." << c.end;
+  staff.SetMuted(true);
+  EXPECT_EQ(MatchingItems(staff, 1, 99, expr), std::vector<int>{});
+}
+
 // "Right then down" over staves long enough to be searched in pieces side by side finds what
 // walking them one after the other finds: the active staff from the start, then each staff in
 // the direction from its end.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -22,7 +25,8 @@ constexpr int kPreviewTab = 4;
 // Answers with a fixed report and count, and keeps the form each count was asked with.
 class TStandInPrinting final : public TPageSetupPrinting {
 public:
-  std::vector<std::pair<QString, QString>> Report() override {
+  std::vector<std::pair<QString, QString>> Report(const TPageSetupForm& form) override {
+    reported.push_back(form);
     return {{"Printer Device", ""}, {"  Name", "PDF"}, {"  Driver", "n/a"}};
   }
   std::optional<int> CountPages(const TPageSetupForm& form, TLongTaskCancel& cancel) override {
@@ -35,6 +39,7 @@ public:
     return previewShown;
   }
   std::optional<int> pages;
+  std::vector<TPageSetupForm> reported;
   std::vector<TPageSetupForm> asked;
   bool previewShown = true;
   std::vector<TPageSetupForm> previewed;
@@ -105,6 +110,32 @@ TEST(PageSetupPreviewTest, CountFollowsAMarginNotYetApplied) {
   ASSERT_EQ(printing.asked.size(), 2u);
   EXPECT_DOUBLE_EQ(printing.asked[0].margins.inches[0], 1.0);
   EXPECT_DOUBLE_EQ(printing.asked[1].margins.inches[0], 4.0);
+}
+
+// The report follows a margin typed on the Margins tab, and its list's menu copies it as text.
+TEST(PageSetupPreviewTest, ReportFollowsTheMarginsAndItsMenuCopiesIt) {
+  TMusicScore score;
+  TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+  TStandInPrinting printing;
+  QApplication::clipboard()->clear();
+  test::WhenModal<TKVTPageSetupDlg>([&](TKVTPageSetupDlg& dialog) {
+    dialog.SelectPage(kPreviewMarginsTab);
+    static_cast<TEditRealNumber*>(
+        dialog.GetPage(kPreviewMarginsTab)->Control(TPageSetupMarginsTab::kTopId))
+        ->SetValue(3.0f);
+    dialog.SelectPage(kPreviewTab);
+    auto* tab = static_cast<TPageSetupPreviewTab*>(dialog.GetPage(kPreviewTab));
+    const auto menu = tab->ListMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "&Copy");
+    menu->actions()[0]->trigger();
+    dialog.PressCancel();
+  });
+  EXPECT_FALSE(EditPageSetup(nullptr, form, &printing));
+  ASSERT_FALSE(printing.reported.empty());
+  EXPECT_DOUBLE_EQ(printing.reported.back().margins.inches[0], 3.0);
+  EXPECT_EQ(QApplication::clipboard()->text(), "Printer Device\n  Name\tPDF\n  Driver\tn/a\n");
 }
 
 // "Preview..." previews what the tabs show; a preview shown keeps it as OK would (Cancel has

@@ -3,11 +3,17 @@
 // changed, Cancel nothing, and plug-in labels shown as plain text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include "notation/items/notation_marker.h"
+#include "notation/items/sustain_pedal.h"
 #include "notation/items/user_object.h"
 #include "tests/app/dialogs/properties/user_page_fixture.h"
 #include "tools/combo_box.h"
@@ -24,7 +30,6 @@ TEST_F(PropUserPageTest, MixedValuesShowEmptyAndOkWritesOnlyWhatChanged) {
   TKVTUserObject& second = Object(
       "Box", {{"Title", "y"}, {"Kind", "b"}, {"On", "yes"}, {"Scale", "0.3333"}, {"Own", "1"}});
   const bool ok = Run([](TNtnPropertyDlg& dialog) {
-    EXPECT_EQ(dialog.PageCaptions().back(), "User");
     EXPECT_EQ(UserControl<QLineEdit>(dialog, 101)->text(), "Box");
     EXPECT_EQ(UserControl<TKRVEdit>(dialog, 200)->text(), "") << "differing titles";
     EXPECT_EQ(UserControl<TKRVComboBox>(dialog, 201)->currentIndex(), -1) << "differing kinds";
@@ -48,6 +53,43 @@ TEST_F(PropUserPageTest, MixedValuesShowEmptyAndOkWritesOnlyWhatChanged) {
   EXPECT_EQ(Param(first, "Count"), "<none>");
   EXPECT_EQ(Param(first, "Scale"), "0.3333");
   EXPECT_EQ(Param(second, "Own"), "1");
+}
+
+// The User tab stands between Marker and Placement, where the user looks for it.
+TEST_F(PropUserPageTest, UserTabStandsBetweenMarkerAndPlacement) {
+  build.Add(std::make_unique<TNotationMarker>());
+  build.Add(std::make_unique<TSustainPedal>());
+  Object("Box", {});
+  std::vector<std::string> captions;
+  EXPECT_FALSE(Run([&captions](TNtnPropertyDlg& dialog) {
+    captions = dialog.PageCaptions();
+    dialog.PressCancel();
+  }));
+  const auto user = std::find(captions.begin(), captions.end(), "User");
+  ASSERT_NE(user, captions.end());
+  ASSERT_NE(user, captions.begin());
+  ASSERT_NE(user + 1, captions.end());
+  EXPECT_EQ(*(user - 1), "Marker");
+  EXPECT_EQ(*(user + 1), "Placement");
+}
+
+// Filtered Properties shows the parameters as the plain run does: lists, check boxes, ranges.
+TEST_F(PropUserPageTest, FilteredRunShowsTheTypesControls) {
+  Object("Box", {{"Kind", "a"}, {"On", "on"}});
+  Object("Box", {{"Kind", "a"}, {"On", "on"}});
+  test::WhenModal<TNtnPropertyDlg>([](TNtnPropertyDlg& dialog) {
+    auto* kind = UserControl<TKRVComboBox>(dialog, 201);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_GT(kind->count(), 1);
+    auto* on = UserControl<QCheckBox>(dialog, 202);
+    ASSERT_NE(on, nullptr);
+    on->setCheckState(Qt::Unchecked);
+    EXPECT_NE(UserControl<TEditNumber>(dialog, 203), nullptr);
+    QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
+  });
+  ASSERT_TRUE(RunFilteredItemsPropertyDlg(nullptr, staff, {2}, "|User*", settings, remembered));
+  EXPECT_EQ(Param(*static_cast<TKVTUserObject*>(staff.GetItem(1)), "On"), "on");
+  EXPECT_EQ(Param(*static_cast<TKVTUserObject*>(staff.GetItem(2)), "On"), "N");
 }
 
 TEST_F(PropUserPageTest, PositionAndClassAreSharedOrMixed) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <memory>
 
@@ -32,10 +33,11 @@ protected:
     }
     copy.SetName(u"Viola");
   }
-  bool Run() { return RunStaffPropertiesDialog(nullptr, score, copy, 1, false); }
+  bool Run() { return RunStaffPropertiesDialog(nullptr, score, copy, 1, false, portSlots); }
 
   TMusicScore score;
   TMusicStaff copy;
+  std::vector<std::string> portSlots{"Synth", "Out 2", "<Unavailable>"};
   test::TRecordingMessageBoxService boxes;
 };
 
@@ -103,6 +105,24 @@ TEST_F(StaffPropertiesDialogTest, ChannelIsShownFromOneAndStoredFromZero) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(copy.GetChannel(), 15);
   EXPECT_TRUE(copy.IsMuted());
+}
+
+// The device list shows every port slot by its device, so the staff's port keeps its row.
+TEST_F(StaffPropertiesDialogTest, DeviceListNamesThePortSlots) {
+  copy.SetDevice(2);
+  QStringList rows;
+  test::WhenModal<TStaffPropertiesDlg>([&rows](TStaffPropertiesDlg& dialog) {
+    auto* device =
+        static_cast<QComboBox*>(StaffTabControl(dialog, kMidiTab, TStaffPropMidiTab::kDeviceId));
+    for (int i = 0; i < device->count(); ++i) rows << device->itemText(i);
+    EXPECT_EQ(device->currentIndex(), 2);
+    device->setCurrentIndex(1);
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(rows.size(), 16);
+  EXPECT_EQ(rows.mid(0, 3), (QStringList{"Synth", "Out 2", "<Unavailable>"}));
+  EXPECT_EQ(copy.GetDevice(), 1);
 }
 
 TEST_F(StaffPropertiesDialogTest, HiddenBitsAreKeptAndShown) {

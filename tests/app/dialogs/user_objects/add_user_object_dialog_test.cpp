@@ -46,12 +46,38 @@ TEST(AddUserObjectDialog, TypedNameTakesTheLoadedSpellingAndBadNamesAreRefused) 
   }
 }
 
+// "Find Online" opens the lookup page of the typed type, loaded or not, with our version;
+// a name no type can have opens nothing, and without a web site the button is hidden.
+TEST(AddUserObjectDialog, FindOnlineOpensTheTypesLookupPage) {
+  TAddObjectSources sources;
+  sources.webSite = "https://site.example";
+  sources.version = "2.75";
+  std::vector<std::string> opened;
+  sources.openUrl = [&opened](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
+  TAddUserObjectDialog dialog(nullptr, kLoadedTypes, sources, "");
+  EXPECT_FALSE(dialog.Control(TAddUserObjectDialog::kFindOnlineId)->isHidden());
+  for (const char* typed : {" textbox ", "Drum Grid", "bad/name"}) {
+    dialog.TypeBox().setCurrentText(QString::fromUtf8(typed));
+    static_cast<QPushButton*>(dialog.Control(TAddUserObjectDialog::kFindOnlineId))->click();
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{
+                        "https://site.example/manage-objects/?t=TextBox&v=2.75",
+                        "https://site.example/manage-objects/?t=Drum+Grid&v=2.75"}));
+  TAddUserObjectDialog offline(nullptr, kLoadedTypes, {}, "");
+  EXPECT_TRUE(offline.Control(TAddUserObjectDialog::kFindOnlineId)->isHidden());
+}
+
 TEST(AddUserObjectDialog, HelpIsThePluginsPlainTextWithWebLinksOnly) {
   TTempFolder folder;
   std::ofstream(folder.Path() + "/Marker.kvtuser.lua")
       << "--[[\nDraws <b>shapes</b>.\nSee https://example.org/marker and file:///etc/passwd\n]]\n"
          "return {}\n";
-  TAddUserObjectDialog dialog(nullptr, kLoadedTypes, {folder.Path(), "", {}}, "marker");
+  TAddObjectSources sources;
+  sources.pluginFolder = folder.Path();
+  TAddUserObjectDialog dialog(nullptr, kLoadedTypes, sources, "marker");
   const QString html = dialog.HelpView().toHtml();
   const QString shown = dialog.HelpView().toPlainText();
   EXPECT_TRUE(shown.contains(QStringLiteral("Draws <b>shapes</b>."))) << shown.toStdString();

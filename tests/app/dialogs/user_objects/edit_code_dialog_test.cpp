@@ -68,8 +68,10 @@ TEST(EditCodeDialog, QuestionGuardsTheFirstButtonAndOnlyEditsChangeTheText) {
 TEST(AddUserObjectDialog, NewTypeWritesTheConfirmedTemplate) {
   TTempFolder folder;
   std::vector<std::string> added;
-  const TAddObjectSources sources{folder.Path(), "--[[Template help]]\nreturn {}\n",
-                                  [&](const std::string& type) { added.push_back(type); }};
+  TAddObjectSources sources;
+  sources.pluginFolder = folder.Path();
+  sources.templateText = "--[[Template help]]\nreturn {}\n";
+  sources.typeAdded = [&](const std::string& type) { added.push_back(type); };
   TAddUserObjectDialog dialog(nullptr, {"Marker"}, sources, "");
   dialog.TypeBox().setCurrentText(QStringLiteral(" Fresh One "));
   test::TRecordingMessageBoxService boxes;
