@@ -57,9 +57,13 @@ public:
       if (FindTool(tool).empty()) missing += " " + tool;
     if (missing.empty()) return true;
     const char* required = std::getenv("KVT_REQUIRE_DISPLAY_TOOLS");
+    // A fatal failure: asked in SetUp, it also keeps the test's body from running without a
+    // display (a skip after a failure would not).
     if (required != nullptr && std::string(required) == "1")
-      ADD_FAILURE() << "missing on PATH:" << missing
-                    << "; KVT_REQUIRE_DISPLAY_TOOLS=1 makes that a failure";
+      [&] {
+        FAIL() << "missing on PATH:" << missing
+               << "; KVT_REQUIRE_DISPLAY_TOOLS=1 makes that a failure";
+      }();
     return false;
   }
 
