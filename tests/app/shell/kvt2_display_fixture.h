@@ -95,7 +95,8 @@ protected:
                      std::chrono::milliseconds(50));
   }
 
-  // Lets the display and the program take in what was sent: a number of short pauses.
+  // A number of short pauses, for the rare step that has no state to wait for (an absence);
+  // where the state shows (a window, the focus, a file), wait for it instead.
   void Settle(int pauses = 10) const {
     for (int i = 0; i < pauses; ++i) TVirtualDisplay::Pause();
   }
