@@ -272,9 +272,8 @@ TEST_F(UserToolCommandTest, PromptUnderAVirtualDisplay) {
   const std::string window = screen.WaitForWindow("User Prompt", 200);
   if (!window.empty()) {
     screen.Xdotool({"windowfocus", "--sync", window});
-    // The field takes keys only once the dialog has handled its focus: on a loaded machine the
-    // first typed key was lost right after the window got the focus.
-    for (int i = 0; i < 10; ++i) test::TVirtualDisplay::Pause();
+    // The program reads the keys in order after the focus event: none goes elsewhere.
+    EXPECT_TRUE(screen.WaitForFocus(window)) << "the prompt did not take the focus";
     screen.Xdotool({"type", "--delay", "20", "def"});
     screen.Xdotool({"key", "Return"});
   }

@@ -167,29 +167,21 @@ TEST_F(MusicFontsTest, TextSlotsAreFourSpacesPerBaseSize) {
 
 TEST_F(MusicFontsTest, PhasesGuardTheirOperations) {
   Build(10);
-  auto expectPrecondition = [](auto&& call, const char* expression) {
-    try {
-      call();
-      ADD_FAILURE() << "no precondition error for " << expression;
-    } catch (const TPreconditionError& e) {
-      EXPECT_EQ(e.Expression(), expression);
-    }
-  };
-  expectPrecondition([&] { fonts->DrawGlyph(0, 7, 0, 0); }, "DrawingActive");
-  expectPrecondition([&] { fonts->GetTextWidth(2, "a"); }, "idcCreationCount");
-  expectPrecondition([&] { fonts->SetColorIndex(1); }, "idcCreationCount > 0");
-  expectPrecondition([&] { fonts->EndDrawing(); }, "idcCreationCount > 0");
-  expectPrecondition([&] { fonts->BeginDrawing(nullptr, &dc); }, "drawDC && sizeDC");
+  EXPECT_THROW(fonts->DrawGlyph(0, 7, 0, 0), TPreconditionError) << "drawing before BeginDrawing";
+  EXPECT_THROW(fonts->GetTextWidth(2, "a"), TPreconditionError) << "measuring outside a phase";
+  EXPECT_THROW(fonts->SetColorIndex(1), TPreconditionError) << "a colour outside a phase";
+  EXPECT_THROW(fonts->EndDrawing(), TPreconditionError) << "an end without a beginning";
+  EXPECT_THROW(fonts->BeginDrawing(nullptr, &dc), TPreconditionError) << "no context to draw on";
   fonts->BeginSizing();
   fonts->BeginSizing();  // nests
   EXPECT_EQ(fonts->GetTextWidth(2, ""), 0);
   EXPECT_GT(fonts->GetTextWidth(2, "abc"), 0);
-  expectPrecondition([&] { fonts->Recreate(8); }, "!DrawingActive && !idcCreationCount");
-  expectPrecondition([&] { fonts->BeginDrawing(&dc, &dc); }, "idcCreationCount == 0");
+  EXPECT_THROW(fonts->Recreate(8), TPreconditionError) << "recreated while sizing";
+  EXPECT_THROW(fonts->BeginDrawing(&dc, &dc), TPreconditionError) << "drawing while sizing";
   fonts->EndSizing();
   EXPECT_GT(fonts->GetTextWidth(2, "abc"), 0);
   fonts->EndSizing();
-  expectPrecondition([&] { fonts->GetTextWidth(2, "abc"); }, "idcCreationCount");
+  EXPECT_THROW(fonts->GetTextWidth(2, "abc"), TPreconditionError) << "sizing ended twice";
 }
 
 TEST_F(MusicFontsTest, EndDrawingRestoresTheContext) {

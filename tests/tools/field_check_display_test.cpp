@@ -24,7 +24,12 @@ protected:
   std::string WaitForWindow(const std::string& name, int tries = 100) {
     return screen.WaitForWindow("^" + name + "$", tries);
   }
-  static void Pause() { test::TVirtualDisplay::Pause(); }
+  // Gives the window the focus and sends it `keys` (xdotool "key" or "type" and its text).
+  void SendTo(const std::string& window, const std::vector<std::string>& keys) {
+    Xdotool({"windowfocus", "--sync", window});
+    EXPECT_TRUE(screen.WaitForFocus(window)) << "window " << window << " did not take the focus";
+    Xdotool(keys);
+  }
 
   test::TVirtualDisplay screen;
 };
@@ -38,19 +43,14 @@ TEST_F(FieldCheckDisplayTest, LettersAreDroppedAndOutOfRangeKeepsTheDialogOpen) 
   const std::string dialog = WaitForWindow("Field Check");
   std::string box, stillOpen;
   if (!dialog.empty()) {
-    Xdotool({"windowfocus", "--sync", dialog});
-    Xdotool({"type", "--delay", "30", "12abc"});
+    SendTo(dialog, {"type", "--delay", "30", "12abc"});
     Xdotool({"key", "Return"});
     box = WaitForWindow("Tempo", 30);
-    if (!box.empty()) {
-      Xdotool({"windowfocus", "--sync", box});
-      Xdotool({"key", "Return"});
-    }
+    if (!box.empty()) SendTo(box, {"key", "Return"});
     // The box is gone and the dialog is still there; Escape then cancels it.
-    for (int i = 0; i < 30 && Xdotool({"search", "--name", "^Tempo$"}).exitCode == 0; ++i) Pause();
+    EXPECT_TRUE(screen.WaitForNoWindow("^Tempo$")) << "the box stayed open";
     stillOpen = WaitForWindow("Field Check", 5);
-    Xdotool({"windowfocus", "--sync", dialog});
-    Xdotool({"key", "Escape"});
+    SendTo(dialog, {"key", "Escape"});
   }
   runner.join();
   ASSERT_FALSE(dialog.empty()) << "no dialog appeared: " << run.err;

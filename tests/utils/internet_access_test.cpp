@@ -1,5 +1,6 @@
 #include "utils/internet_access.h"
 
+#include "tests/utils/bounded_wait.h"
 #include "tests/utils/local_http_server.h"
 #include "tests/utils/temp_folder.h"
 #include "utils/file_utils.h"
@@ -163,8 +164,8 @@ TEST_F(InternetAccessTest, AbortFromAnotherThreadEndsAStalledRequest) {
   VectorStream stream;
   std::atomic<bool> started{false};
   std::thread aborter([&] {
-    while (server.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    started = true;
+    started = test::WaitUntil([&] { return !server.Requests().empty(); }, std::chrono::seconds(10));
+    EXPECT_TRUE(started) << "the request did not reach the server in 10 s";
     client.Abort();
   });
   const auto start = std::chrono::steady_clock::now();

@@ -38,11 +38,6 @@ protected:
     fs::create_directories(ColorFramebufferFolder());
     StartDisplay("color_home");
   }
-  void ColorKeys(const std::string& window, const std::string& keys, int pauses = 4) const {
-    screen.Xdotool({"windowfocus", "--sync", window});
-    screen.Xdotool({"key", keys});
-    for (int i = 0; i < pauses; ++i) test::TVirtualDisplay::Pause();
-  }
   // The screen position of the frame's background point.
   std::optional<std::pair<int, int>> BackgroundPoint(const std::string& frame) const {
     const test::TProcessResult geometry = screen.Xdotool({"getwindowgeometry", frame});
@@ -65,13 +60,6 @@ protected:
     }
     return seen;
   }
-  void ExitKvt2(const std::string& frame) const {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-      ColorKeys(frame, "alt+f", 6);
-      ColorKeys(frame, "x", 20);
-      if (screen.WaitForWindow("^Tarlowmede Razadove - ", 1).empty()) return;
-    }
-  }
 };
 
 TEST_F(Kvt2ColorDisplayTest, EditorBackgroundRepaintsEveryScoreWindow) {
@@ -90,34 +78,22 @@ TEST_F(Kvt2ColorDisplayTest, EditorBackgroundRepaintsEveryScoreWindow) {
   std::string options, chooser, firstShown;
   if (!frame.empty()) {
     before = BackgroundColor(frame, 0xFFFFFF);
-    for (int attempt = 0; attempt < 8 && options.empty(); ++attempt) {
-      ColorKeys(frame, "alt+o", 6);
-      ColorKeys(frame, "o", 2);
-      options = screen.WaitForWindow("^Options$", 40);
-    }
+    options = KeysUntilWindow(frame, {"alt+o", "o"}, "^Options$");
   }
   if (!options.empty()) {
-    FocusForTyping(options);
-    // The Color page comes first; the editor background is the third entry.
-    ColorKeys(options, "alt+l");
-    ColorKeys(options, "Home");
-    ColorKeys(options, "Down");
-    ColorKeys(options, "Down");
-    ColorKeys(options, "alt+c");
-    chooser = screen.WaitForWindow("^Select Color$", 100);
+    // The Color page comes first; the editor background is the third entry of its list (Alt+L).
+    PressKeys(options, {"alt+l"});
+    chooser = KeysUntilWindow(options, {"Home", "Down", "Down", "alt+c"}, "^Select Color$");
   }
   if (!chooser.empty()) {
-    FocusForTyping(chooser);
-    ColorKeys(chooser, "alt+h");
-    ColorKeys(chooser, "ctrl+a");
+    PressKeys(chooser, {"alt+h"});
+    PressKeys(chooser, {"ctrl+a"});
     screen.Xdotool({"type", "#336699"});
-    ColorKeys(chooser, "Return", 10);
-    for (int i = 0; i < 100 && !screen.WaitForWindow("^Select Color$", 1).empty(); ++i)
-      test::TVirtualDisplay::Pause();
+    screen.Xdotool({"key", "Return"});
+    EXPECT_TRUE(screen.WaitForNoWindow("^Select Color$")) << "the colour chooser stayed open";
     // Change... keeps the focus and would take Return; from the list it reaches OK.
-    FocusForTyping(options);
-    ColorKeys(options, "alt+l");
-    ColorKeys(options, "Return", 10);
+    PressKeys(options, {"alt+l"});
+    PressKeys(options, {"Return"});
     second = BackgroundColor(frame, kChosenBackground);
     // The other score's tab, at the left of the frame's bottom edge.
     for (int attempt = 0; attempt < 8 && firstShown.empty(); ++attempt) {
@@ -126,7 +102,7 @@ TEST_F(Kvt2ColorDisplayTest, EditorBackgroundRepaintsEveryScoreWindow) {
     }
     if (!firstShown.empty()) first = BackgroundColor(frame, kChosenBackground);
   }
-  if (!frame.empty()) ExitKvt2(frame);
+  if (!frame.empty()) QuitFrame(frame);
   runner.join();
   ASSERT_FALSE(frame.empty()) << "the scores were not shown: " << run.err;
   ASSERT_FALSE(options.empty()) << "Options did not open: " << run.err;

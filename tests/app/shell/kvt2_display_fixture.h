@@ -2,15 +2,24 @@
 // Fixture of the tests that run kvt2 under a real (virtual) display: the display, and a private
 // home with the settings, state and socket folders, so each test's kvt2 is alone (its own
 // single instance) and leaves nothing behind.
+//
+// Keys are paced by what the next one needs, not by the clock: the window that takes them has
+// the focus, a menu opened by Alt has shown. Every such wait is bounded (kStateWait), so a
+// program that never gets there fails the test instead of hanging it.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/app/shell/shell_test_env.h"
+#include "tests/utils/bounded_wait.h"
+#include "tests/utils/process_runner.h"
 #include "tests/utils/virtual_display.h"
 
 namespace kvt::test {
@@ -42,15 +51,52 @@ protected:
             "LC_ALL=C.UTF-8"};
   }
 
-  // Gives `window` the focus and waits until it takes keys: right after the focus arrives a
-  // dialog has not yet moved it to its field, and on a loaded machine the first typed key was
-  // lost.
+  // Gives `window` the focus and waits until it has it: the program reads the keys that follow
+  // in order after the focus event, so none goes to the window that had the focus before.
   void FocusForTyping(const std::string& window) const {
     screen.Xdotool({"windowfocus", "--sync", window});
-    for (int i = 0; i < 10; ++i) TVirtualDisplay::Pause();
+    if (!screen.WaitForFocus(window))
+      ADD_FAILURE() << "window " << window << " did not take the focus within "
+                    << TVirtualDisplay::kStateWait.count() << " ms";
   }
 
-  // Lets the display and the program take in what was sent: a number of short pauses.
+  // Sends `keys` to `window`, which gets the focus first. An Alt key followed by another key
+  // opens a menu: the next key waits until the menu has shown, as a key sent sooner goes to
+  // the frame instead. (An Alt key last in the list, a dialog's mnemonic, waits for nothing.)
+  // The waits are bounded and fail nothing: a modal dialog may take the focus back, and a
+  // caller that needs the keys' result checks for it, and may send them again.
+  void PressKeys(const std::string& window, const std::vector<std::string>& keys) const {
+    screen.Xdotool({"windowfocus", "--sync", window});
+    screen.WaitForFocus(window, std::chrono::seconds(5));
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const bool opensMenu = keys[i].rfind("alt+", 0) == 0 && i + 1 < keys.size();
+      const std::vector<std::string> before =
+          opensMenu ? screen.ShownWindows() : std::vector<std::string>();
+      screen.Xdotool({"key", keys[i]});
+      if (opensMenu) screen.WaitForNewWindow(before);
+    }
+  }
+
+  // Toggles a check box of `window` by its mnemonic (`key`, say "alt+m"). The toolkit clicks a
+  // button reached by its mnemonic through a 100 ms press animation, and the box changes only
+  // when that ends; nothing outside the program shows when, so this waits well past it (a
+  // Return sooner would take the box unchanged).
+  void ToggleByMnemonic(const std::string& window, const std::string& key) const {
+    PressKeys(window, {key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+
+  // Waits until the text of `file` satisfies `done`; false when it has not within `limit` (a
+  // save may follow a slow dialog).
+  static bool WaitForFileText(const std::filesystem::path& file,
+                              const std::function<bool(const std::string&)>& done,
+                              std::chrono::milliseconds limit = TVirtualDisplay::kStateWait) {
+    return WaitUntil([&] { return done(ReadWholeFile(file.string())); }, limit,
+                     std::chrono::milliseconds(50));
+  }
+
+  // A number of short pauses, for the rare step that has no state to wait for (an absence);
+  // where the state shows (a window, the focus, a file), wait for it instead.
   void Settle(int pauses = 10) const {
     for (int i = 0; i < pauses; ++i) TVirtualDisplay::Pause();
   }
@@ -60,11 +106,7 @@ protected:
   std::string KeysUntilWindow(const std::string& window, const std::vector<std::string>& keys,
                               const std::string& pattern) const {
     for (int attempt = 0; attempt < 6; ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      for (const std::string& key : keys) {
-        screen.Xdotool({"key", key});
-        Settle(4);
-      }
+      PressKeys(window, keys);
       const std::string shown = screen.WaitForWindow(pattern, 40);
       if (!shown.empty()) return shown;
     }
@@ -76,12 +118,8 @@ protected:
   void QuitFrame(const std::string& frame) const {
     for (int attempt = 0; attempt < 8; ++attempt) {
       if (screen.WaitForWindow("^Tarlowmede Razadove", 1).empty()) return;
-      screen.Xdotool({"windowfocus", "--sync", frame});
-      screen.Xdotool({"key", "alt+f"});
-      Settle(6);
-      screen.Xdotool({"key", "x"});
-      for (int i = 0; i < 40 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty(); ++i)
-        TVirtualDisplay::Pause();
+      PressKeys(frame, {"alt+f", "x"});
+      if (screen.WaitForNoWindow("^Tarlowmede Razadove", std::chrono::seconds(2))) return;
     }
   }
 

@@ -32,19 +32,14 @@ protected:
     StartDisplay("display_home");
   }
 
-  // Opens a menu of `window` with alt+`menu` and picks `item`, again until `done` holds: on a
-  // loaded machine the menu may not be open yet when the item's key arrives.
+  // Opens a menu of `window` with alt+`menu` and picks `item`, again until `done` holds: a
+  // menu that did not open in time takes no key.
   bool ChooseFromMenu(const std::string& window, const std::string& menu, const std::string& item,
                       const std::function<bool()>& done) const {
     for (int attempt = 0; attempt < 8; ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      screen.Xdotool({"key", "alt+" + menu});
-      for (int i = 0; i < 6; ++i) test::TVirtualDisplay::Pause();
-      screen.Xdotool({"key", item});
-      for (int i = 0; i < 40; ++i) {
-        if (done()) return true;
-        test::TVirtualDisplay::Pause();
-      }
+      PressKeys(window, {"alt+" + menu, item});
+      if (test::WaitUntil(done, std::chrono::seconds(2), std::chrono::milliseconds(50)))
+        return true;
     }
     return done();
   }
@@ -103,10 +98,7 @@ TEST_F(Kvt2DisplayTest, RecoversTheAutosaveOfAKilledSession) {
     run = test::RunProcess({"/usr/bin/timeout", "60", KVT2_EXECUTABLE}, Environment());
   });
   const std::string warning = screen.WaitForWindow("^Warning$", 200);
-  if (!warning.empty()) {
-    screen.Xdotool({"windowfocus", "--sync", warning});
-    screen.Xdotool({"key", "Return"});
-  }
+  if (!warning.empty()) PressKeys(warning, {"Return"});
   const std::string frame =
       screen.WaitForWindow("^Tarlowmede Razadove - \\[<Recovered File 1>", 100);
   std::string question;
@@ -114,10 +106,7 @@ TEST_F(Kvt2DisplayTest, RecoversTheAutosaveOfAKilledSession) {
     ChooseFromMenu(frame, "f", "x",
                    [&] { return !screen.WaitForWindow("^Save Confirmation$", 1).empty(); });
     question = screen.WaitForWindow("^Save Confirmation$", 100);
-    if (!question.empty()) {
-      screen.Xdotool({"windowfocus", "--sync", question});
-      screen.Xdotool({"key", "n"});
-    }
+    if (!question.empty()) PressKeys(question, {"n"});
   }
   runner.join();
   ASSERT_FALSE(warning.empty()) << "no recovery warning: " << run.err;
@@ -142,14 +131,12 @@ TEST_F(Kvt2DisplayTest, ZoomSavedAndReopened) {
   });
   const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[zoomed ", 200);
   if (!frame.empty()) {
-    screen.Xdotool({"windowfocus", "--sync", frame});
-    screen.Xdotool({"key", "alt+v"});
-    for (int i = 0; i < 10; ++i) test::TVirtualDisplay::Pause();  // the menu opens
-    screen.Xdotool({"key", "i"});
-    test::TVirtualDisplay::Pause();
-    screen.Xdotool({"key", "ctrl+s"});
-    for (int i = 0; i < 400 && test::ReadWholeFile(song.string()) == before; ++i)
-      test::TVirtualDisplay::Pause();
+    // The menu item closes the menu before Ctrl+S goes to the view.
+    PressKeys(frame, {"alt+v", "i"});
+    EXPECT_TRUE(screen.WaitForNoWindow("^Tarlowmede Razadove$")) << "the View menu stayed open";
+    PressKeys(frame, {"ctrl+s"});
+    EXPECT_TRUE(WaitForFileText(song, [&](const std::string& text) { return text != before; }))
+        << "the score was not saved";
     ChooseFromMenu(frame, "f", "x", Gone("^Tarlowmede Razadove - "));
   }
   runner.join();
@@ -196,16 +183,12 @@ TEST_F(Kvt2DisplayTest, TypedPhraseSavedAndReopened) {
   });
   const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[phrase ", 200);
   if (!frame.empty()) {
-    screen.Xdotool({"windowfocus", "--sync", frame});
-    for (int i = 0; i < 10; ++i) test::TVirtualDisplay::Pause();  // the view takes the focus
     // To the staff's end, then: quarter, note, accent (Shift+1), note, bar line, crescendo
     // (Shift+comma), sixteenth, rest.
-    for (const char* key : {"End", "3", "Return", "exclam", "Return", "Tab", "less", "5", "space"}) {
-      screen.Xdotool({"key", "--delay", "30", key});
-    }
-    screen.Xdotool({"key", "ctrl+s"});
-    for (int i = 0; i < 400 && test::ReadWholeFile(song.string()) == before; ++i)
-      test::TVirtualDisplay::Pause();
+    PressKeys(frame,
+              {"End", "3", "Return", "exclam", "Return", "Tab", "less", "5", "space", "ctrl+s"});
+    EXPECT_TRUE(WaitForFileText(song, [&](const std::string& text) { return text != before; }))
+        << "the score was not saved";
     ChooseFromMenu(frame, "f", "x", Gone("^Tarlowmede Razadove - "));
   }
   runner.join();
@@ -277,15 +260,8 @@ TEST_F(Kvt2DisplayTest, CopiedInOneInstancePastedInASecond) {
   std::string pasteFrame;
   std::string openDialog;
   if (!copyFrame.empty()) {
-    screen.Xdotool({"windowfocus", "--sync", copyFrame});
-    for (const char* key : {"Home", "shift+End"}) {
-      screen.Xdotool({"key", key});
-      test::TVirtualDisplay::Pause();
-    }
-    // Ctrl+C goes straight to the focused view (a menu opened by its mnemonic can miss its
-    // key on a loaded machine).
-    screen.Xdotool({"key", "ctrl+c"});
-    for (int i = 0; i < 10; ++i) test::TVirtualDisplay::Pause();
+    // Ctrl+C goes straight to the focused view.
+    PressKeys(copyFrame, {"Home", "shift+End", "ctrl+c"});
     secondRunner = std::thread([&] {
       second = test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE, "/newinst"},
                                 Environment());
@@ -293,28 +269,19 @@ TEST_F(Kvt2DisplayTest, CopiedInOneInstancePastedInASecond) {
     const std::string empty = screen.WaitForWindow("^Tarlowmede Razadove$", 200);
     if (!empty.empty()) {
       // Open the other score through the Open dialog, typing its full name.
-      for (int attempt = 0; attempt < 5 && openDialog.empty(); ++attempt) {
-        screen.Xdotool({"windowfocus", "--sync", empty});
-        screen.Xdotool({"key", "ctrl+o"});
-        openDialog = screen.WaitForWindow("^Open$", 40);
-      }
+      openDialog = KeysUntilWindow(empty, {"ctrl+o"}, "^Open$");
       if (!openDialog.empty()) {
-        screen.Xdotool({"windowfocus", "--sync", openDialog});
+        FocusForTyping(openDialog);
         screen.Xdotool({"type", "--delay", "20", target.string()});
         screen.Xdotool({"key", "Return"});
       }
       pasteFrame = screen.WaitForWindow("^Tarlowmede Razadove - \\[target ", 200);
     }
     if (!pasteFrame.empty()) {
-      screen.Xdotool({"windowfocus", "--sync", pasteFrame});
-      screen.Xdotool({"key", "Home"});
-      test::TVirtualDisplay::Pause();
       // Paste, then save.
-      screen.Xdotool({"key", "ctrl+v"});
-      for (int i = 0; i < 10; ++i) test::TVirtualDisplay::Pause();
-      screen.Xdotool({"key", "ctrl+s"});
-      for (int i = 0; i < 400 && test::ReadWholeFile(target.string()) == before; ++i)
-        test::TVirtualDisplay::Pause();
+      PressKeys(pasteFrame, {"Home", "ctrl+v", "ctrl+s"});
+      EXPECT_TRUE(WaitForFileText(target, [&](const std::string& text) { return text != before; }))
+          << "the pasted score was not saved";
       ChooseFromMenu(pasteFrame, "f", "x", Gone("^Tarlowmede Razadove - \\[target "));
     }
   }

@@ -41,21 +41,6 @@ protected:
     if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
     StartDisplay("find_lyrics_home");
   }
-  void Keys(const std::string& window, std::initializer_list<const char*> keys) const {
-    for (const char* key : keys) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      screen.Xdotool({"key", key});
-      for (int i = 0; i < 4; ++i) test::TVirtualDisplay::Pause();
-    }
-  }
-  // Waits until the file's text satisfies the test; false when it never does.
-  bool WaitForFile(const fs::path& file, const std::function<bool(const std::string&)>& test) {
-    for (int i = 0; i < 200; ++i) {
-      if (test(test::ReadWholeFile(file.string()))) return true;
-      test::TVirtualDisplay::Pause();
-    }
-    return false;
-  }
 };
 
 TEST_F(Kvt2FindLyricsDisplayTest, FindStepsToTheThirdNoteAndTypedLyricsAreSaved) {
@@ -71,40 +56,34 @@ TEST_F(Kvt2FindLyricsDisplayTest, FindStepsToTheThirdNoteAndTypedLyricsAreSaved)
   std::string find, lyrics;
   bool selectedThird = false, lyricsSaved = false;
   if (!frame.empty()) {
-    Keys(frame, {"ctrl+f"});
-    find = screen.WaitForWindow("^Find$", 100);
+    find = KeysUntilWindow(frame, {"ctrl+f"}, "^Find$");
     if (!find.empty()) {
-      screen.Xdotool({"windowfocus", "--sync", find});
-      screen.Xdotool({"key", "ctrl+a"});
+      PressKeys(find, {"ctrl+a"});
       screen.Xdotool({"type", "|Note*"});
       screen.Xdotool({"key", "Return"});
-      for (int i = 0; i < 100 && !screen.WaitForWindow("^Find$", 1).empty(); ++i)
-        test::TVirtualDisplay::Pause();
-      Keys(frame, {"F3", "F3", "ctrl+s"});
-      selectedThird = WaitForFile(song, [](const std::string& text) {
+      EXPECT_TRUE(screen.WaitForNoWindow("^Find$")) << "the Find dialog stayed open";
+      PressKeys(frame, {"F3", "F3", "ctrl+s"});
+      selectedThird = WaitForFileText(song, [](const std::string& text) {
         return text.find("|CaretIndex:5|SelectIndex:4|") != std::string::npos;
       });
     }
-    Keys(frame, {"ctrl+l"});
-    lyrics = screen.WaitForWindow("^Staff Lyrics$", 100);
+    lyrics = KeysUntilWindow(frame, {"ctrl+l"}, "^Staff Lyrics$");
     if (!lyrics.empty()) {
-      screen.Xdotool({"windowfocus", "--sync", lyrics});
-      screen.Xdotool({"key", "ctrl+Tab"});  // the "Lyric 1" page
-      for (int i = 0; i < 6; ++i) test::TVirtualDisplay::Pause();
-      // Into the page's text field, and OK, by the mouse.
+      PressKeys(lyrics, {"ctrl+Tab"});  // the "Lyric 1" page
+      // Into the page's text field, and OK, by the mouse (the click comes after the page key
+      // in the program's queue).
       screen.Xdotool({"mousemove", "--window", lyrics, "280", "200", "click", "1"});
       screen.Xdotool({"key", "ctrl+a"});
       screen.Xdotool({"type", "la-la home"});
       screen.Xdotool({"mousemove", "--window", lyrics, "412", "398", "click", "1"});
-      for (int i = 0; i < 100 && !screen.WaitForWindow("^Staff Lyrics$", 1).empty(); ++i)
-        test::TVirtualDisplay::Pause();
-      Keys(frame, {"ctrl+s"});
-      lyricsSaved = WaitForFile(song, [](const std::string& text) {
+      EXPECT_TRUE(screen.WaitForNoWindow("^Staff Lyrics$"))
+          << "the Staff Lyrics dialog stayed open";
+      PressKeys(frame, {"ctrl+s"});
+      lyricsSaved = WaitForFileText(song, [](const std::string& text) {
         return text.find("la-la home") != std::string::npos;
       });
     }
-    Keys(frame, {"alt+f"});
-    Keys(frame, {"x"});
+    QuitFrame(frame);
   }
   runner.join();
   ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;

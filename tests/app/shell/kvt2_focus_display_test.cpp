@@ -23,12 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kWindowManager = "/usr/bin/openbox";
-
 class Kvt2FocusDisplayTest : public test::TKvt2DisplayFixture {
 protected:
   void SetUp() override {
-    if (!test::TVirtualDisplay::IsAvailable() || access(kWindowManager, X_OK) != 0)
+    if (!test::TVirtualDisplay::IsAvailable({"openbox"}))
       GTEST_SKIP() << "Xvfb, xdotool and openbox are needed";
     StartDisplay("focus_display_home");
   }
@@ -58,11 +56,13 @@ protected:
   void ExitThroughMenu(const std::string& window) const {
     for (int attempt = 0; attempt < 8 && Exists(window); ++attempt) {
       screen.Xdotool({"windowactivate", window});
-      for (int i = 0; i < 4; ++i) test::TVirtualDisplay::Pause();
+      screen.WaitForFocus(window, std::chrono::seconds(5));
+      const std::vector<std::string> before = screen.ShownWindows();
       screen.Xdotool({"key", "alt+f"});
-      for (int i = 0; i < 6; ++i) test::TVirtualDisplay::Pause();
+      screen.WaitForNewWindow(before, std::chrono::seconds(5));  // the menu
       screen.Xdotool({"key", "x"});
-      for (int i = 0; i < 40 && Exists(window); ++i) test::TVirtualDisplay::Pause();
+      test::WaitUntil([&] { return !Exists(window); }, std::chrono::seconds(2),
+                      std::chrono::milliseconds(50));
     }
   }
 
@@ -83,7 +83,8 @@ protected:
 
 TEST_F(Kvt2FocusDisplayTest, TitleStaysWhileAnotherProgramIsActive) {
   std::thread manager([&] {
-    test::RunProcess({"/usr/bin/timeout", "120", kWindowManager}, Environment());
+    test::RunProcess({"/usr/bin/timeout", "120", test::TVirtualDisplay::FindTool("openbox")},
+                     Environment());
   });
   const fs::path song = home / "focus.kvttxt";
   fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song,
@@ -110,7 +111,7 @@ TEST_F(Kvt2FocusDisplayTest, TitleStaysWhileAnotherProgramIsActive) {
     if (!otherFrame.empty()) {
       // Without --sync: a window manager flooded with title changes may never confirm it.
       screen.Xdotool({"windowactivate", otherFrame});
-      for (int i = 0; i < 10; ++i) test::TVirtualDisplay::Pause();  // the activation settles
+      screen.WaitForFocus(otherFrame, std::chrono::seconds(5));  // the activation settles
       changes = NameChanges(scoreFrame, std::chrono::seconds(2));
       ExitThroughMenu(otherFrame);
     }
@@ -118,7 +119,7 @@ TEST_F(Kvt2FocusDisplayTest, TitleStaysWhileAnotherProgramIsActive) {
   }
   firstRunner.join();
   if (secondRunner.joinable()) secondRunner.join();
-  test::RunProcess({kWindowManager, "--exit"}, Environment());
+  test::RunProcess({test::TVirtualDisplay::FindTool("openbox"), "--exit"}, Environment());
   manager.join();
 
   ASSERT_FALSE(scoreFrame.empty()) << "the score was not shown: " << first.err;

@@ -63,23 +63,19 @@ TEST_F(Kvt2ManageObjectsDisplayTest, OnlineSynchDownloadsTheChangedPlugin) {
   std::string manage;
   std::string ask;
   const std::string window = screen.WaitForWindow("^Tarlowmede Razadove", 200);
-  if (!window.empty()) {
-    Settle();
-    manage = KeysUntilWindow(window, {"ctrl+j"}, "^Manage Objects$");
-  }
+  if (!window.empty()) manage = KeysUntilWindow(window, {"ctrl+j"}, "^Manage Objects$");
   if (!manage.empty()) {
     ask = KeysUntilWindow(manage, {"alt+s"}, "^Online Synch$");
     if (!ask.empty()) {
-      FocusForTyping(ask);
-      screen.Xdotool({"key", "Return"});
-      for (int i = 0; i < 200 && !fs::exists(download); ++i) test::TVirtualDisplay::Pause();
-      Settle(10);
+      PressKeys(ask, {"Return"});
+      EXPECT_TRUE(WaitForFileText(download, [](const std::string& text) {
+        return text == kNewPlugin;
+      })) << "the changed plug-in was not downloaded whole";
     }
     for (int attempt = 0; attempt < 6 && !screen.WaitForWindow("^Manage Objects$", 1).empty();
          ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", manage});
-      screen.Xdotool({"key", "Escape"});
-      Settle(10);
+      PressKeys(manage, {"Escape"});
+      screen.WaitForNoWindow("^Manage Objects$", std::chrono::seconds(2));
     }
   }
   if (!window.empty()) QuitFrame(window);

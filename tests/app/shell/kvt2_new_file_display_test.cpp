@@ -55,19 +55,18 @@ TEST_F(Kvt2NewFileDisplayTest, NewBlankScoreSavedAsIsFirstInTheRecentFilesAfterA
     }
   }
   if (!song.empty()) {
-    FocusForTyping(song);
     // A quarter note, twice, then a bar line.
-    for (const char* key : {"End", "3", "Return", "Return", "Tab"})
-      screen.Xdotool({"key", "--delay", "30", key});
+    PressKeys(song, {"End", "3", "Return", "Return", "Tab"});
     // Saving an untitled score asks for its name.
     saveDialog = KeysUntilWindow(song, {"ctrl+s"}, "^Save");
     if (!saveDialog.empty()) {
-      FocusForTyping(saveDialog);
       // The dialog offers a name of its own: replaced by the whole path.
-      screen.Xdotool({"key", "ctrl+a"});
+      PressKeys(saveDialog, {"ctrl+a"});
       screen.Xdotool({"type", "--delay", "20", saved.string()});
       screen.Xdotool({"key", "Return"});
-      for (int i = 0; i < 400 && !fs::exists(saved); ++i) test::TVirtualDisplay::Pause();
+      EXPECT_TRUE(test::WaitUntil([&] { return fs::exists(saved); },
+                                  test::TVirtualDisplay::kStateWait, std::chrono::milliseconds(50)))
+          << "nothing was saved as " << saved;
     }
     QuitFrame(song);
   } else if (!empty.empty()) {

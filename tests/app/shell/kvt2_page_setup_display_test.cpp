@@ -22,19 +22,6 @@ protected:
     if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
     StartDisplay("page_setup_home");
   }
-  void PageSetupKeys(const std::string& window, const std::string& keys, int pauses = 4) const {
-    screen.Xdotool({"windowfocus", "--sync", window});
-    screen.Xdotool({"key", keys});
-    for (int i = 0; i < pauses; ++i) test::TVirtualDisplay::Pause();
-  }
-  // Ends kvt2 through File > Exit, again until its frame is gone.
-  void ExitKvt2(const std::string& frame) const {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-      PageSetupKeys(frame, "alt+f", 6);
-      PageSetupKeys(frame, "x", 20);
-      if (screen.WaitForWindow("^Tarlowmede Razadove - ", 1).empty()) return;
-    }
-  }
 };
 
 TEST_F(Kvt2PageSetupDisplayTest, CentimetreMarginSavedExactly) {
@@ -51,29 +38,23 @@ TEST_F(Kvt2PageSetupDisplayTest, CentimetreMarginSavedExactly) {
   const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[margins ", 200);
   std::string dialog;
   if (!frame.empty()) {
-    for (int attempt = 0; attempt < 8 && dialog.empty(); ++attempt) {
-      PageSetupKeys(frame, "alt+f", 6);
-      PageSetupKeys(frame, "g", 2);
-      dialog = screen.WaitForWindow("^Page Setup$", 40);
-    }
+    dialog = KeysUntilWindow(frame, {"alt+f", "g"}, "^Page Setup$");
   }
   if (!dialog.empty()) {
-    for (int i = 0; i < 20; ++i) test::TVirtualDisplay::Pause();  // the dialog sets up
-    PageSetupKeys(dialog, "ctrl+Tab");  // Fonts
-    PageSetupKeys(dialog, "ctrl+Tab");  // Options
-    PageSetupKeys(dialog, "ctrl+Tab");  // Margins
-    PageSetupKeys(dialog, "alt+u");
-    PageSetupKeys(dialog, "Down");  // Centimeters
-    PageSetupKeys(dialog, "alt+t");
-    PageSetupKeys(dialog, "ctrl+a");
+    // To the Margins page (past Fonts and Options), its units (Alt+U: Centimeters one down)
+    // and its top margin (Alt+T). A mnemonic is last in its list: it opens no menu.
+    PressKeys(dialog, {"ctrl+Tab", "ctrl+Tab", "ctrl+Tab", "alt+u"});
+    PressKeys(dialog, {"Down", "alt+t"});
+    PressKeys(dialog, {"ctrl+a"});
     // 25.4 cm is 10 inches; a factor other than 2.54 writes 25.42 back.
     screen.Xdotool({"type", "25.40"});
-    PageSetupKeys(dialog, "Return", 10);
-    PageSetupKeys(frame, "ctrl+s");
-    for (int i = 0; i < 400 && test::ReadWholeFile(song.string()) == before; ++i)
-      test::TVirtualDisplay::Pause();
+    screen.Xdotool({"key", "Return"});
+    EXPECT_TRUE(screen.WaitForNoWindow("^Page Setup$")) << "Page Setup stayed open";
+    PressKeys(frame, {"ctrl+s"});
+    EXPECT_TRUE(WaitForFileText(song, [&](const std::string& text) { return text != before; }))
+        << "the score was not saved";
   }
-  if (!frame.empty()) ExitKvt2(frame);
+  if (!frame.empty()) QuitFrame(frame);
   runner.join();
   ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;
   ASSERT_FALSE(dialog.empty()) << "Page Setup did not open: " << run.err;
@@ -88,7 +69,7 @@ TEST_F(Kvt2PageSetupDisplayTest, CentimetreMarginSavedExactly) {
         test::RunProcess({"/usr/bin/timeout", "60", KVT2_EXECUTABLE, song.string()}, Environment());
   });
   const std::string shown = screen.WaitForWindow("^Tarlowmede Razadove - \\[margins ", 200);
-  if (!shown.empty()) ExitKvt2(shown);
+  if (!shown.empty()) QuitFrame(shown);
   reopen.join();
   EXPECT_FALSE(shown.empty());
   EXPECT_EQ(again.exitCode, 0) << again.err;

@@ -83,23 +83,18 @@ protected:
   // Presses the key in the window until play has started.
   bool Press(const std::string& window, const std::string& key) const {
     for (int attempt = 0; attempt < 5; ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      screen.Xdotool({"key", key});
-      for (int i = 0; i < 100; ++i) {
-        if (TakeRunning()) return true;
-        test::TVirtualDisplay::Pause();
-      }
+      PressKeys(window, {key});
+      if (test::WaitUntil([this] { return TakeRunning(); }, std::chrono::seconds(5),
+                          std::chrono::milliseconds(50)))
+        return true;
     }
     return false;
   }
 
   // Waits up to the seconds for the finished take.
   bool WaitForTake(int seconds) const {
-    for (int i = 0; i < seconds * 20; ++i) {
-      if (fs::exists(take) && !TakeRunning()) return true;
-      test::TVirtualDisplay::Pause();
-    }
-    return false;
+    return test::WaitUntil([this] { return fs::exists(take) && !TakeRunning(); },
+                           std::chrono::seconds(seconds), std::chrono::milliseconds(50));
   }
 
   fs::path take;
@@ -129,23 +124,13 @@ TEST_F(Kvt2PlayDisplayTest, F5PlaysTheExampleIntoTheWavAndF6EndsItEarly) {
     fs::remove(take);
     startedAgain = ended && Press(window, "F5");
     if (startedAgain) {
-      // Some music, then Stop.
+      // Some music (the take's length is checked), then Stop.
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      screen.Xdotool({"windowfocus", "--sync", window});
-      screen.Xdotool({"key", "F6"});
+      PressKeys(window, {"F6"});
       endedEarly = WaitForTake(30);
       early = ReadTake(take);
     }
-    // Exit through the File menu.
-    for (int attempt = 0; attempt < 8 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty();
-         ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      screen.Xdotool({"key", "alt+f"});
-      for (int i = 0; i < 6; ++i) test::TVirtualDisplay::Pause();
-      screen.Xdotool({"key", "x"});
-      for (int i = 0; i < 40 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty(); ++i)
-        test::TVirtualDisplay::Pause();
-    }
+    QuitFrame(window);
   }
   runner.join();
 

@@ -24,24 +24,12 @@ protected:
     StartDisplay("properties_home");
   }
 
-  void Keys(const std::string& window, std::initializer_list<const char*> keys) const {
-    screen.Xdotool({"windowfocus", "--sync", window});
-    for (const char* key : keys) {
-      screen.Xdotool({"key", "--delay", "30", key});
-      for (int i = 0; i < 3; ++i) test::TVirtualDisplay::Pause();
-    }
-  }
-
   // Saves with Ctrl+S and waits until the file differs from `before`; the new text.
   std::string SaveOver(const std::string& frame, const fs::path& song,
                        const std::string& before) const {
-    Keys(frame, {"ctrl+s"});
-    std::string now = test::ReadWholeFile(song.string());
-    for (int i = 0; i < 100 && now == before; ++i) {
-      test::TVirtualDisplay::Pause();
-      now = test::ReadWholeFile(song.string());
-    }
-    return now;
+    PressKeys(frame, {"ctrl+s"});
+    WaitForFileText(song, [&](const std::string& text) { return text != before; });
+    return test::ReadWholeFile(song.string());
   }
 };
 
@@ -67,27 +55,22 @@ TEST_F(Kvt2PropertiesDisplayTest, NotesChangedThroughPropertiesAndUndoneSaveTheO
   std::string undone;
   const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[quay ", 200);
   if (!frame.empty()) {
-    for (int i = 0; i < 10; ++i) test::TVirtualDisplay::Pause();  // the view takes the focus
     // Past the first bar, then two bars selected: notes and bar lines only.
-    Keys(frame, {"Home", "ctrl+Right", "ctrl+shift+Right", "ctrl+shift+Right", "alt+Return"});
-    dialog = screen.WaitForWindow("^Notation Properties$", 100);
+    dialog = KeysUntilWindow(
+        frame, {"Home", "ctrl+Right", "ctrl+shift+Right", "ctrl+shift+Right", "alt+Return"},
+        "^Notation Properties$");
   }
   if (!dialog.empty()) {
     // From the first page back past Visibility to Notes, "&Muted" on, OK.
-    Keys(dialog, {"ctrl+shift+Tab", "ctrl+shift+Tab", "alt+m", "Return"});
-    for (int i = 0; i < 40 && !screen.WaitForWindow("^Notation Properties$", 1).empty(); ++i)
-      test::TVirtualDisplay::Pause();
+    PressKeys(dialog, {"ctrl+shift+Tab", "ctrl+shift+Tab"});
+    ToggleByMnemonic(dialog, "alt+m");
+    PressKeys(dialog, {"Return"});
+    EXPECT_TRUE(screen.WaitForNoWindow("^Notation Properties$")) << "the dialog stayed open";
     changed = SaveOver(frame, song, original);
-    Keys(frame, {"ctrl+z"});
+    PressKeys(frame, {"ctrl+z"});
     undone = SaveOver(frame, song, changed);
   }
-  if (!frame.empty()) {
-    for (int attempt = 0; attempt < 8 && !screen.WaitForWindow("^Tarlowmede Razadove", 1).empty();
-         ++attempt) {
-      Keys(frame, {"alt+f", "x"});
-      for (int i = 0; i < 20; ++i) test::TVirtualDisplay::Pause();
-    }
-  }
+  if (!frame.empty()) QuitFrame(frame);
   runner.join();
   ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;
   ASSERT_FALSE(dialog.empty()) << "Alt+Enter showed no property dialog: " << run.err;

@@ -37,28 +37,11 @@ protected:
     }
     return false;
   }
-  // Sends `keys` to `window` until a window named by `pattern` shows; its id, or "".
-  std::string KeysUntilWindow(const std::string& window, const std::vector<std::string>& keys,
-                              const std::string& pattern) const {
-    for (int attempt = 0; attempt < 6; ++attempt) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      for (const std::string& key : keys) {
-        screen.Xdotool({"key", key});
-        for (int i = 0; i < 4; ++i) test::TVirtualDisplay::Pause();
-      }
-      if (WaitShown(pattern, true, 40)) return screen.WaitForWindow(pattern, 1);
-    }
-    return std::string();
-  }
   // In the Toolbars dialog: toggles the last toolbar's selection and takes it with OK.
   bool ToggleLastToolbar(const std::string& frame) const {
     const std::string dialog = KeysUntilWindow(frame, {"alt+o", "t"}, "^Toolbars$");
     if (dialog.empty()) return false;
-    FocusForTyping(dialog);
-    for (const char* key : {"End", "space", "Return"}) {
-      screen.Xdotool({"key", key});
-      for (int i = 0; i < 4; ++i) test::TVirtualDisplay::Pause();
-    }
+    PressKeys(dialog, {"End", "space", "Return"});
     return WaitShown("^Toolbars$", false, 100);
   }
   // Options > Toolbars..., Customize..., New, with `tools` of the available tools added to it,
@@ -122,12 +105,10 @@ TEST_F(Kvt2ToolbarsDisplayTest, HiddenToolbarStaysHiddenAfterARestart) {
     if (!customize.empty()) {
       // A key sent as the dialog takes the focus can be lost on a loaded machine: try again.
       for (int attempt = 0; attempt < 5 && !made; ++attempt) {
-        FocusForTyping(customize);
-        screen.Xdotool({"key", "alt+n"});
+        PressKeys(customize, {"alt+n"});
         made = WaitShown("^Custom 1$", true, 60);
       }
-      screen.Xdotool({"windowfocus", "--sync", customize});
-      screen.Xdotool({"key", "Escape"});
+      PressKeys(customize, {"Escape"});
       WaitShown("^Customize Toolbars$", false, 100);
     }
     if (made) hidden = ToggleLastToolbar(frame) && WaitShown("^Custom 1$", false, 100);
@@ -147,7 +128,8 @@ TEST_F(Kvt2ToolbarsDisplayTest, HiddenToolbarStaysHiddenAfterARestart) {
   bool shownAgain = false;
   const std::string second = screen.WaitForWindow("^Tarlowmede Razadove$", 200);
   if (!second.empty()) {
-    // The frame is up and has laid out its toolbars: the custom one stays out of sight.
+    // The frame is up and has laid out its toolbars: the custom one stays out of sight. (An
+    // absence has no state to wait for; a hidden toolbar shown late would show by then.)
     for (int i = 0; i < 20; ++i) test::TVirtualDisplay::Pause();
     stillHidden = WaitShown("^Custom 1$", false, 1);
     shownAgain = ToggleLastToolbar(second) && WaitShown("^Custom 1$", true, 100);

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/app/shell/kvt2_display_fixture.h"
 #include "tests/utils/process_runner.h"
@@ -46,24 +47,24 @@ TEST_F(Kvt2UserObjectDisplayTest, InsertedObjectIsSavedAndItsDrawingPrinted) {
   std::string printDialog;
   const std::string window = screen.WaitForWindow("^Tarlowmede Razadove - \\[boxed", 200);
   if (!window.empty()) {
-    Settle();  // the view takes the focus
     addDialog = KeysUntilWindow(window, {"End", "alt+i", "j"}, "^Add Object$");
   }
   if (!addDialog.empty()) {
-    screen.Xdotool({"windowfocus", "--sync", addDialog});
-    screen.Xdotool({"key", "ctrl+a"});
+    PressKeys(addDialog, {"ctrl+a"});
     screen.Xdotool({"type", "--delay", "20", "textbox"});
     screen.Xdotool({"key", "Return"});
-    Settle(20);
-    screen.Xdotool({"windowfocus", "--sync", window});
-    screen.Xdotool({"key", "ctrl+s"});
-    Settle(20);
+    EXPECT_TRUE(screen.WaitForNoWindow("^Add Object$")) << "Add Object stayed open";
+    PressKeys(window, {"ctrl+s"});
+    EXPECT_TRUE(WaitForFileText(score, [](const std::string& text) {
+      return text.find("|User|") != std::string::npos;
+    })) << "the score was not saved with the object";
     printDialog = KeysUntilWindow(window, {"ctrl+p"}, "^Print");
     if (!printDialog.empty()) {
-      screen.Xdotool({"windowfocus", "--sync", printDialog});
-      screen.Xdotool({"key", "Return"});
-      for (int i = 0; i < 200 && !fs::exists(pdf); ++i) test::TVirtualDisplay::Pause();
-      Settle(20);
+      PressKeys(printDialog, {"Return"});
+      // The PDF is whole once its end line is written.
+      EXPECT_TRUE(WaitForFileText(pdf, [](const std::string& text) {
+        return text.find("%%EOF", text.size() < 16 ? 0 : text.size() - 16) != std::string::npos;
+      })) << "no whole PDF was printed";
     }
   }
   if (!window.empty()) QuitFrame(window);
@@ -97,28 +98,23 @@ TEST_F(Kvt2UserObjectDisplayTest, F1OnTheUserPageShowsHelpThatEscapeHides) {
   bool closedBySecondEscape = false;
   const std::string window = screen.WaitForWindow("^Tarlowmede Razadove - \\[helped", 200);
   if (!window.empty()) {
-    Settle();  // the view takes the focus
     dialog = KeysUntilWindow(window, {"Home", "shift+End", "alt+Return"}, "^Notation Properties$");
   }
   if (!dialog.empty()) {
     // The User page follows Clef (before Notes and Visibility): one page on from the first;
-    // into its fields, then help.
-    screen.Xdotool({"windowfocus", "--sync", dialog});
-    for (const char* key : {"ctrl+Tab", "Tab", "F1", "Escape"}) {
-      screen.Xdotool({"key", key});
-      Settle(4);
-    }
-    keptByFirstEscape = !screen.WaitForWindow("^Notation Properties$", 20).empty();
-    screen.Xdotool({"windowfocus", "--sync", dialog});
+    // into its fields, then help, whose balloon is a window of its own: the first Escape goes
+    // once it shows.
+    PressKeys(dialog, {"ctrl+Tab", "Tab"});
+    const std::vector<std::string> before = screen.ShownWindows();
+    screen.Xdotool({"key", "F1"});
+    EXPECT_FALSE(screen.WaitForNewWindow(before).empty()) << "F1 showed no help";
     screen.Xdotool({"key", "Escape"});
-    for (int i = 0; i < 40 && !closedBySecondEscape; ++i) {
-      closedBySecondEscape = screen.WaitForWindow("^Notation Properties$", 1).empty();
-      Settle(1);
-    }
+    keptByFirstEscape = !screen.WaitForWindow("^Notation Properties$", 20).empty();
+    PressKeys(dialog, {"Escape"});
+    closedBySecondEscape = screen.WaitForNoWindow("^Notation Properties$");
   }
   if (!window.empty()) {
-    screen.Xdotool({"windowfocus", "--sync", window});
-    screen.Xdotool({"key", "Escape"});
+    PressKeys(window, {"Escape"});
     QuitFrame(window);
   }
   runner.join();

@@ -64,19 +64,9 @@ protected:
     StartDisplay(std::string("user_tool_") +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
-  void Keys(const std::string& window, std::initializer_list<const char*> keys) const {
-    for (const char* key : keys) {
-      screen.Xdotool({"windowfocus", "--sync", window});
-      screen.Xdotool({"key", key});
-      for (int i = 0; i < 4; ++i) test::TVirtualDisplay::Pause();
-    }
-  }
-  bool WaitForText(const fs::path& file, const std::string& part) {
-    for (int i = 0; i < 200; ++i) {
-      if (test::ReadWholeFile(file.string()).find(part) != std::string::npos) return true;
-      test::TVirtualDisplay::Pause();
-    }
-    return false;
+  static bool WaitForText(const fs::path& file, const std::string& part) {
+    return WaitForFileText(
+        file, [&](const std::string& text) { return text.find(part) != std::string::npos; });
   }
 };
 
@@ -99,20 +89,17 @@ TEST_F(Kvt2UserToolDisplayTest, AltF8RunsALuaToolAndCtrlZRestoresTheNotes) {
   std::string tools;
   bool moved = false, restored = false;
   if (!frame.empty()) {
-    Keys(frame, {"alt+F8"});
+    PressKeys(frame, {"alt+F8"});
     tools = screen.WaitForWindow("^User Tools$", 100);
     if (!tools.empty()) {
-      FocusForTyping(tools);
-      screen.Xdotool({"key", "Return"});
-      for (int i = 0; i < 100 && !screen.WaitForWindow("^User Tools$", 1).empty(); ++i)
-        test::TVirtualDisplay::Pause();
-      Keys(frame, {"ctrl+s"});
+      PressKeys(tools, {"Return"});
+      EXPECT_TRUE(screen.WaitForNoWindow("^User Tools$")) << "User Tools stayed open";
+      PressKeys(frame, {"ctrl+s"});
       moved = WaitForText(song, kMoved);
-      Keys(frame, {"ctrl+z", "ctrl+s"});
+      PressKeys(frame, {"ctrl+z", "ctrl+s"});
       restored = moved && WaitForText(song, kOriginal);
     }
-    Keys(frame, {"alt+f"});
-    Keys(frame, {"x"});
+    QuitFrame(frame);
   }
   runner.join();
   ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;
@@ -136,42 +123,40 @@ TEST_F(Kvt2UserToolDisplayTest, ANewToolAsksItsPromptAndWarnsBeforeItsResultIsUs
   std::string tools, description, input, results;
   bool moved = false;
   if (!frame.empty()) {
-    Keys(frame, {"alt+F8"});
+    PressKeys(frame, {"alt+F8"});
     tools = screen.WaitForWindow("^User Tools$", 100);
     if (!tools.empty()) {
-      Keys(tools, {"alt+n"});
+      PressKeys(tools, {"alt+n"});
       description = screen.WaitForWindow("^User Tool Description$", 100);
     }
     if (!description.empty()) {
       // Group, name and command in their tab order; then the prompts option, and OK.
-      FocusForTyping(description);
-      screen.Xdotool({"key", "ctrl+a"});
+      PressKeys(description, {"ctrl+a"});
       screen.Xdotool({"type", "Mine"});
       screen.Xdotool({"key", "Tab"});
       screen.Xdotool({"type", "Step"});
       screen.Xdotool({"key", "Tab"});
       screen.Xdotool({"type", "\"" + tool.string() + "\" <PROMPT:Steps=#[1,7]>"});
-      Keys(description, {"alt+p", "Return"});
-      for (int i = 0; i < 100 && !screen.WaitForWindow("^User Tool Description$", 1).empty(); ++i)
-        test::TVirtualDisplay::Pause();
+      ToggleByMnemonic(description, "alt+p");
+      PressKeys(description, {"Return"});
+      EXPECT_TRUE(screen.WaitForNoWindow("^User Tool Description$"))
+          << "User Tool Description stayed open";
       // The new tool is selected: Run.
-      Keys(tools, {"Return"});
+      PressKeys(tools, {"Return"});
       input = screen.WaitForWindow("^User Tool Input$", 100);
     }
     if (!input.empty()) {
       // The prompt's number field starts at its low bound, 1: OK.
-      Keys(input, {"Return"});
+      PressKeys(input, {"Return"});
       results = screen.WaitForWindow("^Step$", 200);
     }
     if (!results.empty()) {
-      Keys(results, {"Return"});
-      for (int i = 0; i < 100 && !screen.WaitForWindow("^Step$", 1).empty(); ++i)
-        test::TVirtualDisplay::Pause();
-      Keys(frame, {"ctrl+s"});
+      PressKeys(results, {"Return"});
+      EXPECT_TRUE(screen.WaitForNoWindow("^Step$")) << "the results window stayed open";
+      PressKeys(frame, {"ctrl+s"});
       moved = WaitForText(song, kMoved);
     }
-    Keys(frame, {"alt+f"});
-    Keys(frame, {"x"});
+    QuitFrame(frame);
   }
   runner.join();
   ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;

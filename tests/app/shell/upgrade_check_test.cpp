@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/utils/bounded_wait.h"
 #include "tests/utils/local_http_server.h"
 #include "utils/alert_log.h"
 
@@ -139,7 +140,8 @@ TEST_F(UpgradeCheckTest, CancelEndsTheWaitAndTheRequestWithoutALine) {
     // Cancelled while the server says nothing: the request ends at once.
     TUpgradeCheck check(log);
     ASSERT_TRUE(check.Start(address, "2.75", 0ms));
-    while (server.Requests().empty()) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(test::WaitUntil([this] { return !server.Requests().empty(); }, 10s))
+        << "the check sent no request in 10 s";
     start = std::chrono::steady_clock::now();
   }  // the destructor cancels and joins
   // Far below the 30 s a stalled request would otherwise take.

@@ -57,12 +57,15 @@ TEST(MFBIndexTest, EmptyBufferNeverMoves) {
   EXPECT_FALSE(index.CanMove(-1));
   EXPECT_FALSE(index.NextTempoOrWait(1));
 
+  // The time still runs at the default tempo (192 ticks a half second) with no event to step to.
   TMFBTimeIndex time(buf);
   time.SeekMs(5000);
-  time.SeekTime(900);
+  EXPECT_EQ(time.GetCurrentTick(), 1920u);
+  EXPECT_EQ(time.GetElapsedMs(), 5000);
+  time.SeekTime(960);
   time.SetIndex(3);
   EXPECT_EQ(time.GetIndex(), 0);
-  EXPECT_GE(time.GetElapsedMs(), 0);
+  EXPECT_EQ(time.GetElapsedMs(), 2500);
 }
 
 TEST(MFBIndexTest, StepsAndSearchesForTempoOrWait) {

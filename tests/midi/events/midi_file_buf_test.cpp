@@ -275,24 +275,21 @@ TEST_F(MidiFileBufTest, SegmentLimits) {
 
 TEST_F(MidiFileBufTest, AllocatingNoSegmentIsAPreconditionFailure) {
   TMidiFileBuf buf;
-  try {
-    buf.AllocSegments(0);
-    FAIL() << "no exception";
-  } catch (const TPreconditionError& e) {
-    EXPECT_EQ(e.Expression(), "NumBufs > 0");
-  }
+  buf.AllocSegments(2);
+  buf.AddEvent(0, NoteOn(60));
+  const TMidiSongEventBuf* first = buf.GetSegment(0);
+  EXPECT_THROW(buf.AllocSegments(0), TPreconditionError);
+  EXPECT_EQ(buf.GetSegmentCount(), 2);
+  EXPECT_EQ(buf.GetSegment(0), first);
+  EXPECT_EQ(buf.GetEventCount(), 1);
 }
 
 TEST_F(MidiFileBufTest, EventIndexOutsideIsAPreconditionFailure) {
   TMidiFileBuf buf;
   buf.AddEvent(0, NoteOn(60));
-  try {
-    buf.GetEvent(1);
-    FAIL() << "no exception";
-  } catch (const TPreconditionError& e) {
-    EXPECT_EQ(e.Expression(), "Count > i");
-  }
+  EXPECT_THROW(buf.GetEvent(1), TPreconditionError);
   EXPECT_THROW(buf.GetEvent(-1), TPreconditionError);
+  EXPECT_EQ(buf.GetEventCount(), 1);
 }
 
 TEST_F(MidiFileBufTest, PauseAfterTheLastEvent) {

@@ -297,12 +297,10 @@ TEST(SMFOutStreamTest, TextAtAnAbsoluteTime) {
   out.WriteEvent({300, Note(true, 0, 60, 64)});
   EXPECT_EQ(Contents(s), Cat({100, 0xFF, 5, 1, "a", 0, 0xFF, 5, 1, "b", 0x81, 0x48, 0x90, 60,
                               64}));
-  try {
-    out.WriteTextAt(299, kSMFMetaLyric, "c");
-    FAIL() << "a text before the current time was written";
-  } catch (const TPreconditionError& e) {
-    EXPECT_EQ(e.Expression(), "delta >= 0");
-  }
+  const auto written = Contents(s);
+  EXPECT_THROW(out.WriteTextAt(299, kSMFMetaLyric, "c"), TPreconditionError)
+      << "a text before the current time was written";
+  EXPECT_EQ(Contents(s), written);
 }
 
 // ---------------------------------------------------------------------------------------

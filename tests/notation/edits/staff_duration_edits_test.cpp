@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "notation/items/music_note.h"
 #include "notation/staff/music_staff.h"
@@ -42,13 +43,10 @@ TEST(DurationEditsTest, SetDurationWithTiesFillsTheTicks) {
 TEST(DurationEditsTest, SetDurationWithTiesPreconditions) {
   TMusicStaff staff;
   Fill(staff, "K1");
-  try {
-    SetDurationWithTies(staff, 1, 192);
-    ADD_FAILURE();
-  } catch (const TPreconditionError& e) {
-    EXPECT_EQ(e.Expression(), "((TNotatedItem*) p)->IsSongNoteClass()");
-  }
+  const std::string before = Describe(staff);
+  EXPECT_THROW(SetDurationWithTies(staff, 1, 192), TPreconditionError);  // not a note
   EXPECT_THROW(SetDurationWithTies(staff, 50, 192), TPreconditionError);
+  EXPECT_EQ(Describe(staff), before);
 }
 
 TEST(DurationEditsTest, ARestChordContinuesWithRests) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <utility>
 #include <vector>
@@ -171,15 +172,18 @@ TEST(GenericControlPointTest, PointsAndPreconditions) {
   EXPECT_FALSE(control.IsPointActive(9));
   EXPECT_EQ(control.GetPointValue(-1), 0);
 
+  const auto points = [&] {
+    std::vector<std::array<int, 3>> all;
+    for (int n = 0; n < 4; ++n)
+      all.push_back({control.IsPointActive(n), control.GetPointTime(n), control.GetPointValue(n)});
+    return all;
+  };
+  const auto before = points();
   for (int bad : {4, -1, 1000}) {
-    try {
-      control.SetPoint(bad, 0, 0);
-      ADD_FAILURE() << "no precondition failure for " << bad;
-    } catch (const TPreconditionError& e) {
-      EXPECT_EQ(e.Expression(), "n < MaxRawParmSetPoints");
-    }
-    EXPECT_THROW(control.ClearPoint(bad), TPreconditionError);
+    EXPECT_THROW(control.SetPoint(bad, 0, 0), TPreconditionError) << bad;
+    EXPECT_THROW(control.ClearPoint(bad), TPreconditionError) << bad;
   }
+  EXPECT_EQ(points(), before);
 }
 
 TEST(GenericControlPointTest, LaterPointsAfterAnInactiveOneAreNotPlayed) {

@@ -21,7 +21,6 @@
 #include "notation/services/user_object_host.h"
 #include "notation/staff/music_staff.h"
 #include "notation/staff/staff_lyrics.h"
-#include "tests/utils/failed_precondition.h"
 #include "utils/precondition.h"
 #include "utils/string_list.h"
 #include "utils/variant.h"
@@ -29,7 +28,12 @@
 namespace kvt {
 namespace {
 
-using test::FailedExpression;
+// The score's staves in order, to show that a refused call left them as they were.
+std::vector<const TMusicStaff*> StavesOf(const TMusicScore& score) {
+  std::vector<const TMusicStaff*> staves;
+  for (int i = 0; i < score.GetStaffCount(); ++i) staves.push_back(score.GetStaff(i));
+  return staves;
+}
 
 std::unique_ptr<TMusicStaff> NamedStaff(const char16_t* name) {
   auto staff = std::make_unique<TMusicStaff>();
@@ -145,9 +149,10 @@ TEST(MusicScoreTest, StaffLimit) {
   ASSERT_EQ(score.GetStaffCount(), 255);
   EXPECT_TRUE(score.IsStaffIncluded(254));
 
-  const std::string expr = "GetLastIndex() < (MaxScoreStaffs-1)";
-  EXPECT_EQ(FailedExpression([&] { score.AddStaff(std::make_unique<TMusicStaff>()); }), expr);
-  EXPECT_EQ(FailedExpression([&] { score.InsertStaff(std::make_unique<TMusicStaff>(), 0); }), expr);
+  const std::vector<const TMusicStaff*> full = StavesOf(score);
+  EXPECT_THROW(score.AddStaff(std::make_unique<TMusicStaff>()), TPreconditionError);
+  EXPECT_THROW(score.InsertStaff(std::make_unique<TMusicStaff>(), 0), TPreconditionError);
+  EXPECT_EQ(StavesOf(score), full);
 
   std::unique_ptr<TMusicStaff> extra = std::make_unique<TMusicStaff>();
   EXPECT_FALSE(score.TryAddStaff(extra));
@@ -186,8 +191,10 @@ TEST(MusicScoreTest, InsertDetachAndIndexOf) {
   EXPECT_EQ(detached.get(), c);
   EXPECT_EQ(score.IndexOfStaff(c), -1);
   EXPECT_FALSE(score.IsStaffIncluded(2));  // b's flag moved down with it
-  EXPECT_EQ(FailedExpression([&] { score.DetachStaff(-1); }), "atIndex >= 0");
-  EXPECT_EQ(FailedExpression([&] { score.DetachStaff(4); }), "atIndex <= GetLastIndex()");
+  const std::vector<const TMusicStaff*> four = StavesOf(score);
+  EXPECT_THROW(score.DetachStaff(-1), TPreconditionError);
+  EXPECT_THROW(score.DetachStaff(4), TPreconditionError);
+  EXPECT_EQ(StavesOf(score), four);
 }
 
 TEST(MusicScoreTest, MakeStaffNameUnique) {

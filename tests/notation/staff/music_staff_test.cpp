@@ -24,14 +24,11 @@
 #include "notation/items/text_expression.h"
 #include "notation/items/time_signature_data.h"
 #include "notation/staff/staff_lyrics.h"
-#include "tests/utils/failed_precondition.h"
 #include "utils/precondition.h"
 #include "utils/variant.h"
 
 namespace kvt {
 namespace {
-
-using test::FailedExpression;
 
 std::unique_ptr<TNotatedItem> Note(int durationCode, int pos = 0) {
   return std::make_unique<TMusicNote>(pos, durationCode, 0, kAccNone);
@@ -167,7 +164,11 @@ TEST_F(MusicStaffTest, FullStaffRefusesInsertion) {
   EXPECT_EQ(staff.GetItemCount(), kStaffFullCount + 1);
   EXPECT_TRUE(staff.IsFull());
 
-  EXPECT_EQ(FailedExpression([&] { Add(std::make_unique<TStaffSpacer>()); }), "! IsFull()");
+  const TNotatedItem* lastBefore = staff.GetItem(staff.GetLastIndex() - 1);
+  EXPECT_THROW(Add(std::make_unique<TStaffSpacer>()), TPreconditionError);
+  EXPECT_EQ(staff.GetItemCount(), kStaffFullCount + 1);
+  EXPECT_EQ(staff.GetItem(staff.GetLastIndex() - 1), lastBefore);
+  ExpectBoundaries();
   std::unique_ptr<TNotatedItem> item = std::make_unique<TClefData>();
   EXPECT_FALSE(staff.TryInsertItem(item, 5));
   ASSERT_NE(item, nullptr);  // still the caller's

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <vector>
 
-#include "tests/utils/failed_precondition.h"
+#include "utils/precondition.h"
 
 namespace kvt {
 namespace {
@@ -16,7 +16,12 @@ std::unique_ptr<TLyricText> Line(const char16_t* words) {
   return line;
 }
 
-using test::FailedExpression;
+// The text of every line, to show that a refused call left them as they were.
+std::vector<std::u16string> LinesOf(const TStaffLyrics& lyrics) {
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < lyrics.GetCount(); ++i) lines.push_back(lyrics.GetLine(i)->WriteToEdit());
+  return lines;
+}
 
 TEST(StaffLyricsTest, Defaults) {
   const TStaffLyrics lyrics;
@@ -31,12 +36,13 @@ TEST(StaffLyricsTest, Defaults) {
 
 TEST(StaffLyricsTest, HoldsAtMostEightLines) {
   TStaffLyrics lyrics;
-  for (int i = 0; i < 8; ++i) lyrics.Add(Line(u"la"));
-  EXPECT_EQ(FailedExpression([&] { lyrics.Add(Line(u"ninth")); }),
-            "GetLastIndex() < (MaxStaffLyrics-1)");
-  EXPECT_EQ(FailedExpression([&] { lyrics.InsertAt(Line(u"ninth"), 0); }),
-            "GetLastIndex() < (MaxStaffLyrics-1)");
-  EXPECT_EQ(lyrics.GetCount(), 8);
+  for (const char16_t* words :
+       {u"one", u"two", u"three", u"four", u"five", u"six", u"seven", u"eight"})
+    lyrics.Add(Line(words));
+  const std::vector<std::u16string> eight = LinesOf(lyrics);
+  EXPECT_THROW(lyrics.Add(Line(u"ninth")), TPreconditionError);
+  EXPECT_THROW(lyrics.InsertAt(Line(u"ninth"), 0), TPreconditionError);
+  EXPECT_EQ(LinesOf(lyrics), eight);
 }
 
 TEST(StaffLyricsTest, InsertAndRemoveKeepOrder) {
@@ -60,9 +66,9 @@ TEST(StaffLyricsTest, InsertAndRemoveKeepOrder) {
 TEST(StaffLyricsTest, RemovingOutsideTheLinesIsAPreconditionFailure) {
   TStaffLyrics lyrics;
   lyrics.Add(Line(u"one"));
-  EXPECT_EQ(FailedExpression([&] { lyrics.RemoveAt(-1); }), "atIndex >= 0");
-  EXPECT_EQ(FailedExpression([&] { lyrics.RemoveAt(1); }), "atIndex <= GetLastIndex()");
-  EXPECT_EQ(lyrics.GetCount(), 1);
+  EXPECT_THROW(lyrics.RemoveAt(-1), TPreconditionError);
+  EXPECT_THROW(lyrics.RemoveAt(1), TPreconditionError);
+  EXPECT_EQ(LinesOf(lyrics), std::vector<std::u16string>{u"one\r\n"});
 }
 
 TEST(StaffLyricsTest, Settings) {

@@ -49,12 +49,7 @@ TEST(StaffUtilsTest, ClampToIntervalRefusesAnEmptyInterval) {
   EXPECT_EQ(ClampToInterval(5, 1, 3), 3);
   EXPECT_EQ(ClampToInterval(-5, 1, 3), 1);
   EXPECT_EQ(ClampToInterval(2, 2, 2), 2);
-  try {
-    ClampToInterval(5, 3, 1);
-    ADD_FAILURE() << "no precondition";
-  } catch (const TPreconditionError& e) {
-    EXPECT_EQ(e.Expression(), "lo <= hi");
-  }
+  EXPECT_THROW(ClampToInterval(5, 3, 1), TPreconditionError);
 }
 
 TEST(StaffUtilsTest, DurationTicksHalveFromTheWholeNote) {
@@ -189,12 +184,7 @@ TEST(StaffUtilsTest, TiedCopyOfAnythingElseIsBadNotation) {
   TRestChord restChord(kDurQuarter, 0);
   for (TNotatedItem* item : {static_cast<TNotatedItem*>(&tempo),
                              static_cast<TNotatedItem*>(&restChord), static_cast<TNotatedItem*>(nullptr)}) {
-    try {
-      MakeTiedCopy(item);
-      ADD_FAILURE() << "no precondition";
-    } catch (const TPreconditionError& e) {
-      EXPECT_EQ(e.Expression(), "Bad Notation");
-    }
+    EXPECT_THROW(MakeTiedCopy(item), TPreconditionError);
   }
 }
 

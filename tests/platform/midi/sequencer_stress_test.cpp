@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <random>
 #include <thread>
 
@@ -13,6 +16,7 @@
 #include "platform/midi/posix_midi_timer.h"
 #include "platform/midi/steady_midi_clock.h"
 #include "tests/midi/devices/midi_device_fakes.h"
+#include "tests/utils/bounded_wait.h"
 
 namespace kvt::test {
 namespace {
@@ -153,16 +157,34 @@ TEST_F(SequencerStressTest, RandomControlLeavesNoKeySounding) {
 TEST(PosixMidiTimerTest, TicksUntilStoppedAndStopWaitsForTheThread) {
   TPosixMidiTimer timer;
   std::atomic<int> ticks{0};
-  std::atomic<int64_t> worstLateNs{0};
-  timer.SetWakeProbe([&](int64_t late) { worstLateNs = std::max<int64_t>(worstLateNs, late); });
-  ASSERT_TRUE(timer.Start(kSeqTimerPeriodMs, [&] { ++ticks; }));
+  std::atomic<int> probes{0};
+  std::atomic<int64_t> earliestLateNs{INT64_MAX};
+  std::atomic<int64_t> worstLateNs{INT64_MIN};
+  std::atomic<int64_t> fifthTickNs{0};
+  timer.SetWakeProbe([&](int64_t late) {
+    ++probes;
+    earliestLateNs = std::min<int64_t>(earliestLateNs, late);
+    worstLateNs = std::max<int64_t>(worstLateNs, late);
+  });
+  const int64_t startNs = MonotonicNowNs();
+  ASSERT_TRUE(timer.Start(kSeqTimerPeriodMs, [&] {
+    if (++ticks == 5) fifthTickNs = MonotonicNowNs();
+  }));
   EXPECT_FALSE(timer.Start(kSeqTimerPeriodMs, [] {}));  // already running
-  while (ticks.load() < 5) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(WaitUntil([&] { return ticks.load() >= 5; }, std::chrono::seconds(10)))
+      << "the timer ticked " << ticks.load() << " times in 10 s";
   timer.Stop();
   const int stopped = ticks.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ticks.load(), stopped);
-  EXPECT_GE(worstLateNs.load(), 0);
+  // Every tick was measured, none woke before its time, and the fifth came no sooner than five
+  // periods after the start: a timer that does not sleep, or sleeps on another clock, fails.
+  EXPECT_EQ(probes.load(), stopped);
+  EXPECT_GE(earliestLateNs.load(), 0);
+  EXPECT_GE(fifthTickNs.load() - startNs, 5 * int64_t{kSeqTimerPeriodMs} * 1000000);
+  // Lateness in nanoseconds, not a time of day nor another unit: far below a second even on a
+  // busy machine.
+  EXPECT_LT(worstLateNs.load(), int64_t{1000000000});
   timer.Stop();  // harmless twice
   EXPECT_TRUE(timer.Start(kSeqTimerPeriodMs, [] {}));
 }

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Previews the example, lengthened to several pages, in the preview demo under a virtual display and presses its keys: Page Down
 shows page 2, End the last page, Ctrl+C copies that page to the clipboard, Escape closes the
-preview and saves its placement. Exit 77 (skipped) without xvfb-run or xdotool."""
+preview and saves its placement. Exit 77 (skipped) without xvfb-run or xdotool; a failure
+instead when KVT_REQUIRE_DISPLAY_TOOLS=1."""
 import os
 import re
-import shutil
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "utils"))
+import display_tools  # noqa: E402  (found through the path above)
 
 STATE = re.compile(r"STATE page=(\d+) pages=(\d+) zoom=(\d+) focus=(-?\d+),(-?\d+)")
 
@@ -83,9 +86,9 @@ def main():
         scenario(sys.argv[2], sys.argv[3], os.environ["DISPLAY"])
         print("preview run passed")
         return 0
-    if not shutil.which("xvfb-run") or not shutil.which("xdotool"):
-        print("xvfb-run or xdotool missing")
-        return 77
+    status = display_tools.missing_tools_status()
+    if status is not None:
+        return status
     program, score = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     # -noreset: a server that resets when its last client leaves drops a program still connecting.
     return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset", sys.executable,

@@ -2,14 +2,16 @@
 """Drives the toolbar demo under a virtual display with real mouse and key events: a drag with
 Ctrl floats the toolbar, a drag to the top docks it, the floating frame's close box hides it,
 and after a restart the toolbar is back where it was. Exit 77 (skipped) without xvfb-run or
-xdotool."""
+xdotool; a failure instead when KVT_REQUIRE_DISPLAY_TOOLS=1."""
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "utils"))
+import display_tools  # noqa: E402  (found through the path above)
 
 STATE = re.compile(r"STATE style=(\w+) visible=(\d) frame=(-?\d+),(-?\d+) grip=(-?\d+),(-?\d+) "
                    r"sep=(-?\d+),(-?\d+) close=(-?\d+),(-?\d+)")
@@ -127,9 +129,9 @@ def main():
             scenario(program, os.environ["DISPLAY"], folder)
         print("toolbar run passed")
         return 0
-    if not shutil.which("xvfb-run") or not shutil.which("xdotool"):
-        print("xvfb-run or xdotool missing")
-        return 77
+    status = display_tools.missing_tools_status()
+    if status is not None:
+        return status
     program = os.path.abspath(sys.argv[1])
     # -noreset: a server that resets when its last client leaves drops a program still connecting.
     return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset", sys.executable,
