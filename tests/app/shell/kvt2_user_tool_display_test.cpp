@@ -199,20 +199,23 @@ TEST_F(Kvt2UserToolDisplayTest, CtrlShiftF8RepeatsTheLastTool) {
   std::string tools;
   bool movedOnce = false, movedTwice = false;
   if (!frame.empty()) {
-    Keys(frame, {"alt+F8"});
+    PressKeys(frame, {"alt+F8"});
     tools = screen.WaitForWindow("^User Tools$", 100);
     if (!tools.empty()) {
-      FocusForTyping(tools);
-      screen.Xdotool({"key", "Return"});
-      for (int i = 0; i < 100 && !screen.WaitForWindow("^User Tools$", 1).empty(); ++i)
-        test::TVirtualDisplay::Pause();
-      Keys(frame, {"ctrl+s"});
+      PressKeys(tools, {"Return"});
+      screen.WaitForNoWindow("^User Tools$");
+      PressKeys(frame, {"ctrl+s"});
       movedOnce = WaitForText(song, kMoved);
-      Keys(frame, {"ctrl+shift+F8"});
-      // The tool runs as a child process: wait for its result before saving.
-      Settle(40);
-      Keys(frame, {"ctrl+s"});
-      movedTwice = movedOnce && WaitForText(song, "|Note|Dur:4th|Pos:2\r\n|Note|Dur:4th|Pos:4\r\n");
+      PressKeys(frame, {"ctrl+shift+F8"});
+      // The tool runs as a child process: its result comes in later, so the score is saved
+      // until the file shows it.
+      const std::string twice = "|Note|Dur:4th|Pos:2\r\n|Note|Dur:4th|Pos:4\r\n";
+      for (int attempt = 0; movedOnce && !movedTwice && attempt < 10; ++attempt) {
+        PressKeys(frame, {"ctrl+s"});
+        movedTwice = WaitForFileText(
+            song, [&](const std::string& text) { return text.find(twice) != std::string::npos; },
+            std::chrono::seconds(2));
+      }
     }
     QuitFrame(frame);
   }
