@@ -7,6 +7,7 @@
 #include "app/dialogs/midi_import/qt_midi_import_shell.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/options_commands.h"
@@ -116,6 +117,10 @@ bool TShellScoreWindowHost::RunFileSaveDialog(TFileSaveRequest& request) {
   request.path = data.fileName;
   request.filterIndex = data.filterIndex;
   return true;
+}
+
+bool TShellScoreWindowHost::EditFileInfo(TScoreSongInfo& info) {
+  return frame.App().Files().Dialogs().EditFileInfo(&frame, info);
 }
 
 TScoreWindowOptions TShellScoreWindowHost::Options() {

@@ -1,9 +1,11 @@
 #include "app/shell/tarlowmede_app.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDate>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <clocale>
+#include <cstdio>
 
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
@@ -17,9 +19,11 @@
 #include "app/shell/piano_setup.h"
 #include "app/shell/shell_playback.h"
 #include "app/shell/user_object_scripts.h"
+#include "notation/staff/default_score_settings.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_type_text.h"
 #include "utils/sys_info.h"
+#include "utils/text_encoding.h"
 
 namespace kvt {
 
@@ -82,10 +86,19 @@ TTarlowmedeFrame& TTarlowmedeApp::InitMainWindow() {
   if (frame == nullptr) {
     frame = new TTarlowmedeFrame(*this);
     SetMainWindow(frame);
+    FillDefaultCopyright();
     LoadSelectorMenus();
     frame->Toolbars().Load();
   }
   return *frame;
+}
+
+void TTarlowmedeApp::FillDefaultCopyright() {
+  // Every new score starts with this notice for the user to complete in File Info.
+  char text[64];
+  std::snprintf(text, sizeof text, "Copyright \u00A9 %04d %s", QDate::currentDate().year(),
+                "<Name>");
+  SetDefaultScoreText(kSongCopyright1, Utf8ToUtf16(text));
 }
 
 bool TTarlowmedeApp::SaveOptions() {
