@@ -74,7 +74,19 @@ bool TEditRealNumber::CanClose() {
     const float value = GetValue();
     if (minimum <= value && value <= maximum) return true;
   }
-  return RefuseValue("Value is out of range", 30);
+  const std::string message = "Enter a number from " + FormatGeneral(minimum) + " to " +
+                              FormatGeneral(maximum) + ".";
+  return RefuseValue(message.c_str(), 30);
+}
+
+QValidator::State TEditRealNumber::validate(QString& input, int& pos) const {
+  const QValidator::State state = TKRVEditValue::validate(input, pos);
+  const std::string text = input.toStdString();
+  float value = 0.0f;
+  if (state == QValidator::Invalid || !IsNumberText(text.c_str(), true) ||
+      !ParseRealPrefix(text.c_str(), value))
+    return state;
+  return CannotComeIntoRange(input, value, minimum, maximum) ? QValidator::Invalid : state;
 }
 
 bool TEditRealNumber::AcceptsChar(char16_t c) {
