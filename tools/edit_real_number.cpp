@@ -17,6 +17,8 @@ constexpr int kRealTextLimit = 20;
 }  // namespace
 
 std::string FormatRealFieldText(float value, int decimals) {
+  // A zero shown negated (a position 0 on a field that shows it negated) is still "0".
+  if (value == 0.0f) value = 0.0f;
   std::string text = FormatGeneral(value, 6);
   if (text.find('e') == std::string::npos) return text;
   text = FormatFixed(value, decimals);
@@ -24,7 +26,7 @@ std::string FormatRealFieldText(float value, int decimals) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
   }
-  return text;
+  return text == "-0" ? "0" : text;
 }
 
 TEditRealNumber::TEditRealNumber(QWidget* parent, float minimum, float maximum, float step)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPageSize>
+#include <map>
 
 #include "print/printer_device.h"
 
@@ -28,7 +29,7 @@ TEST(PrinterReportTest, ListsThePdfPrintersRowsWithNaWhereQtGivesNothing) {
       {"  dmDriverExtra", "n/a"},
       {"  dmFields", "n/a"},
       {"  dmOrientation", "1"},
-      {"  dmPaperSize", QString::number(QPageSize::A4)},
+      {"  dmPaperSize", "9"},
       {"  dmPaperLength", "2970"},
       {"  dmPaperWidth", "2100"},
       {"  dmScale", "n/a"},
@@ -71,6 +72,28 @@ TEST(PrinterReportTest, LandscapeSwapsThePhysicalSize) {
   EXPECT_EQ(value("  Physical Size"), "(7017,4958)");
   EXPECT_EQ(value("  dmPaperLength"), "2970");
   EXPECT_EQ(value("  Output"), "n/a");
+}
+
+// The paper size is the number a device mode gives that paper, with the paper's dimensions.
+TEST(PrinterReportTest, PaperSizeIsTheDeviceModesNumberOfThePaper) {
+  struct TCase {
+    QPageSize::PageSizeId paper;
+    const char* number;
+    const char* length;
+    const char* width;
+  };
+  for (const TCase& c : {TCase{QPageSize::A4, "9", "2970", "2100"},
+                         TCase{QPageSize::Letter, "1", "2794", "2159"},
+                         TCase{QPageSize::Legal, "5", "3556", "2159"},
+                         TCase{QPageSize::A3, "8", "4200", "2970"}}) {
+    TPrinterDevice device{QString(), QString()};
+    device.Printer().setPageSize(QPageSize(c.paper));
+    std::map<QString, QString> values;
+    for (const TPrinterReportRow& row : PrinterReport(device)) values[row.first] = row.second;
+    EXPECT_EQ(values["  dmPaperSize"], c.number) << c.number;
+    EXPECT_EQ(values["  dmPaperLength"], c.length) << c.number;
+    EXPECT_EQ(values["  dmPaperWidth"], c.width) << c.number;
+  }
 }
 
 }  // namespace
