@@ -18,6 +18,7 @@
 #include "app/shell/tarlowmede_app.h"
 #include "midi/import/import_midi_file.h"
 #include "app/shell/user_object_scripts.h"
+#include "draw/music_draw_settings.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "scripting/user_object_script_host.h"
@@ -87,6 +88,9 @@ void TShellScoreWindowHost::RefreshEditOptions() {
   editHost.options.rightMouseSetsCaret = options.Get(kOptRtMouseSetsInsPt) != 0;
   editHost.options.playAddedNotes = options.Get(kOptPlayAddedNotes) != 0;
   editHost.options.midiInIgnoreTransposition = options.Get(kOptMidiInIgnoreTrans) != 0;
+  // The anchor marks of expressions and user objects, in tenths (0: the expression's glyph).
+  editHost.options.shapeNoteOption = options.Get(kOptXAnchorSize);
+  SetMarkerScale(options.Get(kOptUserObjAnchorSize));
   editHost.Dialogs().marginUnit = options.Get(kOptPrintMarginUnits);
 }
 

@@ -7,12 +7,23 @@
 
 #include "app/dialogs/options/options_dialog.h"
 #include "app/dialogs/options/persistent_tools_dialog.h"
+#include "app/editor/score_document.h"
+#include "app/editor/score_edit.h"
+#include "app/editor/score_window.h"
 #include "app/shell/app_options.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/score_window_factory.h"
+#include "app/shell/shell_score_window_host.h"
 #include "app/shell/tarlowmede_app.h"
+#include "draw/music_draw_settings.h"
+#include "draw/music_fonts.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 #include "tests/tools/when_modal.h"
 #include "tools/command_table.h"
 #include "tools/edit_number.h"
+#include "tools/edit_real_number.h"
+#include "tools/property_page.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -39,6 +50,37 @@ TEST(OptionsCommandsTest, OptionsChangeTheProgramsOptionsAndKeepThem) {
 
   app.Options().Set(kOptUndoLevels, undoLevels);
   app.SaveOptions();
+}
+
+// The two anchor sizes reach the drawing: the open score's expression anchors and every user
+// object's marker follow them at once.
+TEST(OptionsCommandsTest, AnchorSizesReachTheDrawing) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  auto score = std::make_unique<TMusicScore>();
+  score->AddStaff(std::make_unique<TMusicStaff>());
+  TScoreWindow* window = CreateScoreWindow(frame, std::move(score), {"ANCHORS", kOpenNew, false});
+  ASSERT_NE(window, nullptr);
+  const TAppOptions before = app.Options();
+  test::WhenModal<TOptionsDialog>([](TOptionsDialog& dialog) {
+    dialog.SelectPage(1);
+    TKVPropertyPage& page = *dialog.GetPage(1);
+    static_cast<QAbstractButton*>(page.Control(114))->setChecked(true);
+    static_cast<TEditRealNumber*>(page.Control(115))->SetValue(1.5f);
+    static_cast<TEditRealNumber*>(page.Control(116))->SetValue(2.5f);
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(app.Commands().Execute(36));
+  EXPECT_EQ(app.Options().Get(kOptXAnchorSize), 15);
+  EXPECT_EQ(window->View()->Fonts().GetShapeOption(), 15);
+  EXPECT_EQ(GetMarkerScale(), 25);
+
+  window->Document().MarkSaved();
+  delete window;
+  app.Options() = before;
+  app.SaveOptions();
+  if (auto* host = dynamic_cast<TShellScoreWindowHost*>(&frame.Host())) host->RefreshEditOptions();
+  EXPECT_EQ(GetMarkerScale(), kDefaultMarkerScale);
 }
 
 TEST(OptionsCommandsTest, PersistentToolsKeepTheChoice) {
