@@ -86,6 +86,7 @@ TTarlowmedeFrame& TTarlowmedeApp::InitMainWindow() {
   if (frame == nullptr) {
     frame = new TTarlowmedeFrame(*this);
     SetMainWindow(frame);
+    CreateToolTip();
     FillDefaultCopyright();
     LoadSelectorMenus();
     frame->Toolbars().Load();
