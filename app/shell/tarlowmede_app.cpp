@@ -43,6 +43,7 @@ TTarlowmedeApp::TTarlowmedeApp(int& argc, char** argv, TSysInfo& settings)
   std::setlocale(LC_NUMERIC, "C");
   setApplicationName(QString::fromLatin1(kAppName));
   options.Load(settings);
+  LoadDrawingSettings(settings);
   files = std::make_unique<TFileServices>(settings, errorLog);
   // The recent files are written when the program is activated or deactivated.
   connect(this, &QGuiApplication::applicationStateChanged, this, [this] { files->SaveRecent(); });

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QTest>
 
 #include "app/dialogs/options/options_dialog.h"
 #include "app/dialogs/options/persistent_tools_dialog.h"
+#include "app/dialogs/options/staff_line_dialog.h"
 #include "app/editor/score_document.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
@@ -81,6 +83,40 @@ TEST(OptionsCommandsTest, AnchorSizesReachTheDrawing) {
   app.SaveOptions();
   if (auto* host = dynamic_cast<TShellScoreWindowHost*>(&frame.Host())) host->RefreshEditOptions();
   EXPECT_EQ(GetMarkerScale(), kDefaultMarkerScale);
+}
+
+// Alt+Z in a score asks the staff-line thickness and every staff is drawn with it at once.
+TEST(OptionsCommandsTest, AltZOverridesTheStaffLineThickness) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  auto score = std::make_unique<TMusicScore>();
+  score->AddStaff(std::make_unique<TMusicStaff>());
+  TScoreWindow* window = CreateScoreWindow(frame, std::move(score), {"LINES", kOpenNew, false});
+  ASSERT_NE(window, nullptr);
+  TScoreEdit& view = *window->View();
+  const int automatic = view.Fonts().GetStaffLineThickness();
+  int shown = -1;
+  test::WhenModal<TStaffLineDlg>([&shown](TStaffLineDlg& dialog) {
+    auto* field = static_cast<TEditNumber*>(dialog.Control(TStaffLineDlg::kMicronsId));
+    shown = field->GetValue();
+    field->SetValue(3000);
+    dialog.accept();
+  });
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(GetStaffLineMicrons(), 3000);
+  EXPECT_GT(view.Fonts().GetStaffLineThickness(), automatic);
+
+  test::WhenModal<TStaffLineDlg>([](TStaffLineDlg& dialog) {
+    static_cast<TEditNumber*>(dialog.Control(TStaffLineDlg::kMicronsId))->SetValue(0);
+    dialog.accept();
+  });
+  ASSERT_TRUE(app.Commands().Execute(19));
+  EXPECT_EQ(GetStaffLineMicrons(), 0);
+  EXPECT_EQ(view.Fonts().GetStaffLineThickness(), automatic);
+  window->Document().MarkSaved();
+  delete window;
 }
 
 TEST(OptionsCommandsTest, PersistentToolsKeepTheChoice) {
