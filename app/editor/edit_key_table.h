@@ -11,6 +11,8 @@
 #include <QString>
 #include <Qt>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace kvt {
 
@@ -25,6 +27,15 @@ struct TKeyHit {
 // The command of a key press (Qt::Key, its modifiers and the text it typed); nullopt when no
 // entry matches.
 std::optional<TKeyHit> MatchEditKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+
+// One entry of the tables as a user reads it: "Ctrl+S", "Shift+F3", "Alt+Z", "R", "Enter".
+struct TKeyBinding {
+  std::string keys;
+  int id = 0;
+  TKeyTable table = TKeyTable::kEditMenu;
+};
+// Every entry of "EditMenu", then of the application's table, in table order.
+std::vector<TKeyBinding> EditKeyBindings();
 
 // Whether the application's table owns the command id's key (the frame's menus keep their
 // shortcuts only for these).

@@ -46,7 +46,7 @@ void RegisterUserObjectEditCommand(TScoreEdit& view, TCommandTable& table) {
         }
         const auto* object = ItemAs<TKVTUserObject>(view.ActiveStaff()->GetItem(index));
         e.SetText(QStringLiteral("Ob&ject (") + LiteralMenuText(object->GetTypeName()) +
-                  QStringLiteral(")..."));
+                  QStringLiteral(")...\tJ"));
       });
 }
 

@@ -526,7 +526,7 @@ TEST_F(ScoreEditPopupTest, ObjectCommandOpensTheSelectedObjectsOwnPopup) {
     edit.Commands().Enable(enabler);
     EXPECT_EQ(enabler.enabled.value_or(false), c.enabled) << c.anchor << " " << c.caret;
     EXPECT_EQ(enabler.text.value_or(QString()).toStdString(),
-              c.enabled ? "Ob&ject (Flag)..." : "Ob&ject...");
+              c.enabled ? "Ob&ject (Flag)...\tJ" : "Ob&ject...\tJ");
   }
   QStringList shown;
   QTimer::singleShot(0, [&shown] {
