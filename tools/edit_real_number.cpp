@@ -76,8 +76,8 @@ bool TEditRealNumber::CanClose() {
     const float value = GetValue();
     if (minimum <= value && value <= maximum) return true;
   }
-  const std::string message = "Enter a number from " + FormatGeneral(minimum) + " to " +
-                              FormatGeneral(maximum) + ".";
+  const std::string message =
+      "Enter a number from " + FormatGeneral(minimum) + " to " + FormatGeneral(maximum) + ".";
   return RefuseValue(message.c_str(), 30);
 }
 

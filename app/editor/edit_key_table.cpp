@@ -193,7 +193,8 @@ TKeyBinding BindingOf(const TKeyEntry& entry, TKeyTable table) {
 
 std::vector<TKeyBinding> EditKeyBindings() {
   std::vector<TKeyBinding> bindings;
-  for (const TKeyEntry& entry : kEditMenu) bindings.push_back(BindingOf(entry, TKeyTable::kEditMenu));
+  for (const TKeyEntry& entry : kEditMenu)
+    bindings.push_back(BindingOf(entry, TKeyTable::kEditMenu));
   for (const TKeyEntry& entry : kApplicationTable)
     bindings.push_back(BindingOf(entry, TKeyTable::kApplication));
   return bindings;

@@ -24,7 +24,8 @@ public:
   ~TSelectorPopup() override;
 
   // Shows the popup with its top-left corner at `at` (global; moved to stay on the screen, and
-  // with more columns when it is taller than the screen) and waits until it closes. The chosen item's id (the staff's 1-based index), or 0.
+  // with more columns when it is taller than the screen) and waits until it closes. The chosen
+  // item's id (the staff's 1-based index), or 0.
   int Exec(const QPoint& at);
   int Chosen() const { return chosen; }
   // The item's rectangle in the popup; empty for an id that no item has.

@@ -82,10 +82,9 @@ TEST(PrinterReportTest, PaperSizeIsTheDeviceModesNumberOfThePaper) {
     const char* length;
     const char* width;
   };
-  for (const TCase& c : {TCase{QPageSize::A4, "9", "2970", "2100"},
-                         TCase{QPageSize::Letter, "1", "2794", "2159"},
-                         TCase{QPageSize::Legal, "5", "3556", "2159"},
-                         TCase{QPageSize::A3, "8", "4200", "2970"}}) {
+  for (const TCase& c :
+       {TCase{QPageSize::A4, "9", "2970", "2100"}, TCase{QPageSize::Letter, "1", "2794", "2159"},
+        TCase{QPageSize::Legal, "5", "3556", "2159"}, TCase{QPageSize::A3, "8", "4200", "2970"}}) {
     TPrinterDevice device{QString(), QString()};
     device.Printer().setPageSize(QPageSize(c.paper));
     std::map<QString, QString> values;

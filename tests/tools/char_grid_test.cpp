@@ -126,8 +126,7 @@ TEST_F(CharGridTest, HoverShowsTheCodeOnceAndDoubleClickIsOk) {
 TEST(CharGridHint, HoverShowsTheCodeInTheApplicationsTip) {
   GetKVAppBase()->CreateToolTip();
   ASSERT_NE(AppToolTip(), nullptr);
-  TKVRBCharGrid grid(nullptr, QFontDatabase::systemFont(QFontDatabase::GeneralFont), false,
-                     false);
+  TKVRBCharGrid grid(nullptr, QFontDatabase::systemFont(QFontDatabase::GeneralFont), false, false);
   grid.resize(400, 200);
   grid.show();
   grid.Layout();

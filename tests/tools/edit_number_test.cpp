@@ -217,10 +217,10 @@ TEST_F(EditNumberTest, TypingThatCannotComeIntoRangeIsNotTaken) {
     const char* typed;
     const char* after;
   };
-  const TCase cases[] = {{0, 3, "", "999", ""},        {0, 3, "", "2", "2"},
-                         {0, 3, "1", "5", "1"},         {10, 20, "", "5", "5"},
-                         {10, 20, "", "15", "15"},      {-50, 50, "", "-60", "-6"},
-                         {-50, 50, "", "49", "49"},     {1, 100, "100", "0", "100"}};
+  const TCase cases[] = {{0, 3, "", "999", ""},     {0, 3, "", "2", "2"},
+                         {0, 3, "1", "5", "1"},     {10, 20, "", "5", "5"},
+                         {10, 20, "", "15", "15"},  {-50, 50, "", "-60", "-6"},
+                         {-50, 50, "", "49", "49"}, {1, 100, "100", "0", "100"}};
   for (const TCase& c : cases) {
     Field(c.minimum, c.maximum, 1);
     Type(QString::fromLatin1(c.before));

@@ -11,8 +11,7 @@
 namespace kvt {
 
 TStaffLineDlg::TStaffLineDlg(QWidget* parent, int32_t microns)
-    : TKVTAppDialog(parent, kDialogId),
-      field(new TEditNumber(this, 0, kMaxStaffLineOverride, 1)) {
+    : TKVTAppDialog(parent, kDialogId), field(new TEditNumber(this, 0, kMaxStaffLineOverride, 1)) {
   setWindowTitle(QStringLiteral("Staff Line Thickness Override (Experimental)"));
   SetControlId(field, kMicronsId);
   field->setWindowTitle(QStringLiteral("Staff Line Thickness"));

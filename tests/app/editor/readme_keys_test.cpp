@@ -54,13 +54,13 @@ TEST(ReadmeKeysTest, KeyNamesMatchTheirKeys) {
     Qt::KeyboardModifiers modifiers;
     const char* text;
   };
-  const TCase cases[] = {{"Ctrl+S", Qt::Key_S, Qt::ControlModifier, ""},
-                         {"J", Qt::Key_J, Qt::NoModifier, "j"},
-                         {"Alt+Z", Qt::Key_Z, Qt::AltModifier, "z"},
-                         {"Shift+Alt+Backspace", Qt::Key_Backspace,
-                          Qt::ShiftModifier | Qt::AltModifier, ""},
-                         {"Enter", Qt::Key_Return, Qt::NoModifier, "\r"},
-                         {"Esc", Qt::Key_Escape, Qt::NoModifier, ""}};
+  const TCase cases[] = {
+      {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, ""},
+      {"J", Qt::Key_J, Qt::NoModifier, "j"},
+      {"Alt+Z", Qt::Key_Z, Qt::AltModifier, "z"},
+      {"Shift+Alt+Backspace", Qt::Key_Backspace, Qt::ShiftModifier | Qt::AltModifier, ""},
+      {"Enter", Qt::Key_Return, Qt::NoModifier, "\r"},
+      {"Esc", Qt::Key_Escape, Qt::NoModifier, ""}};
   const std::vector<TKeyBinding> bindings = EditKeyBindings();
   for (const TCase& c : cases) {
     const auto named = std::find_if(bindings.begin(), bindings.end(),

@@ -18,8 +18,7 @@ TEST(AppToolTipTest, TheMainWindowBringsTheHintWindowThatGridsUse) {
   app.InitMainWindow();
   TToolTip* tip = AppToolTip();
   ASSERT_NE(tip, nullptr);
-  TKVRBCharGrid grid(nullptr, QFontDatabase::systemFont(QFontDatabase::GeneralFont), false,
-                     false);
+  TKVRBCharGrid grid(nullptr, QFontDatabase::systemFont(QFontDatabase::GeneralFont), false, false);
   grid.resize(400, 200);
   grid.show();
   grid.Layout();

@@ -132,9 +132,9 @@ TEST_F(FileMenuCommandsTest, BlankScoreStartsWithTheDefaultCopyright) {
   dialogs->infoOk = true;
   app.Commands().Execute(2);
   ASSERT_EQ(dialogs->shownInfo.size(), 1u);
-  const std::u16string expected =
-      u"Copyright \u00A9 " + QString::number(QDate::currentDate().year()).toStdU16String() +
-      u" <Name>";
+  const std::u16string expected = u"Copyright \u00A9 " +
+                                  QString::number(QDate::currentDate().year()).toStdU16String() +
+                                  u" <Name>";
   EXPECT_EQ(std::u16string(dialogs->shownInfo[0].Get(kSongCopyright1)), expected);
   TScoreWindow* window = OnlyWindow();
   ASSERT_NE(window, nullptr);

@@ -333,7 +333,8 @@ TEST(SelectorPopupLongTest, ALongSelectorStaysOnTheScreen) {
   bool allInside = true;
   WhenPopupShown([&](TSelectorPopup& open) {
     shown = open.geometry();
-    for (int id = 1; id <= 80; ++id) allInside = allInside && open.rect().contains(open.ItemRect(id));
+    for (int id = 1; id <= 80; ++id)
+      allInside = allInside && open.rect().contains(open.ItemRect(id));
     QTest::keyClick(&open, Qt::Key_Escape);
   });
   EXPECT_EQ(popup.Exec(area.topLeft() + QPoint(10, 10)), 0);
