@@ -2,8 +2,9 @@
 // show their hints in.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontDatabase>
-#include <QTest>
+#include <QMouseEvent>
 
 #include "app/shell/tarlowmede_app.h"
 #include "tools/char_grid.h"
@@ -22,7 +23,11 @@ TEST(AppToolTipTest, TheMainWindowBringsTheHintWindowThatGridsUse) {
   grid.resize(400, 200);
   grid.show();
   grid.Layout();
-  QTest::mouseMove(grid.viewport(), grid.CellRect(0).center());  // code 33
+  // Straight to the grid: windows other tests leave open may hold the pointer's events.
+  const QPoint at = grid.CellRect(0).center();  // code 33
+  QMouseEvent move(QEvent::MouseMove, at, grid.viewport()->mapToGlobal(at), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &move);
   EXPECT_EQ(tip->Text(), u"Character Code: 33 (0x21)");
   tip->Hide();
 }
