@@ -103,6 +103,7 @@ public:
   int PixelsToMicrons(int pixels, bool horizontal) const;
 
   void SetShapeOption(int tenths) { shapeOption = std::max(0, tenths); }
+  int GetShapeOption() const { return shapeOption; }
   void SetStaffOrigin(int y);
   int GetStaffOrigin() const { return staffOriginY; }
   int GetColorIndex() const { return colorIndex; }

@@ -44,7 +44,8 @@ std::vector<TPrinterReportRow> PrinterReport(const TPrinterDevice& device,
       {QStringLiteral("  dmFields"), na},
       {QStringLiteral("  dmOrientation"),
        number(layout.orientation() == QPageLayout::Landscape ? 2 : 1)},
-      {QStringLiteral("  dmPaperSize"), number(layout.pageSize().id())},
+      // The paper's number as device modes count them (A4 9, Letter 1), not Qt's own.
+      {QStringLiteral("  dmPaperSize"), number(layout.pageSize().windowsId())},
       // Tenths of a millimetre.
       {QStringLiteral("  dmPaperLength"), number(paperMm.height() * 10 + 0.5)},
       {QStringLiteral("  dmPaperWidth"), number(paperMm.width() * 10 + 0.5)},

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/kv_app_base.h"
 #include "tools/tool_tip.h"
 
 namespace kvt {
@@ -72,6 +73,7 @@ TKVRBCharGrid::TKVRBCharGrid(QWidget* parent, const QFont& gridFont, bool wideFo
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setMouseTracking(true);
+  toolTip = AppToolTip();
   QFontMetrics fm(font);
   cell = QSize(std::max(20, fm.maxWidth()), std::max(20, fm.height()));
   QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),

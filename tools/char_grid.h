@@ -35,6 +35,7 @@ public:
   // A grid of the given codes (ascending), as BuildCharGridList makes them.
   TKVRBCharGrid(QWidget* parent, const QFont& font, bool wide, std::vector<char16_t> codes);
 
+  // The hint window; the application's (AppToolTip) unless set.
   void SetToolTip(TToolTip* tip) { toolTip = tip; }
   void SetOkHandler(std::function<void()> handler) { onOk = std::move(handler); }
 

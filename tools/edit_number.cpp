@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 
 #include "utils/char_class.h"
 #include "utils/profile_text.h"
@@ -71,7 +72,9 @@ bool TEditNumber::CanClose() {
     const int32_t value = GetValue();
     if (value >= minimum && value <= maximum) return true;
   }
-  return RefuseValue("Value is out of range", 10);
+  char message[80];
+  std::snprintf(message, sizeof message, "Enter a whole number from %d to %d.", minimum, maximum);
+  return RefuseValue(message, 10);
 }
 
 bool TEditNumber::IsPowerOfTwoValid() {
@@ -86,6 +89,14 @@ bool TEditNumber::IsPowerOfTwoValid() {
     case 64: return true;
     default: return RefuseValue("Value is not valid", 10);
   }
+}
+
+QValidator::State TEditNumber::validate(QString& input, int& pos) const {
+  const QValidator::State state = TKRVEditValue::validate(input, pos);
+  const std::string text = input.toStdString();
+  if (state == QValidator::Invalid || !IsNumberText(text.c_str(), false)) return state;
+  const int32_t value = ParseProfileIntPrefix(text, 0);
+  return CannotComeIntoRange(input, value, minimum, maximum) ? QValidator::Invalid : state;
 }
 
 bool TEditNumber::AcceptsChar(char16_t c) {

@@ -1,8 +1,9 @@
 #pragma once
 // TEditNumber: the integer field. Text of at most 7 characters; typing takes only digits, '+',
-// '-' and control characters. The value is the leading integer of the text; an empty text is
-// the empty marker kEmptyIntValue. The range is enforced by SetValue (clamping) and by
-// CanClose, which refuses a closing dialog with "Value is out of range".
+// '-' and control characters, and never a number that can no longer come into the range. The
+// value is the leading integer of the text; an empty text is the empty marker kEmptyIntValue.
+// The range is enforced by SetValue (clamping) and by CanClose, which refuses a closing dialog
+// with "Enter a whole number from <minimum> to <maximum>.".
 
 #include "tools/edit_value.h"
 
@@ -41,14 +42,16 @@ public:
   void Step(int direction) override;
 
   // True when the dialog may close: a disabled field, an allowed empty text, or a number text
-  // within the range. Otherwise "Value is out of range" is shown, characters 0 to 10 are
-  // selected and the field takes the focus.
+  // within the range. Otherwise "Enter a whole number from <minimum> to <maximum>." is shown,
+  // captioned with the field's name, characters 0 to 10 are selected and the field takes the
+  // focus.
   bool CanClose() override;
   // CanClose, then the value must be 2, 4, 8, 16, 32 or 64, else "Value is not valid".
   bool IsPowerOfTwoValid();
 
 protected:
   bool AcceptsChar(char16_t c) override;
+  QValidator::State validate(QString& input, int& pos) const override;
 
 private:
   int32_t minimum;

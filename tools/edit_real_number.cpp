@@ -17,6 +17,8 @@ constexpr int kRealTextLimit = 20;
 }  // namespace
 
 std::string FormatRealFieldText(float value, int decimals) {
+  // A zero shown negated (a position 0 on a field that shows it negated) is still "0".
+  if (value == 0.0f) value = 0.0f;
   std::string text = FormatGeneral(value, 6);
   if (text.find('e') == std::string::npos) return text;
   text = FormatFixed(value, decimals);
@@ -24,7 +26,7 @@ std::string FormatRealFieldText(float value, int decimals) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
   }
-  return text;
+  return text == "-0" ? "0" : text;
 }
 
 TEditRealNumber::TEditRealNumber(QWidget* parent, float minimum, float maximum, float step)
@@ -74,7 +76,19 @@ bool TEditRealNumber::CanClose() {
     const float value = GetValue();
     if (minimum <= value && value <= maximum) return true;
   }
-  return RefuseValue("Value is out of range", 30);
+  const std::string message =
+      "Enter a number from " + FormatGeneral(minimum) + " to " + FormatGeneral(maximum) + ".";
+  return RefuseValue(message.c_str(), 30);
+}
+
+QValidator::State TEditRealNumber::validate(QString& input, int& pos) const {
+  const QValidator::State state = TKRVEditValue::validate(input, pos);
+  const std::string text = input.toStdString();
+  float value = 0.0f;
+  if (state == QValidator::Invalid || !IsNumberText(text.c_str(), true) ||
+      !ParseRealPrefix(text.c_str(), value))
+    return state;
+  return CannotComeIntoRange(input, value, minimum, maximum) ? QValidator::Invalid : state;
 }
 
 bool TEditRealNumber::AcceptsChar(char16_t c) {

@@ -1,6 +1,8 @@
 #pragma once
 // TEditRealNumber: the real-number field. Text of at most 20 characters; typing takes digits,
-// '+', '-', control characters and one '.', and beeps at anything else. The value is the text
+// '+', '-', control characters and one '.', and beeps at anything else; a number that can no
+// longer come into the range is not taken. CanClose refuses a value out of range with "Enter a
+// number from <minimum> to <maximum>.". The value is the text
 // read in the "C" locale whatever the user's locale, rounded to the field's decimals; an empty
 // text is kEmptyRealValue. Values are written as "%g" gives them, but never in exponent form.
 
@@ -46,6 +48,7 @@ public:
 
 protected:
   bool AcceptsChar(char16_t c) override;
+  QValidator::State validate(QString& input, int& pos) const override;
 
 private:
   float minimum;

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWheelEvent>
 
@@ -43,8 +44,37 @@ void TKRVEditValue::SetTextAtStart(const QString& text) {
   lineEdit()->deselect();
 }
 
+QString TKRVEditValue::FieldName() const {
+  if (!windowTitle().isEmpty()) return windowTitle();
+  for (const QLabel* label : window()->findChildren<QLabel*>()) {
+    if (label->buddy() != this) continue;
+    QString name;
+    const QString text = label->text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      // "&&" shows one ampersand; a single one marks the mnemonic.
+      if (text[i] != u'&') {
+        name += text[i];
+      } else if (i + 1 < text.size() && text[i + 1] == u'&') {
+        name += u'&';
+        ++i;
+      }
+    }
+    name = name.trimmed();
+    if (name.endsWith(u':')) name.chop(1);
+    return name.trimmed();
+  }
+  return {};
+}
+
+bool TKRVEditValue::CannotComeIntoRange(const QString& input, double value, double minimum,
+                                        double maximum) const {
+  if (input.size() < text().size()) return false;
+  return (value > 0 && maximum >= 0 && value > maximum) ||
+         (value < 0 && minimum <= 0 && value < minimum);
+}
+
 bool TKRVEditValue::RefuseValue(const char* message, int selectEnd) {
-  const std::string caption = CutUtf8(windowTitle(), 1024);
+  const std::string caption = CutUtf8(FieldName(), 1024);
   FormatMessageBox(this, MB_OK | MB_ICONEXCLAMATION, caption.c_str(), "%s", message);
   // Focus first: the focus selects the whole text, the refusal only its leading characters.
   setFocus(Qt::OtherFocusReason);

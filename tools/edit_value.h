@@ -2,8 +2,10 @@
 // TKRVEditValue: the base of the number fields. A QAbstractSpinBox whose arrows, Up and Down
 // keys and mouse wheel all step through Step(+1 or -1), which each field defines. PageUp,
 // PageDown and Ctrl do not step (they pass to the dialog). Typed characters are filtered by
-// the field (AcceptsChar); the text is never validated while typing: the range is checked when
-// the dialog closes (CanClose in the fields), so typing never shows a message.
+// the field (AcceptsChar), and typing that could only leave the value out of range is refused
+// silently (a field of 0 to 3 never shows 999); the range itself is checked when the dialog
+// closes (CanClose in the fields), which names the field and its range, so typing never shows
+// a message.
 //
 // A field that gets the focus selects its whole text, as a dialog's fields do, except after a
 // click, after a popup closes, and with kEditNoSelectOnTab (then no focus selects it).
@@ -43,9 +45,18 @@ protected:
   // Puts text in the field, caret at the start and nothing selected.
   void SetTextAtStart(const QString& text);
   // The refusal of CanClose: a message box "message" owned by the field's window, captioned
-  // with the field's window title, exclamation icon; then characters 0 to selectEnd are
+  // with the field's name (FieldName), exclamation icon; then characters 0 to selectEnd are
   // selected and the field takes the focus. Returns false.
   bool RefuseValue(const char* message, int selectEnd);
+  // What the user knows the field by: its window title, else the text of the label whose buddy
+  // it is, without the mnemonic and the closing colon; empty when it has neither.
+  QString FieldName() const;
+  // Whether an edit that makes the text `input` (a number of that value) can be refused while
+  // typing: it adds characters, and no further typing can bring the value back into the range
+  // (a positive value above a maximum of 0 or more, a negative one below a minimum of 0 or
+  // less). Deleting characters is always allowed, so that a value out of range can be mended.
+  bool CannotComeIntoRange(const QString& input, double value, double minimum,
+                           double maximum) const;
 
   StepEnabled stepEnabled() const override;
   // Only the text limit: the range is checked at close, never while typing.

@@ -3,6 +3,7 @@
 #include "tools/command_table.h"
 #include "tools/message_box_service.h"
 #include "tools/qt_message_box_service.h"
+#include "tools/tool_tip.h"
 
 #include <mutex>
 
@@ -24,6 +25,15 @@ TKVAppBase::TKVAppBase(int& argc, char** argv)
 }
 
 TKVAppBase::~TKVAppBase() = default;
+
+void TKVAppBase::CreateToolTip() {
+  if (!toolTip) toolTip = std::make_unique<TToolTip>();
+}
+
+TToolTip* AppToolTip() {
+  const TKVAppBase* app = GetKVAppBase();
+  return app != nullptr ? app->ToolTip() : nullptr;
+}
 
 void TKVAppBase::Lock() { ProcessLock().lock(); }
 

@@ -15,12 +15,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 namespace kvt {
 
 class TCommandTable;
 class TMessageBoxService;
 class TSysInfo;
+class TToolTip;
 
 // One entry of a dialog's help map: a control id and its help topic. A map is an array ending
 // with an entry whose control id is 0.
@@ -66,6 +68,12 @@ public:
   // The program's one command table, owned by the application object.
   TCommandTable& Commands() { return *commands; }
 
+  // The application's one hint window (tools/tool_tip.h), which the character grids and tree
+  // lists show their hints in; null until CreateToolTip, which the program calls as it makes
+  // its main window (a second call keeps the first tip). It lives as long as the object.
+  TToolTip* ToolTip() const { return toolTip.get(); }
+  void CreateToolTip();
+
   // The main window (owner of application-level boxes); none until the program sets it.
   QWidget* MainWindow() const { return mainWindow; }
   void SetMainWindow(QWidget* window) { mainWindow = window; }
@@ -74,11 +82,15 @@ private:
   TCommandTable* commands;                     // a child of the application object
   TMessageBoxService* messageBoxes = nullptr;  // null: the Qt boxes
   QPointer<QWidget> mainWindow;
+  std::unique_ptr<TToolTip> toolTip;
 };
 
 // The running application object as a TKVAppBase; null when there is none or it is of another
 // class.
 TKVAppBase* GetKVAppBase();
+
+// The running application's hint window; null without one (or without an application base).
+TToolTip* AppToolTip();
 
 // Holds the process-wide lock for its scope.
 class TKVAppLock {

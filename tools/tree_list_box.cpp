@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 
+#include "tools/kv_app_base.h"
 #include "tools/tool_tip.h"
 #include "tools/tree_commands.h"
 #include "utils/busy_cursor.h"
@@ -49,6 +50,7 @@ TKVTreeListBox::TKVTreeListBox(QWidget* parent, TKVTreeItem* rootItem, const QPi
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
   setMouseTracking(true);
+  toolTip = AppToolTip();
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setItemDelegate(new TTreeDelegate(*this));
   SetRoot(rootItem);

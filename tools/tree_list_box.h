@@ -35,6 +35,7 @@ public:
   ~TKVTreeListBox() override;
 
   void SetNotify(std::function<void(int code)> handler) { notify = std::move(handler); }
+  // The hint window; the application's (AppToolTip) unless set.
   void SetToolTip(TToolTip* tip) { toolTip = tip; }
   // The wait cursor while SetRoot deletes a tree (none when null); not owned.
   void SetCursorService(ICursorService* service) { cursorService = service; }

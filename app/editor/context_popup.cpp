@@ -27,16 +27,9 @@ TStaffDrawInfo* ActiveDrawOf(const TScoreEdit& view) {
                                       : nullptr;
 }
 
-bool IsSingleUserObjectSelected(TScoreEdit& view) {
-  const TEditorCaret& c = view.Caret();
-  const TMusicStaff* staff = view.ActiveStaff();
-  return staff && c.HasSelection() && c.SelectionStart() == c.SelectionEnd() &&
-         ItemAs<TKVTUserObject>(staff->GetItem(c.SelectionStart())) != nullptr;
-}
-
 int SelectionPosition(TScoreEdit& view) {
   if (!view.HasSelection()) return kPopupInsert;
-  return IsSingleUserObjectSelected(view) ? kPopupUserObject : kPopupSelection;
+  return SingleSelectedUserObject(view) > 0 ? kPopupUserObject : kPopupSelection;
 }
 
 TContextPopup Dynamic(TScoreEdit& view, int position, QPoint at) {
@@ -44,6 +37,14 @@ TContextPopup Dynamic(TScoreEdit& view, int position, QPoint at) {
 }
 
 }  // namespace
+
+int SingleSelectedUserObject(TScoreEdit& view) {
+  const TEditorCaret& c = view.Caret();
+  const TMusicStaff* staff = view.ActiveStaff();
+  const bool single = staff && c.HasSelection() && c.SelectionStart() == c.SelectionEnd() &&
+                      ItemAs<TKVTUserObject>(staff->GetItem(c.SelectionStart())) != nullptr;
+  return single ? c.SelectionStart() : 0;
+}
 
 bool FindNoteHeadAt(TScoreEdit& view, QPoint at, int& itemIndex, int& member) {
   TStaffDrawInfo* draw = ActiveDrawOf(view);

@@ -42,6 +42,9 @@ TContextPopup PrepareMousePopup(TScoreEdit& view, QPoint at, bool middleHeld);
 // The popup of the context-menu key, at the caret.
 TContextPopup PrepareKeyboardPopup(TScoreEdit& view);
 
+// The index of the active staff's user object when the selection is that one object; else 0.
+int SingleSelectedUserObject(TScoreEdit& view);
+
 // The active staff's item whose note head holds the point: its index and chord member; false
 // when none.
 bool FindNoteHeadAt(TScoreEdit& view, QPoint at, int& itemIndex, int& member);

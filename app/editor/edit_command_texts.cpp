@@ -97,8 +97,9 @@ constexpr TCommandText kTexts[] = {
     {162, "&Bracket with Next"},
     {163, "B&race with Next"},
     {164, "&Connect Bars"},
-    {166, "Ob&ject...\tJ"},
-    {168, "Ob&ject..."},
+    // J belongs to Edit > Object (the key tables), so that menu shows it.
+    {166, "Ob&ject..."},
+    {168, "Ob&ject...\tJ"},
     {212, "Re&move Chord Note\tCtrl+Backspace"},
     {215, "MIDI &Input Active"},
     {217, "&New Staff\tCtrl+A"},

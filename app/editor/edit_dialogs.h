@@ -49,7 +49,6 @@ enum class TEditDialog : int {
   kFind,             // 26, 27, 28
   kUserTool,         // 17, 18
   kUserObject,       // 166: "Add Object"
-  kUserObjectEdit,   // 168
   kSelectorMenu,     // the staff menu of a selector insert
   kPageSetup,        // 208
   kLayeringTool,     // 63

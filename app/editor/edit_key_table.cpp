@@ -1,7 +1,7 @@
 #include "app/editor/edit_key_table.h"
 
-#include <QKeySequence>
 #include <iterator>
+#include <string>
 
 namespace kvt {
 
@@ -161,26 +161,45 @@ std::optional<int> Find(const TKeyEntry (&table)[N], int key, Qt::KeyboardModifi
   return std::nullopt;
 }
 
-QString KeyName(const TKeyEntry& entry) {
-  if (entry.ch != 0) {
-    const QString ch(QChar(static_cast<char16_t>(entry.ch)));
-    return entry.alt ? QStringLiteral("Alt+") + ch : ch;
+std::string KeyName(int key) {
+  switch (key) {
+    case Qt::Key_Return: return "Enter";
+    case Qt::Key_Space: return "Space";
+    case Qt::Key_Tab: return "Tab";
+    case Qt::Key_Escape: return "Esc";
+    case Qt::Key_Insert: return "Insert";
+    case Qt::Key_Delete: return "Delete";
+    case Qt::Key_Backspace: return "Backspace";
+    case Qt::Key_Up: return "Up";
+    case Qt::Key_Down: return "Down";
+    default: break;
   }
-  return QKeySequence(QKeyCombination(entry.modifiers, static_cast<Qt::Key>(entry.key)))
-      .toString(QKeySequence::PortableText);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return "F" + std::to_string(key - Qt::Key_F1 + 1);
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::string(1, static_cast<char>(key));
+  return "?";
 }
 
-template <size_t N>
-void AddBindings(const TKeyEntry (&table)[N], TKeyTable which, std::vector<TKeyBinding>& out) {
-  for (const TKeyEntry& entry : table) out.push_back({KeyName(entry), entry.id, which});
+TKeyBinding BindingOf(const TKeyEntry& entry, TKeyTable table) {
+  std::string keys;
+  if (entry.ch != 0) {
+    keys = (entry.alt ? "Alt+" : "") + std::string(1, entry.ch);
+  } else {
+    if (entry.modifiers & Qt::ControlModifier) keys += "Ctrl+";
+    if (entry.modifiers & Qt::ShiftModifier) keys += "Shift+";
+    if (entry.modifiers & Qt::AltModifier) keys += "Alt+";
+    keys += KeyName(entry.key);
+  }
+  return {keys, entry.id, table};
 }
 
 }  // namespace
 
 std::vector<TKeyBinding> EditKeyBindings() {
   std::vector<TKeyBinding> bindings;
-  AddBindings(kEditMenu, TKeyTable::kEditMenu, bindings);
-  AddBindings(kApplicationTable, TKeyTable::kApplication, bindings);
+  for (const TKeyEntry& entry : kEditMenu)
+    bindings.push_back(BindingOf(entry, TKeyTable::kEditMenu));
+  for (const TKeyEntry& entry : kApplicationTable)
+    bindings.push_back(BindingOf(entry, TKeyTable::kApplication));
   return bindings;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <Qt>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kvt {
@@ -27,15 +28,13 @@ struct TKeyHit {
 // entry matches.
 std::optional<TKeyHit> MatchEditKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
-// One key of the tables as a user reads it: its name ("Ctrl+S", "Shift+F5", "A", "Alt+Z")
-// and its command.
+// One entry of the tables as a user reads it: "Ctrl+S", "Shift+F3", "Alt+Z", "R", "Enter".
 struct TKeyBinding {
-  QString keys;
+  std::string keys;
   int id = 0;
   TKeyTable table = TKeyTable::kEditMenu;
 };
-
-// Every entry of both tables, "EditMenu" first, each in its table's order.
+// Every entry of "EditMenu", then of the application's table, in table order.
 std::vector<TKeyBinding> EditKeyBindings();
 
 // Whether the application's table owns the command id's key (the frame's menus keep their

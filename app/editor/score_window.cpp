@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "app/editor/file_info_command.h"
 #include "app/editor/page_setup_command.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
@@ -189,6 +190,9 @@ bool TScoreWindow::Execute(int command) {
     case kCmdPageSetup:
       if (RunPageSetup(*view)) document->SetModified(false);
       break;
+    case kCmdInfo:
+      if (RunFileInfo(*view, host)) document->SetModified(false);
+      break;
     default: document->Play(command); break;
   }
   return true;
@@ -214,8 +218,7 @@ bool TScoreWindow::Enable(TCommandEnabler& enabler) {
       enabler.Enable(view->CanEdit() &&
                      view->Host().Dialogs().IsAvailable(TEditDialog::kPageSetup));
       return true;
-    // Its dialog is not part of the program yet.
-    case kCmdInfo: enabler.Enable(false); return true;
+    case kCmdInfo: enabler.Enable(true); return true;
     case kCmdPlay:
       enabler.SetCheck(anyPlaying && !recording ? kChecked : kUnchecked);
       enabler.Enable(!recording);

@@ -62,9 +62,9 @@ public:
   void AddToArea(QMdiArea& area);
 
   // The window's commands (Save, Save As, Export, Revert, Close, Print, Print Preview, Import
-  // Recording, Refresh Score, Play, Pause, Record, Staff Play; Page Setup and Info answer disabled
-  // until their dialogs exist): Execute runs one when it is enabled (false for other ids or a
-  // disabled one); Enable fills the enabler and answers whether the id is the window's.
+  // Recording, Refresh Score, Play, Pause, Record, Staff Play, Page Setup, Info): Execute runs
+  // one when it is enabled (false for other ids or a disabled one); Enable fills the enabler
+  // and answers whether the id is the window's.
   bool Execute(int command);
   bool Enable(TCommandEnabler& enabler);
   void Broadcast(TWindowBroadcast action);

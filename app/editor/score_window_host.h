@@ -20,6 +20,7 @@ class TMusicScore;
 class TMusicStaff;
 class TScoreDocument;
 class TScoreEditHost;
+struct TScoreSongInfo;
 struct TPreviewServices;
 struct TServices;
 
@@ -72,6 +73,8 @@ public:
   // Runs the file-save dialog (hide read-only, overwrite prompt, path must exist); true on OK
   // with request.path and request.filterIndex set.
   virtual bool RunFileSaveDialog(TFileSaveRequest& request) = 0;
+  // Runs the File Info dialog on `info`; true on OK, and only then is `info` changed.
+  virtual bool EditFileInfo(TScoreSongInfo& info) = 0;
 
   // --- application state
   virtual TScoreWindowOptions Options() = 0;

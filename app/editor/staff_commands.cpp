@@ -164,7 +164,7 @@ void RegisterStaffCommands(TScoreEdit& view, TCommandTable& table) {
   RegisterDialogInsertCommands(view, table);
   RegisterSelectorInsertCommands(view, table);
   RegisterPropertyCommands(view, table);
-  RegisterPendingDialogCommands(view, table);
+  RegisterUserObjectEditCommand(view, table);
   RegisterUserToolCommands(view, table);
   RegisterStaffDialogCommands(view, table);
 }

@@ -41,8 +41,8 @@ void RegisterDialogInsertCommands(TScoreEdit& view, TCommandTable& table);
 void RegisterSelectorInsertCommands(TScoreEdit& view, TCommandTable& table);
 // "Properties" of the selected items (51 with a selection, 224).
 void RegisterPropertyCommands(TScoreEdit& view, TCommandTable& table);
-// The commands whose dialogs are not built yet: disabled while the service lacks them.
-void RegisterPendingDialogCommands(TScoreEdit& view, TCommandTable& table);
+// "Ob&ject (<type>)..." (168): the popup of the one selected user object.
+void RegisterUserObjectEditCommand(TScoreEdit& view, TCommandTable& table);
 // Staff Properties, Move Staff, the layering tool and the mute list, through the dialog service.
 void RegisterStaffDialogCommands(TScoreEdit& view, TCommandTable& table);
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "draw/music_draw_settings.h"
 #include "utils/registry_key.h"
 #include "utils/sys_info.h"
 
@@ -82,6 +83,12 @@ bool TAppOptions::Save(TSysInfo& settings) const {
     }
   }
   return ok;
+}
+
+void LoadDrawingSettings(TSysInfo& settings) {
+  SetUseWideTextForSymbols(settings.GetProfileInt(kOptionsSection, "UseWideTextForSymbols", 1) !=
+                           0);
+  SetBarLineDrawType(settings.GetProfileInt(kOptionsSection, "BarLineDrawType", 0));
 }
 
 }  // namespace kvt

@@ -54,6 +54,10 @@ enum TAppOption : int {
 
 inline constexpr char kOptionsSection[] = "Options";
 
+// The drawing's own values in "Options" (music_draw_settings.h): "UseWideTextForSymbols"
+// (default 1) and "BarLineDrawType" (default 0), read into the process-wide drawing settings.
+void LoadDrawingSettings(TSysInfo& settings);
+
 // The settings key and default of an option.
 const char* OptionKey(TAppOption option);
 int32_t OptionDefault(TAppOption option);

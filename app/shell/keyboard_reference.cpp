@@ -35,7 +35,7 @@ QString KeyRows(TKeyTable table, const THelpIndex& index) {
       name = QStringLiteral("<a href=\"%1#%2\">%3</a>")
                  .arg(QString::fromStdString(page), QString::fromStdString(anchor), name);
     rows += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>\n")
-                .arg(binding.keys.toHtmlEscaped(), name);
+                .arg(QString::fromStdString(binding.keys).toHtmlEscaped(), name);
   }
   return rows;
 }

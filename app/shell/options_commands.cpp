@@ -2,6 +2,7 @@
 
 #include "app/dialogs/options/options_dialog.h"
 #include "app/dialogs/options/persistent_tools_dialog.h"
+#include "app/dialogs/options/staff_line_dialog.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
@@ -10,6 +11,7 @@
 #include "app/shell/shell_playback.h"
 #include "app/shell/shell_score_window_host.h"
 #include "app/shell/tarlowmede_app.h"
+#include "draw/music_draw_settings.h"
 #include "draw/staff_color_handles.h"
 #include "tools/command_table.h"
 
@@ -88,12 +90,21 @@ void CmPersistentTools(TTarlowmedeFrame& frame) {
   frame.App().SaveOptions();
 }
 
+// Alt+Z: one staff-line thickness for every staff drawn, for this run of the program.
+void CmStaffLineThickness(TTarlowmedeFrame& frame) {
+  int32_t microns = GetStaffLineMicrons();
+  if (!EditStaffLineThickness(&frame, microns) || microns == GetStaffLineMicrons()) return;
+  SetStaffLineMicrons(microns);
+  frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kReformatAndRedraw));
+}
+
 }  // namespace
 
 void RegisterOptionsCommands(TTarlowmedeFrame& frame) {
   TCommandTable& commands = frame.App().Commands();
   commands.Register(36, [&frame](int32_t) { CmOptions(frame); });
   commands.Register(216, [&frame](int32_t) { CmPersistentTools(frame); });
+  commands.Register(19, [&frame](int32_t) { CmStaffLineThickness(frame); });
 }
 
 }  // namespace kvt

@@ -1,9 +1,10 @@
 #pragma once
-// The frame's option commands: Options (36) and Persistent Tools (216). Options runs the options
-// dialog on the program's options (every page when a score window is active, else all but
-// Color), stores them on OK and tells the score windows what changed: new colours repaint
-// them, a new undo depth rebuilds their undo history, new editor margins or anchor sizes re-lay
-// them out.
+// The frame's option commands: Options (36), Persistent Tools (216) and Alt+Z (19). Options runs
+// the options dialog on the program's options (every page when a score window is active, else all
+// but Color), stores them on OK and tells the score windows what changed: new colours repaint them,
+// a new undo depth rebuilds their undo history, new editor margins or anchor sizes re-lay them out.
+// The staff line thickness override (19, Alt+Z) asks the thickness in microns for every staff drawn
+// in this run and lays every score window out anew.
 
 namespace kvt {
 

@@ -34,7 +34,7 @@ TSelectorPopup::~TSelectorPopup() {
   if (loop) loop->quit();
 }
 
-void TSelectorPopup::Arrange() {
+void TSelectorPopup::Arrange(int maxHeight) {
   cells.clear();
   const QFontMetrics metrics(font());
   const std::vector<TSelectorMenuItem>& items = menu.Items();
@@ -56,16 +56,19 @@ void TSelectorPopup::Arrange() {
   int height = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     const TSelectorMenuItem& item = items[i];
-    if (item.newColumn && i > 0) {
+    const int rowHeight =
+        item.id > 0 ? std::max(item.height, metrics.height()) + 2 * kPad : kSeparatorHeight;
+    // A group taller than the screen goes on in the next column, as a long menu does.
+    if ((item.newColumn && i > 0) || (y > 0 && y + rowHeight > maxHeight)) {
       x += columnWidth + kColumnGap;
       y = 0;
       ++column;
+      columnWidth = 0;
     }
     const int renderWidth = menu.GroupRenderWidth(item.group);
-    columnWidth = 2 * kPad + renderWidth + labelWidths[static_cast<size_t>(item.group)] + gap;
-    const int rowHeight =
-        item.id > 0 ? std::max(item.height, metrics.height()) + 2 * kPad : kSeparatorHeight;
-    cells.push_back({i, QRect(x, y, columnWidth, rowHeight), column, x + kPad + renderWidth + gap});
+    const int width = 2 * kPad + renderWidth + labelWidths[static_cast<size_t>(item.group)] + gap;
+    columnWidth = std::max(columnWidth, width);
+    cells.push_back({i, QRect(x, y, width, rowHeight), column, x + kPad + renderWidth + gap});
     y += rowHeight;
     height = std::max(height, y);
   }
@@ -89,6 +92,7 @@ int TSelectorPopup::Exec(const QPoint& at) {
   QPoint place = at;
   if (const QScreen* screen = QGuiApplication::screenAt(at)) {
     const QRect area = screen->availableGeometry();
+    Arrange(area.height());
     place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - width())));
     place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - height())));
   }

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <limits>
 #include <vector>
 
 class QEventLoop;
@@ -22,8 +23,9 @@ public:
   TSelectorPopup(TKVTMenuSelector& menu, QWidget* parent);
   ~TSelectorPopup() override;
 
-  // Shows the popup with its top-left corner at `at` (global; moved to stay on the screen) and
-  // waits until it closes. The chosen item's id (the staff's 1-based index), or 0.
+  // Shows the popup with its top-left corner at `at` (global; moved to stay on the screen, and
+  // with more columns when it is taller than the screen) and waits until it closes. The chosen
+  // item's id (the staff's 1-based index), or 0.
   int Exec(const QPoint& at);
   int Chosen() const { return chosen; }
   // The item's rectangle in the popup; empty for an id that no item has.
@@ -46,7 +48,9 @@ private:
     int labelX;  // where the label starts (after the rendering column)
   };
 
-  void Arrange();
+  // Lays the cells out in columns no taller than maxHeight (a group's own column continues in
+  // the next one when it would be taller) and sizes the popup to them.
+  void Arrange(int maxHeight = std::numeric_limits<int>::max());
   int CellAt(const QPoint& point) const;
   // The next choosable cell from `from` in `step` (+1 or -1), wrapping; -1 without one.
   int Step(int from, int step) const;

@@ -7,6 +7,7 @@
 #include "app/dialogs/midi_import/qt_midi_import_shell.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/options_commands.h"
@@ -18,6 +19,7 @@
 #include "midi/devices/midi_manager.h"
 #include "midi/import/import_midi_file.h"
 #include "app/shell/user_object_scripts.h"
+#include "draw/music_draw_settings.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "scripting/user_object_script_host.h"
@@ -92,6 +94,9 @@ void TShellScoreWindowHost::RefreshEditOptions() {
   editHost.options.rightMouseSetsCaret = options.Get(kOptRtMouseSetsInsPt) != 0;
   editHost.options.playAddedNotes = options.Get(kOptPlayAddedNotes) != 0;
   editHost.options.midiInIgnoreTransposition = options.Get(kOptMidiInIgnoreTrans) != 0;
+  // The anchor marks of expressions and user objects, in tenths (0: the expression's glyph).
+  editHost.options.shapeNoteOption = options.Get(kOptXAnchorSize);
+  SetMarkerScale(options.Get(kOptUserObjAnchorSize));
   editHost.Dialogs().marginUnit = options.Get(kOptPrintMarginUnits);
 }
 
@@ -122,6 +127,10 @@ bool TShellScoreWindowHost::RunFileSaveDialog(TFileSaveRequest& request) {
   request.path = data.fileName;
   request.filterIndex = data.filterIndex;
   return true;
+}
+
+bool TShellScoreWindowHost::EditFileInfo(TScoreSongInfo& info) {
+  return frame.App().Files().Dialogs().EditFileInfo(&frame, info);
 }
 
 TScoreWindowOptions TShellScoreWindowHost::Options() {

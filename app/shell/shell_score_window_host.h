@@ -36,6 +36,8 @@ public:
 
   int MessageBox(uint32_t type, const std::string& caption, const std::string& text) override;
   bool RunFileSaveDialog(TFileSaveRequest& request) override;
+  // The application's file dialogs' File Info, as File > New shows it.
+  bool EditFileInfo(TScoreSongInfo& info) override;
   TScoreWindowOptions Options() override;
   std::string GetFolder(TRememberedFolder kind) override;
   void SetFolder(TRememberedFolder kind, const std::string& folder) override;

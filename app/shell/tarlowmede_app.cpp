@@ -1,9 +1,11 @@
 #include "app/shell/tarlowmede_app.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDate>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <clocale>
+#include <cstdio>
 
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
@@ -17,9 +19,11 @@
 #include "app/shell/piano_setup.h"
 #include "app/shell/shell_playback.h"
 #include "app/shell/user_object_scripts.h"
+#include "notation/staff/default_score_settings.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_type_text.h"
 #include "utils/sys_info.h"
+#include "utils/text_encoding.h"
 
 namespace kvt {
 
@@ -39,6 +43,7 @@ TTarlowmedeApp::TTarlowmedeApp(int& argc, char** argv, TSysInfo& settings)
   std::setlocale(LC_NUMERIC, "C");
   setApplicationName(QString::fromLatin1(kAppName));
   options.Load(settings);
+  LoadDrawingSettings(settings);
   files = std::make_unique<TFileServices>(settings, errorLog);
   // The recent files are written when the program is activated or deactivated.
   connect(this, &QGuiApplication::applicationStateChanged, this, [this] { files->SaveRecent(); });
@@ -85,10 +90,20 @@ TTarlowmedeFrame& TTarlowmedeApp::InitMainWindow() {
     frame = new TTarlowmedeFrame(*this);
     SetMainWindow(frame);
     InstallMenuHelp();
+    CreateToolTip();
+    FillDefaultCopyright();
     LoadSelectorMenus();
     frame->Toolbars().Load();
   }
   return *frame;
+}
+
+void TTarlowmedeApp::FillDefaultCopyright() {
+  // Every new score starts with this notice for the user to complete in File Info.
+  char text[64];
+  std::snprintf(text, sizeof text, "Copyright \u00A9 %04d %s", QDate::currentDate().year(),
+                "<Name>");
+  SetDefaultScoreText(kSongCopyright1, Utf8ToUtf16(text));
 }
 
 bool TTarlowmedeApp::SaveOptions() {

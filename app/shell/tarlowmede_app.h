@@ -57,7 +57,8 @@ public:
   // The running application object, or null.
   static TTarlowmedeApp* Running();
 
-  // Creates the main frame (not shown) once and remembers the score and MIDI folders.
+  // Creates the main frame (not shown) once, remembers the score and MIDI folders and fills the
+  // default copyright notice of new scores.
   TTarlowmedeFrame& InitMainWindow();
   TTarlowmedeFrame* Frame() const { return frame; }
 
@@ -145,6 +146,8 @@ public:
   void InstallMenuHelp();
 
 private:
+  // "Copyright © <year> <Name>" as the first notice of the default song information.
+  void FillDefaultCopyright();
   void StartIdleStep();
 
   TSysInfo& settings;

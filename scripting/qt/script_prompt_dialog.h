@@ -2,8 +2,8 @@
 // TScriptPromptDlg: the "User Prompt" dialog of scripts: the prompt's label (100) above one
 // field (101) for a text, a whole number, a real number or a list entry, or two fields (101,
 // 102) for a coordinate pair. Number fields check their bounds when OK is pressed (the
-// program's "Value is out of range"); bounds beyond what a field holds are held to it (a
-// whole number -999999 to 9999999, a real number within +-1e9).
+// program's "Enter a whole number from 1 to 10."); bounds beyond what a field holds are held to it
+// (a whole number -999999 to 9999999, a real number within +-1e9).
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPageSize>
+#include <map>
 
 #include "notation/staff/music_score.h"
 #include "print/printer_device.h"
@@ -30,7 +31,7 @@ TEST(PrinterReportTest, ListsThePdfPrintersRowsWithNaWhereQtGivesNothing) {
       {"  dmDriverExtra", "n/a"},
       {"  dmFields", "n/a"},
       {"  dmOrientation", "1"},
-      {"  dmPaperSize", QString::number(QPageSize::A4)},
+      {"  dmPaperSize", "9"},
       {"  dmPaperLength", "2970"},
       {"  dmPaperWidth", "2100"},
       {"  dmScale", "n/a"},
@@ -80,6 +81,27 @@ TEST(PrinterReportTest, LandscapeSwapsThePhysicalSize) {
 TEST(PrinterReportTest, TextHasALineARow) {
   EXPECT_EQ(PrinterReportText({{"Printer Device", ""}, {"  Name", "PDF"}}),
             "Printer Device\n  Name\tPDF\n");
+}
+
+// The paper size is the number a device mode gives that paper, with the paper's dimensions.
+TEST(PrinterReportTest, PaperSizeIsTheDeviceModesNumberOfThePaper) {
+  struct TCase {
+    QPageSize::PageSizeId paper;
+    const char* number;
+    const char* length;
+    const char* width;
+  };
+  for (const TCase& c :
+       {TCase{QPageSize::A4, "9", "2970", "2100"}, TCase{QPageSize::Letter, "1", "2794", "2159"},
+        TCase{QPageSize::Legal, "5", "3556", "2159"}, TCase{QPageSize::A3, "8", "4200", "2970"}}) {
+    TPrinterDevice device{QString(), QString()};
+    device.Printer().setPageSize(QPageSize(c.paper));
+    std::map<QString, QString> values;
+    for (const TPrinterReportRow& row : PrinterReport(device, TPageMargins())) values[row.first] = row.second;
+    EXPECT_EQ(values["  dmPaperSize"], c.number) << c.number;
+    EXPECT_EQ(values["  dmPaperLength"], c.length) << c.number;
+    EXPECT_EQ(values["  dmPaperWidth"], c.width) << c.number;
+  }
 }
 
 }  // namespace

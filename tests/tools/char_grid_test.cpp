@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QTest>
 
+#include "tools/kv_app_base.h"
 #include "tools/tool_tip.h"
 
 namespace kvt {
@@ -119,6 +120,19 @@ TEST_F(CharGridTest, HoverShowsTheCodeOnceAndDoubleClickIsOk) {
   QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_EQ(oks, 1);
   EXPECT_EQ(grid.TransferGet(), 65);
+}
+
+// A grid shows the hovered character's code in the application's hint window.
+TEST(CharGridHint, HoverShowsTheCodeInTheApplicationsTip) {
+  GetKVAppBase()->CreateToolTip();
+  ASSERT_NE(AppToolTip(), nullptr);
+  TKVRBCharGrid grid(nullptr, QFontDatabase::systemFont(QFontDatabase::GeneralFont), false, false);
+  grid.resize(400, 200);
+  grid.show();
+  grid.Layout();
+  QTest::mouseMove(grid.viewport(), grid.CellRect(32).center());  // code 65
+  EXPECT_EQ(AppToolTip()->Text(), u"Character Code: 65 (0x41)");
+  AppToolTip()->Hide();
 }
 
 TEST(CharGridEmpty, NoSelectionTransfersZeroAndKeysAreSafe) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -145,7 +146,7 @@ TEST_F(EditNumberTest, FocusFromTheDialogSelectsTheValue) {
 }
 
 TEST_F(EditNumberTest, TextIsLimitedToSevenCharacters) {
-  TEditNumber& f = Field(0, 100, 1);
+  TEditNumber& f = Field(0, INT32_MAX, 1);
   QTest::keyClicks(&f, "1234567890");
   EXPECT_EQ(f.text(), "1234567");
 }
@@ -199,12 +200,53 @@ TEST_F(EditNumberTest, RefusalTellsTheUserAndSelectsTheText) {
   EXPECT_FALSE(f.CanClose());
   ASSERT_EQ(boxes.boxes.size(), 1u);
   const test::TRecordedBox& box = boxes.boxes[0];
-  EXPECT_EQ(box.text, "Value is out of range");
+  EXPECT_EQ(box.text, "Enter a whole number from 1 to 100.");
   EXPECT_EQ(box.caption, "Tempo");
   EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
   EXPECT_EQ(box.owner, &dialog);
   EXPECT_EQ(Edit().selectedText(), "12abc");
   EXPECT_EQ(dialog.focusWidget(), &f);
+}
+
+// Typing never leaves a number that more typing could not bring back into the range; what
+// could still become valid, and every deletion, is taken.
+TEST_F(EditNumberTest, TypingThatCannotComeIntoRangeIsNotTaken) {
+  struct TCase {
+    int32_t minimum, maximum;
+    const char* before;
+    const char* typed;
+    const char* after;
+  };
+  const TCase cases[] = {{0, 3, "", "999", ""},     {0, 3, "", "2", "2"},
+                         {0, 3, "1", "5", "1"},     {10, 20, "", "5", "5"},
+                         {10, 20, "", "15", "15"},  {-50, 50, "", "-60", "-6"},
+                         {-50, 50, "", "49", "49"}, {1, 100, "100", "0", "100"}};
+  for (const TCase& c : cases) {
+    Field(c.minimum, c.maximum, 1);
+    Type(QString::fromLatin1(c.before));
+    Edit().end(false);
+    QTest::keyClicks(field, QString::fromLatin1(c.typed));
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.after)) << c.before << " + " << c.typed;
+  }
+  // A text out of range (from a score) may be mended by deleting.
+  Field(0, 3, 1);
+  Type(QStringLiteral("999"));
+  Edit().end(false);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(field->text(), "99");
+}
+
+// A field without a title of its own is named by its label in the refusal.
+TEST_F(EditNumberTest, RefusalIsCaptionedWithTheFieldsLabel) {
+  TEditNumber& f = Field(0, 3, 1);
+  f.setWindowTitle(QString());
+  auto* label = new QLabel(QStringLiteral("&Rock && Roll Count:"), &dialog);
+  label->setBuddy(&f);
+  Type(QStringLiteral("7"));
+  EXPECT_FALSE(f.CanClose());
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, "Rock & Roll Count");
+  EXPECT_EQ(boxes.boxes[0].text, "Enter a whole number from 0 to 3.");
 }
 
 TEST_F(EditNumberTest, EmptyAndDisabledFieldsMayClose) {
@@ -226,7 +268,7 @@ TEST_F(EditNumberTest, PowerOfTwoCheck) {
       {"16", true, ""},
       {"1", false, "Value is not valid"},
       {"12", false, "Value is not valid"},
-      {"128", false, "Value is out of range"}};
+      {"128", false, "Enter a whole number from 1 to 100."}};
   for (const auto& [text, valid, message] : cases) {
     Type(QString::fromLatin1(text));
     boxes.boxes.clear();

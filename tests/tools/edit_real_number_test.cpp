@@ -90,7 +90,28 @@ TEST_F(EditRealNumberTest, SetValueDoesNotClampButCanCloseRefuses) {
   EXPECT_EQ(f.text(), "12.5");
   EXPECT_FALSE(f.CanClose());
   ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].text, "Value is out of range");
+  EXPECT_EQ(boxes.boxes[0].text, "Enter a number from 0 to 10.");
+}
+
+// A zero, also one that a field showing a value negated makes negative, shows as "0".
+TEST_F(EditRealNumberTest, NegativeZeroShowsAsZero) {
+  const std::pair<float, const char*> cases[] = {
+      {-0.0f, "0"}, {0.0f, "0"}, {-1e-7f, "0"}, {-0.5f, "-0.5"}, {-1e-5f, "-0.00001"}};
+  for (const auto& [value, shown] : cases) EXPECT_EQ(FormatRealFieldText(value, 5), shown) << value;
+  TEditRealNumber& f = Field(-100, 100, 0.5f);
+  f.SetValue(0.0f * -1.0f);
+  EXPECT_EQ(f.text(), "0");
+}
+
+TEST_F(EditRealNumberTest, TypingThatCannotComeIntoRangeIsNotTaken) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"3.5", "3."}, {"2.75", "2.75"}, {"9", ""}, {"0.5", "0.5"}};
+  for (const auto& [typed, after] : cases) {
+    TEditRealNumber& f = Field(0, 3, 1);
+    Type("");
+    QTest::keyClicks(&f, QString::fromLatin1(typed));
+    EXPECT_EQ(f.text(), QString::fromLatin1(after)) << typed;
+  }
 }
 
 TEST_F(EditRealNumberTest, CanCloseTakesOneDecimalPoint) {

@@ -43,7 +43,10 @@ TEST_F(FieldCheckDisplayTest, LettersAreDroppedAndOutOfRangeKeepsTheDialogOpen) 
   const std::string dialog = WaitForWindow("Field Check");
   std::string box, stillOpen;
   if (!dialog.empty()) {
+    // Before the 50: digits that would make it 150 or more are not taken, letters never.
     SendTo(dialog, {"type", "--delay", "30", "12abc"});
+    Xdotool({"key", "Delete", "Delete"});
+    Xdotool({"type", "--delay", "30", "0"});
     Xdotool({"key", "Return"});
     box = WaitForWindow("Tempo", 30);
     if (!box.empty()) SendTo(box, {"key", "Return"});
@@ -57,8 +60,7 @@ TEST_F(FieldCheckDisplayTest, LettersAreDroppedAndOutOfRangeKeepsTheDialogOpen) 
   EXPECT_FALSE(box.empty()) << run.out;
   EXPECT_EQ(stillOpen, dialog);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  // The typed digits joined the 50 the field showed (caret at its start); the letters did not.
-  EXPECT_EQ(run.out, "box Tempo|Value is out of range\nresult 2 text 1250\n");
+  EXPECT_EQ(run.out, "box Tempo|Enter a whole number from 1 to 100.\nresult 2 text 0\n");
 }
 
 }  // namespace

@@ -328,7 +328,7 @@ TEST_F(PropertyDialogTest, FieldOutOfRangeKeepsThePageAndTheDialog) {
   numbers.field->findChild<QLineEdit*>()->setText(QStringLiteral("500"));
   EXPECT_FALSE(dialog->SelectPage(1));
   ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].text, "Value is out of range");
+  EXPECT_EQ(boxes.boxes[0].text, "Enter a whole number from 1 to 100.");
   dialog->ok->click();
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(boxes.boxes.size(), 2u);

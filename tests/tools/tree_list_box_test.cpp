@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include "tools/kv_app_base.h"
+#include "tools/tool_tip.h"
 #include "tools/tree_combo_box.h"
 #include "tools/tree_commands.h"
 
@@ -160,6 +162,19 @@ TEST_F(TreeListTest, RefillKeepsTheIndexOrTakesTheLast) {
   list.Refill();
   EXPECT_EQ(Entries(), QStringList({"Brass", "Drums"}));
   EXPECT_EQ(list.currentRow(), 1);
+}
+
+// A list shows an entry's full text in the application's hint window.
+TEST(TreeListHint, HoverShowsTheEntrysTextInTheApplicationsTip) {
+  GetKVAppBase()->CreateToolTip();
+  ASSERT_NE(AppToolTip(), nullptr);
+  TKVTreeListBox list(nullptr, MakeTree());
+  list.resize(300, 300);
+  list.show();
+  QTest::mouseMove(list.viewport(), list.visualRect(list.model()->index(1, 0)).center());
+  EXPECT_EQ(AppToolTip()->Text(), u"Brass");
+  EXPECT_TRUE(AppToolTip()->IsWaitingOrWatching());
+  AppToolTip()->Hide();
 }
 
 TEST(TreeImages, TheCornerColourIsTransparent) {

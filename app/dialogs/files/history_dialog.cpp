@@ -83,8 +83,17 @@ void THistoryListDlg::Fill() {
   }
   list->AutoSizeColumn(1, TKVColumnListBox::kFitBoth);
   list->AutoSizeColumn(2, TKVColumnListBox::kFitBoth);
-  header->SetColumnWidth(0, std::max(kHistoryColumnWidth, list->viewport()->width() / 2));
+  SizeNameColumn();
   SelectRow(0);
+}
+
+void THistoryListDlg::SizeNameColumn() {
+  header->SetColumnWidth(0, std::max(kHistoryColumnWidth, list->viewport()->width() / 2));
+}
+
+void THistoryListDlg::showEvent(QShowEvent* event) {
+  TKVTAppDialog::showEvent(event);
+  SizeNameColumn();
 }
 
 int THistoryListDlg::SelectedRow() const {

@@ -58,9 +58,13 @@ public:
 
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void Fill();
+  // The name column takes half the list's width (at least its starting width); the list has
+  // its width only once the dialog is laid out.
+  void SizeNameColumn();
   void SelectRow(int row);
   void RemoveSelected();
   void ClearAll();

@@ -1,6 +1,8 @@
 #include "app/dialogs/shell/about_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,6 +51,12 @@ TAboutDlg::TAboutDlg(QWidget* parent, int32_t resourceId, const TScriptHostFigur
   layout->addWidget(buttons);
   ok->setDefault(true);
   ok->setFocus();
+  // The box is narrower than its caption would be: the window manager would cut the caption
+  // ("Tarlow...adove"). Room for it in a bold face, with the icon and the title buttons.
+  QFont titleFont = font();
+  titleFont.setBold(true);
+  const QFontMetrics title(titleFont);
+  setMinimumWidth(title.horizontalAdvance(windowTitle()) + 8 * title.height());
 }
 
 void ShowAboutBox(QWidget* parent, const TScriptHostFigures& figures) {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <set>
 #include <vector>
@@ -502,6 +503,42 @@ TEST_F(ScoreEditPopupTest, UnchangedObjectLeavesNoUndoEntry) {
   }));
   EXPECT_EQ(host.beeps, beeps + 1);
   EXPECT_EQ(undo.Top(), top);
+}
+
+// Edit > Object (J) is for one selected user object: it names the object's type and opens the
+// object's own popup at the caret; any other selection leaves it grey.
+TEST_F(ScoreEditPopupTest, ObjectCommandOpensTheSelectedObjectsOwnPopup) {
+  TScriptedObjects objects;
+  host.userObjects = &objects;
+  TScoreEdit& edit = Open();
+  const int chord = IndexOf(kItemChord);
+  const int object = IndexOf(kItemUserObject);
+  struct TCase {
+    int anchor, caret;
+    bool enabled;
+  };
+  for (const TCase c : {TCase{chord, chord, false}, TCase{chord, chord + 1, false},
+                        TCase{object - 1, object + 1, false}, TCase{object + 1, object, true},
+                        TCase{object, object + 1, true}}) {
+    edit.SetCaretIndex(c.anchor, false);
+    edit.SetCaretIndex(c.caret, true);
+    TCommandEnabler enabler(168);
+    edit.Commands().Enable(enabler);
+    EXPECT_EQ(enabler.enabled.value_or(false), c.enabled) << c.anchor << " " << c.caret;
+    EXPECT_EQ(enabler.text.value_or(QString()).toStdString(),
+              c.enabled ? "Ob&ject (Flag)...\tJ" : "Ob&ject...\tJ");
+  }
+  QStringList shown;
+  QTimer::singleShot(0, [&shown] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator()) shown << action->text();
+      menu->close();
+    }
+  });
+  edit.setFocus();
+  QTest::keyClick(&edit, Qt::Key_J);
+  EXPECT_EQ(shown, (QStringList{"Flag...", "Re&&set", "Style", "Si&&ze", "Bold", "Nothing"}));
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(ScoreWindowPrintTest, CommandsFollowWhetherTheViewMayEdit) {
   };
   const Case cases[] = {{kCmdPrint, true, false}, {kCmdPrintPreview, true, false},
                         {kCmdExport, true, true}, {kCmdPageSetup, false, false},
-                        {kCmdInfo, false, false}, {kCmdRefreshScore, true, false}};
+                        {kCmdInfo, true, true},   {kCmdRefreshScore, true, false}};
   for (const Case& c : cases) EXPECT_EQ(Enabled(*window, c.command), c.whenActive) << c.command;
   EXPECT_TRUE(window->Execute(kCmdRefreshScore));
   EXPECT_FALSE(window->Document().IsModified());  // a refresh changes nothing of the score

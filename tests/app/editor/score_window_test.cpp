@@ -547,3 +547,51 @@ TEST_F(ScoreWindowTest, AFirstClickIntoAnInactiveWindowOnlyActivatesIt) {
 
 }  // namespace
 }  // namespace kvt
+
+namespace kvt {
+namespace {
+
+// File > Info edits the information of the open score as one undo step; Cancel, or OK with
+// nothing changed, leaves the score and the history alone.
+TEST_F(ScoreWindowTest, InfoEditsTheScoresInformationAsOneUndoStep) {
+  TScoreWindow* window = Open("song.kvt");
+  TMusicScore& score = window->Document().Score();
+  score.SetSongInfoText(kSongTitle, u"Old Title");
+  score.SetSongInfoText(kSongCopyright1, u"Old Notice");
+  TCommandEnabler info(kCmdInfo);
+  ASSERT_TRUE(window->Enable(info));
+  EXPECT_EQ(info.enabled, true);
+
+  const uint64_t serial = window->Undo().StateSerial();
+  ASSERT_TRUE(window->Execute(kCmdInfo));  // cancelled
+  ASSERT_EQ(host->shownInfo.size(), 1u);
+  EXPECT_EQ(std::u16string(host->shownInfo[0].Get(kSongTitle)), u"Old Title");
+  host->fileInfoAnswer = score.GetSongInfo();
+  ASSERT_TRUE(window->Execute(kCmdInfo));  // OK without a change
+  EXPECT_EQ(window->Undo().StateSerial(), serial);
+  EXPECT_FALSE(window->Document().IsModified());
+
+  TScoreSongInfo typed;
+  const std::u16string_view texts[] = {u"New Title",  u"Author", u"Lyricist",
+                                       u"New Notice", u"Second", u"Comments"};
+  for (int field = 0; field < kSongInfoFieldCount; ++field) typed.Set(field, texts[field]);
+  host->fileInfoAnswer = typed;
+  ASSERT_TRUE(window->Execute(kCmdInfo));
+  EXPECT_EQ(window->Undo().PeekUndo(0).kind, kUndoScore);
+  EXPECT_EQ(window->Undo().PeekUndo(0).command, kCmdInfo);
+  for (int field = 0; field < kSongInfoFieldCount; ++field)
+    EXPECT_EQ(std::u16string_view(score.GetSongInfoText(field)), texts[field]) << field;
+  window->UpdateStatus();
+  EXPECT_TRUE(window->Document().IsModified());
+
+  ASSERT_TRUE(window->View()->Undo());
+  EXPECT_EQ(std::u16string(score.GetSongInfoText(kSongTitle)), u"Old Title");
+  EXPECT_EQ(std::u16string(score.GetSongInfoText(kSongCopyright1)), u"Old Notice");
+  EXPECT_EQ(std::u16string(score.GetSongInfoText(kSongComments)), u"");
+  EXPECT_FALSE(window->Undo().CanUndo());
+  ASSERT_TRUE(window->View()->Redo());
+  EXPECT_EQ(std::u16string(score.GetSongInfoText(kSongTitle)), u"New Title");
+}
+
+}  // namespace
+}  // namespace kvt

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,12 @@ public:
     if (!saveTypes.empty()) saveTypes.pop_front();
     return true;
   }
+  bool EditFileInfo(TScoreSongInfo& info) override {
+    shownInfo.push_back(info);
+    if (!fileInfoAnswer) return false;
+    info = *fileInfoAnswer;
+    return true;
+  }
   TScoreWindowOptions Options() override { return options; }
   std::string GetFolder(TRememberedFolder kind) override { return folders[static_cast<int>(kind)]; }
   void SetFolder(TRememberedFolder kind, const std::string& folder) override {
@@ -184,6 +191,9 @@ public:
   std::deque<std::string> savePaths;  // the dialog's answers; none left: it is cancelled
   std::deque<int> saveTypes;
   std::vector<TFileSaveRequest> dialogs;
+  // File Info: OK with this information, or Cancel while it is empty; what the dialog showed.
+  std::optional<TScoreSongInfo> fileInfoAnswer;
+  std::vector<TScoreSongInfo> shownInfo;
   TScoreWindowOptions options;
   std::string folders[2];
   std::vector<std::string> recentFiles;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/shell/tarlowmede_app.h"
+#include "draw/music_draw_settings.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -34,6 +35,21 @@ TEST(AppOptionsTest, DefaultsAreDeletedAndChangesKept) {
   ASSERT_TRUE(loaded.Save(settings));
   EXPECT_EQ(settings.GetProfileString("Options", "UndoLevels", "none"), "none");
   EXPECT_EQ(settings.GetProfileString("Options", "AutoSaveMinutes", "none"), "none");
+}
+
+// The drawing's two values come from "Options", with their defaults when absent.
+TEST(AppOptionsTest, DrawingSettingsAreReadFromTheOptions) {
+  TSysInfo& settings = TTarlowmedeApp::Running()->Settings();
+  ASSERT_TRUE(settings.WriteProfileString("Options", "BarLineDrawType", "1"));
+  ASSERT_TRUE(settings.WriteProfileString("Options", "UseWideTextForSymbols", "0"));
+  LoadDrawingSettings(settings);
+  EXPECT_EQ(GetBarLineDrawType(), 1);
+  EXPECT_FALSE(GetUseWideTextForSymbols());
+  settings.WriteProfileString("Options", "BarLineDrawType", nullptr);
+  settings.WriteProfileString("Options", "UseWideTextForSymbols", nullptr);
+  LoadDrawingSettings(settings);
+  EXPECT_EQ(GetBarLineDrawType(), 0);
+  EXPECT_TRUE(GetUseWideTextForSymbols());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDate>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -122,6 +123,22 @@ TEST_F(FileMenuCommandsTest, BlankScoreNeedsTheFileInfoAndGetsANumberedTitle) {
   const std::vector<QMdiSubWindow*> windows = frame->ScoreWindows();
   ASSERT_EQ(windows.size(), 2u);
   EXPECT_EQ(TitleNumber(*dynamic_cast<TScoreWindow*>(windows[1]), "SONG"), first + 1);
+}
+
+// The blank score's File Info offers this year's copyright notice for the user to complete.
+TEST_F(FileMenuCommandsTest, BlankScoreStartsWithTheDefaultCopyright) {
+  dialogs->templateResult = IDOK;
+  dialogs->templatePath = "";
+  dialogs->infoOk = true;
+  app.Commands().Execute(2);
+  ASSERT_EQ(dialogs->shownInfo.size(), 1u);
+  const std::u16string expected = u"Copyright \u00A9 " +
+                                  QString::number(QDate::currentDate().year()).toStdU16String() +
+                                  u" <Name>";
+  EXPECT_EQ(std::u16string(dialogs->shownInfo[0].Get(kSongCopyright1)), expected);
+  TScoreWindow* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(std::u16string(window->Document().Score().GetSongInfoText(kSongCopyright1)), expected);
 }
 
 TEST_F(FileMenuCommandsTest, TemplatesAsChosenBrowsedOrFailed) {

@@ -104,7 +104,7 @@ TEST_F(HelpManualTest, EveryMenuCommandIsHeadedByItsMenuText) {
 TEST_F(HelpManualTest, EveryKeyedCommandHasItsPage) {
   for (const TKeyBinding& binding : EditKeyBindings())
     EXPECT_FALSE(PageOfTopic(GetDialogHelpTopic(binding.id)).empty())
-        << binding.keys.toStdString() << " runs " << binding.id;
+        << binding.keys << " runs " << binding.id;
 }
 
 // Every dialog, tab and page of the program by its resource id: F1 asks for its topic.
@@ -157,7 +157,7 @@ TEST_F(HelpManualTest, KeyboardReferenceListsEveryKeyWithItsCommand) {
   for (const TKeyBinding& binding : EditKeyBindings()) {
     const std::string anchor = HelpTopicAnchor(GetDialogHelpTopic(binding.id));
     const QString row = QStringLiteral("<tr><td><b>%1</b></td><td><a href=\"%2#%3\">")
-                            .arg(binding.keys.toHtmlEscaped(),
+                            .arg(QString::fromStdString(binding.keys).toHtmlEscaped(),
                                  QString::fromStdString(PageOfTopic(GetDialogHelpTopic(binding.id))),
                                  QString::fromStdString(anchor));
     EXPECT_TRUE(html.contains(row)) << row.toStdString();

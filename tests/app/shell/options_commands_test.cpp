@@ -7,18 +7,31 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <string>
+#include <QTest>
 
 #include "app/dialogs/options/folders_options_page.h"
 #include "app/dialogs/options/options_dialog.h"
 #include "app/shell/app_folders.h"
 #include "app/dialogs/options/persistent_tools_dialog.h"
+#include "app/dialogs/options/staff_line_dialog.h"
+#include "app/editor/score_document.h"
+#include "app/editor/score_edit.h"
+#include "app/editor/score_window.h"
 #include "app/shell/app_options.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/score_window_factory.h"
+#include "app/shell/shell_score_window_host.h"
 #include "app/shell/tarlowmede_app.h"
+#include "draw/music_draw_settings.h"
+#include "draw/music_fonts.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 #include "tests/tools/when_modal.h"
 #include "tests/utils/temp_folder.h"
 #include "tools/command_table.h"
 #include "tools/edit_number.h"
+#include "tools/edit_real_number.h"
+#include "tools/property_page.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -80,6 +93,71 @@ TEST(OptionsCommandsTest, NewSongAndMidiFoldersAreRememberedForTheFileDialogs) {
     EXPECT_EQ(app.RememberedFolder(kind), folder.Path());
     app.SetFolder(kind, before);
   }
+}
+
+// The two anchor sizes reach the drawing: the open score's expression anchors and every user
+// object's marker follow them at once.
+TEST(OptionsCommandsTest, AnchorSizesReachTheDrawing) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  auto score = std::make_unique<TMusicScore>();
+  score->AddStaff(std::make_unique<TMusicStaff>());
+  TScoreWindow* window = CreateScoreWindow(frame, std::move(score), {"ANCHORS", kOpenNew, false});
+  ASSERT_NE(window, nullptr);
+  const TAppOptions before = app.Options();
+  test::WhenModal<TOptionsDialog>([](TOptionsDialog& dialog) {
+    dialog.SelectPage(1);
+    TKVPropertyPage& page = *dialog.GetPage(1);
+    static_cast<QAbstractButton*>(page.Control(114))->setChecked(true);
+    static_cast<TEditRealNumber*>(page.Control(115))->SetValue(1.5f);
+    static_cast<TEditRealNumber*>(page.Control(116))->SetValue(2.5f);
+    dialog.PressOk();
+  });
+  ASSERT_TRUE(app.Commands().Execute(36));
+  EXPECT_EQ(app.Options().Get(kOptXAnchorSize), 15);
+  EXPECT_EQ(window->View()->Fonts().GetShapeOption(), 15);
+  EXPECT_EQ(GetMarkerScale(), 25);
+
+  window->Document().MarkSaved();
+  delete window;
+  app.Options() = before;
+  app.SaveOptions();
+  if (auto* host = dynamic_cast<TShellScoreWindowHost*>(&frame.Host())) host->RefreshEditOptions();
+  EXPECT_EQ(GetMarkerScale(), kDefaultMarkerScale);
+}
+
+// Alt+Z in a score asks the staff-line thickness and every staff is drawn with it at once.
+TEST(OptionsCommandsTest, AltZOverridesTheStaffLineThickness) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  auto score = std::make_unique<TMusicScore>();
+  score->AddStaff(std::make_unique<TMusicStaff>());
+  TScoreWindow* window = CreateScoreWindow(frame, std::move(score), {"LINES", kOpenNew, false});
+  ASSERT_NE(window, nullptr);
+  TScoreEdit& view = *window->View();
+  const int automatic = view.Fonts().GetStaffLineThickness();
+  int shown = -1;
+  test::WhenModal<TStaffLineDlg>([&shown](TStaffLineDlg& dialog) {
+    auto* field = static_cast<TEditNumber*>(dialog.Control(TStaffLineDlg::kMicronsId));
+    shown = field->GetValue();
+    field->SetValue(3000);
+    dialog.accept();
+  });
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(GetStaffLineMicrons(), 3000);
+  EXPECT_GT(view.Fonts().GetStaffLineThickness(), automatic);
+
+  test::WhenModal<TStaffLineDlg>([](TStaffLineDlg& dialog) {
+    static_cast<TEditNumber*>(dialog.Control(TStaffLineDlg::kMicronsId))->SetValue(0);
+    dialog.accept();
+  });
+  ASSERT_TRUE(app.Commands().Execute(19));
+  EXPECT_EQ(GetStaffLineMicrons(), 0);
+  EXPECT_EQ(view.Fonts().GetStaffLineThickness(), automatic);
+  window->Document().MarkSaved();
+  delete window;
 }
 
 TEST(OptionsCommandsTest, PersistentToolsKeepTheChoice) {

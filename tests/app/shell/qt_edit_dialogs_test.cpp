@@ -63,8 +63,7 @@ TEST(QtEditDialogs, OffersOnlyTheDialogsBuilt) {
         TEditDialog::kUserObject})
     EXPECT_TRUE(dialogs.IsAvailable(built)) << static_cast<int>(built);
   EXPECT_TRUE(dialogs.IsAvailable(TEditDialog::kManageObjects));
-  for (TEditDialog later :
-       {TEditDialog::kUserTool, TEditDialog::kUserObjectEdit, TEditDialog::kSelectorMenu})
+  for (TEditDialog later : {TEditDialog::kUserTool, TEditDialog::kSelectorMenu})
     EXPECT_FALSE(dialogs.IsAvailable(later)) << static_cast<int>(later);
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -319,6 +320,32 @@ TEST_F(SelectorPopupTest, ClickAndKeysChooseEscapeChoosesNothing) {
     QTest::keyClick(&shown, Qt::Key_Escape);
   });
   EXPECT_EQ(popup.Exec(QPoint(10, 10)), 0);
+}
+
+// A selector longer than the screen is tall (the dynamics) goes on in further columns and
+// stays on the screen.
+TEST(SelectorPopupLongTest, ALongSelectorStaysOnTheScreen) {
+  std::string text = SelectorTitleLine("&Long");
+  for (int i = 0; i < 80; ++i) {
+    const std::string name = "Entry " + std::to_string(i);
+    text += SelectorStaffLine(name.c_str(), "Dynamics") + "|Clef|Type:Bass\r\n";
+  }
+  TKVTMenuSelector menu(SelectorScoreFromText(text));
+  TSelectorPopup popup(menu, nullptr);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_GT(popup.height(), area.height()) << "the test needs a selector taller than the screen";
+  QRect shown;
+  bool allInside = true;
+  WhenPopupShown([&](TSelectorPopup& open) {
+    shown = open.geometry();
+    for (int id = 1; id <= 80; ++id)
+      allInside = allInside && open.rect().contains(open.ItemRect(id));
+    QTest::keyClick(&open, Qt::Key_Escape);
+  });
+  EXPECT_EQ(popup.Exec(area.topLeft() + QPoint(10, 10)), 0);
+  EXPECT_GE(shown.top(), area.top());
+  EXPECT_LE(shown.bottom(), area.bottom()) << shown.height() << " on " << area.height();
+  EXPECT_TRUE(allInside);
 }
 
 // Through the program: the Insert menu's selector items carry the titles, the command shows

@@ -42,11 +42,11 @@ TEST(ScriptPromptDialogTest, AWholeNumberOutsideTheBoundsIsRefusedUntilCorrected
   TPromptValues values;
   test::WhenModal<TScriptPromptDlg>([&boxes](TScriptPromptDlg& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "User Prompt");
-    TypeInto(dialog.Control(TScriptPromptDlg::kValueId), "12");
+    TypeInto(dialog.Control(TScriptPromptDlg::kValueId), "0");
     PressOk(dialog);
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "Value is out of range");
+    EXPECT_EQ(boxes.boxes[0].text, "Enter a whole number from 1 to 10.");
     TypeInto(dialog.Control(TScriptPromptDlg::kValueId), "7");
     PressOk(dialog);
   });

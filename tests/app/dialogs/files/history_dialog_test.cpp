@@ -14,6 +14,7 @@
 #include "tests/tools/when_modal.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/utils/temp_folder.h"
+#include "tools/column_header.h"
 #include "tools/column_list_box.h"
 #include "tools/message_box_service.h"
 
@@ -70,6 +71,20 @@ TEST_F(HistoryDialogTest, OkChoosesTheSelectedExistingFile) {
   EXPECT_TRUE(RunHistoryDialog(nullptr, list));
   EXPECT_EQ(list.chosen, 1);
   EXPECT_EQ(list.entries, (std::vector<std::string>{present, other, missing}));
+}
+
+// The file names take half the list from the start, not only after a row was removed.
+TEST_F(HistoryDialogTest, NameColumnTakesHalfTheListWhenShown) {
+  THistoryList list{{present, other}, -1};
+  int nameWidth = 0, listWidth = 0;
+  test::WhenModal<THistoryListDlg>([&](THistoryListDlg& dialog) {
+    listWidth = dialog.ListBox().viewport()->width();
+    nameWidth = dialog.findChild<TKVColumnHeader*>()->GetColumnWidth(0);
+    Click(dialog, IDCANCEL);
+  });
+  RunHistoryDialog(nullptr, list);
+  EXPECT_GT(listWidth, 300);
+  EXPECT_EQ(nameWidth, listWidth / 2);
 }
 
 TEST_F(HistoryDialogTest, MissingFileIsOfferedForRemovalAndRemovalsOutliveCancel) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -102,12 +103,16 @@ TEST(ImportInstructionDialog, TheTrackFieldAcceptsZeroToTheHighestTrackOnly) {
   TSMFImportInstructions instruction;
   test::WhenModal<TImportInstructionDlg>([&boxes](TImportInstructionDlg& dialog) {
     auto* track = static_cast<TEditNumber*>(dialog.Control(TImportInstructionDlg::kTrackId));
+    // Typing past it is not taken; a text put there otherwise is refused at OK.
     track->selectAll();
     QTest::keyClicks(track, "9");
+    EXPECT_NE(track->text(), QStringLiteral("9"));
+    track->findChild<QLineEdit*>()->setText(QStringLiteral("9"));
     Click(dialog, IDOK);
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Value is out of range"));
+    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Enter a whole number from 0 to 4."));
+    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Track Number"));
     track->selectAll();
     QTest::keyClicks(track, "4");
     Click(dialog, IDOK);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -40,6 +41,16 @@ TEST(AboutDialogTest, ShowsNameVersionAndTheHostsFiguresWithTheFocusOnOk) {
   EXPECT_EQ(version, "Version 2.75");
   EXPECT_EQ(statistics, "Memory Use:\t1234KB\nChurn Rate:\t0.6667\nError Count:\t7");
   EXPECT_TRUE(okHasFocus);
+}
+
+// The box is wide enough for its whole caption in a bold title face, with room beside it for
+// the window's icon and buttons.
+TEST(AboutDialogTest, IsWideEnoughForItsCaption) {
+  TAboutDlg dialog(nullptr, kAboutDlgId, TScriptHostFigures{});
+  dialog.show();
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 100);
 }
 
 TEST(AboutDialogTest, OtherFormsLeaveTheStatisticsOut) {
