@@ -123,8 +123,27 @@ protected:
     }
   }
 
+  // Runs the window manager on this display from StartWindowManager until StopWindowManager
+  // (at the latest `seconds` later). The caller skips first when it is missing
+  // (TVirtualDisplay::IsAvailable({kWindowManagerTool})).
+  static constexpr const char* kWindowManagerTool = "openbox";
+  void StartWindowManager(int seconds = 150) {
+    windowManager = std::thread([this, seconds] {
+      RunProcess({"/usr/bin/timeout", std::to_string(seconds),
+                  TVirtualDisplay::FindTool(kWindowManagerTool)},
+                 Environment());
+    });
+  }
+  void StopWindowManager() {
+    if (!windowManager.joinable()) return;
+    RunProcess({TVirtualDisplay::FindTool(kWindowManagerTool), "--exit"}, Environment());
+    windowManager.join();
+  }
+  void TearDown() override { StopWindowManager(); }
+
   TVirtualDisplay screen;
   std::filesystem::path home;
+  std::thread windowManager;
 };
 
 }  // namespace kvt::test

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 class Kvt2FocusDisplayTest : public test::TKvt2DisplayFixture {
 protected:
   void SetUp() override {
-    if (!test::TVirtualDisplay::IsAvailable({"openbox"}))
+    if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool}))
       GTEST_SKIP() << "Xvfb, xdotool and openbox are needed";
     StartDisplay("focus_display_home");
   }
@@ -82,10 +82,7 @@ protected:
 };
 
 TEST_F(Kvt2FocusDisplayTest, TitleStaysWhileAnotherProgramIsActive) {
-  std::thread manager([&] {
-    test::RunProcess({"/usr/bin/timeout", "120", test::TVirtualDisplay::FindTool("openbox")},
-                     Environment());
-  });
+  StartWindowManager(120);
   const fs::path song = home / "focus.kvttxt";
   fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song,
                 fs::copy_options::overwrite_existing);
@@ -119,8 +116,7 @@ TEST_F(Kvt2FocusDisplayTest, TitleStaysWhileAnotherProgramIsActive) {
   }
   firstRunner.join();
   if (secondRunner.joinable()) secondRunner.join();
-  test::RunProcess({test::TVirtualDisplay::FindTool("openbox"), "--exit"}, Environment());
-  manager.join();
+  StopWindowManager();
 
   ASSERT_FALSE(scoreFrame.empty()) << "the score was not shown: " << first.err;
   ASSERT_FALSE(otherFrame.empty()) << "the second instance was not shown: " << second.err;

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kRecordWindowManager = "/usr/bin/openbox";
 
 size_t CountNotes(const std::string& text) {
   size_t count = 0;
@@ -36,7 +35,7 @@ size_t CountNotes(const std::string& text) {
 class Kvt2PianoRecordDisplayTest : public test::TKvt2DisplayFixture {
 protected:
   void SetUp() override {
-    if (!test::TVirtualDisplay::IsAvailable() || access(kRecordWindowManager, X_OK) != 0)
+    if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool}))
       GTEST_SKIP() << "Xvfb, xdotool and openbox are needed";
     StartDisplay("piano_record_home");
     // No countdown; a recording joins the window that recorded.
@@ -87,9 +86,7 @@ protected:
 };
 
 TEST_F(Kvt2PianoRecordDisplayTest, F4RecordsThePianoBarAndF6EndsInAnImportStaff) {
-  std::thread manager([&] {
-    test::RunProcess({"/usr/bin/timeout", "150", kRecordWindowManager}, Environment());
-  });
+  StartWindowManager();
   const fs::path song = home / "song.kvttxt";
   fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song,
                 fs::copy_options::overwrite_existing);
@@ -138,8 +135,7 @@ TEST_F(Kvt2PianoRecordDisplayTest, F4RecordsThePianoBarAndF6EndsInAnImportStaff)
     QuitFrame(window);
   }
   runner.join();
-  test::RunProcess({kRecordWindowManager, "--exit"}, Environment());
-  manager.join();
+  StopWindowManager();
 
   ASSERT_FALSE(window.empty()) << "the score was not shown: " << run.err;
   EXPECT_FALSE(asked) << "F4 asked for a record device although the piano bar is there";

@@ -87,7 +87,6 @@ protected:
   }
 };
 
-constexpr const char* kToolbarsWindowManager = "/usr/bin/openbox";
 
 TEST_F(Kvt2ToolbarsDisplayTest, HiddenToolbarStaysHiddenAfterARestart) {
   test::TProcessResult run;
@@ -144,10 +143,8 @@ TEST_F(Kvt2ToolbarsDisplayTest, HiddenToolbarStaysHiddenAfterARestart) {
 // Under a window manager: a new toolbar floats inside the frame, below its menu bar (not over
 // the File menu's title), and where the user drags it by its caption it is after a restart.
 TEST_F(Kvt2ToolbarsDisplayTest, NewToolbarFloatsClearOfTheMenuAndKeepsItsPlace) {
-  if (access(kToolbarsWindowManager, X_OK) != 0) GTEST_SKIP() << "openbox is needed";
-  std::thread manager([&] {
-    test::RunProcess({"/usr/bin/timeout", "150", kToolbarsWindowManager}, Environment());
-  });
+  if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool})) GTEST_SKIP() << "openbox is needed";
+  StartWindowManager();
   // The menu bar is this tall at least; the new toolbar's top must lie below it.
   constexpr int kMenuBarHeight = 20;
   constexpr int kDragX = 140;
@@ -198,8 +195,7 @@ TEST_F(Kvt2ToolbarsDisplayTest, NewToolbarFloatsClearOfTheMenuAndKeepsItsPlace) 
     }
     rerun.join();
   }
-  test::RunProcess({kToolbarsWindowManager, "--exit"}, Environment());
-  manager.join();
+  StopWindowManager();
 
   ASSERT_FALSE(frame.empty()) << run.err;
   ASSERT_TRUE(framePlace && made) << "New made no floating toolbar: " << run.err;

@@ -50,7 +50,6 @@ constexpr const char* kPromptedTool =
     "end\n"
     "kvtut.writeline(kvtut.getprop('EndingLine'))\n";
 
-constexpr const char* kWindowManager = "/usr/bin/openbox";
 
 constexpr const char* kMoved = "|Note|Dur:4th|Pos:1\r\n|Note|Dur:4th|Pos:3\r\n|Note|Dur:4th|Pos:4\r\n";
 constexpr const char* kOriginal =
@@ -64,6 +63,19 @@ protected:
     StartDisplay(std::string("user_tool_") +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
+  // Writes the score NAME.kvttxt and the tool "Move Up", listed in the user's tools; the
+  // score's path.
+  fs::path WriteScoreAndTool(const std::string& name) const {
+    const fs::path song = home / (name + ".kvttxt");
+    std::ofstream(song, std::ios::binary) << kScore;
+    const fs::path tool = home / "Move Up.lua";
+    std::ofstream(tool, std::ios::binary) << kTransposeTool;
+    const fs::path config = home / "config" / "Tarlowmede Software" / "kvt2";
+    fs::create_directories(config);
+    std::ofstream(config / "kvt2UserTools.ini", std::ios::binary)
+        << "[Tests]\r\nMove Up='0,\"" << tool.string() << "\"'\r\n";
+    return song;
+  }
   static bool WaitForText(const fs::path& file, const std::string& part) {
     return WaitForFileText(
         file, [&](const std::string& text) { return text.find(part) != std::string::npos; });
@@ -71,14 +83,7 @@ protected:
 };
 
 TEST_F(Kvt2UserToolDisplayTest, AltF8RunsALuaToolAndCtrlZRestoresTheNotes) {
-  const fs::path song = home / "tool.kvttxt";
-  std::ofstream(song, std::ios::binary) << kScore;
-  const fs::path tool = home / "Move Up.lua";
-  std::ofstream(tool, std::ios::binary) << kTransposeTool;
-  const fs::path config = home / "config" / "Tarlowmede Software" / "kvt2";
-  fs::create_directories(config);
-  std::ofstream(config / "kvt2UserTools.ini", std::ios::binary)
-      << "[Tests]\r\nMove Up='0,\"" << tool.string() << "\"'\r\n";
+  const fs::path song = WriteScoreAndTool("tool");
 
   test::TProcessResult run;
   std::thread runner([&] {
@@ -177,18 +182,9 @@ TEST_F(Kvt2UserToolDisplayTest, ANewToolAsksItsPromptAndWarnsBeforeItsResultIsUs
 // the notes it left selected; Ctrl+Alt+F8, which the X keymap turns into a console switch,
 // could not.
 TEST_F(Kvt2UserToolDisplayTest, CtrlShiftF8RepeatsTheLastTool) {
-  if (access(kWindowManager, X_OK) != 0) GTEST_SKIP() << "openbox is needed";
-  std::thread manager([&] {
-    test::RunProcess({"/usr/bin/timeout", "120", kWindowManager}, Environment());
-  });
-  const fs::path song = home / "repeat.kvttxt";
-  std::ofstream(song, std::ios::binary) << kScore;
-  const fs::path tool = home / "Move Up.lua";
-  std::ofstream(tool, std::ios::binary) << kTransposeTool;
-  const fs::path config = home / "config" / "Tarlowmede Software" / "kvt2";
-  fs::create_directories(config);
-  std::ofstream(config / "kvt2UserTools.ini", std::ios::binary)
-      << "[Tests]\r\nMove Up='0,\"" << tool.string() << "\"'\r\n";
+  if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool})) GTEST_SKIP() << "openbox is needed";
+  StartWindowManager(120);
+  const fs::path song = WriteScoreAndTool("repeat");
 
   test::TProcessResult run;
   std::thread runner([&] {
@@ -220,8 +216,7 @@ TEST_F(Kvt2UserToolDisplayTest, CtrlShiftF8RepeatsTheLastTool) {
     QuitFrame(frame);
   }
   runner.join();
-  test::RunProcess({kWindowManager, "--exit"}, Environment());
-  manager.join();
+  StopWindowManager();
   ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;
   ASSERT_FALSE(tools.empty()) << "no User Tools dialog";
   ASSERT_TRUE(movedOnce) << test::ReadWholeFile(song.string());
