@@ -36,6 +36,9 @@ struct TPlayCut {
 // The earlier of two cuts in song time (a cut beats none).
 TPlayCut EarlierPlayCut(const TPlayCut& a, const TPlayCut& b);
 
+// Ticks of the player's start tempo as play time, "h:mm:ss".
+std::string FormatPlayTicks(int64_t ticks);
+
 // One line for the alert log and the converter: what was cut, where (staff, bar and play time
 // at the start tempo) and which limit; empty for no cut.
 std::string FormatPlayCut(const TPlayCut& cut, const TPlayLimits& limits);

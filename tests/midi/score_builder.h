@@ -21,6 +21,7 @@
 //   4/4  3/4          time signature
 //   K2                key signature of 2 sharps (K-3: 3 flats)
 //   U                 user object
+//   X60               quarter-note chord of 60 notes, one a staff step above the other
 
 #include <cctype>
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "notation/items/bar_line_data.h"
+#include "notation/items/chord_data.h"
 #include "notation/items/dynamic_level_data.h"
 #include "notation/items/dynamic_variance.h"
 #include "notation/items/flow_direction.h"
@@ -131,6 +133,14 @@ inline std::unique_ptr<TNotatedItem> MakeItem(const std::string& t) {
     return std::make_unique<TKeyData>(sharps, flats, TKeyData::MajorTonic(count));
   }
   if (t == "U") return std::make_unique<TKVTUserObject>("Test");
+  if (t[0] == 'X') {
+    auto chord = std::make_unique<TChordData>();
+    for (int i = 0; i < std::atoi(t.c_str() + 1); ++i) {
+      auto member = std::make_unique<TMusicNote>(30 - i, kDurQuarter, 0, kAccNone);
+      if (!chord->AddNote(member)) return nullptr;
+    }
+    return chord;
+  }
   return nullptr;
 }
 
