@@ -200,6 +200,26 @@ protected:
   TRecordingReceiver receiver;
 };
 
+TEST_F(MidiManagerPlayTest, MessagesTheOutputDroppedAreCountedInOneAlertAtStop) {
+  Fill(40);
+  manager->SetStartCountdown(0);
+  manager->SetPortsOpen(true);
+  catalog.outputs[0]->dropNext = 25;
+  ASSERT_TRUE(manager->PlayBuffer(&receiver, buffer, 0));
+  RunMs(2000);
+  manager->Stop();
+  ASSERT_EQ(alerts.lines.size(), 1u);
+  EXPECT_EQ(alerts.lines[0], FormatDroppedSends(25));
+  EXPECT_EQ(alerts.lines[0],
+            "Warning: 25 MIDI messages were dropped during play: the output could not take them "
+            "in time.");
+  // The count starts again with the next play.
+  ASSERT_TRUE(manager->PlayBuffer(&receiver, buffer, 0));
+  RunMs(2000);
+  manager->Stop();
+  EXPECT_EQ(alerts.lines.size(), 1u);
+}
+
 TEST_F(MidiManagerPlayTest, EmptyBufferStartsNothing) {
   manager->SetPortsOpen(true);
   EXPECT_FALSE(manager->PlayBuffer(&receiver, buffer, 0));
