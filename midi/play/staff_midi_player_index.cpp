@@ -85,7 +85,8 @@ bool TStaffMidiPlayerIndex::WithinPlayLimits() {
   TPlayCut::TReason reason = TPlayCut::kNone;
   if (GetSongPosition() >= limits.ticks) {
     reason = TPlayCut::kTooLong;
-  } else if (item->HasNotes() && --notesLeft < 0) {
+  } else if (item->HasNotes() && (notesLeft -= std::max(1, item->GetMemberCount())) < 0) {
+    // Every note of a chord sounds: a chord counts as many notes as it has members.
     reason = TPlayCut::kTooManyNotes;
   }
   if (reason == TPlayCut::kNone) return true;
