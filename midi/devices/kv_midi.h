@@ -43,7 +43,7 @@
 #include "midi/devices/midi_clock.h"
 #include "midi/devices/midi_ports.h"
 #include "midi/devices/port_state_tracker.h"
-#include "midi/events/midi_song_event.h"
+#include "notation/midi_events/midi_song_event.h"
 #include "utils/thread_annotations.h"
 
 namespace kvt {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "midi/devices/kv_midi.h"
-#include "midi/events/mfb_index.h"
+#include "notation/midi_events/mfb_index.h"
 
 namespace kvt {
 

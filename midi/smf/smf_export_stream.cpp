@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <string>
 
-#include "midi/smf/midi_export_shell.h"
-#include "midi/events/midi_file_buf.h"
 #include "midi/play/score_midi_player.h"
+#include "midi/play/staff_midi_player_index.h"
+#include "midi/smf/midi_export_shell.h"
 #include "midi/smf/smf_header_info.h"
 #include "midi/smf/smf_lyric_events.h"
-#include "midi/play/staff_midi_player_index.h"
+#include "notation/midi_events/midi_file_buf.h"
+#include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "notation/staff/staff_lyrics.h"
-#include "notation/services/services.h"
 #include "utils/alert_log.h"
 
 namespace kvt {

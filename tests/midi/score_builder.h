@@ -31,24 +31,24 @@
 #include <string>
 #include <vector>
 
+#include "midi/play/score_midi_player.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/chord_data.h"
 #include "notation/items/dynamic_level_data.h"
 #include "notation/items/dynamic_variance.h"
 #include "notation/items/flow_direction.h"
 #include "notation/items/key_data.h"
-#include "midi/events/midi_file_buf.h"
-#include "midi/play/score_midi_player.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/music_note.h"
-#include "notation/staff/music_score.h"
-#include "notation/staff/music_staff.h"
+#include "notation/items/repeat_ending.h"
 #include "notation/items/rest_note.h"
 #include "notation/items/song_note.h"
-#include "notation/items/repeat_ending.h"
 #include "notation/items/tempo_data.h"
 #include "notation/items/time_signature_data.h"
 #include "notation/items/user_object.h"
+#include "notation/midi_events/midi_file_buf.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 
 namespace kvt::test {
 

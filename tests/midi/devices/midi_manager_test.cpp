@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "midi/devices/send_retry.h"
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "tests/midi/devices/midi_device_fakes.h"
 #include "tests/utils/scoped_env.h"
 #include "tests/utils/temp_folder.h"

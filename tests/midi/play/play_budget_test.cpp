@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "midi/events/midi_file_buf.h"
 #include "midi/play/score_midi_player.h"
 #include "midi/smf/smf_export_stream.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "tests/midi/import/import_test_shell.h"

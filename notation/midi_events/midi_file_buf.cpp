@@ -1,10 +1,10 @@
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-#include "midi/events/mfb_index.h"
+#include "notation/midi_events/mfb_index.h"
 #include "utils/precondition.h"
 
 namespace kvt {
@@ -235,9 +235,7 @@ bool TMidiFileBuf::MergeEvents(std::span<const TMidiSongEvent> events) {
   return true;
 }
 
-void TMidiFileBuf::AddTempo(uint32_t time, int bpm) {
-  AddEvent(time, TMidiMsg::TempoFromBpm(bpm));
-}
+void TMidiFileBuf::AddTempo(uint32_t time, int bpm) { AddEvent(time, TMidiMsg::TempoFromBpm(bpm)); }
 
 void TMidiFileBuf::AddTimeSignature(uint32_t time, int numerator, int power) {
   AddEvent(time, TMidiMsg::TimeSignature(numerator, power));
