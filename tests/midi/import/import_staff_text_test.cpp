@@ -55,12 +55,18 @@ TEST_P(ImportStaffTextTest, StavesAreAsWrittenDown) {
   for (int t = 1; t <= c.tracks; ++t) {
     uint32_t time = 0;
     while (time < bar * static_cast<uint32_t>(c.bars)) {
-      const uint32_t length = kLengths[rng() % std::size(kLengths)] + rng() % 7;
+      // One draw a statement: the order of the draws is the compilers' own otherwise.
+      uint32_t length = kLengths[rng() % std::size(kLengths)];
+      length += rng() % 7;
       const int pitch = 40 + static_cast<int>(rng() % 40);
       const int voices = rng() % 6 == 0 ? 3 : 1;
-      for (int v = 0; v < voices; ++v)
-        Note(t, t - 1, pitch + 4 * v, time + rng() % 5, time + length - rng() % 9);
-      time += length + (rng() % 3 == 0 ? kLengths[rng() % 8] : 0);
+      for (int v = 0; v < voices; ++v) {
+        const uint32_t start = time + rng() % 5;
+        const uint32_t end = time + length - rng() % 9;
+        Note(t, t - 1, pitch + 4 * v, start, end);
+      }
+      time += length;
+      if (rng() % 3 == 0) time += kLengths[rng() % 8];
     }
   }
   const std::string text = ImportedStavesText(Convert());
