@@ -55,8 +55,11 @@ int ConvertFile(int inputKind, int outputKind, const std::string& inputPath,
       TMessageAlertLog alerts(messages);
       TServices exportServices;
       exportServices.alertLog = &alerts;
-      written = ExportMidiFile(*score, outputPath, options.midiFileType, exportServices);
+      bool complete = true;
+      written = ExportMidiFile(*score, outputPath, options.midiFileType, exportServices, &complete);
       if (!written) messages += "Error: The file \"" + outputPath + "\" could not be created.\n";
+      // A file that lost events is kept (the alert says where it ends) but is no success.
+      written = written && complete;
       break;
     }
     case kConvertInfoReport: {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "midi/events/midi_file_buf.h"
-#include "midi/events/midi_msg.h"
 #include "midi/play/score_midi_player.h"
+#include "notation/midi_events/midi_file_buf.h"
+#include "notation/midi_events/midi_msg.h"
 #include "notation/staff/music_score.h"
 
 namespace kvt {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "midi/events/mfb_index.h"
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/mfb_index.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 namespace {

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -63,19 +64,20 @@ void PutTrack(std::vector<uint8_t>& file, std::vector<TEvent> events) {
   file.insert(file.end(), body.begin(), body.end());
 }
 
-const std::vector<uint8_t>& GeneratedFile() {
-  static const std::vector<uint8_t> file = [] {
+// The file of `notes` notes in all, or fewer when the melodies reach `bars` bars of 4/4 first.
+std::vector<uint8_t> MakeFile(int notes, uint32_t bars) {
+  {
     std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
     PutBe(out, kTracks, 2);
     PutBe(out, 192, 2);
     std::mt19937 rng(7);
-    const int perTrack = kNotes / (kTracks - 1);
+    const int perTrack = notes / (kTracks - 1);
     uint32_t length = 0;
     std::vector<std::vector<TEvent>> tracks(kTracks);
     for (int t = 1; t < kTracks; ++t) {
       const int channel = (t - 1) % 16;
       uint32_t time = 0;
-      for (int n = 0; n < perTrack;) {
+      for (int n = 0; n < perTrack && time < bars * 768;) {
         const bool chord = time % 768 == 0;
         const uint32_t dur = (rng() % 2) ? 192 : 96;
         const int voices = chord ? 3 : 1;
@@ -100,12 +102,15 @@ const std::vector<uint8_t>& GeneratedFile() {
           {t, {0xFF, 0x51, 3, 0x07, static_cast<uint8_t>(0xA1 + (t / 768) % 8), 0x20}});
     for (auto& track : tracks) PutTrack(out, std::move(track));
     return out;
-  }();
+  }
+}
+
+const std::vector<uint8_t>& GeneratedFile() {
+  static const std::vector<uint8_t> file = MakeFile(kNotes, UINT32_MAX / 768);
   return file;
 }
 
-void Read(TKVTImportData& data) {
-  std::vector<uint8_t> bytes = GeneratedFile();
+void Read(TKVTImportData& data, std::vector<uint8_t> bytes = GeneratedFile()) {
   TKRVFlatRamStream input(bytes.data(), static_cast<int>(bytes.size()),
                           static_cast<int>(bytes.size()));
   ImportSMF(data, input, nullptr);
@@ -169,6 +174,34 @@ void BM_ConvertAndFinish(benchmark::State& state) {
   Counters(state);
 }
 BENCHMARK(BM_ConvertAndFinish)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole conversion of files of 200 and 2,000 bars a track (about 100 notes a bar over the
+// 15 tracks): the time per note should not grow with the length.
+void BM_ConvertByLength(benchmark::State& state) {
+  TKVTImportData data;
+  Read(data, MakeFile(INT32_MAX, static_cast<uint32_t>(state.range(0))));
+  ScanImportInstructions(data, true, 18);
+  int64_t notes = 0;
+  for (int t = 0; t < data.GetTrackCount(); ++t) {
+    const TMidiFileBuf& events = data.GetTrack(t)->GetEvents();
+    for (int i = 0; i < events.GetEventCount(); ++i) {
+      const TMidiMsg& msg = events.GetEvent(i).msg;
+      notes += msg.GetKind() == kMidiKindChannel && msg.GetCommand() == kMidiNoteOn &&
+               msg.GetData2() > 0;
+    }
+  }
+  for (auto _ : state) {
+    bool cancelled = false;
+    std::unique_ptr<TMusicScore> score =
+        ConvertImportToScore(data, 1, TServices(), nullptr, &cancelled);
+    benchmark::DoNotOptimize(score->GetStaffCount());
+  }
+  state.counters["notes"] = static_cast<double>(notes);
+  state.counters["us/note"] = benchmark::Counter(
+      static_cast<double>(notes) * 1e-6,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ConvertByLength)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kvt

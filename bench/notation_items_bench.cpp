@@ -22,9 +22,9 @@
 
 #include "notation/items/chord_data.h"
 #include "notation/items/item_cast.h"
-#include "midi/events/midi_file_buf.h"
 #include "notation/items/music_note.h"
 #include "notation/items/rest_note.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 
 #include "bench/wav_writer.h"
 #include "midi/devices/midi_manager.h"
-#include "midi/events/midi_file_buf.h"
 #include "midi/play/score_midi_player.h"
 #include "notation/files/binary/binary_score_file.h"
 #include "notation/files/binary/score_file_header.h"
 #include "notation/files/text/score_text_file.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/staff/music_score.h"
 #include "platform/midi/posix_midi_timer.h"
 #include "platform/midi/steady_midi_clock.h"

@@ -26,8 +26,8 @@
 
 #include "bench/busy_cores.h"
 #include "midi/devices/kv_midi.h"
-#include "midi/events/mfb_index.h"
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/mfb_index.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "platform/midi/fluid_synth_out.h"
 #include "platform/midi/posix_midi_timer.h"
 #include "platform/midi/steady_midi_clock.h"

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "midi/events/midi_file_buf.h"
 #include "notation/context/staff_context_state.h"
 #include "notation/files/score_load_result.h"
 #include "notation/files/text/score_text_reader.h"
 #include "notation/index/simple_ntn_idx.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"

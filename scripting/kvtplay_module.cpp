@@ -5,13 +5,13 @@
 
 #include <string_view>
 
-#include "midi/events/midi_file_buf.h"
-#include "midi/events/midi_msg.h"
 #include "notation/context/staff_context_state.h"
 #include "notation/index/simple_ntn_idx.h"
 #include "notation/items/music_note.h"
 #include "notation/items/name_lists.h"
 #include "notation/items/song_note.h"
+#include "notation/midi_events/midi_file_buf.h"
+#include "notation/midi_events/midi_msg.h"
 #include "notation/staff/staff_utils.h"
 #include "scripting/kvt_module.h"
 #include "scripting/lua_interpreter.h"

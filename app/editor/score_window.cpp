@@ -15,6 +15,7 @@
 #include "app/editor/page_setup_command.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
+#include "app/editor/score_printing.h"
 #include "app/editor/score_window_host.h"
 #include "app/editor/score_window_panes.h"
 #include "app/editor/undo_action_mgr.h"
@@ -352,6 +353,22 @@ void TScoreWindow::ScrollByKey(int direction) {
   // A page, as the scroll bar's own page step goes.
   view->horizontalScrollBar()->triggerAction(direction > 0 ? QAbstractSlider::SliderPageStepAdd
                                                            : QAbstractSlider::SliderPageStepSub);
+}
+
+void TScoreWindow::Print() {
+  // The caret and selection go with the score, as for a save.
+  CommitPendingEdit();
+  PrintWindowScore(this, document->Score(),
+                   document->IsUntitled() ? std::string() : document->FileName(), host);
+  // The print dialog and the job's progress took the focus and left none behind them: keys go
+  // to the score again.
+  view->activateWindow();
+  view->setFocus();
+}
+
+void TScoreWindow::PrintPreview() {
+  CommitPendingEdit();
+  PreviewWindowScore(document->Score(), ActiveStaff(), CaretIndex(), host);
 }
 
 }  // namespace kvt

@@ -110,7 +110,8 @@ private:
   void MakeView();
   // Audits every staff fully, then reformats and repaints the view.
   void RefreshScore();
-  // Print and Print Preview of the shown staves (score_window_print.cpp).
+  // Print and Print Preview of the shown staves (score_printing.h), the pending edit
+  // committed first.
   void Print();
   void PrintPreview();
 

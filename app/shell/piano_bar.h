@@ -20,7 +20,7 @@
 
 #include "app/shell/piano_key_bit_set.h"
 #include "app/shell/piano_layout.h"
-#include "midi/events/midi_msg.h"
+#include "notation/midi_events/midi_msg.h"
 
 class QTouchEvent;
 

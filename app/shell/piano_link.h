@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/shell/piano_key_bit_set.h"
-#include "midi/events/midi_msg.h"
+#include "notation/midi_events/midi_msg.h"
 
 namespace kvt {
 

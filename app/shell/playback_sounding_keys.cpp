@@ -1,6 +1,6 @@
 #include "app/shell/playback_sounding_keys.h"
 
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 

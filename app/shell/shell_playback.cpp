@@ -7,9 +7,9 @@
 
 #include "app/shell/app_options.h"
 #include "midi/devices/midi_manager.h"
-#include "midi/events/midi_file_buf.h"
 #include "midi/import/import_data.h"
 #include "midi/play/score_midi_player.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "platform/midi/posix_midi_timer.h"

@@ -43,7 +43,7 @@
 #include "midi/devices/midi_clock.h"
 #include "midi/devices/midi_ports.h"
 #include "midi/devices/port_state_tracker.h"
-#include "midi/events/midi_song_event.h"
+#include "notation/midi_events/midi_song_event.h"
 #include "utils/thread_annotations.h"
 
 namespace kvt {
@@ -100,6 +100,10 @@ public:
   void TogglePause() EXCLUDES(mutex);
   // Only while playing and paused: plays segment from tick (chasing again); false otherwise.
   bool Reposition(int32_t tick, const TMidiSongEventBuf* segment) EXCLUDES(mutex);
+
+  // Channel messages an output lost for want of room (kDropped) since the last call; resets
+  // the count.
+  uint64_t TakeDroppedCount() EXCLUDES(mutex);
 
   bool IsPlaying() const EXCLUDES(mutex);
   bool IsPaused() const EXCLUDES(mutex);
@@ -165,6 +169,7 @@ private:
   mutable TMutex mutex;
   std::array<std::unique_ptr<TPortStateTracker>, kMidiPorts> trackers GUARDED_BY(mutex);
   std::array<TMidiOutPort*, kMidiPorts> outputs GUARDED_BY(mutex){};
+  uint64_t droppedSends GUARDED_BY(mutex) = 0;
   bool playing GUARDED_BY(mutex) = false;
   bool paused GUARDED_BY(mutex) = false;
   bool dry GUARDED_BY(mutex) = false;  // the segment ran out with none queued

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "midi/devices/kv_midi.h"
-#include "midi/events/mfb_index.h"
+#include "notation/midi_events/mfb_index.h"
 
 namespace kvt {
 
@@ -112,7 +112,15 @@ TMidiSendResult TKVMidi::SendTracked(TMidiMsg msg, int64_t dueMs) {
   if (!output) return TMidiSendResult::kDone;
   const TMidiSendResult result = output->Send(msg.GetShortMessage(), dueMs);
   if (result == TMidiSendResult::kDone) Track(msg);
+  if (result == TMidiSendResult::kDropped) ++droppedSends;
   return result;
+}
+
+uint64_t TKVMidi::TakeDroppedCount() {
+  TMutexLock lock(mutex);
+  const uint64_t count = droppedSends;
+  droppedSends = 0;
+  return count;
 }
 
 }  // namespace kvt

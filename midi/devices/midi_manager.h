@@ -14,7 +14,8 @@
 //
 // With no output configured, port 0 plays on the built-in synthesizer. Ports that fail to
 // open are named in the alert log ("The '%s' out port failed", "The '%s' in port failed") and
-// stay closed; playback then sends nothing to them.
+// stay closed; playback then sends nothing to them. Messages an output lost for want of room
+// during play are counted and named in one alert line when play stops (FormatDroppedSends).
 //
 // Threads: every operation runs on the UI thread. The ports are closed only when not playing
 // (closing them stops play first), so the sequencer never holds a closed output.
@@ -41,6 +42,9 @@ class TMidiFileBuf;
 
 inline constexpr uint16_t kDefaultStartCountdownMs = 500;
 inline constexpr char kUnavailablePortName[] = "<Unavailable>";
+
+// The alert line for play that lost `count` messages at its outputs.
+std::string FormatDroppedSends(uint64_t count);
 
 class TMidiManager final : public TMidiPlaybackService {
 public:

@@ -2,10 +2,11 @@
 // sequencer segment by segment, and reading what was recorded.
 
 #include <algorithm>
+#include <cstdio>
 
 #include "midi/devices/midi_manager.h"
-#include "midi/events/mfb_index.h"
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/mfb_index.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "utils/precondition.h"
 
 namespace kvt {
@@ -63,8 +64,19 @@ bool TMidiManager::Reposition(int32_t tick) {
   return sequencer.Reposition(std::max(tick, 0), playingBuffer->GetSegment(0));
 }
 
+std::string FormatDroppedSends(uint64_t count) {
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "Warning: %llu MIDI messages were dropped during play: the output could not "
+                "take them in time.",
+                static_cast<unsigned long long>(count));
+  return line;
+}
+
 void TMidiManager::Stop() {
   sequencer.Stop();
+  // Lost messages are never silent: the user learns why notes went missing.
+  if (const uint64_t dropped = sequencer.TakeDroppedCount()) alerts.AddLine(FormatDroppedSends(dropped));
   playingBuffer = nullptr;
   nextSegment = 0;
 }

@@ -10,7 +10,7 @@
 
 #include "midi/devices/midi_clock.h"
 #include "midi/devices/midi_ports.h"
-#include "midi/events/midi_msg.h"
+#include "notation/midi_events/midi_msg.h"
 
 namespace kvt {
 

@@ -17,8 +17,9 @@
 namespace kvt {
 
 enum class TMidiSendResult {
-  kDone,      // sent, or dropped for good (the caller moves on)
+  kDone,      // sent (the caller moves on)
   kNotReady,  // the device could not take it now; the same message may be tried again
+  kDropped,   // the device had no room and lost it for good: it will not sound
 };
 
 class TMidiOutPort {

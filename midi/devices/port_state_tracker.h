@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "midi/events/midi_msg.h"
+#include "notation/midi_events/midi_msg.h"
 
 namespace kvt {
 

@@ -13,7 +13,8 @@ namespace kvt {
 
 inline constexpr int kMidiSendAttempts = 1000;
 
-// kDone when the message went out, kNotReady when every attempt failed.
+// kDone when the message went out, kDropped when the device lost it, kNotReady when every
+// attempt failed.
 TMidiSendResult SendRetry(TMidiOutPort& port, uint32_t shortMsg, int64_t dueMs,
                           const TMidiClock& clock);
 

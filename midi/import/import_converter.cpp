@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "midi/events/midi_msg.h"
 #include "midi/smf/smf_data.h"
 #include "notation/context/staff_context_state.h"
 #include "notation/items/bar_line_data.h"
@@ -17,6 +16,7 @@
 #include "notation/items/sustain_pedal.h"
 #include "notation/items/tempo_data.h"
 #include "notation/items/time_signature_data.h"
+#include "notation/midi_events/midi_msg.h"
 #include "notation/services/long_task_cancel.h"
 #include "notation/staff/music_staff.h"
 #include "notation/staff/staff_utils.h"

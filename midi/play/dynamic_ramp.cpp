@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <limits>
 
-#include "notation/items/dynamic_level_data.h"
-#include "midi/events/midi_file_buf.h"
-#include "notation/index/simple_ntn_idx.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/index/simple_ntn_idx.h"
+#include "notation/items/dynamic_level_data.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/staff/staff_range.h"
 
 namespace kvt {

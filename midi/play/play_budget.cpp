@@ -9,15 +9,15 @@ namespace {
 // 192 ticks a quarter at 120 quarters a minute.
 constexpr int64_t kTicksPerSecond = 384;
 
-std::string FormatHours(int64_t ticks) {
+}  // namespace
+
+std::string FormatPlayTicks(int64_t ticks) {
   const int64_t seconds = ticks / kTicksPerSecond;
   char text[48];
   std::snprintf(text, sizeof text, "%lld:%02d:%02d", static_cast<long long>(seconds / 3600),
                 static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
   return text;
 }
-
-}  // namespace
 
 TPlayCut EarlierPlayCut(const TPlayCut& a, const TPlayCut& b) {
   if (!a.IsCut()) return b;
@@ -32,14 +32,14 @@ std::string FormatPlayCut(const TPlayCut& cut, const TPlayLimits& limits) {
     std::snprintf(limit, sizeof limit, "more than %lld notes",
                   static_cast<long long>(limits.notes));
   } else {
-    std::snprintf(limit, sizeof limit, "longer than %s", FormatHours(limits.ticks).c_str());
+    std::snprintf(limit, sizeof limit, "longer than %s", FormatPlayTicks(limits.ticks).c_str());
   }
   char line[256];
   std::snprintf(line, sizeof line,
                 "Warning: The performance was cut at staff %d, bar %d (%s): its repeats and "
                 "jumps play %s.",
                 static_cast<int>(cut.staff) + 1, static_cast<int>(cut.bar),
-                FormatHours(cut.tick).c_str(), limit);
+                FormatPlayTicks(cut.tick).c_str(), limit);
   return line;
 }
 

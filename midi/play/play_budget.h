@@ -6,7 +6,8 @@
 // PlayUntil) is held to these limits, beside the step budget that ends every walk:
 // - play time: no item starts at or after `ticks` (24 hours at the player's start tempo
 //   of 120 quarters a minute, 192 ticks a quarter);
-// - notes: the items that hold notes, over all staves of the score, may not pass `notes`;
+// - notes: the notes played (each member of a chord is one), over all staves of the score,
+//   may not pass `notes`;
 //   each staff gets its share (notes / staff count), so the staves that a score renders side
 //   by side or one after another add up to no more than the whole.
 // The first item that would break a limit is not played; the staff ends there and its cut
@@ -35,6 +36,9 @@ struct TPlayCut {
 
 // The earlier of two cuts in song time (a cut beats none).
 TPlayCut EarlierPlayCut(const TPlayCut& a, const TPlayCut& b);
+
+// Ticks of the player's start tempo as play time, "h:mm:ss".
+std::string FormatPlayTicks(int64_t ticks);
 
 // One line for the alert log and the converter: what was cut, where (staff, bar and play time
 // at the start tempo) and which limit; empty for no cut.

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "midi/events/hanging_note_guard.h"
-#include "midi/events/midi_file_buf.h"
 #include "midi/play/midi_playback_service.h"
+#include "notation/audit/staff_audit.h"
+#include "notation/midi_events/hanging_note_guard.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
-#include "notation/audit/staff_audit.h"
 #include "utils/alert_log.h"
 #include "utils/busy_cursor.h"
 #include "utils/precondition.h"

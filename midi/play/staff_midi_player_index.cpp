@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "midi/events/hanging_note_guard.h"
 #include "midi/play/dynamic_ramp.h"
-#include "midi/events/midi_file_buf.h"
-#include "notation/staff/music_score.h"
-#include "notation/staff/music_staff.h"
-#include "notation/items/notated_item.h"
 #include "notation/index/simple_ntn_idx.h"
+#include "notation/items/notated_item.h"
+#include "notation/midi_events/hanging_note_guard.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/services/services.h"
 #include "notation/services/user_object_host.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 
 namespace kvt {
 
@@ -85,7 +85,8 @@ bool TStaffMidiPlayerIndex::WithinPlayLimits() {
   TPlayCut::TReason reason = TPlayCut::kNone;
   if (GetSongPosition() >= limits.ticks) {
     reason = TPlayCut::kTooLong;
-  } else if (item->HasNotes() && --notesLeft < 0) {
+  } else if (item->HasNotes() && (notesLeft -= std::max(1, item->GetMemberCount())) < 0) {
+    // Every note of a chord sounds: a chord counts as many notes as it has members.
     reason = TPlayCut::kTooManyNotes;
   }
   if (reason == TPlayCut::kNone) return true;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "midi/events/midi_file_buf.h"
 #include "notation/context/staff_context_state.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/music_note.h"
 #include "notation/items/packed_field.h"
 #include "notation/items/rest_chord.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 

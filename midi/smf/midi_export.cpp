@@ -9,10 +9,11 @@
 namespace kvt {
 
 bool ExportMidiFile(const TMusicScore& score, const std::string& path, int type,
-                    const TServices& services) {
-  return WriteFileAtomically(path, TSaveBackups{}, [&score, type, &services](TKRVStream& file) {
-    return WriteScoreAsMidi(file, score, type, services);
-  });
+                    const TServices& services, bool* complete) {
+  return WriteFileAtomically(path, TSaveBackups{},
+                             [&score, type, &services, complete](TKRVStream& file) {
+                               return WriteScoreAsMidi(file, score, type, services, complete);
+                             });
 }
 
 bool SaveScoreAsMidiFile(const TMusicScore& score, const std::string& path, int type,

@@ -5,7 +5,9 @@
 // for any other type, and returns true only when the whole file was written. The file is
 // written by WriteFileAtomically (utils/atomic_file_write.h): a symbolic link at the path is
 // followed and stays, the target keeps its permission bits, and when anything fails the target
-// is as it was and no temporary file is left. No message is shown.
+// is as it was and no temporary file is left. No message is shown. A file written with
+// events left out because they did not fit is still written; `complete`, when given, is then
+// false and the services' alert log says which track (see TSMFExportStream).
 //
 // SaveScoreAsMidiFile does the same under the services' wait cursor and, when it fails, shows
 // "There was a problem saving the file!" with the path as the caption through the services'
@@ -24,7 +26,7 @@ struct TServices;
 inline constexpr char kMidiSaveProblemText[] = "There was a problem saving the file!";
 
 bool ExportMidiFile(const TMusicScore& score, const std::string& path, int type,
-                    const TServices& services);
+                    const TServices& services, bool* complete = nullptr);
 bool SaveScoreAsMidiFile(const TMusicScore& score, const std::string& path, int type,
                          const TServices& services);
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "utils/multi_field.h"
 #include "utils/seg_ram_stream.h"
 

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <string>
 
-#include "midi/smf/midi_export_shell.h"
-#include "midi/events/midi_file_buf.h"
 #include "midi/play/score_midi_player.h"
+#include "midi/play/staff_midi_player_index.h"
+#include "midi/smf/midi_export_shell.h"
 #include "midi/smf/smf_header_info.h"
 #include "midi/smf/smf_lyric_events.h"
-#include "midi/play/staff_midi_player_index.h"
+#include "notation/midi_events/midi_file_buf.h"
+#include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "notation/staff/staff_lyrics.h"
-#include "notation/services/services.h"
 #include "utils/alert_log.h"
 
 namespace kvt {
@@ -46,13 +46,42 @@ TSMFExportStream::TSMFExportStream(TKRVStream& output, const TMusicScore& score,
       services(services),
       shell(MidiExportShellOf(services)) {}
 
+std::string FormatStoreOverflow(int staffIndex, uint32_t lastTick) {
+  char line[256];
+  const std::string at = FormatPlayTicks(lastTick);
+  if (staffIndex < 0) {
+    std::snprintf(line, sizeof line,
+                  "Error: The score has more events than a MIDI file can hold (%d): the file "
+                  "ends at %s.",
+                  kMidiMaxEvents, at.c_str());
+  } else {
+    std::snprintf(line, sizeof line,
+                  "Error: Staff %d has more events than a MIDI file can hold (%d): its track "
+                  "ends at %s.",
+                  staffIndex + 1, kMidiMaxEvents, at.c_str());
+  }
+  return line;
+}
+
 bool TSMFExportStream::WriteScore(int type) {
   cut = TPlayCut();
-  // Type 0 renders through the score player, which reports its own cut.
-  if (type != 1) return WriteFile(0, 0, kSMFDivision);
-  const bool written = WriteFile(1, score.GetStaffCount(), kSMFDivision);
-  if (cut.IsCut()) AlertLogOf(services).AddLine(FormatPlayCut(cut, TPlayLimits()));
+  overflowStaff = kNoOverflow;
+  bool written = false;
+  if (type != 1) {
+    // Type 0 renders through the score player, which reports its own cut.
+    written = WriteFile(0, 0, kSMFDivision);
+  } else {
+    written = WriteFile(1, score.GetStaffCount(), kSMFDivision);
+    if (cut.IsCut()) AlertLogOf(services).AddLine(FormatPlayCut(cut, TPlayLimits()));
+  }
+  if (!IsComplete()) AlertLogOf(services).AddLine(FormatStoreOverflow(overflowStaff, overflowTick));
   return written;
+}
+
+void TSMFExportStream::NoteOverflow(int staffIndex) {
+  if (!store.GetOverflow() || !IsComplete()) return;
+  overflowStaff = staffIndex;
+  overflowTick = store.GetLastTime();
 }
 
 void TSMFExportStream::WriteHeaderInfo(bool inTempoTrack) {
@@ -79,12 +108,14 @@ void TSMFExportStream::WriteFirstTrackBody() {
       index.Bind(&score, i);
       index.RenderStaff(store);
       NoteCut(index.GetPlayCut());
+      NoteOverflow(i);
     }
   } else {
     store.SetFilter(kDropWait | kDropSignatures);
     TScoreMidiPlayer player(services);
     player.SetScore(&score);
     player.RenderAll(store);
+    NoteOverflow(-1);
     endTick = static_cast<uint32_t>(player.GetEndTick());
   }
 
@@ -94,6 +125,7 @@ void TSMFExportStream::WriteFirstTrackBody() {
     TStaffMidiPlayerIndex index(services);
     index.Bind(&score, 0);
     index.RenderStaff(store);
+    NoteOverflow(GetFormat() == 1 ? 0 : -1);
   }
 
   int lyricSource = -1;
@@ -132,6 +164,7 @@ void TSMFExportStream::WriteTrackBody(int index) {
 
   player.RenderStaff(store);
   NoteCut(player.GetPlayCut());
+  NoteOverflow(index);
   if (HasLyricLines(*staff)) {
     WriteEventsWithLyrics(*this, store, score, index,
                           static_cast<uint32_t>(std::max(player.GetSongPosition(), 0)));
@@ -141,12 +174,14 @@ void TSMFExportStream::WriteTrackBody(int index) {
 }
 
 bool WriteScoreAsMidi(TKRVStream& output, const TMusicScore& score, int type,
-                      const TServices& services) {
+                      const TServices& services, bool* complete) {
   TMidiFileBuf store(kStoreGrowth);
   store.AllocSegments(kStoreSegments);
   store.Reset();
   TSMFExportStream writer(output, score, store, services);
-  return writer.WriteScore(type);
+  const bool written = writer.WriteScore(type);
+  if (complete) *complete = writer.IsComplete();
+  return written;
 }
 
 }  // namespace kvt

@@ -21,8 +21,13 @@
 // one line in the services' alert log says where.
 //
 // The score, the event store and the shell are not owned and must outlive the writer. The
-// store is reset for each track; a store that overflows keeps what fitted. Errors of the
-// output stream are reported through WriteFile's result (see TSMFOutStream).
+// store is reset for each track. A track whose events do not all fit in the store is written
+// with what fitted: the file is then incomplete (IsComplete) and one line in the alert log
+// names the first such track. Errors of the output stream are reported through WriteFile's
+// result (see TSMFOutStream).
+
+#include <cstdint>
+#include <string>
 
 #include "midi/play/play_budget.h"
 #include "midi/smf/smf_out_stream.h"
@@ -44,6 +49,8 @@ public:
   // Type 1 writes format 1 with the staff count + 1 tracks; any other type format 0. True
   // when the file was written without error (the output's final flush included).
   bool WriteScore(int type);
+  // False when the last WriteScore lost events that did not fit in the store.
+  bool IsComplete() const { return overflowStaff == kNoOverflow; }
 
   void WriteFirstTrackBody() override;
   void WriteTrackBody(int index) override;
@@ -52,18 +59,30 @@ private:
   void WriteHeaderInfo(bool inTempoTrack);
   // Keeps the earliest cut of the staff renderings of a type 1 file.
   void NoteCut(const TPlayCut& staffCut) { cut = EarlierPlayCut(cut, staffCut); }
+  // Remembers the first rendering that overflowed the store: staff index, or -1 for the
+  // whole score of a type 0 file.
+  void NoteOverflow(int staffIndex);
+
+  static constexpr int kNoOverflow = -2;
 
   const TMusicScore& score;
   TMidiFileBuf& store;
   const TServices& services;
   TMidiExportShell& shell;
   TPlayCut cut;
+  int overflowStaff = kNoOverflow;
+  uint32_t overflowTick = 0;
 };
 
 // The writing of ExportMidiFile over any seekable stream (files, the clipboard's memory
 // stream): an event store of 16 segments growing by 16, a TSMFExportStream over it, and the
-// score written as `type`, with the services for the call. True when written without error.
+// score written as `type`, with the services for the call. True when written without error;
+// `complete`, when given, tells whether every event fitted (see IsComplete).
 bool WriteScoreAsMidi(TKRVStream& output, const TMusicScore& score, int type,
-                      const TServices& services);
+                      const TServices& services, bool* complete = nullptr);
+
+// The alert line of a file cut short by a full store: the staff (0-based; -1 for the one track
+// of a type 0 file) and the time of the last event kept.
+std::string FormatStoreOverflow(int staffIndex, uint32_t lastTick);
 
 }  // namespace kvt

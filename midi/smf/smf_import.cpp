@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "midi/events/midi_msg.h"
+#include "notation/midi_events/midi_msg.h"
 
 namespace kvt {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "midi/events/midi_msg.h"
+#include "notation/midi_events/midi_msg.h"
 #include "notation/services/long_task_cancel.h"
 #include "utils/stream.h"
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "notation/items/lyric_text.h"
-#include "midi/events/midi_file_buf.h"
-#include "midi/events/midi_msg.h"
-#include "midi/smf/smf_out_stream.h"
 #include "midi/play/staff_midi_player_index.h"
+#include "midi/smf/smf_out_stream.h"
+#include "notation/index/rel_ntn_idx.h"
+#include "notation/items/lyric_text.h"
+#include "notation/items/song_note.h"
+#include "notation/midi_events/midi_file_buf.h"
+#include "notation/midi_events/midi_msg.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
-#include "notation/index/rel_ntn_idx.h"
-#include "notation/items/song_note.h"
 #include "notation/staff/staff_lyrics.h"
 #include "utils/text_encoding.h"
 

@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "midi/events/midi_file_buf.h"
 #include "midi/smf/smf_stream.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "utils/stream.h"
 
 namespace kvt {

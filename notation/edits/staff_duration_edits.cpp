@@ -37,18 +37,24 @@ std::unique_ptr<TNotatedItem> MakeContinuation(TNotatedItem& item) {
 
 int ClampTicks(int64_t ticks) { return static_cast<int>(std::clamp<int64_t>(ticks, 0, kMaxTiedTicks)); }
 
+// Whether the staff is full counting `held` items of it that stand outside for a while.
+bool IsFullHolding(const TMusicStaff& staff, size_t held) {
+  return static_cast<size_t>(staff.GetItemCount()) + held > static_cast<size_t>(kStaffFullCount);
+}
+
 // Gives the song note at i the first of the tied pieces for `ticks` (TiedPieceLengths: exact
 // in the fewest pieces where note values allow, triplet values only with `triplets`) and
-// appends the others; insertion stops when the staff is full. Returns the index of the last
-// piece.
-int FillWithTies(TMusicStaff& staff, int i, int64_t ticks, bool triplets = false) {
+// appends the others; insertion stops when the staff is full (`held`: see IsFullHolding).
+// Returns the index of the last piece.
+int FillWithTies(TMusicStaff& staff, int i, int64_t ticks, bool triplets = false,
+                 size_t held = 0) {
   const std::vector<int> lengths = TiedPieceLengths(ClampTicks(ticks), triplets);
   int at = i;
   // Too short for any value: the item takes the shortest, as it always has.
   if (lengths.empty()) SetItemDurationToFit(staff.GetItem(at), ClampTicks(ticks), false);
   for (size_t k = 0; k < lengths.size(); ++k) {
     if (k > 0) {
-      if (staff.IsFull()) break;
+      if (IsFullHolding(staff, held)) break;
       at = staff.InsertItem(MakeContinuation(*staff.GetItem(at)), at + 1);
     }
     SetItemDurationToFit(staff.GetItem(at), lengths[k], IsTripletLength(lengths[k]));
@@ -63,18 +69,18 @@ int FillWithTies(TMusicStaff& staff, int i, int64_t ticks, bool triplets = false
 // the last piece; *splitAt (when given) becomes the tick where the pieces meet, or the boundary
 // when the item was not split.
 int FillSplitAt(TMusicStaff& staff, int i, int64_t start, int64_t boundary, int64_t total,
-                bool triplets, int64_t* splitAt = nullptr) {
+                bool triplets, int64_t* splitAt = nullptr, size_t held = 0) {
   if (splitAt) *splitAt = boundary;
   int64_t head = boundary - start;
-  if (head <= 0 || head >= total) return FillWithTies(staff, i, total, triplets);
+  if (head <= 0 || head >= total) return FillWithTies(staff, i, total, triplets, held);
   head = NearestExactSplit(ClampTicks(head), ClampTicks(total), triplets);
-  if (head <= 0 || head >= total) return FillWithTies(staff, i, total, triplets);
+  if (head <= 0 || head >= total) return FillWithTies(staff, i, total, triplets, held);
   if (splitAt) *splitAt = start + head;
-  int at = FillWithTies(staff, i, head, triplets);
-  if (staff.IsFull()) return at;
+  int at = FillWithTies(staff, i, head, triplets, held);
+  if (IsFullHolding(staff, held)) return at;
   std::unique_ptr<TNotatedItem> piece = MakeContinuation(*staff.GetItem(at));
   at = staff.InsertItem(std::move(piece), at + 1);
-  return FillWithTies(staff, at, total - head, triplets);
+  return FillWithTies(staff, at, total - head, triplets, held);
 }
 
 // Sum of the durations of items from..to.
@@ -86,19 +92,54 @@ int64_t DurationOf(const TMusicStaff& staff, int from, int to) {
 
 // Takes up to `ticks` from the run of plain rests that starts at i (shrinking or deleting
 // them); returns the ticks taken.
-int64_t TakeFromRests(TMusicStaff& staff, int i, int64_t ticks) {
+// The items NormalizeDurations has yet to reach, taken out of the staff in order, and handed
+// back at the staff's end (before its closing bar line) as the pass needs them: the pass
+// edits only the last few items, so no edit moves the rest of the staff.
+class TItemsAhead {
+public:
+  // Takes out the items after i but the closing bar line, from the back (each takeout moves
+  // only the closing bar line).
+  TItemsAhead(TMusicStaff& staff, int i) : staff(staff) {
+    while (staff.GetLastIndex() - 1 > i) items.push_back(staff.DetachItem(staff.GetLastIndex() - 1));
+  }
+  // Whether the staff has an item at i before its closing bar line, handing items back until
+  // it has or none is left.
+  bool Reach(int i) {
+    while (i > staff.GetLastIndex() - 1 && !items.empty()) {
+      staff.InsertItem(std::move(items.back()), staff.GetLastIndex());
+      items.pop_back();
+    }
+    return i <= staff.GetLastIndex() - 1;
+  }
+  size_t Held() const { return items.size(); }
+
+private:
+  TMusicStaff& staff;
+  std::vector<std::unique_ptr<TNotatedItem>> items;  // the nearest last
+};
+
+// Takes up to `ticks` from the run of plain rests that starts at i (shrinking or deleting
+// them); returns the ticks taken.
+int64_t TakeFromRests(TMusicStaff& staff, int i, int64_t ticks, TItemsAhead& ahead) {
   int end = i;
-  while (end <= staff.GetLastIndex() - 1 && IsPlainRest(staff.GetItem(end))) ++end;
+  while (ahead.Reach(end) && IsPlainRest(staff.GetItem(end))) ++end;
   if (end == i) return 0;
   const int64_t available = DurationOf(staff, i, end - 1);
   const int64_t taken = std::min(ticks, available);
   staff.DeleteItems(i + 1, end - 1);
   const int64_t kept = available - taken;
   if (kept >= kShortestFitTicks)
-    FillWithTies(staff, i, kept);
+    FillWithTies(staff, i, kept, false, ahead.Held());
   else
     staff.DeleteItem(i);
   return taken;
+}
+
+// The index of the last item of the tied run at i, its items reached first.
+int ReachTiedRun(TMusicStaff& staff, int i, TItemsAhead& ahead) {
+  int end = i;
+  while (ahead.Reach(end + 1) && CanContinueTied(staff, end, end + 1)) ++end;
+  return end;
 }
 
 }  // namespace
@@ -164,7 +205,8 @@ void NormalizeDurations(TMusicStaff& staff, bool dottedBeats, int32_t restLimit)
   int64_t beat = GetBeatDuration(4, 2, dottedBeats);
   int64_t beatBase = 0;  // the time of the last bar line or time signature
   int64_t sum = 0;
-  for (int i = 1; i <= staff.GetLastIndex() - 1;) {
+  TItemsAhead ahead(staff, 0);
+  for (int i = 1; ahead.Reach(i);) {
     const TNotatedItem* item = staff.GetItem(i);
     const int type = item->GetType();
     if (type == kItemBarLine || type == kItemTimeSig) {
@@ -180,17 +222,19 @@ void NormalizeDurations(TMusicStaff& staff, bool dottedBeats, int32_t restLimit)
       ++i;
       continue;
     }
-    int64_t total = GetTiedRunDuration(staff, i);
-    if (total > item->GetDuration()) CollapseTiedRun(staff, i);
+    const int runEnd = ReachTiedRun(staff, i, ahead);
+    int64_t total = std::min<int64_t>(DurationOf(staff, i, runEnd), INT32_MAX);
+    if (total > item->GetDuration()) staff.DeleteItems(i, runEnd - 1);
     const int64_t offset = (sum - beatBase) % beat;
     const int64_t nextBeat = sum - offset + beat;
-    if (staff.GetItem(i)->HasNotes() && IsPlainRest(staff.GetItem(i + 1))) {
+    if (staff.GetItem(i)->HasNotes() && ahead.Reach(i + 1) && IsPlainRest(staff.GetItem(i + 1))) {
       const int64_t end = sum + total;
       const int64_t gap = (end - beatBase) % beat == 0 ? 0 : beat - (end - beatBase) % beat;
-      if (gap > 0 && gap < restLimit) total += TakeFromRests(staff, i + 1, gap);
+      if (gap > 0 && gap < restLimit) total += TakeFromRests(staff, i + 1, gap, ahead);
     }
-    const int last = offset != 0 ? FillSplitAt(staff, i, sum, nextBeat, total, false)
-                                 : FillWithTies(staff, i, total);
+    const int last = offset != 0
+                         ? FillSplitAt(staff, i, sum, nextBeat, total, false, nullptr, ahead.Held())
+                         : FillWithTies(staff, i, total, false, ahead.Held());
     sum += DurationOf(staff, i, last);
     i = last + 1;
   }

@@ -1,8 +1,8 @@
 #include "notation/items/dynamic_level_data.h"
 
-#include "midi/events/midi_file_buf.h"
-#include "notation/items/packed_field.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/items/packed_field.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 

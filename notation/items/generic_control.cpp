@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "notation/items/item_position.h"
-#include "midi/events/midi_file_buf.h"
-#include "notation/items/packed_field.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/items/item_position.h"
+#include "notation/items/packed_field.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "utils/precondition.h"
 
 namespace kvt {

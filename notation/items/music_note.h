@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "midi/events/midi_msg.h"
 #include "notation/items/song_note.h"
+#include "notation/midi_events/midi_msg.h"
 
 namespace kvt {
 

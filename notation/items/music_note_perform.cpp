@@ -1,9 +1,9 @@
 // The MIDI output of a note: velocity from the running dynamic and the accents, grace-note
 // timing, and the played length from the articulations and the performance style.
 
-#include "midi/events/midi_file_buf.h"
 #include "notation/items/music_note.h"
 #include "notation/items/packed_field.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 

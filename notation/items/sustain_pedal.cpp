@@ -1,7 +1,7 @@
 #include "notation/items/sustain_pedal.h"
 
-#include "midi/events/midi_file_buf.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 

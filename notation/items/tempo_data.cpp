@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "midi/events/midi_file_buf.h"
-#include "notation/items/packed_field.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/items/packed_field.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "utils/text_encoding.h"
 
 namespace kvt {

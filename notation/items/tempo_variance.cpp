@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "midi/events/midi_file_buf.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "midi/events/midi_file_buf.h"
+#include "notation/context/staff_context_state.h"
 #include "notation/items/item_cast.h"
-#include "midi/events/midi_msg.h"
-#include "notation/staff/music_staff.h"
 #include "notation/items/notated_item.h"
 #include "notation/items/patch_data.h"
-#include "notation/context/staff_context_state.h"
 #include "notation/items/time_signature_data.h"
+#include "notation/midi_events/midi_file_buf.h"
+#include "notation/midi_events/midi_msg.h"
+#include "notation/staff/music_staff.h"
 
 namespace kvt {
 

@@ -9,6 +9,9 @@ namespace kvt {
 
 namespace {
 
+// Control change 123 on channel 0: all notes off.
+constexpr uint32_t kAllNotesOff = 0x7BB0;
+
 // FluidSynth reports to standard error; a missing audio device is not an error here, so its
 // messages show only for a developer (KVT_DEBUG).
 void QuietLibraryLog() {
@@ -73,7 +76,19 @@ TMidiSendResult TFluidSynthOut::Send(uint32_t shortMsg, int64_t dueMs) {
   if (!HasOutput()) return TMidiSendResult::kDone;
   const TScheduled entry{FrameOf(dueMs), shortMsg & 0xFFFFFF};
   TMutexLock lock(mutex);
-  if (scheduled.size() >= kSynthMaxScheduled) return TMidiSendResult::kDone;
+  if (scheduled.size() >= kSynthMaxScheduled) {
+    const uint32_t command = entry.msg & 0xF0;
+    const bool noteOff = command == 0x80 || (command == 0x90 && (entry.msg >> 16) == 0);
+    if (noteOff) {
+      // A key left sounding is worse than a few cut short: silence the channel at its time.
+      int64_t& at = silenceFrame[entry.msg & 0x0F];
+      at = std::max(at, entry.frame);
+      ++replacedNoteOffCount;
+      return TMidiSendResult::kDone;
+    }
+    ++droppedCount;
+    return TMidiSendResult::kDropped;
+  }
   // Messages arrive nearly in frame order; equal frames keep their sending order.
   auto at = scheduled.end();
   while (at != scheduled.begin() && std::prev(at)->frame > entry.frame) --at;
@@ -84,6 +99,9 @@ TMidiSendResult TFluidSynthOut::Send(uint32_t shortMsg, int64_t dueMs) {
 void TFluidSynthOut::DropScheduled() {
   TMutexLock lock(mutex);
   scheduled.clear();
+  // A note off owed for a key already struck is not forgotten: it sounds at the next block.
+  for (int64_t& at : silenceFrame)
+    if (at > 0) at = 0;
 }
 
 size_t TFluidSynthOut::GetScheduledCount() const {
@@ -104,7 +122,16 @@ void TFluidSynthOut::Render(float* left, float* right, int frames) {
         dueNow.push_back(scheduled.front());
         scheduled.pop_front();
       }
+      for (uint32_t channel = 0; channel < 16; ++channel) {
+        int64_t& at = silenceFrame[channel];
+        if (at < 0 || at >= blockEnd) continue;
+        dueNow.push_back({at, kAllNotesOff | channel});
+        at = -1;
+      }
     }
+    // The all-notes-offs go after what was sent before them at the same frame.
+    std::stable_sort(dueNow.begin(), dueNow.end(),
+                     [](const TScheduled& a, const TScheduled& b) { return a.frame < b.frame; });
     for (const TScheduled& entry : dueNow) {
       Apply(entry.msg);
       if (applyProbe) applyProbe(entry.msg, blockStart);

@@ -37,7 +37,9 @@ namespace kvt {
 inline constexpr int kSynthSampleRate = 44100;
 inline constexpr int kSynthBlockFrames = 64;
 inline constexpr int kSynthLatencyMs = 40;
-// Messages held for later at most; beyond, new ones are dropped (a caller that never renders).
+// Messages held for later at most; beyond, new ones are dropped (a caller that never renders,
+// or one far ahead): Send answers kDropped and counts them. A note off is never lost: when it
+// finds no room, the channel gets an all-notes-off at the note off's frame instead.
 inline constexpr size_t kSynthMaxScheduled = 1 << 18;
 
 enum class TSynthSink { kAudioDevice, kCaller };
@@ -74,6 +76,10 @@ public:
   bool HasOutput() const { return sink == TSynthSink::kCaller || driver != nullptr; }
   // Messages waiting for their frame.
   size_t GetScheduledCount() const EXCLUDES(mutex);
+  // Messages lost for want of room since opening, and note offs sounded as an all-notes-off
+  // of their channel instead.
+  uint64_t GetDroppedCount() const { return droppedCount.load(); }
+  uint64_t GetReplacedNoteOffCount() const { return replacedNoteOffCount.load(); }
   // Called on the rendering thread for each message applied, with the message and the first
   // frame of the block it sounds in (for measurements). Set before rendering.
   void SetApplyProbe(std::function<void(uint32_t msg, int64_t blockFrame)> probe) {
@@ -98,6 +104,12 @@ private:
   std::atomic<int64_t> renderedFrames{0};  // written by the rendering thread only
   mutable TMutex mutex;
   std::deque<TScheduled> scheduled GUARDED_BY(mutex);  // in frame order
+  // Per channel, the frame of the latest note off that found no room (-1: none): an
+  // all-notes-off sounds there in its stead.
+  int64_t silenceFrame[16] GUARDED_BY(mutex) = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                -1, -1, -1, -1, -1, -1, -1, -1};
+  std::atomic<uint64_t> droppedCount{0};
+  std::atomic<uint64_t> replacedNoteOffCount{0};
   std::vector<TScheduled> dueNow;  // the rendering thread's scratch
   std::function<void(uint32_t, int64_t)> applyProbe;
 };

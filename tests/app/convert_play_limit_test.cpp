@@ -31,5 +31,23 @@ TEST(ConvertPlayLimitTest, ACutPerformanceIsWrittenAndTheConverterSaysWhere) {
   }
 }
 
+// 1.2 million notes on one staff, more than a MIDI file track holds.
+TEST(ConvertPlayLimitTest, AMidiFileThatLostEventsIsKeptButTheConversionFails) {
+  TTempFolder folder;
+  ASSERT_TRUE(folder.IsValid());
+  TMusicScore score;
+  std::string text = "{: |: ";
+  for (int i = 0; i < 40; ++i) text += "X60 ";
+  test::AddStaff(score, text + ":| | :}250");
+  const std::string input = folder / "dense.kvttxt";
+  test::WriteTextScore(input, score);
+  const std::string output = folder / "dense.mid";
+  std::string messages;
+  EXPECT_EQ(ConvertFiles({"kvt2", "-convert", input, output}, messages), 1);
+  EXPECT_EQ(messages.rfind("Error: Staff 1 has more events than a MIDI file can hold", 0), 0u)
+      << messages;
+  EXPECT_TRUE(std::filesystem::exists(output));
+}
+
 }  // namespace
 }  // namespace kvt

@@ -21,6 +21,7 @@
 //   4/4  3/4          time signature
 //   K2                key signature of 2 sharps (K-3: 3 flats)
 //   U                 user object
+//   X60               quarter-note chord of 60 notes, one a staff step above the other
 
 #include <cctype>
 #include <cstdint>
@@ -30,23 +31,24 @@
 #include <string>
 #include <vector>
 
+#include "midi/play/score_midi_player.h"
 #include "notation/items/bar_line_data.h"
+#include "notation/items/chord_data.h"
 #include "notation/items/dynamic_level_data.h"
 #include "notation/items/dynamic_variance.h"
 #include "notation/items/flow_direction.h"
 #include "notation/items/key_data.h"
-#include "midi/events/midi_file_buf.h"
-#include "midi/play/score_midi_player.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/music_note.h"
-#include "notation/staff/music_score.h"
-#include "notation/staff/music_staff.h"
+#include "notation/items/repeat_ending.h"
 #include "notation/items/rest_note.h"
 #include "notation/items/song_note.h"
-#include "notation/items/repeat_ending.h"
 #include "notation/items/tempo_data.h"
 #include "notation/items/time_signature_data.h"
 #include "notation/items/user_object.h"
+#include "notation/midi_events/midi_file_buf.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 
 namespace kvt::test {
 
@@ -131,6 +133,14 @@ inline std::unique_ptr<TNotatedItem> MakeItem(const std::string& t) {
     return std::make_unique<TKeyData>(sharps, flats, TKeyData::MajorTonic(count));
   }
   if (t == "U") return std::make_unique<TKVTUserObject>("Test");
+  if (t[0] == 'X') {
+    auto chord = std::make_unique<TChordData>();
+    for (int i = 0; i < std::atoi(t.c_str() + 1); ++i) {
+      auto member = std::make_unique<TMusicNote>(30 - i, kDurQuarter, 0, kAccNone);
+      if (!chord->AddNote(member)) return nullptr;
+    }
+    return chord;
+  }
   return nullptr;
 }
 

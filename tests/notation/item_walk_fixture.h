@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "notation/items/item_cast.h"
+#include "notation/context/staff_context_state.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/flow_direction.h"
-#include "midi/events/midi_file_buf.h"
+#include "notation/items/item_cast.h"
 #include "notation/items/notated_item.h"
 #include "notation/items/notation_marker.h"
 #include "notation/items/repeat_ending.h"
-#include "notation/context/staff_context_state.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/staff/staff_items.h"
 
 namespace kvt::test {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "midi/events/midi_file_buf.h"
-#include "notation/items/notated_item.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/items/notated_item.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt::test {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "midi/events/midi_file_buf.h"
 #include "notation/context/staff_context_state.h"
 #include "notation/index/simple_ntn_idx.h"
 #include "notation/items/user_object.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/staff/music_staff.h"
 #include "sandbox_fixture.h"
 #include "scripting/user_object_plugins.h"

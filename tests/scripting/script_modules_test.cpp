@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "midi/events/midi_file_buf.h"
 #include "notation/context/staff_context_state.h"
 #include "notation/index/simple_ntn_idx.h"
 #include "notation/items/user_object.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "tests/scripting/sandbox_fixture.h"
 #include "tests/scripting/scripted_dialogs.h"
 #include "tests/scripting/staff_fixture.h"

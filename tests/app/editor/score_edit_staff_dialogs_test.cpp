@@ -15,8 +15,8 @@
 #include "app/editor/editor_zoom.h"
 #include "app/editor/staff_commands.h"
 #include "app/editor/undo_snapshot.h"
-#include "midi/events/midi_file_buf.h"
 #include "midi/play/score_midi_player.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "tests/app/editor/staff_commands_fixture.h"
 
 namespace kvt::test {

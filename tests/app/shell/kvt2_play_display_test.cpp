@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "midi/events/midi_file_buf.h"
 #include "midi/play/score_midi_player.h"
 #include "notation/files/text/score_text_file.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/staff/music_score.h"
 #include "tests/app/shell/kvt2_display_fixture.h"
 #include "tests/utils/process_runner.h"

@@ -6,7 +6,7 @@
 
 #include "app/editor/score_tab_image.h"
 #include "app/shell/playback_sounding_keys.h"
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/shell/app_options.h"
 #include "app/shell/shell_playback.h"
 #include "midi/devices/midi_manager.h"
-#include "midi/events/midi_msg.h"
+#include "notation/midi_events/midi_msg.h"
 #include "tests/midi/devices/midi_device_fakes.h"
 #include "utils/sys_info.h"
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "midi/devices/midi_manager.h"
-#include "midi/events/midi_file_buf.h"
 #include "midi/play/score_midi_player.h"
 #include "notation/files/text/score_text_file.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/staff/music_score.h"
 #include "tests/midi/devices/midi_device_fakes.h"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "midi/events/mfb_index.h"
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/mfb_index.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "tests/midi/devices/midi_device_fakes.h"
 
 namespace kvt::test {

@@ -97,7 +97,7 @@ struct TSentMsg {
   std::thread::id thread;
 };
 
-// Records what it is sent; can refuse the next sends as not ready.
+// Records what it is sent; can refuse the next sends as not ready, or lose them as dropped.
 class TRecordingPort final : public TMidiOutPort {
 public:
   explicit TRecordingPort(const TMidiClock* clock = nullptr) : clock(clock) {}
@@ -107,6 +107,10 @@ public:
       --notReady;
       ++refused;
       return TMidiSendResult::kNotReady;
+    }
+    if (dropNext > 0) {
+      --dropNext;
+      return TMidiSendResult::kDropped;
     }
     sent.push_back({shortMsg, dueMs, clock ? clock->NowMs() : 0, std::this_thread::get_id()});
     if (log) log->push_back("send");
@@ -147,6 +151,7 @@ public:
   }
 
   int notReady = 0;
+  int dropNext = 0;
   int refused = 0;
   int drops = 0;
   std::vector<std::string>* log = nullptr;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "midi/devices/send_retry.h"
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "tests/midi/devices/midi_device_fakes.h"
 #include "tests/utils/scoped_env.h"
 #include "tests/utils/temp_folder.h"
@@ -199,6 +199,26 @@ protected:
   TMidiFileBuf buffer;
   TRecordingReceiver receiver;
 };
+
+TEST_F(MidiManagerPlayTest, MessagesTheOutputDroppedAreCountedInOneAlertAtStop) {
+  Fill(40);
+  manager->SetStartCountdown(0);
+  manager->SetPortsOpen(true);
+  catalog.outputs[0]->dropNext = 25;
+  ASSERT_TRUE(manager->PlayBuffer(&receiver, buffer, 0));
+  RunMs(2000);
+  manager->Stop();
+  ASSERT_EQ(alerts.lines.size(), 1u);
+  EXPECT_EQ(alerts.lines[0], FormatDroppedSends(25));
+  EXPECT_EQ(alerts.lines[0],
+            "Warning: 25 MIDI messages were dropped during play: the output could not take them "
+            "in time.");
+  // The count starts again with the next play.
+  ASSERT_TRUE(manager->PlayBuffer(&receiver, buffer, 0));
+  RunMs(2000);
+  manager->Stop();
+  EXPECT_EQ(alerts.lines.size(), 1u);
+}
 
 TEST_F(MidiManagerPlayTest, EmptyBufferStartsNothing) {
   manager->SetPortsOpen(true);

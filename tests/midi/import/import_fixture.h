@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "midi/events/midi_msg.h"
 #include "midi/import/import_convert.h"
 #include "midi/import/import_data.h"
 #include "notation/items/music_note.h"
 #include "notation/items/notated_item.h"
+#include "notation/midi_events/midi_msg.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 

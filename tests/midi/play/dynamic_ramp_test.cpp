@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "midi/events/midi_file_buf.h"
+#include "notation/context/staff_context_state.h"
+#include "notation/index/simple_ntn_idx.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
-#include "notation/index/simple_ntn_idx.h"
-#include "notation/context/staff_context_state.h"
 #include "tests/midi/score_builder.h"
 
 namespace kvt {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "midi/events/midi_file_buf.h"
 #include "midi/play/score_midi_player.h"
 #include "midi/smf/smf_export_stream.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "tests/midi/import/import_test_shell.h"
@@ -125,6 +125,35 @@ TEST(PlayCutTest, MidiExportOfEitherTypeReportsTheCutOnce) {
               "and jumps play longer than 24:00:00.")
         << "type " << type;
   }
+}
+
+// The drill's shape, small: staves of 60-note chords in bars repeated 250 times inside a
+// master repeat with seven endings. Every chord note counts, on every staff, wherever the
+// repeats and endings lead.
+TEST(PlayCutTest, EveryChordNoteOfEveryStaffCountsAgainstTheOneBudget) {
+  std::string text = "|: {: X60 X60 :}250 ";
+  for (int ending = 1; ending <= 7; ++ending)
+    text += "[" + std::to_string(ending) + " X60 " + (ending < 7 ? ":| " : "| ");
+  TMusicScore score;
+  for (int i = 0; i < 32; ++i) AddStaff(score, text, i % 16);
+  TRecordingAlertLog alerts;
+  TServices services;
+  services.alertLog = &alerts;
+  TScoreMidiPlayer player(services);
+  player.SetScore(&score);
+  const TPlayLimits limits{60'000, TPlayLimits().ticks};
+  player.SetPlayLimits(limits);
+  TMidiFileBuf buffer(16);
+  player.BuildPlayBuffer(buffer);
+
+  EXPECT_FALSE(buffer.GetOverflow());
+  const size_t notes = test::NoteOns(buffer).size();
+  EXPECT_LE(notes, 60'000u);
+  // Each staff's share is 1,875 notes: 31 chords.
+  EXPECT_EQ(notes, 32u * 31 * 60);
+  EXPECT_EQ(player.GetPlayCut().reason, TPlayCut::kTooManyNotes);
+  ASSERT_EQ(alerts.lines.size(), 1u);
+  EXPECT_EQ(alerts.lines[0], FormatPlayCut(player.GetPlayCut(), limits));
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "midi/events/midi_file_buf.h"
 #include "midi/play/midi_playback_service.h"
+#include "notation/index/simple_ntn_idx.h"
+#include "notation/items/generic_control.h"
+#include "notation/midi_events/midi_file_buf.h"
+#include "notation/services/user_object_host.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
-#include "notation/items/generic_control.h"
-#include "notation/index/simple_ntn_idx.h"
-#include "notation/services/user_object_host.h"
 #include "tests/midi/score_builder.h"
 #include "utils/precondition.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "tests/midi/score_builder.h"

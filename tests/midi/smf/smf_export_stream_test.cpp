@@ -16,6 +16,7 @@
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "notation/staff/staff_lyrics.h"
+#include "tests/midi/import/import_test_shell.h"
 #include "tests/midi/score_builder.h"
 #include "tests/midi/smf_dump_runner.h"
 #include "utils/seg_ram_stream.h"
@@ -421,6 +422,56 @@ TEST_F(SMFExportTest, ATieWithoutItsContinuationEndsAtItsOwnPlayedEnd) {
 TEST_F(SMFExportTest, TypesOtherThanOneWriteType0) {
   AddStaff(score, "C");
   EXPECT_EQ(Export(7).substr(0, 26), "type=0 ticks=192 tracks=1\n");
+}
+
+// 40 chords of 60 notes played 500 times: 1.2 million notes, more than the store's
+// 2,097,152 events hold, within the play limits.
+std::string OverflowingStaffText() {
+  std::string text = "{: |: ";
+  for (int i = 0; i < 40; ++i) text += "X60 ";
+  return text + ":| | :}250";
+}
+
+TEST(SMFExportOverflowTest, ATrackThatDoesNotFitIsWrittenCutAndTheAlertLogSaysSo) {
+  TMusicScore score;
+  AddStaff(score, "C D", 0);
+  AddStaff(score, OverflowingStaffText(), 1);
+  for (int type : {0, 1}) {
+    test::TRecordingAlertLog alerts;
+    TServices services;
+    services.alertLog = &alerts;
+    TKRVSegRamStream output(4096);
+    bool complete = true;
+    EXPECT_TRUE(WriteScoreAsMidi(output, score, type, services, &complete)) << type;
+    EXPECT_FALSE(complete) << type;
+    ASSERT_EQ(alerts.lines.size(), 1u) << type;
+    const std::string where = type == 1 ? "Error: Staff 2 has" : "Error: The score has";
+    EXPECT_EQ(alerts.lines[0].rfind(where + " more events than a MIDI file can hold (2097152)", 0),
+              0u)
+        << alerts.lines[0];
+  }
+}
+
+TEST(SMFExportOverflowTest, AScoreThatFitsIsComplete) {
+  TMusicScore score;
+  AddStaff(score, "{: |: X60 :| | :}250", 0);
+  test::TRecordingAlertLog alerts;
+  TServices services;
+  services.alertLog = &alerts;
+  TKRVSegRamStream output(4096);
+  bool complete = false;
+  EXPECT_TRUE(WriteScoreAsMidi(output, score, 1, services, &complete));
+  EXPECT_TRUE(complete);
+  EXPECT_TRUE(alerts.lines.empty());
+}
+
+TEST(SMFExportOverflowTest, StoreOverflowLineNamesTheTrackAndItsEnd) {
+  EXPECT_EQ(FormatStoreOverflow(2, 384 * 61),
+            "Error: Staff 3 has more events than a MIDI file can hold (2097152): its track ends "
+            "at 0:01:01.");
+  EXPECT_EQ(FormatStoreOverflow(-1, 0),
+            "Error: The score has more events than a MIDI file can hold (2097152): the file ends "
+            "at 0:00:00.");
 }
 
 }  // namespace

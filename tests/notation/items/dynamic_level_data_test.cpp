@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "midi/events/midi_file_buf.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "tests/notation/item_walk_fixture.h"
 
 namespace kvt {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "midi/events/midi_file_buf.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "tests/notation/item_walk_fixture.h"
 
 namespace kvt {

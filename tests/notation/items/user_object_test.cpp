@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "notation/items/clef_data.h"
-#include "midi/events/midi_file_buf.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/items/clef_data.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "utils/variant.h"
 
 namespace kvt {

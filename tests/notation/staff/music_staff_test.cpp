@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "midi/events/midi_file_buf.h"
 #include "notation/context/staff_context_state.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/chord_data.h"
@@ -23,6 +22,7 @@
 #include "notation/items/staff_spacer.h"
 #include "notation/items/text_expression.h"
 #include "notation/items/time_signature_data.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "notation/staff/staff_lyrics.h"
 #include "utils/precondition.h"
 #include "utils/variant.h"

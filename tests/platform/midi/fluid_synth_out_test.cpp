@@ -143,6 +143,32 @@ TEST_F(FluidSynthOutTest, AfterAPauseOnlyTheReleaseTailSounds) {
   EXPECT_LT(previous, held / 100);
 }
 
+// A schedule filled to the brim far ahead: a note off that finds no room still ends its note
+// on time (through an all-notes-off), while other messages are refused and counted.
+TEST_F(FluidSynthOutTest, AFullScheduleDropsWithCountButNeverANoteOff) {
+  auto synth = OpenSynth();
+  ASSERT_TRUE(synth);
+  const int64_t start = clock.NowMs();
+  synth->Send(kNoteOn60, start);
+  TStereo out;
+  Render(*synth, out, kSynthSampleRate / 2);
+  const double held = Rms(out, out.left.size() - 4410, 4410);
+  ASSERT_GT(held, 0.001);
+  constexpr uint32_t kChannelPressure1 = 0x0040D1;
+  for (size_t i = 0; i < kSynthMaxScheduled; ++i)
+    ASSERT_EQ(synth->Send(kChannelPressure1, start + 60'000), TMidiSendResult::kDone);
+
+  EXPECT_EQ(synth->Send(0x643E90, start + 500), TMidiSendResult::kDropped);
+  EXPECT_EQ(synth->Send(0x00B0, start + 500), TMidiSendResult::kDropped);
+  EXPECT_EQ(synth->Send(kNoteOff60, start + 500), TMidiSendResult::kDone);
+  EXPECT_EQ(synth->GetDroppedCount(), 2u);
+  EXPECT_EQ(synth->GetReplacedNoteOffCount(), 1u);
+  EXPECT_EQ(synth->GetScheduledCount(), kSynthMaxScheduled);
+
+  Render(*synth, out, kSynthSampleRate * 2);
+  EXPECT_LT(Rms(out, out.left.size() - 4410, 4410), held / 100);
+}
+
 TEST_F(FluidSynthOutTest, RunsAreBitIdentical) {
   TStereo runs[2];
   for (TStereo& out : runs) {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "midi/devices/kv_midi.h"
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 #include "platform/midi/posix_midi_timer.h"
 #include "platform/midi/steady_midi_clock.h"
 #include "tests/midi/devices/midi_device_fakes.h"

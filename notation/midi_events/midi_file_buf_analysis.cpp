@@ -1,7 +1,7 @@
 // The analyses of TMidiFileBuf over its channel messages.
 #include <bitset>
 
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 
@@ -73,9 +73,8 @@ int TMidiFileBuf::GetWidestSpread(uint16_t channelMask) const {
   return widest;
 }
 
-void TMidiFileBuf::GetPatchesAndDrumKeys(int port, uint16_t channelMask,
-                                         uint16_t drumChannelMask, uint16_t programs[128],
-                                         uint16_t drumKeys[128]) const {
+void TMidiFileBuf::GetPatchesAndDrumKeys(int port, uint16_t channelMask, uint16_t drumChannelMask,
+                                         uint16_t programs[128], uint16_t drumKeys[128]) const {
   for (int i = 0; i < 128; ++i) programs[i] = drumKeys[i] = 0;
   const int count = GetEventCount();
   for (int i = 0; i < count; ++i) {

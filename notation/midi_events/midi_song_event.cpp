@@ -1,4 +1,4 @@
-#include "midi/events/midi_song_event.h"
+#include "notation/midi_events/midi_song_event.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-#include "midi/events/mfb_index.h"
+#include "notation/midi_events/mfb_index.h"
 #include "utils/precondition.h"
 
 namespace kvt {
@@ -126,7 +126,21 @@ bool TMidiFileBuf::PlaceEvent(TMidiSongEvent event) {
   // Once an event is carried out of a full segment it precedes every event of the next one,
   // its equals included: placed by value it would jump over them and break arrival order.
   bool carried = false;
-  for (int s = 0; s < count; ++s) {
+  // Full segments come first and every event is in order, so the segments the event passes
+  // over (full, their last event not after it) form a prefix: skip it by bisection rather
+  // than one segment at a time, which made filling the store quadratic.
+  int first = 0;
+  for (int span = count; span > 0;) {
+    const int half = span / 2;
+    const TMidiSongEventBuf& segment = *segments[first + half];
+    if (segment.IsFull() && !segment.events[segment.count - 1].SortsAfter(event)) {
+      first += half + 1;
+      span -= half + 1;
+    } else {
+      span = half;
+    }
+  }
+  for (int s = first; s < count; ++s) {
     TMidiSongEventBuf& segment = *segments[s];
     if (carried) {
       if (!segment.IsFull()) {
@@ -221,9 +235,7 @@ bool TMidiFileBuf::MergeEvents(std::span<const TMidiSongEvent> events) {
   return true;
 }
 
-void TMidiFileBuf::AddTempo(uint32_t time, int bpm) {
-  AddEvent(time, TMidiMsg::TempoFromBpm(bpm));
-}
+void TMidiFileBuf::AddTempo(uint32_t time, int bpm) { AddEvent(time, TMidiMsg::TempoFromBpm(bpm)); }
 
 void TMidiFileBuf::AddTimeSignature(uint32_t time, int numerator, int power) {
   AddEvent(time, TMidiMsg::TimeSignature(numerator, power));

@@ -1,4 +1,4 @@
-#include "midi/events/hanging_note_guard.h"
+#include "notation/midi_events/hanging_note_guard.h"
 
 #include <gtest/gtest.h>
 

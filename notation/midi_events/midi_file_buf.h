@@ -22,7 +22,7 @@
 #include <span>
 #include <vector>
 
-#include "midi/events/midi_song_event.h"
+#include "notation/midi_events/midi_song_event.h"
 
 namespace kvt {
 

@@ -1,4 +1,4 @@
-#include "midi/events/mfb_index.h"
+#include "notation/midi_events/mfb_index.h"
 
 #include <algorithm>
 #include <limits>

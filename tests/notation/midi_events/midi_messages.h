@@ -1,7 +1,7 @@
 #pragma once
 // Channel messages for the event buffer's tests, on channel 0 unless told.
 
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt::test {
 

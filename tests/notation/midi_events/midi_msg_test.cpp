@@ -1,4 +1,4 @@
-#include "midi/events/midi_msg.h"
+#include "notation/midi_events/midi_msg.h"
 
 #include <gtest/gtest.h>
 

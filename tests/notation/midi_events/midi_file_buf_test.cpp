@@ -1,10 +1,10 @@
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "tests/midi/events/midi_messages.h"
+#include "tests/notation/midi_events/midi_messages.h"
 #include "utils/precondition.h"
 
 namespace kvt {
@@ -45,8 +45,11 @@ TEST_F(MidiFileBufTest, OrderAtEqualTime) {
   const OrderCase cases[] = {
       {"note off before note on", {NoteOn(60), NoteOff(60)}, {NoteOff(60), NoteOn(60)}},
       {"pedal off before note on", {NoteOn(60), Control(64, 0)}, {Control(64, 0), NoteOn(60)}},
-      {"note off before pedal on", {Control(64, 127), NoteOff(60)}, {NoteOff(60), Control(64, 127)}},
-      {"ties keep arrival order", {Control(7, 1), Control(10, 2), Control(7, 3)},
+      {"note off before pedal on",
+       {Control(64, 127), NoteOff(60)},
+       {NoteOff(60), Control(64, 127)}},
+      {"ties keep arrival order",
+       {Control(7, 1), Control(10, 2), Control(7, 3)},
        {Control(7, 1), Control(10, 2), Control(7, 3)}},
       {"program before note on", {NoteOn(60), Program(3)}, {Program(3), NoteOn(60)}},
   };
@@ -87,9 +90,9 @@ TEST_F(MidiFileBufTest, ChasingKeepsOneRecordPerControllerAndChannel) {
   buf.AddEvent(10, Control(7, 50));
   buf.AddEvent(20, Control(10, 30));
   buf.AddEvent(30, Control(7, 90));
-  buf.AddEvent(40, Control(7, 20, 1));          // another channel
-  buf.AddWait(50, 4);                            // dropped
-  buf.AddEvent(60, NoteOff(60));                 // dropped
+  buf.AddEvent(40, Control(7, 20, 1));  // another channel
+  buf.AddWait(50, 4);                   // dropped
+  buf.AddEvent(60, NoteOff(60));        // dropped
   const auto events = Events(buf);
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].msg, Control(7, 90));
@@ -206,8 +209,8 @@ TEST_F(MidiFileBufTest, ABatchEndsAsTheSameEventsAddedOneByOne) {
   const auto filtered = [](TMidiFileBuf& b) { b.SetFilter(1u << kMidiKindTempo); };
   const int full = kMidiSegmentEvents;
   const std::vector<TMidiSongEvent> scattered = {
-      {3000, NoteOff(60)}, {1001, NoteOff(61)}, {1001, NoteOn(62)}, {1001, NoteOff(62)},
-      {5, Control(64, 0)},  {1500, NoteOff(63)}, {1001, Control(7, 9)}, {1300, NoteOff(64)}};
+      {3000, NoteOff(60)}, {1001, NoteOff(61)}, {1001, NoteOn(62)},    {1001, NoteOff(62)},
+      {5, Control(64, 0)}, {1500, NoteOff(63)}, {1001, Control(7, 9)}, {1300, NoteOff(64)}};
   const std::vector<TMidiSongEvent> withTempo = {
       {1100, TMidiMsg::TempoFromBpm(90)}, {1001, NoteOff(61)}, {4000, NoteOff(62)}};
   const std::vector<TMidiSongEvent> chased = {

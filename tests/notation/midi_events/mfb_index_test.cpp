@@ -1,11 +1,11 @@
-#include "midi/events/mfb_index.h"
+#include "notation/midi_events/mfb_index.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "tests/midi/events/midi_messages.h"
+#include "tests/notation/midi_events/midi_messages.h"
 
 namespace kvt {
 namespace {
@@ -20,11 +20,8 @@ struct MsCase {
 
 TEST(MidiTimeTest, TicksToMs) {
   const MsCase cases[] = {
-      {500000, 0, 0},
-      {500000, 192, 500},
-      {500000, 192000, 500000},   // two pieces of 96,000
-      {1000000, 48, 250},
-      {500001, 191, 497},         // truncated
+      {500000, 0, 0},     {500000, 192, 500}, {500000, 192000, 500000},  // two pieces of 96,000
+      {1000000, 48, 250}, {500001, 191, 497},                            // truncated
       {0, 1000, 0},
   };
   for (const MsCase& c : cases)
@@ -97,12 +94,12 @@ TEST(MFBIndexTest, StepsAndSearchesForTempoOrWait) {
 class MFBTimeIndexTest : public testing::Test {
 protected:
   void SetUp() override {
-    buf.AddEvent(0, NoteOn(60));        // 120 bpm by default
-    buf.AddEvent(192, NoteOn(62));      // 500 ms
-    buf.AddTempo(384, 60);              // 1000 ms
-    buf.AddEvent(576, NoteOn(64));      // 2000 ms
-    buf.AddWait(768, 4);                // 3000 ms, then one second of waiting
-    buf.AddEvent(960, NoteOn(65));      // 4000 + 1000 = 5000 ms
+    buf.AddEvent(0, NoteOn(60));    // 120 bpm by default
+    buf.AddEvent(192, NoteOn(62));  // 500 ms
+    buf.AddTempo(384, 60);          // 1000 ms
+    buf.AddEvent(576, NoteOn(64));  // 2000 ms
+    buf.AddWait(768, 4);            // 3000 ms, then one second of waiting
+    buf.AddEvent(960, NoteOn(65));  // 4000 + 1000 = 5000 ms
   }
   TMidiFileBuf buf;
 };
@@ -133,8 +130,8 @@ struct SeekMsCase {
 };
 
 TEST_F(MFBTimeIndexTest, SeekMs) {
-  const SeekMsCase cases[] = {{0, 0}, {250, 96}, {1500, 480}, {2500, 672}, {5500, 1056},
-                              {700, 268}};
+  const SeekMsCase cases[] = {{0, 0},      {250, 96},    {1500, 480},
+                              {2500, 672}, {5500, 1056}, {700, 268}};
   TMFBTimeIndex index(buf);
   for (const SeekMsCase& c : cases) {
     index.SeekMs(c.ms);

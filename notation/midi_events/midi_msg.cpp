@@ -1,4 +1,4 @@
-#include "midi/events/midi_msg.h"
+#include "notation/midi_events/midi_msg.h"
 
 #include <algorithm>
 
@@ -20,9 +20,7 @@ void TMidiMsg::SetByte(int i, int value) {
   word = (word & ~(0xFFu << shift)) | ((static_cast<uint32_t>(value) & 0xFFu) << shift);
 }
 
-void TMidiMsg::SetKindAndPort(int kind, int port) {
-  SetByte(3, ((kind & 15) << 4) | (port & 15));
-}
+void TMidiMsg::SetKindAndPort(int kind, int port) { SetByte(3, ((kind & 15) << 4) | (port & 15)); }
 
 bool TMidiMsg::IsNoteOn() const {
   return IsChannelMessage() && GetCommand() == kMidiNoteOn && GetData2() > 0;
@@ -41,15 +39,12 @@ int TMidiMsg::DataByteCount(int command) {
 int TMidiMsg::GetSortPriority() const {
   if (!IsChannelMessage()) return 2;
   switch (GetCommand()) {
-    case kMidiNoteOff:
-      return 0;
-    case kMidiNoteOn:
-      return GetData2() == 0 ? 0 : 4;
+    case kMidiNoteOff: return 0;
+    case kMidiNoteOn: return GetData2() == 0 ? 0 : 4;
     case kMidiControlChange:
       if (GetData1() == kMidiControllerSustain) return GetData2() < 65 ? 1 : 3;
       return 2;
-    default:
-      return 2;
+    default: return 2;
   }
 }
 

@@ -1,10 +1,6 @@
-// The score window's Print and Print Preview: the shown staves of the score through the
-// application's printer, the preview opening at the caret's time.
-
-#include "app/editor/score_window.h"
+#include "app/editor/score_printing.h"
 
 #include "app/editor/play_start_tick.h"
-#include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/score_window_host.h"
 #include "notation/staff/music_score.h"
@@ -31,25 +27,16 @@ private:
 
 }  // namespace
 
-void TScoreWindow::Print() {
-  // The caret and selection go with the score, as for a save.
-  CommitPendingEdit();
+void PrintWindowScore(QWidget* parent, TMusicScore& score, const std::string& path,
+                      TScoreWindowHost& host) {
   const TPreviewServices services = host.PrintServices();
-  const std::string path = document->IsUntitled() ? std::string() : document->FileName();
-  TMusicScore& score = document->Score();
-  PrintScore(this, score, score.GetIncludeFlags(), path, host.Printer(), host.EditHost().Colors(),
-             services.print);
-  // The print dialog and the job's progress took the focus and left none behind them: keys go
-  // to the score again.
-  view->activateWindow();
-  view->setFocus();
+  PrintScore(parent, score, score.GetIncludeFlags(), path, host.Printer(),
+             host.EditHost().Colors(), services.print);
 }
 
-void TScoreWindow::PrintPreview() {
-  CommitPendingEdit();
+void PreviewWindowScore(TMusicScore& score, int staff, int caret, TScoreWindowHost& host) {
   TPreviewServices services = host.PrintServices();
-  TMusicScore& score = document->Score();
-  TViewCaretTime caretTime(score, ActiveStaff(), CaretIndex());
+  TViewCaretTime caretTime(score, staff, caret);
   services.caretTime = &caretTime;
   ShowPrintPreview(PrintShellOf(services.print).MainWindow(), score, score.GetIncludeFlags(),
                    host.Printer(), host.EditHost().Colors(), services);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "midi/events/midi_msg.h"
+#include "notation/midi_events/midi_msg.h"
 
 namespace kvt {
 

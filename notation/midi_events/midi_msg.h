@@ -34,11 +34,11 @@ enum TMidiCommand : int {
 
 // Record kinds (high nibble of byte 3).
 enum TMidiRecordKind : int {
-  kMidiKindChannel = 0,   // channel message
-  kMidiKindTempo = 1,     // bytes 0-2: microseconds per quarter note, 24-bit little-endian
-  kMidiKindTimeSig = 2,   // byte 0 numerator, byte 1 denominator as a power of two
-  kMidiKindKeySig = 3,    // bytes 0-1 signed count (sharps positive, flats negative), byte 2 minor
-  kMidiKindWait = 4,      // bytes 0-1 unsigned length in steps of 48 ticks
+  kMidiKindChannel = 0,  // channel message
+  kMidiKindTempo = 1,    // bytes 0-2: microseconds per quarter note, 24-bit little-endian
+  kMidiKindTimeSig = 2,  // byte 0 numerator, byte 1 denominator as a power of two
+  kMidiKindKeySig = 3,   // bytes 0-1 signed count (sharps positive, flats negative), byte 2 minor
+  kMidiKindWait = 4,     // bytes 0-1 unsigned length in steps of 48 ticks
 };
 
 inline constexpr int kMidiControllerSustain = 64;

@@ -1,8 +1,8 @@
-#include "midi/events/hanging_note_guard.h"
+#include "notation/midi_events/hanging_note_guard.h"
 
 #include <vector>
 
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 
@@ -28,9 +28,9 @@ int CloseHangingNotes(TMidiFileBuf& buffer, uint32_t endTime) {
     const int slot = KeySlot(event.msg);
     if (event.msg.IsNoteOn()) {
       if (struck[static_cast<size_t>(slot)] != kSilent)
-        offs.emplace_back(event.time, TMidiMsg::Channel(kMidiNoteOff, event.msg.GetPort(),
-                                                        event.msg.GetChannel(),
-                                                        event.msg.GetData1(), 0));
+        offs.emplace_back(
+            event.time, TMidiMsg::Channel(kMidiNoteOff, event.msg.GetPort(), event.msg.GetChannel(),
+                                          event.msg.GetData1(), 0));
       struck[static_cast<size_t>(slot)] = event.time;
     } else if (event.msg.IsNoteOff()) {
       struck[static_cast<size_t>(slot)] = kSilent;
@@ -40,8 +40,8 @@ int CloseHangingNotes(TMidiFileBuf& buffer, uint32_t endTime) {
     const uint32_t time = struck[static_cast<size_t>(slot)];
     if (time == kSilent) continue;
     const uint32_t end = endTime > time ? endTime : time + 1;
-    offs.emplace_back(end, TMidiMsg::Channel(kMidiNoteOff, slot >> 11, (slot >> 7) & 15,
-                                             slot & 127, 0));
+    offs.emplace_back(end,
+                      TMidiMsg::Channel(kMidiNoteOff, slot >> 11, (slot >> 7) & 15, slot & 127, 0));
   }
   // Keys struck again while sounding (staves sharing a channel) put their releases all over the
   // buffer: one merge instead of one shift through the later events each.

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 

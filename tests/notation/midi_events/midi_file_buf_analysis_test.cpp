@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "midi/events/midi_file_buf.h"
+#include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
 namespace {
@@ -74,8 +74,8 @@ TEST_F(MidiFileBufAnalysisTest, PatchesAndDrumKeysOfOnePort) {
   Add(0, Msg(kMidiProgramChange, 3, 5, 0, 1));
   Add(0, Msg(kMidiProgramChange, 4, 7, 0, 2));  // other port
   Add(0, Msg(kMidiNoteOn, 9, 36, 100, 1));
-  Add(0, Msg(kMidiNoteOn, 9, 38, 100, 15));     // other port
-  Add(0, Msg(kMidiNoteOn, 2, 60, 100, 1));      // not a drum channel
+  Add(0, Msg(kMidiNoteOn, 9, 38, 100, 15));  // other port
+  Add(0, Msg(kMidiNoteOn, 2, 60, 100, 1));   // not a drum channel
   uint16_t programs[128];
   uint16_t keys[128];
   buf.GetPatchesAndDrumKeys(1, 0xFFFF, 1 << 9, programs, keys);
