@@ -110,6 +110,16 @@ void TQuadCurve::FitOver(std::span<const TDcPoint> points, int height, int direc
       cx = ToInt(std::clamp(crossing, double(std::min(sx, ex)), double(std::max(sx, ex))));
   }
   for (size_t i = 1; i + 1 < points.size(); ++i) PassThrough(points[i].x, points[i].y, d);
+  // Passing a point close to an end takes the control far out, and over a wide line the arc
+  // left the page: the apex stays within two heights beyond the outermost point, and the curve
+  // may then graze a point near its end instead.
+  double outer = sy;
+  for (const TDcPoint& p : points)
+    outer = d > 0 ? std::min(outer, double(p.y)) : std::max(outer, double(p.y));
+  const double apexLimit = outer - 2.0 * d * std::max(height, 0);
+  // The apex of the curve is (sy + 2 cy + ey) / 4.
+  const double limit = 2 * apexLimit - (double(sy) + ey) / 2;
+  if ((limit - cy) * d > 0) cy = ToInt(limit);
 }
 
 void TQuadCurve::ToCubicBezier(TDcPoint out[4]) const {

@@ -83,5 +83,18 @@ TEST(QuadCurveTest, FitOverClearsInnerPoints) {
   EXPECT_EQ(c, TQuadCurve(5, 5, 5, 5, 5, 5));
 }
 
+// A point close to the end of a long span asked for a control far out, and a slur over a
+// justified line arced off the page; the apex stays within two heights of the outermost point.
+TEST(QuadCurveTest, APointNearTheEndOfALongSpanKeepsTheArcLow) {
+  for (const int d : {+1, -1}) {
+    TQuadCurve c;
+    const std::vector<TDcPoint> points = {{0, 0}, {3990, -30 * d}, {4000, 10 * d}};
+    c.FitOver(points, 40, d);
+    const int beyond = -(c.PointAt(0.5).y + 30 * d) * d;
+    EXPECT_LE(beyond, 2 * 40 + 1) << "direction " << d;
+    EXPECT_GE(beyond, 0) << "direction " << d;
+  }
+}
+
 }  // namespace
 }  // namespace kvt

@@ -157,11 +157,6 @@ private:
   }
 
   void StartBar(const TBarPlan& p) {
-    if (bar > 0) {
-      if (p.timeChange) AddTimeSig(p);
-      if (p.keyChange) build.Key(p.keyCount);
-      if (p.ending > 0) build.Ending({p.ending});
-    }
     if (top) {
       if (p.newPage) {
         auto sizer = std::make_unique<TStaffSizer>();
@@ -169,8 +164,17 @@ private:
         sizer->SetNewPage(true);
         Add(std::move(sizer));
       }
+      // A jump lands on its mark: the meter and key written at the bar come after it, so that
+      // play reaching the bar by the jump takes them too.
       if (p.flow & kSegnoAtStart) build.Flow(kFlowSegno);
       if (p.flow & kCodaAtStart) build.Flow(kFlowCoda);
+    }
+    if (bar > 0) {
+      if (p.timeChange) AddTimeSig(p);
+      if (p.keyChange) build.Key(p.keyCount);
+      if (p.ending > 0) build.Ending({p.ending});
+    }
+    if (top) {
       if (p.tempo > 0) {
         auto tempo = std::make_unique<TTempoData>(
             p.tempo, p.exponent == 3 ? kTempoQuarterDotted : kTempoQuarter);

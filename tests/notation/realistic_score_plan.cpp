@@ -128,7 +128,13 @@ std::vector<TBarPlan> MakeBarPlan(int bars, TDice& dice) {
     plan[toCoda].flow |= kToCodaAtEnd;
     plan[dalSegno].flow |= kDalSegnoAtEnd;
     plan[dalSegno].endStyle = kBarDouble;
-    plan[dalSegno + 1].flow |= kCodaAtStart;
+    TBarPlan& coda = plan[dalSegno + 1];
+    coda.flow |= kCodaAtStart;
+    // Play comes to the Coda from To Coda: a meter or key in force there that differs from the
+    // one before the Coda is written again at the Coda, as a player reading on needs it.
+    if (coda.beats != plan[toCoda].beats || coda.exponent != plan[toCoda].exponent)
+      coda.timeChange = true;
+    if (coda.keyCount != plan[toCoda].keyCount) coda.keyChange = true;
   }
   if (dice.Percent(30)) plan[bars - 1].flow |= kFineAtEnd;
   // A dynamic on every staff every eight bars.

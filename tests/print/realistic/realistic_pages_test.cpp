@@ -64,6 +64,9 @@ const TRealisticCase kRealisticCases[] = {
     {8, 400, 34},  {9, 24, 35},  {10, 30, 16},  {12, 48, 17}, {12, 120, 36}, {14, 32, 37},
     {16, 16, 18},  {16, 64, 38}, {16, 200, 19}, {18, 24, 39}, {20, 40, 20},  {24, 24, 21},
     {24, 100, 40}, {28, 16, 41}, {32, 8, 22},   {32, 32, 42}, {32, 64, 23},  {32, 400, 24},
+    // Scores that showed a fault: a slur over a justified line to a note with an accidental
+    // arced off the top of the page; a break inside a multi-bar rest ran past the right edge.
+    {3, 40, 126},  {2, 40, 115},
 };
 
 std::string CaseName(const TRealisticCase& c) {
