@@ -1,7 +1,8 @@
 #pragma once
-// TFileDialogs: the dialogs of File > New and File > History as the frame's commands reach
-// them. The application installs TQtFileDialogs; TNullFileDialogs answers as a headless run
-// needs (every dialog cancelled), and tests script their own.
+// TFileDialogs: the dialogs of File > New and File > History, and the notice after opening an
+// experimental file, as the frame's commands reach them. The application installs
+// TQtFileDialogs; TNullFileDialogs answers as a headless run needs (every dialog cancelled),
+// and tests script their own.
 
 #include <string>
 
@@ -26,6 +27,8 @@ public:
   virtual bool EditFileInfo(QWidget* parent, TScoreSongInfo& info) = 0;
   // The History dialog; true when an entry was chosen. The entries are written back either way.
   virtual bool ChooseRecentFile(QWidget* parent, THistoryList& list) = 0;
+  // The "Experimental File" notice after a score that uses experimental features loaded.
+  virtual void ShowExperimentalNotice(QWidget* parent, const std::string& path) = 0;
 };
 
 // The template dialog's Browse result.
@@ -38,6 +41,7 @@ public:
   bool BrowseTemplate(QWidget*, const std::string&, std::string&) override { return false; }
   bool EditFileInfo(QWidget*, TScoreSongInfo&) override { return false; }
   bool ChooseRecentFile(QWidget*, THistoryList&) override { return false; }
+  void ShowExperimentalNotice(QWidget*, const std::string&) override {}
 };
 
 class TQtFileDialogs final : public TFileDialogs {
@@ -47,6 +51,7 @@ public:
   bool BrowseTemplate(QWidget* parent, const std::string& folder, std::string& path) override;
   bool EditFileInfo(QWidget* parent, TScoreSongInfo& info) override;
   bool ChooseRecentFile(QWidget* parent, THistoryList& list) override;
+  void ShowExperimentalNotice(QWidget* parent, const std::string& path) override;
 };
 
 }  // namespace kvt

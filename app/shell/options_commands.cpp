@@ -26,7 +26,7 @@ TOptionValues OptionValuesOf(const TAppOptions& options) {
   return values;
 }
 
-void CmOptions(TTarlowmedeFrame& frame) {
+void CmOptions(TTarlowmedeFrame& frame, int32_t startPageId) {
   TTarlowmedeApp& app = frame.App();
   TAppOptions& options = app.Options();
   TOptionsRequest request;
@@ -36,6 +36,7 @@ void CmOptions(TTarlowmedeFrame& frame) {
   TShellMidiPortChoices ports(app.Playback());
   request.ports = &ports;
   request.experimental = app.IsExperimentationEnabled();
+  request.startPageId = startPageId;
   auto* editHost = dynamic_cast<TNullScoreEditHost*>(&frame.Host().EditHost());
   if (editHost)
     for (int i = 0; i < kColorTableSize; ++i) request.colors[i] = editHost->colors.GetColor(i);
@@ -80,9 +81,14 @@ void CmPersistentTools(TTarlowmedeFrame& frame) {
 
 }  // namespace
 
+void ShowOptionsPage(TTarlowmedeFrame& frame, TOptionsPage page) {
+  CmOptions(frame, page == TOptionsPage::kRecording ? TRecordOptionsDlg::kPageId
+                                                    : TMidiOptionsDlg::kPageId);
+}
+
 void RegisterOptionsCommands(TTarlowmedeFrame& frame) {
   TCommandTable& commands = frame.App().Commands();
-  commands.Register(36, [&frame](int32_t) { CmOptions(frame); });
+  commands.Register(36, [&frame](int32_t) { CmOptions(frame, 0); });
   commands.Register(216, [&frame](int32_t) { CmPersistentTools(frame); });
 }
 

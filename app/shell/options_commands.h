@@ -5,6 +5,8 @@
 // them, a new undo depth rebuilds their undo history, new editor margins or anchor sizes re-lay
 // them out.
 
+#include "app/editor/midi_device_messages.h"
+
 namespace kvt {
 
 class TTarlowmedeFrame;
@@ -14,5 +16,8 @@ inline constexpr char kStaffColorsSection[] = "StaffColors";
 
 // Once, when the frame registers its commands.
 void RegisterOptionsCommands(TTarlowmedeFrame& frame);
+
+// The Options command opened on a page: Yes to a question about the MIDI devices.
+void ShowOptionsPage(TTarlowmedeFrame& frame, TOptionsPage page);
 
 }  // namespace kvt

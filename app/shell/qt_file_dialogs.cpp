@@ -1,4 +1,5 @@
 #include "app/dialogs/base/file_dialogs.h"
+#include "app/dialogs/files/experimental_file_dialog.h"
 #include "app/dialogs/files/file_info_dialog.h"
 #include "app/dialogs/files/file_template_dialog.h"
 #include "app/dialogs/files/history_dialog.h"
@@ -34,6 +35,10 @@ bool TQtFileDialogs::EditFileInfo(QWidget* parent, TScoreSongInfo& info) {
 
 bool TQtFileDialogs::ChooseRecentFile(QWidget* parent, THistoryList& list) {
   return RunHistoryDialog(parent, list);
+}
+
+void TQtFileDialogs::ShowExperimentalNotice(QWidget* parent, const std::string& path) {
+  ShowExperimentalFileNotice(parent, path);
 }
 
 }  // namespace kvt

@@ -18,7 +18,6 @@ namespace kvt {
 
 namespace {
 
-constexpr int32_t kMidiPageId = 565;
 constexpr int kOptionsDlgWidth = 460;
 constexpr int kOptionsDlgHeight = 440;
 
@@ -51,7 +50,7 @@ private:
 
 TMidiOptionsDlg::TMidiOptionsDlg(TKVPropertyDialog* dialog, TOptionValues& values,
                                  TMidiPortChoices& ports)
-    : TOptionTablePage(dialog, kMidiPageId, MidiOptionFields(), values),
+    : TOptionTablePage(dialog, kPageId, MidiOptionFields(), values),
       ports(ports),
       used(ports.UsedOutputs()),
       applied(used) {}
@@ -217,6 +216,11 @@ TOptionsDialog::TOptionsDialog(QWidget* parent, TOptionsRequest& request)
 }
 
 TOptionsDialog::~TOptionsDialog() = default;
+
+void TOptionsDialog::SetupWindow() {
+  TKVTPropertyDlg::SetupWindow();
+  if (request.startPageId != 0) SelectPageById(request.startPageId);
+}
 
 uint32_t TOptionsDialog::ChangedPages() const {
   uint32_t pages = 0;

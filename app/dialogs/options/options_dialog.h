@@ -45,6 +45,7 @@ inline constexpr int32_t kOptionsDialogId = 569;
 // The Midi page (565): its table rows, "Play:" and the two device lists.
 class TMidiOptionsDlg : public TOptionTablePage {
 public:
+  static constexpr int32_t kPageId = 565;
   static constexpr int32_t kPlayChoiceId = 102;
   static constexpr int32_t kAvailableId = 110;
   static constexpr int32_t kUsedId = 111;
@@ -82,6 +83,7 @@ private:
 struct TOptionsRequest {
   TOptionValues values;               // in: the options now; out: after OK
   uint32_t pageMask = ~0u;            // TOptionsPageBit
+  int32_t startPageId = 0;            // the page shown first (its resource id); 0: the last one
   TSysInfo* settings = nullptr;       // the Import page's store (no Import page without)
   TMidiPortChoices* ports = nullptr;  // null: no device
   bool experimental = false;          // shown (inverse) on the File page, not editable
@@ -103,6 +105,10 @@ public:
 
   // The changed pages after OK.
   uint32_t ChangedPages() const;
+
+protected:
+  // Opens on the request's start page when it names one.
+  void SetupWindow() override;
 
 private:
   TOptionsRequest& request;

@@ -23,6 +23,7 @@
 #include "app/shell/tarlowmede_app.h"
 #include "notation/files/text/score_text_file.h"
 #include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/tools/when_modal.h"
 #include "tests/utils/temp_folder.h"

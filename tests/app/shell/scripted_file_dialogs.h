@@ -36,16 +36,23 @@ public:
     return list.chosen >= 0;
   }
 
+  void ShowExperimentalNotice(QWidget*, const std::string& path) override {
+    experimentalNotices.push_back(path);
+    if (onExperimentalNotice) onExperimentalNotice();
+  }
+
   int templateResult = IDCANCEL;
   std::string templatePath;
   std::string browsedPath;  // empty: Browse is cancelled
   bool infoOk = false;
   std::u16string newTitle = u"Typed Title";
   std::function<void(THistoryList&)> history;
+  std::function<void()> onExperimentalNotice;
 
   std::vector<std::string> templateFolders;
   std::vector<TScoreSongInfo> shownInfo;
   std::vector<std::vector<std::string>> shownHistory;
+  std::vector<std::string> experimentalNotices;
 };
 
 }  // namespace kvt::test
