@@ -397,6 +397,16 @@ TMidiInputChoice TShellMidiPortChoices::Input() const {
   return choice;
 }
 
+std::string TShellMidiPortChoices::SoundFont() const { return playback.manager->GetSoundFont(); }
+
+void TShellMidiPortChoices::SetSoundFont(const std::string& path) {
+  TMidiManager& manager = *playback.manager;
+  // The synthesizer opens again with the new soundfont: what plays stops first.
+  if (path != manager.GetSoundFont()) playback.HaltPlay();
+  manager.SetSoundFont(path);
+  manager.SaveSettings();
+}
+
 void TShellMidiPortChoices::SetInput(const TMidiInputChoice& choice) {
   TMidiManager& manager = *playback.manager;
   manager.ClearEcho();

@@ -202,6 +202,8 @@ public:
   std::vector<std::string> InputDevices() const override;
   TMidiInputChoice Input() const override;
   void SetInput(const TMidiInputChoice& choice) override;
+  std::string SoundFont() const override;
+  void SetSoundFont(const std::string& path) override;
 
 private:
   TShellPlayback& playback;
