@@ -29,6 +29,9 @@ public:
   virtual bool ChooseRecentFile(QWidget* parent, THistoryList& list) = 0;
   // The "Experimental File" notice after a score that uses experimental features loaded.
   virtual void ShowExperimentalNotice(QWidget* parent, const std::string& path) = 0;
+  // A score's text in the code dialog under `caption` with the button "Open"; true on Open,
+  // and only then is `text` the edited text.
+  virtual bool EditScoreText(QWidget* parent, const std::string& caption, std::string& text) = 0;
 };
 
 // The template dialog's Browse result.
@@ -42,6 +45,7 @@ public:
   bool EditFileInfo(QWidget*, TScoreSongInfo&) override { return false; }
   bool ChooseRecentFile(QWidget*, THistoryList&) override { return false; }
   void ShowExperimentalNotice(QWidget*, const std::string&) override {}
+  bool EditScoreText(QWidget*, const std::string&, std::string&) override { return false; }
 };
 
 class TQtFileDialogs final : public TFileDialogs {
@@ -52,6 +56,7 @@ public:
   bool EditFileInfo(QWidget* parent, TScoreSongInfo& info) override;
   bool ChooseRecentFile(QWidget* parent, THistoryList& list) override;
   void ShowExperimentalNotice(QWidget* parent, const std::string& path) override;
+  bool EditScoreText(QWidget* parent, const std::string& caption, std::string& text) override;
 };
 
 }  // namespace kvt

@@ -3,6 +3,7 @@
 #include "app/dialogs/files/file_info_dialog.h"
 #include "app/dialogs/files/file_template_dialog.h"
 #include "app/dialogs/files/history_dialog.h"
+#include "app/dialogs/user_objects/edit_code_dialog.h"
 #include "app/shell/file_dialogs.h"
 #include "tools/message_box_service.h"
 
@@ -39,6 +40,14 @@ bool TQtFileDialogs::ChooseRecentFile(QWidget* parent, THistoryList& list) {
 
 void TQtFileDialogs::ShowExperimentalNotice(QWidget* parent, const std::string& path) {
   ShowExperimentalFileNotice(parent, path);
+}
+
+bool TQtFileDialogs::EditScoreText(QWidget* parent, const std::string& caption,
+                                   std::string& text) {
+  TEditCodeRequest request;
+  request.caption = caption;
+  request.buttonText = "Open";
+  return EditCode(parent, request, text);
 }
 
 }  // namespace kvt

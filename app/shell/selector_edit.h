@@ -3,8 +3,9 @@
 // three hexadecimal digits; the title reads "<Selector n>") in open mode 15, so that Save
 // writes the Config folder's selector file and the selector menus are built again. The score
 // is the Config folder's file, else the program's own, else a new score with one staff.
-// Editing as text (mode 2) needs a code editor dialog, which this program does not have: that
-// mode opens the score window too. A selector that is being edited already has its window
+// Editing as text (mode 2, "View source...") shows the score's text in the code dialog with
+// the button "Open" first; the edited text, read back, is what the window opens (Cancel opens
+// nothing, a text that is no sound score is refused with a message). A selector that is being edited already has its window
 // brought to the front instead.
 //
 // UI thread only.

@@ -21,6 +21,7 @@
 #include "app/editor/undo_action_mgr.h"
 #include "app/editor/undo_menu_text.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/score_window_factory.h"
 #include "app/shell/selector_edit.h"
@@ -36,6 +37,8 @@
 #include "notation/staff/music_staff.h"
 #include "platform/music_font_loader.h"
 #include "tests/app/editor/scripted_edit_dialogs.h"
+#include "tests/app/shell/scripted_file_dialogs.h"
+#include "tests/tools/recording_message_box.h"
 #include "tests/utils/temp_folder.h"
 #include "tools/command_table.h"
 #include "utils/flat_ram_stream.h"
@@ -372,6 +375,38 @@ TEST(SelectorFrameTest, EditSelectorSavesIntoTheConfigFolder) {
   std::filesystem::remove(file);
   app.LoadSelectorMenus();
   EXPECT_EQ(app.Selectors().GetSelectorMenu(257)->GetChoiceCount(), choices);
+}
+
+// "View source...": the selector's score text in the code dialog, and the edited text is what
+// opens; Cancel opens nothing and a text that is no score is refused.
+TEST(SelectorFrameTest, ViewSourceOpensTheEditedText) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  auto scripted = std::make_unique<test::TScriptedFileDialogs>();
+  test::TScriptedFileDialogs& dialogs = *scripted;
+  app.Files().SetDialogs(std::move(scripted));
+  test::TRecordingMessageBoxService boxes;
+
+  EXPECT_EQ(EditSelector(frame, 258, kEditSelectorAsText), nullptr) << "cancelled";
+  EXPECT_EQ(dialogs.scoreTextCaptions, std::vector<std::string>{":102"});
+  EXPECT_EQ(dialogs.shownScoreText.rfind("!Tarlowmede", 0), 0u) << dialogs.shownScoreText;
+  EXPECT_TRUE(frame.ScoreWindows().empty());
+
+  dialogs.editedScoreText = "no score here";
+  EXPECT_EQ(EditSelector(frame, 258, kEditSelectorAsText), nullptr);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral(":102"));
+
+  dialogs.editedScoreText =
+      "!TarlowmedeRazadove(2.75)\n|AddStaff|Name:\"One\"\n|AddStaff|Name:\"Two\"\n"
+      "|AddStaff|Name:\"Three\"\n!TarlowmedeRazadove-End\n";
+  TScoreWindow* window = EditSelector(frame, 258, kEditSelectorAsText);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("<Selector 3>"));
+  EXPECT_EQ(window->Document().Score().GetStaffCount(), 3);
+  window->Document().MarkSaved();
+  delete window;
+  app.Files().SetDialogs(std::make_unique<TQtFileDialogs>());
 }
 
 }  // namespace
