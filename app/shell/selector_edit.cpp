@@ -1,8 +1,11 @@
 #include "app/shell/selector_edit.h"
 
+#include <QImage>
 #include <QMdiArea>
+#include <QUrl>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "app/editor/score_window_host.h"
 #include "app/editor/selector_source.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/app_toolbars.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/score_resource.h"
 #include "app/shell/score_window_factory.h"
@@ -17,6 +21,7 @@
 #include "app/shell/tarlowmede_app.h"
 #include "app/shell/file_dialogs.h"
 #include "app/shell/file_services.h"
+#include "app/shell/url_opener.h"
 #include "notation/files/text/score_text_reader.h"
 #include "notation/files/text/score_text_writer.h"
 #include "notation/staff/music_score.h"
@@ -24,6 +29,7 @@
 #include "tools/format_message_box.h"
 #include "tools/message_box_service.h"
 #include "utils/flat_ram_stream.h"
+#include "utils/path_utils.h"
 #include "utils/seg_ram_stream.h"
 
 namespace kvt {
@@ -73,9 +79,46 @@ std::unique_ptr<TMusicScore> EditAsText(TTarlowmedeFrame& frame, const std::stri
   return std::move(read.score);
 }
 
+// The user's copy of a button's picture, for editing outside the program.
+void EditButtonPicture(TTarlowmedeFrame& frame, int id) {
+  std::string folder = frame.App().GetFolder(kFolderConfig);
+  char name[16];
+  std::snprintf(name, sizeof name, "%03x.png", static_cast<unsigned>(id));
+  std::string path = folder;
+  AppendPathComponent(path, name);
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    const QImage picture = frame.Toolbars().BuiltInPicture(id);
+    if (picture.isNull()) {
+      FormatMessageBox(&frame, MB_OK | MB_ICONEXCLAMATION, "Customize",
+                       "This button has no picture of its own to edit.");
+      return;
+    }
+    std::filesystem::create_directories(folder, error);
+    if (!picture.save(QString::fromStdString(path), "PNG")) {
+      FormatMessageBox(&frame, MB_OK | MB_ICONEXCLAMATION, "Customize",
+                       "The button's picture could not be written to %s.", path.c_str());
+      return;
+    }
+  }
+  frame.Toolbars().WatchUserPicture(path);
+  // The file manager opens on the folder; the picture is the file named after the command.
+  if (!frame.App().Files().Urls().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(folder))
+                                              .toString()
+                                              .toStdString())) {
+    FormatMessageBox(&frame, MB_OK | MB_ICONINFORMATION, "Customize",
+                     "Edit the button's picture in %s; the toolbars show it once it is saved.",
+                     path.c_str());
+  }
+}
+
 }  // namespace
 
 TScoreWindow* EditSelector(TTarlowmedeFrame& frame, int id, int mode) {
+  if (id >= kFirstPictureCommand) {
+    EditButtonPicture(frame, id);
+    return nullptr;
+  }
   if (id < kCmdFirstSelector || id > kCmdLastSelector) return nullptr;
   char name[8];
   std::snprintf(name, sizeof name, ":%03x", static_cast<unsigned>(id));

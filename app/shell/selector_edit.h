@@ -16,8 +16,16 @@ class TScoreWindow;
 class TTarlowmedeFrame;
 
 inline constexpr int kEditSelectorAsText = 2;
+// The first command whose button picture the user may edit.
+inline constexpr int kFirstPictureCommand = 272;
 
 // The window that edits the selector; null for an id outside 256 to 271.
+//
+// A button of id 272 and above has its picture edited instead: the built-in picture is written
+// to "%03x.png" in the Config folder when that file is missing (the user's pictures take that
+// name), the folder is opened in the desktop's file manager, and the toolbars show the file
+// again each time it changes. Nothing opens in the program (null); a button without a picture,
+// or a file that cannot be written, is reported.
 TScoreWindow* EditSelector(TTarlowmedeFrame& frame, int id, int mode);
 
 }  // namespace kvt
