@@ -1,8 +1,11 @@
 #pragma once
 // The message boxes about MIDI devices that playing, recording and the editor's MIDI input
-// share: caption and text, UTF-8.
+// share: caption and text, UTF-8, and the page of the options dialog their Yes opens.
 
 namespace kvt {
+
+// The options pages the device questions open.
+enum class TOptionsPage { kMidiDevices, kRecording };
 
 inline constexpr char kNoRecordDeviceCaption[] = "No MIDI Record Device";
 inline constexpr char kNoRecordDeviceText[] =

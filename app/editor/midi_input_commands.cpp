@@ -11,8 +11,7 @@ namespace kvt {
 
 namespace {
 
-// The answers' Yes would open pages of the options dialog, which the program does not have
-// yet; the boxes only inform.
+// Each question's Yes opens the options page where the cause can be mended.
 void ToggleMidiInput(TScoreEditHost& host) {
   TMidiKeyboardInput& input = host.MidiKeyboard();
   if (input.IsActive()) {
@@ -20,15 +19,20 @@ void ToggleMidiInput(TScoreEditHost& host) {
     return;
   }
   if (!input.Device().HasInputDevice()) {
-    host.MessageBox(MB_YESNO | MB_ICONINFORMATION, kNoRecordDeviceCaption, kNoRecordDeviceText);
+    if (host.MessageBox(MB_YESNO | MB_ICONINFORMATION, kNoRecordDeviceCaption,
+                        kNoRecordDeviceText) == IDYES)
+      host.ShowOptions(TOptionsPage::kRecording);
     return;
   }
   if (input.Device().IsPortShared()) {
-    host.MessageBox(MB_YESNO | MB_ICONQUESTION, kMidiDeviceWarningCaption, kPortSharingText);
+    if (host.MessageBox(MB_YESNO | MB_ICONQUESTION, kMidiDeviceWarningCaption, kPortSharingText) ==
+        IDYES)
+      host.ShowOptions(TOptionsPage::kMidiDevices);
     return;
   }
-  if (!input.Activate())
-    host.MessageBox(MB_YESNO | MB_ICONQUESTION, kMidiDeviceWarningCaption, kInputFailingText);
+  if (!input.Activate() && host.MessageBox(MB_YESNO | MB_ICONQUESTION, kMidiDeviceWarningCaption,
+                                           kInputFailingText) == IDYES)
+    host.ShowOptions(TOptionsPage::kRecording);
 }
 
 }  // namespace

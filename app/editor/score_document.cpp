@@ -136,9 +136,11 @@ void TScoreDocument::ResetSelector() {
 }
 
 bool TScoreDocument::ReloadFromFile(const std::string& path, int mode) {
-  std::unique_ptr<TMusicScore> loaded = host.LoadScoreFile(path, mode);
+  bool damaged = false;
+  std::unique_ptr<TMusicScore> loaded = host.LoadScoreFile(path, mode, damaged);
   if (!loaded) return false;
   ReplaceScore(std::move(loaded));
+  sourceDamaged = damaged;
   return true;
 }
 

@@ -9,6 +9,8 @@
 // - Save and Save As answer kSaved only when the file was written through the safe save; a
 //   failed save keeps the old file, the window modified, its name and its flags; the
 //   old-version and experimental flags clear only after a successful save.
+// - A window whose file loaded damaged (only the part before the fault was read) never replaces
+//   that file without asking: its first save there asks first, and a No saves under a new name.
 // - CanClose is true only when the window is unmodified, the user said No to saving, or a save
 //   answered kSaved.
 // - Autosaves go to a file the document claims in the host's autosave store (a recovered
@@ -105,6 +107,10 @@ public:
   bool IsUntitled() const { return untitled; }
   bool IsTextFormat() const { return textFormat; }
   int OpenMode() const { return openMode; }
+  // The file behind the window is damaged: the score holds only the part that could be read.
+  // Cleared once the window has written its file.
+  bool IsSourceDamaged() const { return sourceDamaged; }
+  void SetSourceDamaged(bool damaged) { sourceDamaged = damaged; }
   bool IsSelector() const;
   // The path of this window's autosave file; empty while it has none.
   const std::string& AutosavePath() const { return autosave.Path(); }
@@ -168,6 +174,9 @@ private:
   // Claims the autosave file when none is held and writes the score to it, silently; false
   // when that failed (the autosave stays due).
   bool WriteAutosave();
+  // Before the file of a damaged load is replaced: IDYES to replace it, IDNO to save under a
+  // new name (offered when offerNewName), anything else to keep it.
+  int AskBeforeReplacingDamaged(bool offerNewName);
   // A selector's Save and Revert: its score in the host's selector file.
   TSaveResult SaveSelector();
   void ResetSelector();
@@ -185,6 +194,7 @@ private:
   bool textFormat = false;
   bool forcedModified = false;
   bool autosavePending = false;
+  bool sourceDamaged = false;
   uint64_t savedSerial = 0;
   TAutosaveClaim autosave;
 };

@@ -83,9 +83,25 @@ TSaveResult TScoreDocument::AskBeforeSave(bool formatQuestions) {
   return TSaveResult::kSaved;
 }
 
+int TScoreDocument::AskBeforeReplacingDamaged(bool offerNewName) {
+  std::string text = "File: " + ShortName() +
+                     "\n\nThis file was damaged when it was opened, and only the part before the "
+                     "damage could be read. Saving replaces the whole file with what this window "
+                     "holds: the rest of the file will be lost.\n\nReplace the file anyway?";
+  if (offerNewName) text += "\n\nChoose No to save under a new name instead.";
+  return host.MessageBox((offerNewName ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONEXCLAMATION,
+                         "File Save", text);
+}
+
 TSaveResult TScoreDocument::Save() {
   if (IsSelector()) return SaveSelector();
-  if (untitled) return SaveAs();
+  // A read-only window never writes the file it shows: Save asks for a name.
+  if (untitled || openMode == kOpenModeReadOnly) return SaveAs();
+  if (sourceDamaged) {
+    const int answer = AskBeforeReplacingDamaged(true);
+    if (answer == IDNO) return SaveAs();
+    if (answer != IDYES) return TSaveResult::kDeclined;
+  }
   const TSaveResult asked = AskBeforeSave(true);
   if (asked != TSaveResult::kSaved) return asked;
   return WriteFile();
@@ -138,6 +154,7 @@ TSaveResult TScoreDocument::WriteFile() {
   }
   score->SetOldFormatVersion(false);
   score->SetExperimental(false);
+  sourceDamaged = false;
   textFormat = text;
   MarkSaved();
   return TSaveResult::kSaved;
@@ -188,6 +205,9 @@ TSaveResult TScoreDocument::SaveAs() {
   std::string folder = path;
   NormalizeDirPath(folder, true);
   host.SetFolder(TRememberedFolder::kSongs, folder);
+  // Save As onto the damaged file itself replaces it as Save would: ask the same.
+  if (sourceDamaged && !untitled && path == fileName && AskBeforeReplacingDamaged(false) != IDYES)
+    return TSaveResult::kDeclined;
 
   // The window takes the new name for the write; a failed write gives the old one back, so a
   // failed save changes neither the name nor the stored options.
@@ -200,6 +220,8 @@ TSaveResult TScoreDocument::SaveAs() {
   TSaveResult result = AskBeforeSave(false);
   if (result == TSaveResult::kSaved) result = WriteFile();
   if (result == TSaveResult::kSaved) {
+    // The window now has a file of its own to write.
+    if (openMode == kOpenModeReadOnly) openMode = 0;
     host.AddRecentFile(path);
     return result;
   }

@@ -14,6 +14,7 @@
 #include "app/editor/edit_dialogs.h"
 #include "app/editor/entered_note_output.h"
 #include "app/editor/insertion_state.h"
+#include "app/editor/midi_device_messages.h"
 #include "app/editor/midi_keyboard_input.h"
 #include "app/editor/selector_source.h"
 #include "draw/staff_color_handles.h"
@@ -105,6 +106,8 @@ public:
   virtual TClipboardService& Clipboard() = 0;
   // The scripting host's user objects: the plug-ins' popups of the editor's mouse menus.
   virtual TUserObjectHost& UserObjects() = 0;
+  // Runs the options dialog opened on the page (Yes to a device question).
+  virtual void ShowOptions(TOptionsPage page) = 0;
 };
 
 class TNullScoreEditHost : public TScoreEditHost {
@@ -146,6 +149,8 @@ public:
   TUserObjectHost& UserObjects() override {
     return userObjects ? *userObjects : nullUserObjects;
   }
+  // Records the page.
+  void ShowOptions(TOptionsPage page) override { optionPages.push_back(page); }
 
   // Tests and the headless program change them freely.
   TScoreEditOptions options;
@@ -158,6 +163,7 @@ public:
   TEnteredNoteOutput* enteredNotes = &playedNotes;
   std::vector<int> appCommands;
   bool appCommandAnswer = false;
+  std::vector<TOptionsPage> optionPages;
   int colorAnswer = -1;
   std::vector<std::vector<int>> popups;
   TMidiKeyboardInput midiKeyboard;

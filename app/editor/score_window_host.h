@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "app/editor/midi_device_messages.h"
+
 namespace kvt {
 
 class TAlertLog;
@@ -52,9 +54,6 @@ struct TScoreWindowOptions {
 
 // Remembered folders the window reads and sets (folder kinds of the "Folders" settings).
 enum class TRememberedFolder { kSongs, kMidiFiles };
-
-// Option pages the window may open before playing.
-enum class TOptionsPage { kMidiDevices, kRecording };
 
 // What opening the play devices gave.
 struct TPlayDevicesOpen {
@@ -120,7 +119,9 @@ public:
   // Whether a score window other than `except` shows the file at path.
   virtual bool IsOpenInOtherWindow(const std::string& path, const TScoreDocument* except) = 0;
   // The frame's loader (binary or text score, with its messages); null when nothing loaded.
-  virtual std::unique_ptr<TMusicScore> LoadScoreFile(const std::string& path, int mode) = 0;
+  // damaged: the file is damaged and the score holds only the part that could be read.
+  virtual std::unique_ptr<TMusicScore> LoadScoreFile(const std::string& path, int mode,
+                                                     bool& damaged) = 0;
 
   // --- playing (the frame owns the playing window, the play timer and the player)
   // The document whose score plays (or records), null when nothing plays.
@@ -132,6 +133,7 @@ public:
   // Reads the output devices again and answers whether any is selected.
   virtual bool HasPlayDevices() = 0;
   virtual TPlayDevicesOpen OpenPlayDevices(bool record) = 0;
+  // Runs the options dialog opened on the page (Yes to a device question).
   virtual void ShowOptions(TOptionsPage page) = 0;
   // Compiles the score for play from startTick; with soloStaff >= 0 only that staff sounds.
   // False when the score is too large to be played back in its entirety (what fits is

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -325,7 +327,30 @@ void TAppToolbars::CommandPopupChoice(int32_t id, int choice) {
     if (choice == 1 || choice == 2) EditSelector(frame, id, choice == 2 ? kEditSelectorAsText : 0);
     return;
   }
+  if (choice == 1 && id >= kFirstPictureCommand) {
+    EditSelector(frame, id, 0);
+    return;
+  }
   if (choice == 1) RunCustomizeToolbarsDialog(&frame, *this);
+}
+
+QImage TAppToolbars::BuiltInPicture(int32_t id) const {
+  const QPixmap glyph = glyphs.BuiltInGlyph(id, Qt::black);
+  return glyph.isNull() ? QImage() : ButtonPicture(glyph);
+}
+
+void TAppToolbars::WatchUserPicture(const std::string& path) {
+  if (!pictureWatcher) {
+    pictureWatcher = std::make_unique<QFileSystemWatcher>();
+    connect(pictureWatcher.get(), &QFileSystemWatcher::fileChanged, this, [this](const QString& file) {
+      // An editor that saves by replacing the file ends the watch: watch the new one.
+      if (!pictureWatcher->files().contains(file) && QFileInfo::exists(file))
+        pictureWatcher->addPath(file);
+      Load();
+    });
+  }
+  const QString file = QString::fromStdString(path);
+  if (!pictureWatcher->files().contains(file)) pictureWatcher->addPath(file);
 }
 
 QPoint TAppToolbars::MenuPoint(int32_t command) {

@@ -27,6 +27,7 @@
 #include "draw/staff_color_handles.h"
 
 class QMenu;
+class QFileSystemWatcher;
 class QPoint;
 
 namespace kvt {
@@ -72,9 +73,16 @@ public:
   // The command popup of a button: "Customize..." (1), and "View source..." (2) for selectors;
   // the choice goes to CommandPopupChoice.
   void CommandPopup(int32_t id, const QPoint& globalPos);
-  // 1 on a selector edits its score, 2 shows it as text; 1 on another button opens the
+  // 1 on a selector edits its score, 2 shows it as text; 1 on a button of id 272 and above
+  // hands its picture out for editing (selector_edit.h); 1 on another button opens the
   // customise dialog.
   void CommandPopupChoice(int32_t id, int choice);
+
+  // The button's built-in picture (a null image when it has none).
+  QImage BuiltInPicture(int32_t id) const;
+  // Watches the user's picture at path: when it changes, the toolbars are made again, so the
+  // buttons show it.
+  void WatchUserPicture(const std::string& path);
 
   // Where the drop-down menu of a command opens: under its visible toolbar button, else under
   // the button of its fallback command (84: 96, 85: 101, 86: 241), else at the mouse.
@@ -108,6 +116,7 @@ private:
   std::function<int()> itemColor;
   std::function<const TInsertionState*()> noteTools;
   std::function<std::string(QWidget*)> chooseFolder;
+  std::unique_ptr<QFileSystemWatcher> pictureWatcher;
 };
 
 // The piano's command makes the application's piano bar (TTarlowmedeApp::MakePianoBar), and a

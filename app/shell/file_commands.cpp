@@ -37,11 +37,12 @@ void CmFileOpen(TTarlowmedeFrame& frame) {
       "Song Files|*.kvt;*.krv;*.kvttxt;*.mid;*.rmi;*.kar|";
   data.filterIndex = app.Options().Get(kOptOpenFilterIndex);
   data.defaultExtension = "kvt";
+  data.showReadOnly = true;
   const std::string path = AskForFile(frame, data);
   if (path.empty()) return;
   app.RememberedFolder(0) = FolderOf(path);
   app.Options().Set(kOptOpenFilterIndex, data.filterIndex);
-  OpenFileByPath(frame, path, kOpenDialog);
+  OpenFileByPath(frame, path, data.readOnly ? kOpenReadOnly : kOpenDialog);
 }
 
 void CmFileOpenBackup(TTarlowmedeFrame& frame) {

@@ -1,7 +1,8 @@
 #pragma once
-// TFileDialogs: the dialogs of File > New and File > History as the frame's commands reach
-// them. The application installs TQtFileDialogs; TNullFileDialogs answers as a headless run
-// needs (every dialog cancelled), and tests script their own.
+// TFileDialogs: the dialogs of File > New and File > History, and the notice after opening an
+// experimental file, as the frame's commands reach them. The application installs
+// TQtFileDialogs; TNullFileDialogs answers as a headless run needs (every dialog cancelled),
+// and tests script their own.
 
 #include <string>
 
@@ -26,6 +27,11 @@ public:
   virtual bool EditFileInfo(QWidget* parent, TScoreSongInfo& info) = 0;
   // The History dialog; true when an entry was chosen. The entries are written back either way.
   virtual bool ChooseRecentFile(QWidget* parent, THistoryList& list) = 0;
+  // The "Experimental File" notice after a score that uses experimental features loaded.
+  virtual void ShowExperimentalNotice(QWidget* parent, const std::string& path) = 0;
+  // A score's text in the code dialog under `caption` with the button "Open"; true on Open,
+  // and only then is `text` the edited text.
+  virtual bool EditScoreText(QWidget* parent, const std::string& caption, std::string& text) = 0;
 };
 
 // The template dialog's Browse result.
@@ -38,6 +44,8 @@ public:
   bool BrowseTemplate(QWidget*, const std::string&, std::string&) override { return false; }
   bool EditFileInfo(QWidget*, TScoreSongInfo&) override { return false; }
   bool ChooseRecentFile(QWidget*, THistoryList&) override { return false; }
+  void ShowExperimentalNotice(QWidget*, const std::string&) override {}
+  bool EditScoreText(QWidget*, const std::string&, std::string&) override { return false; }
 };
 
 class TQtFileDialogs final : public TFileDialogs {
@@ -47,6 +55,8 @@ public:
   bool BrowseTemplate(QWidget* parent, const std::string& folder, std::string& path) override;
   bool EditFileInfo(QWidget* parent, TScoreSongInfo& info) override;
   bool ChooseRecentFile(QWidget* parent, THistoryList& list) override;
+  void ShowExperimentalNotice(QWidget* parent, const std::string& path) override;
+  bool EditScoreText(QWidget* parent, const std::string& caption, std::string& text) override;
 };
 
 }  // namespace kvt

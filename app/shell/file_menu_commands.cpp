@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -117,12 +118,16 @@ void CmPasteAsNewFile(TTarlowmedeFrame& frame) {
 
 void CmFileHistory(TTarlowmedeFrame& frame) {
   TRecentFiles& recent = frame.App().Files().Recent();
-  THistoryList list{recent.Entries(), -1};
+  const std::vector<std::string> shown = recent.Entries();
+  THistoryList list{shown, -1};
   const bool chosen = frame.App().Files().Dialogs().ChooseRecentFile(&frame, list);
-  // What the dialog removed stays removed, chosen or not.
-  if (list.entries != recent.Entries()) {
-    recent.Clear();
-    for (auto it = list.entries.rbegin(); it != list.entries.rend(); ++it) recent.Add(*it);
+  // What the dialog removed stays removed, chosen or not. The live list may have changed while
+  // the dialog ran (a second start hands a file over): only the removals are taken into it.
+  for (const std::string& path : shown) {
+    if (std::find(list.entries.begin(), list.entries.end(), path) != list.entries.end()) continue;
+    const std::vector<std::string>& live = recent.Entries();
+    const auto at = std::find(live.begin(), live.end(), path);
+    if (at != live.end()) recent.Remove(static_cast<size_t>(at - live.begin()));
   }
   if (!chosen || list.chosen < 0 || list.chosen >= static_cast<int>(list.entries.size())) return;
   const std::string path = list.entries[static_cast<size_t>(list.chosen)];

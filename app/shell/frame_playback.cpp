@@ -13,6 +13,7 @@
 #include "app/editor/score_window_host.h"
 #include "app/shell/app_options.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/options_commands.h"
 #include "app/shell/score_window_factory.h"
 #include "app/shell/tarlowmede_app.h"
 #include "midi/import/import_midi_file.h"
@@ -67,6 +68,8 @@ void TFramePlayback::RestoreIdleTimer() { frame.RestoreIdleTimer(); }
 void TFramePlayback::ShowStatus(const std::string& text) {
   SysStatusBarOf(frame.Host().Services()).ShowStatusText(text, true);
 }
+
+void TFramePlayback::ShowOptions(TOptionsPage page) { ShowOptionsPage(frame, page); }
 
 int TFramePlayback::MessageBox(uint32_t type, const std::string& caption, const std::string& text) {
   return frame.Host().MessageBox(type, caption, text);

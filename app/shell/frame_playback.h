@@ -32,6 +32,7 @@ public:
   void RestoreIdleTimer() override;
   void ShowStatus(const std::string& text) override;
   int MessageBox(uint32_t type, const std::string& caption, const std::string& text) override;
+  void ShowOptions(TOptionsPage page) override;
   // Repaints the window's play highlight; while play goes on and "ChasePlayingNotes" is on,
   // the active staff's played item is scrolled into sight.
   void FollowPlay(TScoreDocument& document, bool end) override;

@@ -11,9 +11,12 @@
 #include "app/dialogs/midi_import/qt_midi_import_shell.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
+#include "app/editor/score_window_host.h"
 #include "app/editor/undo_snapshot.h"
 #include "app/open_file_kind.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/file_dialogs.h"
+#include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/mbl_message.h"
 #include "app/shell/qt_user_tool_service.h"
@@ -29,7 +32,9 @@
 #include "scripting/user_object_plugins.h"
 #include "tools/format_message_box.h"
 #include "tools/message_box_service.h"
+#include "notation/services/services.h"
 #include "utils/path_utils.h"
+#include "utils/sys_status_bar.h"
 #include "utils/text_encoding.h"
 
 namespace kvt {
@@ -39,8 +44,8 @@ namespace {
 constexpr char kFileOpenCaption[] = "File Open";
 
 // The text score reader with the shell's messages: nothing opened gives the open failure, a
-// score cut short its load error; the part that was read still opens.
-std::unique_ptr<TMusicScore> LoadTextScore(QWidget* owner, const std::string& path) {
+// score cut short its load error; the part that was read still opens, marked damaged.
+std::unique_ptr<TMusicScore> LoadTextScore(QWidget* owner, const std::string& path, bool* damaged) {
   TScoreLoadResult result = LoadTextScoreFile(path, TServices());
   if (!result.fileOpened) {
     FormatMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kFileOpenCaption,
@@ -53,8 +58,10 @@ std::unique_ptr<TMusicScore> LoadTextScore(QWidget* owner, const std::string& pa
     MBLMessage(owner, MB_OK | MB_ICONEXCLAMATION, kStrFileOpen, kStrFileFailedToOpen, path.c_str());
     return nullptr;
   }
-  if (result.status == TLoadStatus::kCorrupt)
+  if (result.status == TLoadStatus::kCorrupt) {
     MBLMessage(owner, MB_OK | MB_ICONEXCLAMATION, kStrFileOpen, kStrFileLoadError, path.c_str());
+    if (damaged != nullptr) *damaged = true;
+  }
   return std::move(result.score);
 }
 
@@ -90,9 +97,10 @@ std::unique_ptr<TMusicScore> ImportMidi(TTarlowmedeFrame& frame, const std::stri
 }  // namespace
 
 std::unique_ptr<TMusicScore> LoadNativeScoreFile(QWidget* owner, const std::string& path, int mode,
-                                                 TScoreFileHeader& header) {
+                                                 TScoreFileHeader& header, bool* damaged) {
+  if (damaged != nullptr) *damaged = false;
   if (mode == kOpenImport) return nullptr;
-  if (!IsBinaryScoreFile(path.c_str())) return LoadTextScore(owner, path);
+  if (!IsBinaryScoreFile(path.c_str())) return LoadTextScore(owner, path, damaged);
 
   TScoreLoadResult result = ReadScoreFromFile(path.c_str(), header, TServices());
   if (IsTextModeCopyDamage(path.c_str(), result.status)) {
@@ -133,6 +141,7 @@ std::unique_ptr<TMusicScore> LoadNativeScoreFile(QWidget* owner, const std::stri
       return nullptr;
     case TLoadStatus::kCorrupt:
       MBLMessage(owner, MB_OK | MB_ICONEXCLAMATION, kStrFileOpen, kStrFileLoadError, path.c_str());
+      if (damaged != nullptr && result.score != nullptr) *damaged = true;
       return std::move(result.score);
     default: break;
   }
@@ -207,22 +216,37 @@ void InstallScript(TTarlowmedeFrame& frame, const std::string& path) {
 
 TLoadedScore LoadScoreByKind(TTarlowmedeFrame& frame, const std::string& path, int mode) {
   const TOpenFileKind kind = GetOpenFileKind(path);
+  TSysStatusBar& status = SysStatusBarOf(frame.Host().Services());
+  const std::string name(GetFileNamePart(path));
   TLoadedScore loaded;
   switch (kind) {
     case TOpenFileKind::kScript:
       InstallScript(frame, path);
       break;
     case TOpenFileKind::kBinaryBackup:
-    case TOpenFileKind::kTextBackup: loaded.score = LoadBackup(path, kind); break;
-    case TOpenFileKind::kTextScore:
-      loaded.score = LoadTextScore(&frame, path);
-      loaded.bound = true;
+    case TOpenFileKind::kTextBackup:
+      status.ShowStatusText("Loading: " + name, true);
+      loaded.score = LoadBackup(path, kind);
       break;
-    case TOpenFileKind::kMidi: loaded.score = ImportMidi(frame, path, mode); break;
-    case TOpenFileKind::kBinaryScore: {
-      TScoreFileHeader header;
-      loaded.score = LoadNativeScoreFile(&frame, path, mode, header);
+    case TOpenFileKind::kTextScore:
+      status.ShowStatusText("Loading kvttxt: " + name, true);
+      loaded.score = LoadTextScore(&frame, path, &loaded.damaged);
+      // A read-only copy never writes back to the file it came from.
       loaded.bound = mode != kOpenReadOnly;
+      break;
+    case TOpenFileKind::kMidi:
+      status.ShowStatusText("Importing: " + name, true);
+      loaded.score = ImportMidi(frame, path, mode);
+      break;
+    case TOpenFileKind::kBinaryScore: {
+      status.ShowStatusText(
+          (IsBinaryScoreFile(path.c_str()) ? "Loading: " : "Loading kvttxt: ") + name, true);
+      TScoreFileHeader header;
+      loaded.score = LoadNativeScoreFile(&frame, path, mode, header, &loaded.damaged);
+      loaded.bound = mode != kOpenReadOnly;
+      status.ShowStatusText("", true);
+      if (loaded.score != nullptr && !loaded.damaged && loaded.score->UsesExperimentalFeatures())
+        frame.App().Files().Dialogs().ShowExperimentalNotice(&frame, path);
       break;
     }
     case TOpenFileKind::kUnknown: {
@@ -233,6 +257,8 @@ TLoadedScore LoadScoreByKind(TTarlowmedeFrame& frame, const std::string& path, i
       break;
     }
   }
+  // The load is over: its progress text goes.
+  status.ShowStatusText("", true);
   return loaded;
 }
 
@@ -244,7 +270,7 @@ void OpenFileByPath(TTarlowmedeFrame& frame, const std::string& path, int mode) 
   }
   TLoadedScore loaded = LoadScoreByKind(frame, path, mode);
   if (loaded.score == nullptr) return;
-  CreateScoreWindow(frame, std::move(loaded.score), {path, mode, loaded.bound});
+  CreateScoreWindow(frame, std::move(loaded.score), {path, mode, loaded.bound, loaded.damaged});
 }
 
 }  // namespace kvt

@@ -20,10 +20,12 @@ struct TScoreFileHeader;
 void OpenFileByPath(TTarlowmedeFrame& frame, const std::string& path, int mode);
 
 // What the file's kind gives: the score (null after the failure's message, or for a script,
-// which is offered for installation instead) and whether a window saves back to the file.
+// which is offered for installation instead), whether a window saves back to the file, and
+// whether the file is damaged (the score then holds the part before the damage).
 struct TLoadedScore {
   std::unique_ptr<TMusicScore> score;
   bool bound = false;
+  bool damaged = false;
 };
 TLoadedScore LoadScoreByKind(TTarlowmedeFrame& frame, const std::string& path, int mode);
 
@@ -31,8 +33,10 @@ TLoadedScore LoadScoreByKind(TTarlowmedeFrame& frame, const std::string& path, i
 // file damaged by a text-mode copy ("Improper File Translation"); a repair declined or giving
 // no score leaves the first load and its header as they were. Null after the failure's
 // message; a score that loaded only in part comes back after its message. Mode 5 (the import
-// dialog) gives null: binary scores are not imported.
+// dialog) gives null: binary scores are not imported. damaged (when given) tells whether the
+// score is only the part of a damaged file that could be read.
 std::unique_ptr<TMusicScore> LoadNativeScoreFile(QWidget* owner, const std::string& path, int mode,
-                                                 TScoreFileHeader& header);
+                                                 TScoreFileHeader& header,
+                                                 bool* damaged = nullptr);
 
 }  // namespace kvt

@@ -28,7 +28,7 @@ TOptionValues OptionValuesOf(const TAppOptions& options) {
   return values;
 }
 
-void CmOptions(TTarlowmedeFrame& frame) {
+void CmOptions(TTarlowmedeFrame& frame, int32_t startPageId) {
   TTarlowmedeApp& app = frame.App();
   TAppOptions& options = app.Options();
   TOptionsRequest request;
@@ -38,6 +38,7 @@ void CmOptions(TTarlowmedeFrame& frame) {
   TShellMidiPortChoices ports(app.Playback());
   request.ports = &ports;
   request.experimental = app.IsExperimentationEnabled();
+  request.startPageId = startPageId;
   auto* editHost = dynamic_cast<TNullScoreEditHost*>(&frame.Host().EditHost());
   if (editHost)
     for (int i = 0; i < kColorTableSize; ++i) request.colors[i] = editHost->colors.GetColor(i);
@@ -100,9 +101,14 @@ void CmStaffLineThickness(TTarlowmedeFrame& frame) {
 
 }  // namespace
 
+void ShowOptionsPage(TTarlowmedeFrame& frame, TOptionsPage page) {
+  CmOptions(frame, page == TOptionsPage::kRecording ? TRecordOptionsDlg::kPageId
+                                                    : TMidiOptionsDlg::kPageId);
+}
+
 void RegisterOptionsCommands(TTarlowmedeFrame& frame) {
   TCommandTable& commands = frame.App().Commands();
-  commands.Register(36, [&frame](int32_t) { CmOptions(frame); });
+  commands.Register(36, [&frame](int32_t) { CmOptions(frame, 0); });
   commands.Register(216, [&frame](int32_t) { CmPersistentTools(frame); });
   commands.Register(19, [&frame](int32_t) { CmStaffLineThickness(frame); });
 }

@@ -6,6 +6,8 @@
 // The staff line thickness override (19, Alt+Z) asks the thickness in microns for every staff drawn
 // in this run and lays every score window out anew.
 
+#include "app/editor/midi_device_messages.h"
+
 namespace kvt {
 
 class TTarlowmedeFrame;
@@ -15,5 +17,8 @@ inline constexpr char kStaffColorsSection[] = "StaffColors";
 
 // Once, when the frame registers its commands.
 void RegisterOptionsCommands(TTarlowmedeFrame& frame);
+
+// The Options command opened on a page: Yes to a question about the MIDI devices.
+void ShowOptionsPage(TTarlowmedeFrame& frame, TOptionsPage page);
 
 }  // namespace kvt

@@ -1,7 +1,9 @@
 #include "app/dialogs/base/file_dialogs.h"
+#include "app/dialogs/files/experimental_file_dialog.h"
 #include "app/dialogs/files/file_info_dialog.h"
 #include "app/dialogs/files/file_template_dialog.h"
 #include "app/dialogs/files/history_dialog.h"
+#include "app/dialogs/user_objects/edit_code_dialog.h"
 #include "app/shell/file_dialogs.h"
 #include "tools/message_box_service.h"
 
@@ -34,6 +36,18 @@ bool TQtFileDialogs::EditFileInfo(QWidget* parent, TScoreSongInfo& info) {
 
 bool TQtFileDialogs::ChooseRecentFile(QWidget* parent, THistoryList& list) {
   return RunHistoryDialog(parent, list);
+}
+
+void TQtFileDialogs::ShowExperimentalNotice(QWidget* parent, const std::string& path) {
+  ShowExperimentalFileNotice(parent, path);
+}
+
+bool TQtFileDialogs::EditScoreText(QWidget* parent, const std::string& caption,
+                                   std::string& text) {
+  TEditCodeRequest request;
+  request.caption = caption;
+  request.buttonText = "Open";
+  return EditCode(parent, request, text);
 }
 
 }  // namespace kvt

@@ -17,6 +17,7 @@ TScoreWindow* CreateScoreWindow(TTarlowmedeFrame& frame, std::unique_ptr<TMusicS
   if (score == nullptr) return nullptr;
   auto* window = new TScoreWindow(frame.Host(), request.path, std::move(score), request.mode,
                                   request.bound, std::move(claim));
+  window->Document().SetSourceDamaged(request.damaged);
   window->AddToArea(frame.Client());
   return window;
 }

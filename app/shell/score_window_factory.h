@@ -15,6 +15,7 @@ struct TScoreWindowRequest {
   std::string path;    // the file the score came from ("" for none)
   int mode = 0;        // TOpenMode
   bool bound = false;  // saving writes to `path` without asking for a name
+  bool damaged = false;  // the file loaded in part: its first save there asks first
 };
 
 // Creates the score window for the score in the frame's MDI area and shows it; the window owns

@@ -80,10 +80,10 @@ void TShellPlayback::ApplicationActiveChanged(bool active) {
   }
   manager->SetPortsOpen(true);
   if ((manager->GetFailedPortMask() != 0 || manager->InPortFailed()) && frame != nullptr) {
-    // The options dialog this offers is not part of the program yet: the answer changes nothing.
-    frame->MessageBox(MB_YESNO | MB_ICONQUESTION, "Midi Device Warning",
-                      "One or more of your selected MIDI devices are failing to open.\n\nWould "
-                      "you like to go to the MIDI options tab to investigate?");
+    if (frame->MessageBox(MB_YESNO | MB_ICONQUESTION, "Midi Device Warning",
+                          "One or more of your selected MIDI devices are failing to open.\n\n"
+                          "Would you like to go to the MIDI options tab to investigate?") == IDYES)
+      frame->ShowOptions(TOptionsPage::kMidiDevices);
   }
 }
 
@@ -399,6 +399,16 @@ TMidiInputChoice TShellMidiPortChoices::Input() const {
     choice.echoChannel = manager.GetEchoOverride() - 1;
   }
   return choice;
+}
+
+std::string TShellMidiPortChoices::SoundFont() const { return playback.manager->GetSoundFont(); }
+
+void TShellMidiPortChoices::SetSoundFont(const std::string& path) {
+  TMidiManager& manager = *playback.manager;
+  // The synthesizer opens again with the new soundfont: what plays stops first.
+  if (path != manager.GetSoundFont()) playback.HaltPlay();
+  manager.SetSoundFont(path);
+  manager.SaveSettings();
 }
 
 void TShellMidiPortChoices::SetInput(const TMidiInputChoice& choice) {

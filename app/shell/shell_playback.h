@@ -24,6 +24,7 @@
 
 #include "app/dialogs/options/midi_port_choices.h"
 #include "app/editor/entered_note_output.h"
+#include "app/editor/midi_device_messages.h"
 #include "app/shell/playback_keys.h"
 #include "app/shell/playback_sounding_keys.h"
 #include "app/shell/playback_state.h"
@@ -58,6 +59,8 @@ public:
   virtual void ShowStatus(const std::string& text) = 0;
   // A message box (tools/message_box_service.h's type word); the button's id.
   virtual int MessageBox(uint32_t type, const std::string& caption, const std::string& text) = 0;
+  // Runs the options dialog opened on the page (Yes to a device question).
+  virtual void ShowOptions(TOptionsPage page) = 0;
   // The playing document's window follows the play position (repaints its highlight, scrolls
   // when the options chase); end: play stopped.
   virtual void FollowPlay(TScoreDocument& document, bool end) = 0;
@@ -202,6 +205,8 @@ public:
   std::vector<std::string> InputDevices() const override;
   TMidiInputChoice Input() const override;
   void SetInput(const TMidiInputChoice& choice) override;
+  std::string SoundFont() const override;
+  void SetSoundFont(const std::string& path) override;
 
 private:
   TShellPlayback& playback;

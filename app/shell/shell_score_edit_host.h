@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "app/editor/score_edit_host.h"
 #include "app/shell/menu_glyphs.h"
@@ -54,6 +55,11 @@ public:
   void ShowPianoKeys(const std::vector<int>& keys) override;
   void ClearPianoKeys() override;
   void SetPianoCaretKey(int key) override;
+  // Through showOptions, when the program set it.
+  void ShowOptions(TOptionsPage page) override {
+    if (showOptions) showOptions(page);
+  }
+  std::function<void(TOptionsPage)> showOptions;
   // The folder of the user's menu glyphs.
   void SetUserGlyphFolder(const std::string& folder) {
     glyphs = TMenuGlyphs(folder, BuiltInGlyphFolder());

@@ -43,6 +43,7 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
   services.status = &frame.StatusBar().SysStatus();
   services.fontCatalog = &fonts;
   editHost.selectors = &frame.App().Selectors();
+  editHost.showOptions = [this](TOptionsPage page) { ShowOptions(page); };
   editHost.SetUserGlyphFolder(frame.App().GetFolder(kFolderConfig));
   services.alertLog = &AlertLog();
   services.userObjectHost = &frame.App().UserObjectScripts().Host();
@@ -189,9 +190,13 @@ bool TShellScoreWindowHost::IsOpenInOtherWindow(const std::string& path,
   return false;
 }
 
+void TShellScoreWindowHost::ShowOptions(TOptionsPage page) { ShowOptionsPage(frame, page); }
+
 std::unique_ptr<TMusicScore> TShellScoreWindowHost::LoadScoreFile(const std::string& path,
-                                                                  int mode) {
-  return LoadScoreByKind(frame, path, mode).score;
+                                                                  int mode, bool& damaged) {
+  TLoadedScore loaded = LoadScoreByKind(frame, path, mode);
+  damaged = loaded.damaged;
+  return std::move(loaded.score);
 }
 
 }  // namespace kvt

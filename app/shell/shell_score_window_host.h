@@ -58,7 +58,8 @@ public:
   TAutosaveStore& AutosaveStore() override { return store; }
   int NextRecoveredNumber() override { return ++recovered; }
   bool IsOpenInOtherWindow(const std::string& path, const TScoreDocument* except) override;
-  std::unique_ptr<TMusicScore> LoadScoreFile(const std::string& path, int mode) override;
+  std::unique_ptr<TMusicScore> LoadScoreFile(const std::string& path, int mode,
+                                             bool& damaged) override;
   // The playback's last recording, after the import instruction dialog.
   std::unique_ptr<TMusicStaff> ConvertRecordedTake() override;
   TKVPrinter& Printer() override { return *printer; }
@@ -70,8 +71,7 @@ public:
   bool HasRecordSource() override;
   bool HasPlayDevices() override { return playback.HasPlayDevices(); }
   TPlayDevicesOpen OpenPlayDevices(bool record) override;
-  // The options dialog is not part of this program yet.
-  void ShowOptions(TOptionsPage) override {}
+  void ShowOptions(TOptionsPage page) override;
   bool CompilePlay(TMusicScore& score, int32_t startTick, int soloStaff) override {
     return playback.CompilePlay(score, startTick, soloStaff);
   }

@@ -136,8 +136,15 @@ void TMidiManager::SetEcho(int device, int channelOverride) {
 }
 
 void TMidiManager::SetSoundFont(const std::string& path) {
+  const bool changed = path != soundFont;
   soundFont = path;
   catalog.SetSoundFont(path);
+  if (!changed) return;
+  // The synthesizer reads its soundfont when it opens: it opens again, on the same ports.
+  const bool wasOpen = portsOpen;
+  SetPortsOpen(false);
+  synth.Reset();
+  SetPortsOpen(wasOpen);
 }
 
 std::vector<std::string> TMidiManager::GetInputDeviceNames() { return catalog.GetInputNames(); }

@@ -79,6 +79,8 @@ public:
   bool IsEchoEnabled() const { return echoEnabled; }
   int GetEchoDevice() const { return echoDevice; }
   int GetEchoOverride() const { return echoOverride; }
+  // The synthesizer's soundfont (empty: the system's); a change opens the synthesizer again
+  // with it, and the ports that were open are open again afterwards.
   void SetSoundFont(const std::string& path);
   const std::string& GetSoundFont() const { return soundFont; }
 

@@ -22,6 +22,8 @@ public:
   explicit TSharedSynth(TMidiDeviceCatalog& catalog) : catalog(catalog) {}
   // Opens the synthesizer when it is not open yet; null when it does not open.
   TMidiOutPort* Get();
+  // Closes the synthesizer, so that the next Get opens it anew; only while no device holds it.
+  void Reset() { port.reset(); }
 
 private:
   TMidiDeviceCatalog& catalog;

@@ -22,14 +22,6 @@ void QuietLibraryLog() {
 
 }  // namespace
 
-std::vector<std::string> SoundFontCandidates(const std::string& userChoice) {
-  std::vector<std::string> paths;
-  if (!userChoice.empty()) paths.push_back(userChoice);
-  paths.push_back("/usr/share/sounds/sf2/default-GM.sf2");
-  paths.push_back("/usr/share/sounds/sf3/default-GM.sf3");
-  return paths;
-}
-
 TFluidSynthOut::TFluidSynthOut(TSynthSink sink) : sink(sink) {
   dueNow.reserve(1024);
 }

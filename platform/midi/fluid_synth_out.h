@@ -26,6 +26,7 @@
 
 #include "midi/devices/midi_clock.h"
 #include "midi/devices/midi_ports.h"
+#include "midi/devices/sound_font_file.h"
 #include "utils/thread_annotations.h"
 
 struct _fluid_hashtable_t;
@@ -44,9 +45,6 @@ inline constexpr size_t kSynthMaxScheduled = 1 << 18;
 
 enum class TSynthSink { kAudioDevice, kCaller };
 
-// The soundfonts tried in order: the user's choice (when not empty), then the system's
-// General MIDI soundfonts.
-std::vector<std::string> SoundFontCandidates(const std::string& userChoice);
 
 class TFluidSynthOut final : public TMidiOutPort {
 public:

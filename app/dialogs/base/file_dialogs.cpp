@@ -1,5 +1,7 @@
 #include "app/dialogs/base/file_dialogs.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QShowEvent>
 
@@ -52,6 +54,7 @@ bool TKVFileDialog::Execute() {
   data.fileName = selectedFiles().front().toStdString();
   const qsizetype chosen = nameFilters().indexOf(selectedNameFilter());
   if (chosen >= 0) data.filterIndex = static_cast<int>(chosen) + 1;
+  if (readOnlyBox) data.readOnly = readOnlyBox->isChecked();
   return true;
 }
 
@@ -67,6 +70,14 @@ TKVFileOpenDialog::TKVFileOpenDialog(QWidget* parent, TOpenSaveData& data)
   setAcceptMode(QFileDialog::AcceptOpen);
   setFileMode(QFileDialog::ExistingFile);
   connect(this, &QFileDialog::filterSelected, this, &TKVFileOpenDialog::TypeChosen);
+  if (!data.showReadOnly) return;
+  readOnlyBox = new QCheckBox(QStringLiteral("Open as &read-only"), this);
+  readOnlyBox->setChecked(data.readOnly);
+  // Qt's own dialog lays itself out on a grid: the box goes on a row of its own below.
+  if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+    grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, grid->columnCount());
+  else if (layout() != nullptr)
+    layout()->addWidget(readOnlyBox);
 }
 
 void TKVFileOpenDialog::TypeChosen(const QString& nameFilter) {

@@ -5,9 +5,12 @@
 // after OK, write the chosen path and file type back into that data, so the caller can
 // remember the type. In the open dialog, choosing another file type makes its first pattern's
 // extension the default one and puts it on the name typed so far ("Midi Files" turns
-// "song.kvt" into "song.mid"; a type "*.*" changes neither).
+// "song.kvt" into "song.mid"; a type "*.*" changes neither). An open dialog can offer the box
+// "Open as read-only", whose state comes back in the data after OK.
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QPointer>
 
 #include <string>
 #include <vector>
@@ -23,6 +26,8 @@ struct TOpenSaveData {
   std::string initialFolder;     // where the dialog starts
   std::string fileName;          // in: the name shown first; after OK: the chosen path
   std::string defaultExtension;  // without the dot; added to a name typed without one
+  bool showReadOnly = false;     // the open dialog shows the box "Open as read-only"
+  bool readOnly = false;         // in: the box ticked at first; after OK: ticked or not
 
   bool operator==(const TOpenSaveData&) const = default;
 };
@@ -42,6 +47,7 @@ protected:
 
   TOpenSaveData& data;
   std::vector<TFileFilterType> types;
+  QPointer<QCheckBox> readOnlyBox;  // the open dialog's, when shown
 
 private:
   bool placed = false;
@@ -50,6 +56,8 @@ private:
 class TKVFileOpenDialog : public TKVFileDialog {
 public:
   TKVFileOpenDialog(QWidget* parent, TOpenSaveData& data);
+  // The box "Open as read-only"; null unless the data asked for it.
+  QCheckBox* ReadOnlyBox() const { return readOnlyBox; }
 
 private:
   void TypeChosen(const QString& nameFilter);

@@ -1,7 +1,7 @@
 #pragma once
 // TMidiPortChoices: what the options dialog needs of the program's MIDI manager: the output
 // devices there are, those play back uses, closing and reopening the ports around a change,
-// and the input device with its echo.
+// the input device with its echo, and the synthesizer's soundfont.
 // TNullMidiPortChoices has no device, as a machine without sound hardware; an empty device list
 // is normal, not an error.
 //
@@ -37,6 +37,11 @@ public:
   virtual TMidiInputChoice Input() const = 0;
   // Clears the input settings, takes the choice (echo only when on) and stores it.
   virtual void SetInput(const TMidiInputChoice& choice) = 0;
+  // The synthesizer's soundfont the user chose; empty: the system's.
+  virtual std::string SoundFont() const = 0;
+  // Takes and stores the choice; the synthesizer plays with it from its next opening, which
+  // comes at once when the ports are open.
+  virtual void SetSoundFont(const std::string& path) = 0;
 };
 
 class TNullMidiPortChoices final : public TMidiPortChoices {
@@ -48,6 +53,8 @@ public:
   std::vector<std::string> InputDevices() const override { return {}; }
   TMidiInputChoice Input() const override { return {}; }
   void SetInput(const TMidiInputChoice&) override {}
+  std::string SoundFont() const override { return {}; }
+  void SetSoundFont(const std::string&) override {}
 };
 
 }  // namespace kvt

@@ -3,22 +3,26 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/dialogs/base/file_dialogs.h"
 #include "app/dialogs/midi_import/import_options_page.h"
+#include "midi/devices/sound_font_file.h"
 #include "tools/combo_box.h"
 #include "tools/format_message_box.h"
 #include "tools/message_box_service.h"
+#include "utils/path_utils.h"
 
 namespace kvt {
 
 namespace {
 
-constexpr int32_t kMidiPageId = 565;
 constexpr int kOptionsDlgWidth = 460;
 constexpr int kOptionsDlgHeight = 440;
 
@@ -49,12 +53,28 @@ private:
 
 }  // namespace
 
+std::string ChooseSoundFontFile(QWidget* parent, const std::string& current) {
+  TOpenSaveData data;
+  data.title = "SoundFont";
+  data.filter = "SoundFont Files|*.sf2;*.sf3|";
+  data.defaultExtension = "sf2";
+  const std::string start = current.empty() ? InstalledSystemSoundFont() : current;
+  if (!start.empty()) {
+    data.initialFolder = start.substr(0, start.size() - GetFileNamePart(start).size());
+    data.fileName = start;
+  }
+  if (!RunFileOpenDialog(parent, data)) return {};
+  return data.fileName;
+}
+
 TMidiOptionsDlg::TMidiOptionsDlg(TKVPropertyDialog* dialog, TOptionValues& values,
-                                 TMidiPortChoices& ports)
-    : TOptionTablePage(dialog, kMidiPageId, MidiOptionFields(), values),
+                                 TMidiPortChoices& ports, TSoundFontChooser chooseSoundFont)
+    : TOptionTablePage(dialog, kPageId, MidiOptionFields(), values),
       ports(ports),
       used(ports.UsedOutputs()),
-      applied(used) {}
+      applied(used),
+      chooseSoundFont(std::move(chooseSoundFont)),
+      soundFont(ports.SoundFont()) {}
 
 void TMidiOptionsDlg::AddMoreControls(QWidget& window, QVBoxLayout& layout) {
   auto* play = new TKRVComboBox(&window, false, 0);
@@ -96,6 +116,20 @@ void TMidiOptionsDlg::AddMoreControls(QWidget& window, QVBoxLayout& layout) {
   grid->addWidget(chosen, 1, 2);
   layout.addLayout(grid);
 
+  auto* soundFontRow = new QHBoxLayout;
+  soundFontName = new QLineEdit(&window);
+  soundFontName->setReadOnly(true);
+  SetControlId(soundFontName, kSoundFontNameId);
+  auto* soundFontLabel = new QLabel(QStringLiteral("Synthesizer &SoundFont:"), &window);
+  soundFontLabel->setBuddy(soundFontName);
+  auto* browse = new QPushButton(QStringLiteral("&Browse..."), &window);
+  SetControlId(browse, kSoundFontBrowseId);
+  soundFontRow->addWidget(soundFontLabel);
+  soundFontRow->addWidget(soundFontName, 1);
+  soundFontRow->addWidget(browse);
+  layout.addLayout(soundFontRow);
+  QObject::connect(browse, &QPushButton::clicked, &window, [this] { BrowseSoundFont(); });
+
   QObject::connect(useButton, &QPushButton::clicked, &window, [this] { Move(available, chosen); });
   QObject::connect(unuseButton, &QPushButton::clicked, &window,
                    [this] { Move(chosen, available); });
@@ -122,11 +156,40 @@ void TMidiOptionsDlg::UpdateButtons() {
   if (unuseButton) unuseButton->setEnabled(chosen && !chosen->selectedItems().isEmpty());
 }
 
+void TMidiOptionsDlg::ShowSoundFont() {
+  if (!soundFontName) return;
+  if (!soundFont.empty()) {
+    soundFontName->setText(QString::fromStdString(std::string(GetFileNamePart(soundFont))));
+    soundFontName->setToolTip(QString::fromStdString(soundFont));
+    return;
+  }
+  const std::string system = InstalledSystemSoundFont();
+  soundFontName->setText(system.empty() ? QStringLiteral("None installed")
+                                        : QStringLiteral("Default (%1)").arg(QString::fromStdString(
+                                              std::string(GetFileNamePart(system)))));
+  soundFontName->setToolTip(QString::fromStdString(system));
+}
+
+void TMidiOptionsDlg::BrowseSoundFont() {
+  const std::string path = chooseSoundFont ? chooseSoundFont(GetOwnerWindow(), soundFont) : "";
+  if (path.empty()) return;
+  std::string reason;
+  if (!CheckSoundFontFile(path, reason)) {
+    FormatMessageBox(GetOwnerWindow(), MB_OK | MB_ICONEXCLAMATION, "SoundFont",
+                     "File: %s\n\n%s\n\nThe synthesizer keeps the soundfont it has.",
+                     path.c_str(), reason.c_str());
+    return;
+  }
+  soundFont = path;
+  ShowSoundFont();
+}
+
 void TMidiOptionsDlg::TransferData(TTransferDirection direction) {
   TOptionTablePage::TransferData(direction);
   if (!HasWindow()) return;
   auto* play = dynamic_cast<TKRVComboBox*>(Control(kPlayChoiceId));
   if (direction == TTransferDirection::SetData) {
+    ShowSoundFont();
     if (play)
       play->setCurrentIndex(ShowPlayChoice(OptionValue(values, "PlayFromCaret"),
                                            OptionValue(values, "PlayLeadInMeasures")));
@@ -170,7 +233,12 @@ bool TMidiOptionsDlg::IsPageValid() {
 bool TMidiOptionsDlg::ApplyPage() {
   TOptionTablePage::ApplyPage();
   // OK applies every page before it asks whether they are valid: a refused page opens nothing.
-  if (Conflicts() || used == applied) return true;
+  if (Conflicts()) return true;
+  if (soundFont != ports.SoundFont()) {
+    ports.SetSoundFont(soundFont);
+    soundFontChanged = true;
+  }
+  if (used == applied) return true;
   ports.ClosePorts();
   ports.ReopenPorts(used);
   applied = used;
@@ -207,7 +275,8 @@ TOptionsDialog::TOptionsDialog(QWidget* parent, TOptionsRequest& request)
     import = CreateImportOptionsPage(this, *request.settings);
     AddPage("Import", import.get(), (mask & kOptionsImportPage) != 0);
   }
-  midi = std::make_unique<TMidiOptionsDlg>(this, values, request.ports ? *request.ports : noPorts);
+  midi = std::make_unique<TMidiOptionsDlg>(this, values, request.ports ? *request.ports : noPorts,
+                                           request.chooseSoundFont);
   AddPage("Midi", midi.get(), (mask & kOptionsMidiPage) != 0);
   record = std::make_unique<TRecordOptionsDlg>(this, values,
                                                request.ports ? *request.ports : noPorts);
@@ -217,6 +286,11 @@ TOptionsDialog::TOptionsDialog(QWidget* parent, TOptionsRequest& request)
 }
 
 TOptionsDialog::~TOptionsDialog() = default;
+
+void TOptionsDialog::SetupWindow() {
+  TKVTPropertyDlg::SetupWindow();
+  if (request.startPageId != 0) SelectPageById(request.startPageId);
+}
 
 uint32_t TOptionsDialog::ChangedPages() const {
   uint32_t pages = 0;

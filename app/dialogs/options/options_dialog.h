@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "app/dialogs/options/option_table_page.h"
 #include "app/dialogs/options/record_options_page.h"
 
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -42,23 +44,37 @@ enum TOptionsPageBit : uint32_t {
 
 inline constexpr int32_t kOptionsDialogId = 569;
 
-// The Midi page (565): its table rows, "Play:" and the two device lists.
+// Asks for a soundfont file, starting at `current`; the chosen path, or empty when cancelled.
+using TSoundFontChooser = std::function<std::string(QWidget* parent, const std::string& current)>;
+// The program's open dialog over .sf2 and .sf3 files.
+std::string ChooseSoundFontFile(QWidget* parent, const std::string& current);
+
+// The Midi page (565): its table rows, "Play:", the two device lists and the synthesizer's
+// soundfont: the chosen file's name (the system's default named when none is chosen) and
+// "Browse...", which refuses a file that is no soundfont with the reason and keeps the one
+// there was. A new soundfont is stored on OK.
 class TMidiOptionsDlg : public TOptionTablePage {
 public:
+  static constexpr int32_t kPageId = 565;
+  static constexpr int32_t kSoundFontNameId = 130;
+  static constexpr int32_t kSoundFontBrowseId = 131;
   static constexpr int32_t kPlayChoiceId = 102;
   static constexpr int32_t kAvailableId = 110;
   static constexpr int32_t kUsedId = 111;
   static constexpr int32_t kUseId = 120;
   static constexpr int32_t kUnuseId = 121;
 
-  TMidiOptionsDlg(TKVPropertyDialog* dialog, TOptionValues& values, TMidiPortChoices& ports);
+  TMidiOptionsDlg(TKVPropertyDialog* dialog, TOptionValues& values, TMidiPortChoices& ports,
+                  TSoundFontChooser chooseSoundFont = ChooseSoundFontFile);
 
   void TransferData(TTransferDirection direction) override;
   // Refuses "Play notes on entry" with "While Playing".
   bool IsPageValid() override;
   // Takes the controls; a changed device choice closes the ports and reopens them with it.
   bool ApplyPage() override;
-  bool PortsChanged() const { return portsChanged; }
+  bool PortsChanged() const { return portsChanged || soundFontChanged; }
+  // Browse: asks for a soundfont and takes it when it is one (else says why).
+  void BrowseSoundFont();
 
 protected:
   void AddMoreControls(QWidget& window, QVBoxLayout& layout) override;
@@ -67,11 +83,16 @@ private:
   void Move(QListWidget* from, QListWidget* to);
   void UpdateButtons();
   bool Conflicts() const;
+  void ShowSoundFont();
 
   TMidiPortChoices& ports;
   std::vector<std::string> used;
   std::vector<std::string> applied;  // the devices the ports were opened with
   bool portsChanged = false;
+  TSoundFontChooser chooseSoundFont;
+  std::string soundFont;  // the choice on the page; stored on OK
+  bool soundFontChanged = false;
+  QPointer<QLineEdit> soundFontName;
   QPointer<QListWidget> available;
   QPointer<QListWidget> chosen;
   QPointer<QPushButton> useButton;
@@ -82,8 +103,10 @@ private:
 struct TOptionsRequest {
   TOptionValues values;               // in: the options now; out: after OK
   uint32_t pageMask = ~0u;            // TOptionsPageBit
+  int32_t startPageId = 0;            // the page shown first (its resource id); 0: the last one
   TSysInfo* settings = nullptr;       // the Import page's store (no Import page without)
   TMidiPortChoices* ports = nullptr;  // null: no device
+  TSoundFontChooser chooseSoundFont = ChooseSoundFontFile;
   bool experimental = false;          // shown (inverse) on the File page, not editable
   TColorTable colors{};               // in/out: the colour table (Color page)
   TColorChooser chooseColor = ChooseSystemColor;
@@ -103,6 +126,10 @@ public:
 
   // The changed pages after OK.
   uint32_t ChangedPages() const;
+
+protected:
+  // Opens on the request's start page when it names one.
+  void SetupWindow() override;
 
 private:
   TOptionsRequest& request;

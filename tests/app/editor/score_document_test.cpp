@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/editor/play_start_tick.h"
+#include "app/editor/score_window_names.h"
 #include "notation/files/binary/binary_score_file.h"
 #include "notation/files/text/score_text_file.h"
 #include "notation/index/rel_ntn_idx.h"
@@ -26,6 +27,7 @@
 #include "tests/app/editor/scripted_score_window_host.h"
 #include "tests/app/example_score.h"
 #include "tools/message_box_service.h"
+#include "utils/path_utils.h"
 
 namespace kvt {
 namespace {
@@ -339,6 +341,98 @@ TEST_F(ScoreDocumentTest, SaveAsRefusesAPathOpenElsewhereAndAsksAgain) {
   EXPECT_FALSE(doc.IsUntitled());
   EXPECT_EQ(host->recentFiles.back(), PathOf("free.kvttxt"));
   EXPECT_TRUE(fs::exists(PathOf("free.kvttxt")));
+}
+
+// A file that loaded damaged holds more than the window shows: Save never replaces it without
+// asking, and No saves under a new name instead. Backups are off, so nothing else keeps it.
+TEST_F(ScoreDocumentTest, SaveAsksBeforeReplacingADamagedFile) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool newName;  // a Save As name is given
+    TSaveResult result;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"yes", IDYES, false, TSaveResult::kSaved, true},
+      {"cancel", IDCANCEL, false, TSaveResult::kDeclined, false},
+      {"no-save-as", IDNO, true, TSaveResult::kSaved, false},
+      {"no-dialog-cancelled", IDNO, false, TSaveResult::kDeclined, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = PathOf(std::string(c.name) + ".kvt");
+    const std::string copy = PathOf(std::string(c.name) + "-copy.kvt");
+    WriteFile(path, "damaged whole");
+    TScoreDocument& doc = Open(path);
+    doc.SetSourceDamaged(true);
+    Edit(doc);
+    host->boxes.clear();
+    host->Answer({c.answer});
+    if (c.newName) host->savePaths = {copy};
+    EXPECT_EQ(doc.Save(), c.result);
+    ASSERT_FALSE(host->boxes.empty());
+    EXPECT_EQ(host->boxes[0].caption, "File Save");
+    EXPECT_NE(host->boxes[0].text.find("only the part before the damage could be read"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(path) != "damaged whole", c.replaced);
+    EXPECT_EQ(fs::exists(copy), c.newName);
+    const bool saved = c.result == TSaveResult::kSaved;
+    EXPECT_EQ(doc.IsSourceDamaged(), !saved);
+    EXPECT_EQ(doc.FileName(), c.newName ? copy : path);
+    if (!saved) continue;
+    // Once written, the file is whole: the next save asks nothing.
+    Edit(doc);
+    host->boxes.clear();
+    EXPECT_EQ(doc.Save(), TSaveResult::kSaved);
+    EXPECT_TRUE(host->boxes.empty());
+  }
+}
+
+// Save As onto the damaged file itself asks the same; a reload keeps what the loader says.
+TEST_F(ScoreDocumentTest, SaveAsOntoADamagedFileAsksAndReloadTellsAgain) {
+  const std::string path = PathOf("song.kvt");
+  WriteFile(path, "damaged whole");
+  TScoreDocument& doc = Open(path);
+  doc.SetSourceDamaged(true);
+  host->savePaths = {path};
+  host->Answer({IDNO});
+  EXPECT_EQ(doc.SaveAs(), TSaveResult::kDeclined);
+  EXPECT_EQ(ReadFile(path), "damaged whole");
+
+  host->loader = [](const std::string&, int) { return example::MakeExampleScore(); };
+  host->loadsDamaged = false;
+  ASSERT_TRUE(doc.ReloadFromFile(path, kOpenModeRevert));
+  EXPECT_FALSE(doc.IsSourceDamaged());
+  host->loadsDamaged = true;
+  ASSERT_TRUE(doc.ReloadFromFile(path, kOpenModeRevert));
+  EXPECT_TRUE(doc.IsSourceDamaged());
+}
+
+// A read-only window never writes the file it came from: Save asks for a name, and the name
+// chosen is then the window's own file.
+TEST_F(ScoreDocumentTest, ReadOnlyWindowSavesOnlyUnderANewName) {
+  for (const char* name : {"ro.kvt", "ro.kvttxt"}) {
+    SCOPED_TRACE(name);
+    const std::string path = PathOf(name);
+    WriteFile(path, "original");
+    TScoreDocument& doc = Open(path, kOpenModeReadOnly, true);
+    Edit(doc);
+    host->dialogs.clear();
+    EXPECT_EQ(doc.Save(), TSaveResult::kDeclined) << "the dialog was cancelled";
+    ASSERT_EQ(host->dialogs.size(), 1u);
+    EXPECT_EQ(ReadFile(path), "original");
+
+    const std::string copy = PathOf(std::string("copy-") + name);
+    host->savePaths = {copy};
+    host->saveTypes = {HasExtension(path, ".kvttxt") ? 3 : 1};
+    EXPECT_EQ(doc.Save(), TSaveResult::kSaved);
+    EXPECT_EQ(ReadFile(path), "original");
+    EXPECT_EQ(doc.FileName(), copy);
+    Edit(doc);
+    EXPECT_EQ(doc.Save(), TSaveResult::kSaved);
+    EXPECT_EQ(host->dialogs.size(), 2u) << "the new file is the window's own";
+  }
 }
 
 TEST_F(ScoreDocumentTest, FailedSaveAsKeepsTheOldName) {

@@ -20,6 +20,7 @@
 #include "notation/staff/music_staff.h"
 #include "tests/notation/score_text_fixture.h"
 #include "tools/command_table.h"
+#include "tools/message_box_service.h"
 
 namespace kvt {
 namespace {
@@ -359,6 +360,7 @@ struct TRefusalCase {
   bool present, shared, opensOk;
   const char* caption;
   int opens;
+  TOptionsPage page;  // what Yes opens
 };
 
 class MidiInputRefusalTest : public MidiInputCommandTest,
@@ -375,13 +377,29 @@ TEST_P(MidiInputRefusalTest, SaysWhyAndStaysOff) {
   EXPECT_FALSE(Checked());
   EXPECT_EQ(device.opens, c.opens);
   EXPECT_EQ(device.receiver, nullptr);
+  EXPECT_TRUE(host.optionPages.empty()) << "only Yes opens the options";
+}
+
+// Yes to the question opens the options dialog where the cause can be mended.
+TEST_P(MidiInputRefusalTest, YesOpensTheOptionsPage) {
+  const TRefusalCase& c = GetParam();
+  device.present = c.present;
+  device.shared = c.shared;
+  device.opensOk = c.opensOk;
+  host.answer = IDYES;
+  ASSERT_TRUE(view->ExecuteCommand(kCmdMidiInputActive));
+  EXPECT_EQ(host.optionPages, std::vector<TOptionsPage>{c.page});
+  EXPECT_FALSE(host.midiKeyboard.IsActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MidiInputRefusalTest,
-    ::testing::Values(TRefusalCase{"NoDevice", false, false, true, "No MIDI Record Device", 0},
-                      TRefusalCase{"PortSharing", true, true, true, "Midi Device Warning", 0},
-                      TRefusalCase{"FailsToOpen", true, false, false, "Midi Device Warning", 1}),
+    ::testing::Values(TRefusalCase{"NoDevice", false, false, true, "No MIDI Record Device", 0,
+                                   TOptionsPage::kRecording},
+                      TRefusalCase{"PortSharing", true, true, true, "Midi Device Warning", 0,
+                                   TOptionsPage::kMidiDevices},
+                      TRefusalCase{"FailsToOpen", true, false, false, "Midi Device Warning", 1,
+                                   TOptionsPage::kRecording}),
     [](const ::testing::TestParamInfo<TRefusalCase>& info) {
       return std::string(info.param.name);
     });

@@ -149,8 +149,10 @@ public:
       if (open == path) return true;
     return false;
   }
-  std::unique_ptr<TMusicScore> LoadScoreFile(const std::string& path, int mode) override {
+  std::unique_ptr<TMusicScore> LoadScoreFile(const std::string& path, int mode,
+                                             bool& damaged) override {
     loads.push_back(path);
+    damaged = loadsDamaged;
     return loader ? loader(path, mode) : nullptr;
   }
   std::unique_ptr<TMusicStaff> ConvertRecordedTake() override { return std::move(recorded); }
@@ -211,6 +213,7 @@ public:
   int recovered = 0;
   std::vector<std::string> otherWindows;
   std::function<std::unique_ptr<TMusicScore>(const std::string&, int)> loader;
+  bool loadsDamaged = false;  // what the loader says of the files it reads
   std::vector<std::string> loads;
   TScoreDocument* playingDocument = nullptr;
   int stops = 0;

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "app/dialogs/toolbars/customize_toolbars_dialog.h"
 #include "app/dialogs/toolbars/toolbar_catalog.h"
+#include "app/dialogs/user_objects/edit_code_dialog.h"
 #include "app/editor/insertion_state.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
@@ -289,8 +291,15 @@ TEST_F(AppToolbarsTest, SelectorButtonsFollowTheActiveEditor) {
   delete window;
 }
 
+// "View source..." shows the selector's text in the code dialog; Open opens what it holds.
 TEST_F(AppToolbarsTest, CommandPopupEditsSelectorsSource) {
+  bool shown = false;
+  test::WhenModal<TEditCodeDlg>([&shown](TEditCodeDlg& dialog) {
+    shown = dialog.windowTitle() == QStringLiteral(":100");
+    dialog.FirstButton().click();
+  });
   toolbars.CommandPopupChoice(256, 2);
+  EXPECT_TRUE(shown);
   TScoreWindow* window = frame.FindScoreWindow(":100");
   ASSERT_NE(window, nullptr);
   delete window;

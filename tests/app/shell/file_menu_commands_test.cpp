@@ -237,6 +237,23 @@ TEST_F(FileMenuCommandsTest, HistoryOpensTheChosenFileAndKeepsRemovals) {
   EXPECT_EQ(recent.Entries(), std::vector<std::string>{kept});
 }
 
+// A file a second start hands over while the dialog is open keeps its entry; what the dialog
+// removed is gone.
+TEST_F(FileMenuCommandsTest, HistoryKeepsAFileHandedOverWhileItWasOpen) {
+  const std::string handed = WriteScore("Handed.kvttxt");
+  TRecentFiles& recent = app.Files().Recent();
+  recent.Clear();
+  recent.Add("/gone/Removed.kvt");
+  recent.Add("/old/Kept.kvt");
+  dialogs->history = [this, handed](THistoryList& list) {
+    frame->HandleHandOver({{THandOverKind::kArgument, handed}});
+    list.entries.pop_back();  // Remove on "/gone/Removed.kvt"
+  };
+  app.Commands().Execute(16);
+  ASSERT_NE(OnlyWindow(), nullptr);
+  EXPECT_EQ(recent.Entries(), (std::vector<std::string>{handed, "/old/Kept.kvt"}));
+}
+
 TEST_F(FileMenuCommandsTest, FileMenuShowsTheRecentFiles) {
   const std::string open = WriteScore("Open & Shut.kvttxt");
   TRecentFiles& recent = app.Files().Recent();

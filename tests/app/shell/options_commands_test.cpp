@@ -17,6 +17,7 @@
 #include "app/editor/score_document.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
+#include "app/editor/score_window_host.h"
 #include "app/shell/app_options.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/score_window_factory.h"
@@ -158,6 +159,27 @@ TEST(OptionsCommandsTest, AltZOverridesTheStaffLineThickness) {
   EXPECT_EQ(view.Fonts().GetStaffLineThickness(), automatic);
   window->Document().MarkSaved();
   delete window;
+}
+
+// Yes to a device question opens the options on the page where the cause is mended, whatever
+// tab the dialog was left on last.
+TEST(OptionsCommandsTest, DeviceQuestionsOpenTheirPage) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  const struct {
+    TOptionsPage page;
+    int32_t pageId;
+  } cases[] = {{TOptionsPage::kMidiDevices, TMidiOptionsDlg::kPageId},
+               {TOptionsPage::kRecording, TRecordOptionsDlg::kPageId}};
+  for (const auto& c : cases) {
+    int32_t shown = 0;
+    test::WhenModal<TOptionsDialog>([&shown](TOptionsDialog& dialog) {
+      shown = dialog.CurrentPageId();
+      dialog.reject();
+    });
+    frame.Host().ShowOptions(c.page);
+    EXPECT_EQ(shown, c.pageId);
+  }
 }
 
 TEST(OptionsCommandsTest, PersistentToolsKeepTheChoice) {

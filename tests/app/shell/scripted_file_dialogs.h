@@ -2,6 +2,7 @@
 // Test support: the file dialogs answered by script, with what each was asked noted.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,34 @@ public:
     return list.chosen >= 0;
   }
 
+  void ShowExperimentalNotice(QWidget*, const std::string& path) override {
+    experimentalNotices.push_back(path);
+    if (onExperimentalNotice) onExperimentalNotice();
+  }
+
+  bool EditScoreText(QWidget*, const std::string& caption, std::string& text) override {
+    scoreTextCaptions.push_back(caption);
+    shownScoreText = text;
+    if (!editedScoreText) return false;
+    text = *editedScoreText;
+    return true;
+  }
+
   int templateResult = IDCANCEL;
   std::string templatePath;
   std::string browsedPath;  // empty: Browse is cancelled
   bool infoOk = false;
   std::u16string newTitle = u"Typed Title";
   std::function<void(THistoryList&)> history;
+  std::function<void()> onExperimentalNotice;
+  std::optional<std::string> editedScoreText;  // none: the code dialog is cancelled
 
   std::vector<std::string> templateFolders;
   std::vector<TScoreSongInfo> shownInfo;
   std::vector<std::vector<std::string>> shownHistory;
+  std::vector<std::string> experimentalNotices;
+  std::vector<std::string> scoreTextCaptions;
+  std::string shownScoreText;
 };
 
 }  // namespace kvt::test

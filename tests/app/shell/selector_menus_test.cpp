@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@
 #include "app/editor/undo_action_mgr.h"
 #include "app/editor/undo_menu_text.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/app_toolbars.h"
+#include "app/shell/url_opener.h"
+#include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/score_window_factory.h"
 #include "app/shell/selector_edit.h"
@@ -42,6 +46,8 @@
 #include "platform/music_font_loader.h"
 #include "tests/app/editor/scripted_edit_dialogs.h"
 #include "tests/tools/when_modal.h"
+#include "tests/app/shell/scripted_file_dialogs.h"
+#include "tests/tools/recording_message_box.h"
 #include "tests/utils/temp_folder.h"
 #include "tools/command_table.h"
 #include "utils/flat_ram_stream.h"
@@ -386,7 +392,6 @@ TEST(SelectorFrameTest, EditSelectorSavesIntoTheConfigFolder) {
   TTarlowmedeApp& app = *TTarlowmedeApp::Running();
   TTarlowmedeFrame& frame = app.InitMainWindow();
   EXPECT_EQ(EditSelector(frame, 255, 15), nullptr);
-  EXPECT_EQ(EditSelector(frame, 272, 15), nullptr);
   const int choices = app.Selectors().GetSelectorMenu(257)->GetChoiceCount();
   TScoreWindow* window = EditSelector(frame, 257, 15);
   ASSERT_NE(window, nullptr);
@@ -434,6 +439,83 @@ TEST(SelectorFrameTest, NewConfigFolderInOptionsReloadsTheSelectors) {
   EXPECT_EQ(app.Commands().Action(256)->text(), "My &Clefs");
   app.SetFolder(kFolderConfig, before);
   app.LoadSelectorMenus();
+}
+
+// "View source...": the selector's score text in the code dialog, and the edited text is what
+// opens; Cancel opens nothing and a text that is no score is refused.
+TEST(SelectorFrameTest, ViewSourceOpensTheEditedText) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  auto scripted = std::make_unique<test::TScriptedFileDialogs>();
+  test::TScriptedFileDialogs& dialogs = *scripted;
+  app.Files().SetDialogs(std::move(scripted));
+  test::TRecordingMessageBoxService boxes;
+
+  EXPECT_EQ(EditSelector(frame, 258, kEditSelectorAsText), nullptr) << "cancelled";
+  EXPECT_EQ(dialogs.scoreTextCaptions, std::vector<std::string>{":102"});
+  EXPECT_EQ(dialogs.shownScoreText.rfind("!Tarlowmede", 0), 0u) << dialogs.shownScoreText;
+  EXPECT_TRUE(frame.ScoreWindows().empty());
+
+  dialogs.editedScoreText = "no score here";
+  EXPECT_EQ(EditSelector(frame, 258, kEditSelectorAsText), nullptr);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral(":102"));
+
+  dialogs.editedScoreText =
+      "!TarlowmedeRazadove(2.75)\n|AddStaff|Name:\"One\"\n|AddStaff|Name:\"Two\"\n"
+      "|AddStaff|Name:\"Three\"\n!TarlowmedeRazadove-End\n";
+  TScoreWindow* window = EditSelector(frame, 258, kEditSelectorAsText);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("<Selector 3>"));
+  EXPECT_EQ(window->Document().Score().GetStaffCount(), 3);
+  window->Document().MarkSaved();
+  delete window;
+  app.Files().SetDialogs(std::make_unique<TQtFileDialogs>());
+}
+
+class TRecordingUrls final : public TUrlOpener {
+public:
+  explicit TRecordingUrls(std::vector<std::string>& urls) : urls(urls) {}
+  bool OpenUrl(const std::string& url) override {
+    urls.push_back(url);
+    return true;
+  }
+  std::vector<std::string>& urls;
+};
+
+// Customize on a picture button hands its picture out as the user's file in the Config folder
+// and shows that folder; the user's file, once there, is never overwritten.
+TEST(SelectorFrameTest, CustomizeHandsAButtonsPictureOutForEditing) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  std::vector<std::string> urls;
+  app.Files().SetUrlOpener(std::make_unique<TRecordingUrls>(urls));
+  test::TRecordingMessageBoxService boxes;
+  const std::string folder = app.GetFolder(kFolderConfig);
+  const std::string picture = folder + "/121.png";  // the item colour button, 289
+  std::filesystem::remove(picture);
+
+  frame.Toolbars().CommandPopupChoice(289, 1);
+  EXPECT_TRUE(boxes.boxes.empty());
+  const QImage written(QString::fromStdString(picture));
+  ASSERT_FALSE(written.isNull());
+  EXPECT_EQ(written.convertToFormat(QImage::Format_ARGB32),
+            frame.Toolbars().BuiltInPicture(289).convertToFormat(QImage::Format_ARGB32));
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(QUrl(QString::fromStdString(urls[0])).toLocalFile().toStdString(), folder);
+
+  QImage mine(written.size(), QImage::Format_ARGB32);
+  mine.fill(Qt::red);
+  ASSERT_TRUE(mine.save(QString::fromStdString(picture), "PNG"));
+  EXPECT_EQ(EditSelector(frame, 289, 0), nullptr);
+  EXPECT_EQ(QImage(QString::fromStdString(picture)).pixelColor(0, 0), QColor(Qt::red));
+
+  // A command without a picture of its own says so and writes nothing.
+  frame.Toolbars().CommandPopupChoice(0x7ff, 1);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/7ff.png"));
+  std::filesystem::remove(picture);
+  app.Files().SetUrlOpener(std::make_unique<TNullUrlOpener>());
 }
 
 }  // namespace

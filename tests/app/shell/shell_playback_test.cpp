@@ -420,10 +420,12 @@ public:
     captions.push_back(caption);
     return answer;
   }
+  void ShowOptions(TOptionsPage page) override { optionPages.push_back(page); }
   void FollowPlay(TScoreDocument&, bool) override {}
   void RecordingEnded(TScoreDocument&) override {}
   int answer = IDYES;
   std::vector<std::string> captions, statuses;
+  std::vector<TOptionsPage> optionPages;
 };
 
 // An entered note sounds on its staff's channel with the instrument in force, and ends by

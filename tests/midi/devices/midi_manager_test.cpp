@@ -51,6 +51,26 @@ TEST_F(MidiManagerTest, OutPortNamesStopAtTheFirstEmptyOne) {
             (std::vector<std::string>{"Synth", "Port B", "Port C"}));
 }
 
+// A new soundfont reaches the synthesizer: it opens again with it, on ports as open as before;
+// the same soundfont again opens nothing.
+TEST_F(MidiManagerTest, ANewSoundFontOpensTheSynthesizerAgain) {
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open);
+    manager->SetPortsOpen(open);
+    catalog.opens.clear();
+    manager->SetSoundFont(open ? "/a/strings.sf2" : "/a/brass.sf2");
+    EXPECT_EQ(manager->ArePortsOpen(), open);
+    EXPECT_EQ(catalog.opens, open ? std::vector<int>{0} : std::vector<int>{});
+    catalog.opens.clear();
+    manager->SetSoundFont(manager->GetSoundFont());
+    EXPECT_TRUE(catalog.opens.empty());
+    if (open) continue;
+    manager->SetPortsOpen(true);
+    EXPECT_EQ(catalog.opens, std::vector<int>{0}) << "closed, it opens with the new one later";
+    EXPECT_EQ(catalog.soundFont, "/a/brass.sf2");
+  }
+}
+
 TEST_F(MidiManagerTest, SettingsSurviveARestart) {
   manager->SetOutPortNames({"Port B", "Synth"});
   manager->SetInPortName("In 2");

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "draw/staff_color_handles.h"
 #include "tests/tools/recording_message_box.h"
@@ -47,7 +50,13 @@ public:
     calls += "input;";
     input = choice;
   }
+  std::string SoundFont() const override { return soundFont; }
+  void SetSoundFont(const std::string& path) override {
+    calls += "soundfont;";
+    soundFont = path;
+  }
   std::vector<std::string> used{"Synth"};
+  std::string soundFont = "/old/piano.sf2";
   TMidiInputChoice input{"In 2", false, "", -1};
   std::string calls;
 };
@@ -116,6 +125,85 @@ TEST(OptionsDialogTest, HandEditedValuesNeitherBlockOkNorCountAsChanges) {
   ASSERT_TRUE(RunOptionsDialog(nullptr, request));
   EXPECT_TRUE(boxes.boxes.empty());
   EXPECT_EQ(request.changedPages, 0u);
+}
+
+// Soundfont files made here: a minimal one (a RIFF file of form "sfbk" holding an empty list)
+// and three that are none.
+class SoundFontChoiceTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kvt_soundfont_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  std::string Write(const char* name, const std::string& bytes) {
+    const std::string path = root + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  // "RIFF", the size of what follows, "sfbk", then an empty "LIST" chunk.
+  static std::string MinimalSoundFont() {
+    return std::string("RIFF\x10\0\0\0sfbkLIST\x04\0\0\0INFO", 24);
+  }
+  // Runs the dialog choosing `chosen` on the Midi page, then OK; the name the page showed.
+  QString ChooseAndOk(TOptionsRequest& request, const std::string& chosen) {
+    request.values = DefaultOptionValues();
+    request.ports = &ports;
+    request.chooseSoundFont = [chosen](QWidget*, const std::string&) { return chosen; };
+    QString shown;
+    test::WhenModal<TOptionsDialog>([&shown](TOptionsDialog& dialog) {
+      auto* browse = static_cast<QPushButton*>(
+          PageControl(dialog, kMidiPage, TMidiOptionsDlg::kSoundFontBrowseId));
+      browse->click();
+      shown = static_cast<QLineEdit*>(
+                  dialog.GetPage(kMidiPage)->Control(TMidiOptionsDlg::kSoundFontNameId))
+                  ->text();
+      dialog.PressOk();
+    });
+    EXPECT_TRUE(RunOptionsDialog(nullptr, request));
+    return shown;
+  }
+
+  std::string root;
+  TFakeMidiPorts ports;
+  test::TRecordingMessageBoxService boxes;
+};
+
+TEST_F(SoundFontChoiceTest, AGoodFileIsShownAndStoredOnOk) {
+  const std::string good = Write("Strings.sf2", MinimalSoundFont());
+  TOptionsRequest request;
+  EXPECT_EQ(ChooseAndOk(request, good), QStringLiteral("Strings.sf2"));
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(ports.soundFont, good);
+  EXPECT_NE(request.changedPages & kOptionsMidiPage, 0u);
+}
+
+TEST_F(SoundFontChoiceTest, AFileThatIsNoSoundFontIsRefusedWithItsReason) {
+  const struct {
+    const char* name;
+    std::string bytes;  // empty: no file at all
+    const char* reason;
+  } cases[] = {
+      {"notes.sf2", "these are words, not sounds", "is not a soundfont"},
+      {"cut.sf2", MinimalSoundFont().substr(0, 20), "cut short"},
+      {"tiny.sf3", "RIFF", "too short"},
+      {"missing.sf2", "", "does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string(c.bytes).empty() ? root + "/" + c.name
+                                                          : Write(c.name, c.bytes);
+    boxes.boxes.clear();
+    TOptionsRequest request;
+    EXPECT_EQ(ChooseAndOk(request, path), QStringLiteral("piano.sf2")) << "the old one stays";
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("SoundFont"));
+    EXPECT_TRUE(boxes.boxes[0].text.contains(QString::fromLatin1(c.reason)))
+        << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(ports.soundFont, "/old/piano.sf2");
+    EXPECT_EQ(ports.calls.find("soundfont;"), std::string::npos);
+  }
 }
 
 TEST(OptionsDialogTest, PlayingOnEntryWhilePlayingIsRefused) {

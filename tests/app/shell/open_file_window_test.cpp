@@ -1,0 +1,216 @@
+// What the user gets from opening a file in the program: the progress texts while it loads,
+// the notice after an experimental file, the Open dialog's read-only box, and a damaged file
+// that Save never replaces without asking.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QMetaObject>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/dialogs/base/file_dialogs.h"
+#include "app/editor/score_document.h"
+#include "app/editor/score_window.h"
+#include "app/shell/app_options.h"
+#include "app/shell/file_services.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/open_file.h"
+#include "app/shell/status_bar.h"
+#include "app/shell/tarlowmede_app.h"
+#include "notation/files/binary/binary_score_file.h"
+#include "notation/files/binary/score_file_header.h"
+#include "notation/files/text/score_text_file.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
+#include "tests/app/shell/scripted_file_dialogs.h"
+#include "tests/app/shell/shell_test_env.h"
+#include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
+#include "tools/command_table.h"
+
+namespace kvt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class OpenFileWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    frame = &app.InitMainWindow();
+    auto scripted = std::make_unique<test::TScriptedFileDialogs>();
+    dialogs = scripted.get();
+    app.Files().SetDialogs(std::move(scripted));
+    folder = fs::path(test::ShellTestFolder()) / "opening" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(folder);
+    sample = LoadTextScoreFile(KVT_EXAMPLES_DIR "/example.kvttxt", TServices()).score;
+    ASSERT_NE(sample, nullptr);
+    QObject::connect(&frame->StatusBar(), &QStatusBar::messageChanged, frame,
+                     [this](const QString& text) { statuses.push_back(text.trimmed()); });
+  }
+  void TearDown() override {
+    QObject::disconnect(&frame->StatusBar(), &QStatusBar::messageChanged, frame, nullptr);
+    for (QMdiSubWindow* window : frame->ScoreWindows()) {
+      if (auto* score = dynamic_cast<TScoreWindow*>(window)) score->Document().MarkSaved();
+      delete window;
+    }
+    app.Files().SetDialogs(std::make_unique<TQtFileDialogs>());
+    app.Options() = TAppOptions();
+  }
+
+  std::string PathOf(const char* name) const { return (folder / name).string(); }
+  // The sample as a compressed score file cut after two thirds: it loads in part, damaged.
+  std::string DamagedFile(const char* name) {
+    const std::string path = PathOf(name);
+    EXPECT_TRUE(WriteScoreToFile(path.c_str(), true, *sample));
+    std::string bytes = ReadBytes(path);
+    bytes.resize(bytes.size() * 2 / 3);
+    WriteBytes(path, bytes);
+    TScoreFileHeader header;
+    const TScoreLoadResult check = ReadScoreFromFile(path.c_str(), header, TServices());
+    EXPECT_EQ(check.status, TLoadStatus::kCorrupt) << "the fixture must load damaged";
+    EXPECT_NE(check.score, nullptr) << "the fixture must load in part";
+    return path;
+  }
+  bool StatusShown(const std::string& text) const {
+    for (const QString& shown : statuses)
+      if (shown.toStdString() == text) return true;
+    return false;
+  }
+
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame* frame = nullptr;
+  test::TScriptedFileDialogs* dialogs = nullptr;
+  fs::path folder;
+  std::unique_ptr<TMusicScore> sample;
+  std::vector<QString> statuses;
+  test::TRecordingMessageBoxService boxes;
+};
+
+// With backups off nothing else keeps the file: Save must not quietly cut it to what was read.
+TEST_F(OpenFileWindowTest, SaveAsksBeforeReplacingAFileThatLoadedDamaged) {
+  app.Options().Set(kOptSaveBackups, 0);
+  const std::string path = DamagedFile("damaged.kvt");
+  const std::string before = ReadBytes(path);
+  OpenFileByPath(*frame, path, kOpenDialog);
+  TScoreWindow* window = frame->FindScoreWindow(path);
+  ASSERT_NE(window, nullptr) << "the part that was read opens";
+  EXPECT_TRUE(window->Document().IsSourceDamaged());
+  EXPECT_FALSE(window->Document().IsUntitled());
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_TRUE(boxes.boxes[0].text.endsWith("An error was detected while loading the file."));
+
+  boxes.Answer(IDCANCEL);
+  EXPECT_TRUE(window->Execute(kCmdSave));
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[1].caption, "File Save");
+  EXPECT_TRUE(boxes.boxes[1].text.contains("the rest of the file will be lost"));
+  EXPECT_EQ(ReadBytes(path), before) << "Cancel keeps the file as it was";
+
+  boxes.Answer(IDYES);
+  EXPECT_TRUE(window->Execute(kCmdSave));
+  EXPECT_NE(ReadBytes(path), before) << "Yes replaces it";
+  TScoreFileHeader header;
+  EXPECT_EQ(ReadScoreFromFile(path.c_str(), header, TServices()).status, TLoadStatus::kLoaded);
+}
+
+// The reader's progress shows in the status bar while a file loads, and goes afterwards.
+TEST_F(OpenFileWindowTest, LoadingShowsItsProgressText) {
+  const std::string binary = PathOf("song.kvt");
+  ASSERT_TRUE(WriteScoreToFile(binary.c_str(), true, *sample));
+  const std::string text = PathOf("tune.kvttxt");
+  fs::copy_file(KVT_EXAMPLES_DIR "/example.kvttxt", text);
+  const std::string textUnderBinaryName = PathOf("plain.kvt");
+  fs::copy_file(KVT_EXAMPLES_DIR "/example.kvttxt", textUnderBinaryName);
+  const struct {
+    std::string path;
+    const char* status;
+  } cases[] = {
+      {binary, "Loading: song.kvt"},
+      {text, "Loading kvttxt: tune.kvttxt"},
+      {textUnderBinaryName, "Loading kvttxt: plain.kvt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    statuses.clear();
+    OpenFileByPath(*frame, c.path, kOpenDialog);
+    EXPECT_NE(frame->FindScoreWindow(c.path), nullptr);
+    EXPECT_TRUE(StatusShown(c.status));
+    EXPECT_TRUE(frame->StatusBar().currentMessage().trimmed().isEmpty());
+  }
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(OpenFileWindowTest, ImportingAMidiFileShowsItsProgressText) {
+  app.Options().Set(kOptUseImportWizOnOpen, 0);
+  const std::string midi = PathOf("broken.mid");
+  WriteBytes(midi, "MThd");
+  OpenFileByPath(*frame, midi, kOpenDialog);
+  EXPECT_TRUE(StatusShown("Importing: broken.mid"));
+}
+
+// A score with experimental features opens after its notice, which names the file; an
+// ordinary score opens without one.
+TEST_F(OpenFileWindowTest, AnExperimentalFileOpensAfterItsNotice) {
+  const std::string plain = PathOf("plain.kvt");
+  ASSERT_TRUE(WriteScoreToFile(plain.c_str(), true, *sample));
+  sample->GetStaff(0)->SetMultiPartDotPlacement(true);
+  const std::string experimental = PathOf("experimental.kvt");
+  ASSERT_TRUE(WriteScoreToFile(experimental.c_str(), true, *sample));
+  bool windowBeforeNotice = true;
+  dialogs->onExperimentalNotice = [&] {
+    windowBeforeNotice = frame->FindScoreWindow(experimental) != nullptr;
+  };
+  OpenFileByPath(*frame, plain, kOpenDialog);
+  EXPECT_TRUE(dialogs->experimentalNotices.empty());
+  OpenFileByPath(*frame, experimental, kOpenDialog);
+  EXPECT_EQ(dialogs->experimentalNotices, std::vector<std::string>{experimental});
+  EXPECT_FALSE(windowBeforeNotice);
+  EXPECT_NE(frame->FindScoreWindow(experimental), nullptr);
+}
+
+// Open with "read only" ticked: the window never writes the file, and Save asks for a name.
+TEST_F(OpenFileWindowTest, OpenDialogOpensAScoreReadOnly) {
+  const std::string path = PathOf("song.kvttxt");
+  fs::copy_file(KVT_EXAMPLES_DIR "/example.kvttxt", path);
+  const std::string before = ReadBytes(path);
+  test::WhenModal<TKVFileOpenDialog>([&path](TKVFileOpenDialog& dialog) {
+    ASSERT_NE(dialog.ReadOnlyBox(), nullptr);
+    dialog.ReadOnlyBox()->setChecked(true);
+    dialog.selectFile(QString::fromStdString(path));
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  ASSERT_TRUE(app.Commands().Execute(3));
+  ASSERT_EQ(frame->ScoreWindows().size(), 1u);
+  auto* window = dynamic_cast<TScoreWindow*>(frame->ScoreWindows().front());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Document().OpenMode(), kOpenReadOnly);
+  EXPECT_FALSE(window->Document().IsFile(path));
+
+  bool saveAsShown = false;
+  test::WhenModal<TKVFileSaveDialog>([&saveAsShown](TKVFileSaveDialog& dialog) {
+    saveAsShown = true;
+    dialog.reject();
+  });
+  window->Document().SetModified(true);
+  EXPECT_TRUE(window->Execute(kCmdSave));
+  EXPECT_TRUE(saveAsShown);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_FALSE(fs::exists(PathOf("song.read-only")));
+}
+
+}  // namespace
+}  // namespace kvt
