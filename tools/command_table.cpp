@@ -142,6 +142,17 @@ void TCommandTable::AddRefreshHook(QObject* context, std::function<void()> hook)
 
 void TCommandTable::WatchMenu(QMenu* menu) {
   connect(menu, &QMenu::aboutToShow, this, &TCommandTable::Refresh);
+  connect(menu, &QMenu::hovered, this, [this](QAction* hovered) {
+    if (!hintSink) return;
+    int32_t id = 0;
+    for (const auto& [command, action] : actions) {
+      if (action == hovered) id = command;
+    }
+    hintSink(id);
+  });
+  connect(menu, &QMenu::aboutToHide, this, [this] {
+    if (hintSink) hintSink(0);
+  });
 }
 
 void TCommandTable::StartIdleRefresh() {

@@ -114,8 +114,12 @@ public:
   // The number of score windows with unsaved changes.
   int CountUnsavedWindows() const;
 
+  // The hint a menu item shows in the status bar.
+  QString MenuHintOf(int32_t id);
+
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -129,6 +133,8 @@ private:
   void BuildMenus();
   void OpenPaths(const std::vector<std::string>& paths, int mode);
   bool ShutDownCheck();
+  // After a menu closed: when the menu bar kept the keyboard, it goes back to the score window.
+  void ReturnKeysFromMenuBar();
 
   TTarlowmedeApp& app;
   QMdiArea* client;
