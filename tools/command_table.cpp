@@ -123,6 +123,14 @@ QAction* TCommandTable::Action(int32_t id) {
   return action;
 }
 
+int32_t TCommandTable::IdOf(const QAction* action) const {
+  if (action == nullptr) return 0;
+  for (const auto& [id, made] : actions) {
+    if (made == action) return id;
+  }
+  return 0;
+}
+
 void TCommandTable::Refresh() {
   for (const auto& [id, action] : actions) {
     TActionEnabler enabler(id, *action);
@@ -143,12 +151,7 @@ void TCommandTable::AddRefreshHook(QObject* context, std::function<void()> hook)
 void TCommandTable::WatchMenu(QMenu* menu) {
   connect(menu, &QMenu::aboutToShow, this, &TCommandTable::Refresh);
   connect(menu, &QMenu::hovered, this, [this](QAction* hovered) {
-    if (!hintSink) return;
-    int32_t id = 0;
-    for (const auto& [command, action] : actions) {
-      if (action == hovered) id = command;
-    }
-    hintSink(id);
+    if (hintSink) hintSink(IdOf(hovered));
   });
   connect(menu, &QMenu::aboutToHide, this, [this] {
     if (hintSink) hintSink(0);

@@ -58,6 +58,8 @@ public:
   // The action of id, made on first use; triggering it executes the command. Owned by the
   // table; its text is the caller's to set.
   QAction* Action(int32_t id);
+  // The command id of an action made by Action(); 0 for any other action or null.
+  int32_t IdOf(const QAction* action) const;
   // Refreshes every action from its enable handler, then runs the refresh hooks.
   void Refresh();
   // Runs hook at each Refresh while context lives (command sources with their own enablers,

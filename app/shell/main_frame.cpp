@@ -41,6 +41,7 @@
 #include "app/shell/tarlowmede_app.h"
 #include "app/shell/toolbar_hints.h"
 #include "app/shell/usage_tips_command.h"
+#include "app/shell/volume_control.h"
 #include "app/shell/window_menu.h"
 #include "app/shell/window_placement_setting.h"
 #include "app/shell/selector_set.h"
@@ -347,6 +348,8 @@ void TTarlowmedeFrame::RegisterCommands() {
         enabler.SetCheck(statusBar->isHidden() ? kUnchecked : kChecked);
       });
   RegisterWindowCommands(*this);
+  mixers = std::make_unique<TMixerLauncher>();
+  RegisterVolumeControlCommand(*this, *mixers);
   // A highlighted menu item shows its hint in the status bar until the menu closes.
   commands.SetMenuHintSink([this](int32_t id) { statusBar->ShowMenuHint(id, MenuHintOf(id)); });
   // Closing goes through the shut-down check, after the menu has closed.

@@ -31,6 +31,7 @@ class TFramePlayback;
 class TScoreEdit;
 class TScoreWindow;
 class TScoreWindowHost;
+class TMixerLauncher;
 class TMusicStatusBar;
 class TShellScoreWindowHost;
 class TTarlowmedeApp;
@@ -142,6 +143,7 @@ private:
   std::unique_ptr<TShellScoreWindowHost> host;
   std::unique_ptr<TFramePlayback> playback;  // after the host: it goes first
   std::unique_ptr<TAppToolbars> toolbars;
+  std::unique_ptr<TMixerLauncher> mixers;
   QTimer timer1;
   int64_t lastAutoSaveMs;
 };
