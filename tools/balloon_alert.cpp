@@ -1,6 +1,9 @@
 #include "tools/balloon_alert.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,6 +30,20 @@ QStyle::StandardPixmap IconPixmap(int icon) {
 }
 
 }  // namespace
+
+QPoint BalloonPlace(const QRect& available, QPoint tip, QSize size, bool preferAbove) {
+  const int aboveY = tip.y() - size.height();
+  const bool fitsAbove = aboveY >= available.top();
+  const bool fitsBelow = tip.y() + size.height() <= available.bottom() + 1;
+  const bool above = preferAbove ? fitsAbove || !fitsBelow : !fitsBelow && fitsAbove;
+  QPoint at(tip.x(), above ? aboveY : tip.y());
+  if (available.isEmpty()) return at;
+  at.setX(std::clamp(at.x(), available.left(), std::max(available.left(),
+                                                         available.right() + 1 - size.width())));
+  at.setY(std::clamp(at.y(), available.top(), std::max(available.top(),
+                                                        available.bottom() + 1 - size.height())));
+  return at;
+}
 
 TBalloonAlert::TBalloonAlert(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint) {
@@ -63,7 +80,10 @@ void TBalloonAlert::Show(QWidget* anchorWindow, int x, int y, std::string_view t
   command = commandId;
   QObject::connect(anchorWindow, &QObject::destroyed, this, [this] { Hide(); });
   adjustSize();
-  move(anchorWindow->mapToGlobal(QPoint(x, y)));
+  const QPoint tip = anchorWindow->mapToGlobal(QPoint(x, y));
+  const QScreen* screen = QGuiApplication::screenAt(tip);
+  if (screen == nullptr) screen = anchorWindow->screen();
+  move(BalloonPlace(screen ? screen->availableGeometry() : QRect(), tip, size(), preferAbove));
   show();
   if (timeout > 0) timer.start(timeout);
   // Watched only while shown: every event of the program passes the filter.

@@ -17,6 +17,11 @@
 
 namespace kvt {
 
+// Where a balloon of `size` pointing at `tip` stands (its left edge at the tip) within
+// `available` (the screen's area without its panels): on the preferred side of the tip (above
+// or below) when it fits there, else on the other; moved in as far as needed to stay inside.
+QPoint BalloonPlace(const QRect& available, QPoint tip, QSize size, bool preferAbove);
+
 class TBalloonAlert : public QWidget {
 public:
   enum Icon { kIconNone = 0, kIconInformation = 1, kIconWarning = 2, kIconError = 3 };
@@ -25,6 +30,8 @@ public:
 
   void SetTimeout(int milliseconds) { timeout = milliseconds < 1 ? 0 : milliseconds; }
   void SetHideOnInput(bool on) { hideOnInput = on; }
+  // Above the anchor's spot rather than below it (a status bar at the screen's bottom).
+  void SetPreferAbove(bool on) { preferAbove = on; }
   bool IsShowing() const { return anchor != nullptr; }
   // x, y in the anchor's coordinates. A null or empty title shows none.
   void Show(QWidget* anchor, int x, int y, std::string_view text, int icon,
@@ -45,6 +52,7 @@ private:
   int command = 0;
   int timeout = 0;
   bool hideOnInput = false;
+  bool preferAbove = false;
   QTimer timer;
   QLabel* iconLabel;
   QLabel* title;

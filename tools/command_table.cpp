@@ -148,6 +148,12 @@ void TCommandTable::AddRefreshHook(QObject* context, std::function<void()> hook)
 
 void TCommandTable::WatchMenu(QMenu* menu) {
   connect(menu, &QMenu::aboutToShow, this, &TCommandTable::Refresh);
+  connect(menu, &QMenu::hovered, this, [this](QAction* hovered) {
+    if (hintSink) hintSink(ActionId(hovered));
+  });
+  connect(menu, &QMenu::aboutToHide, this, [this] {
+    if (hintSink) hintSink(0);
+  });
 }
 
 void TCommandTable::StartIdleRefresh() {

@@ -65,8 +65,13 @@ public:
   // Runs hook at each Refresh while context lives (command sources with their own enablers,
   // such as toolbar buttons, refresh themselves there).
   void AddRefreshHook(QObject* context, std::function<void()> hook);
-  // Refreshes the actions each time menu is about to open.
+  // Refreshes the actions each time menu is about to open, and tells the hint sink of the
+  // items highlighted in it.
   void WatchMenu(QMenu* menu);
+  // Told the command id of each item highlighted in a watched menu (0 for a submenu, a
+  // separator or an item that is not a command of the table), and 0 when the menu closes.
+  using THintSink = std::function<void(int32_t id)>;
+  void SetMenuHintSink(THintSink sink) { hintSink = std::move(sink); }
   // Refreshes the actions whenever the event loop falls idle after events.
   void StartIdleRefresh();
 
@@ -86,6 +91,7 @@ private:
   std::map<int32_t, TRange> ranges;  // by first id
   std::map<int32_t, QAction*> actions;
   std::vector<std::pair<QPointer<QObject>, std::function<void()>>> refreshHooks;
+  THintSink hintSink;
   bool idleRefreshStarted = false;
   bool eventsSinceRefresh = true;
 };

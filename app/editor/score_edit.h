@@ -197,10 +197,13 @@ protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
-private:
+public:
   // Keys: the accelerator tables first ("EditMenu", then the application's); true when the key
-  // was a table's.
+  // was a table's. The frame passes the keys its other widgets left, so they work wherever
+  // the focus is.
   bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+
+private:
   static bool IsNavigationKey(int key);
 
   // The shown staves into the layout (at most 64, until 25000 height units) and the active

@@ -61,15 +61,6 @@ TKey ProductKey(TSysInfo& settings) {
   return key ? *key : TKey();
 }
 
-// A selector's title as a tooltip: without its accelerator marks.
-std::string PlainTitle(const std::u16string& title) {
-  QString text = QString::fromStdU16String(title);
-  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  text.remove(QLatin1Char('&'));
-  text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-  return text.toStdString();
-}
-
 // A button's picture: the glyph, or an empty square for a command whose glyph shows nothing
 // (the blank note head), so its button keeps its size.
 QImage ButtonPicture(const QPixmap& glyph) {
@@ -112,7 +103,7 @@ TAppToolbars::TAppToolbars(TTarlowmedeFrame& frame, std::string toolbarFile)
   list->SetHintSource([this](int32_t id) {
     std::string title;
     if (const TKVTMenuSelector* menu = this->frame.App().Selectors().GetSelectorMenu(id))
-      title = PlainTitle(menu->Title());
+      title = PlainMenuText(menu->Title());
     return QString::fromStdString(CommandHint(id, title));
   });
   chooseFolder = [](QWidget* parent) {

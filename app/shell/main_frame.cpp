@@ -1,6 +1,8 @@
 #include "app/shell/main_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
@@ -37,8 +39,13 @@
 #include "app/shell/shell_score_window_host.h"
 #include "app/shell/status_bar.h"
 #include "app/shell/tarlowmede_app.h"
+#include "app/shell/toolbar_hints.h"
 #include "app/shell/usage_tips_command.h"
+#include "app/shell/volume_control.h"
+#include "app/shell/window_menu.h"
 #include "app/shell/window_placement_setting.h"
+#include "app/shell/selector_set.h"
+#include "app/shell/selector_menu.h"
 #include "app/start_arguments.h"
 #include "notation/files/binary/binary_score_file.h"
 #include "notation/staff/music_score.h"
@@ -96,6 +103,7 @@ const TMenuItem kFileMenu[] = {
     {13, "E&xit"},
 };
 constexpr int32_t kCmdManageObjects = 167;
+constexpr int32_t kCmdStatusBar = 32040;
 // The ids the editing view's commands take.
 constexpr int32_t kFirstViewCommand = 14;
 constexpr int32_t kLastViewCommand = 299;
@@ -118,6 +126,8 @@ const TMenuItem kViewMenu[] = {
     {60, "Show &Crosshair"},
     {61, "Show Active Staff &Edges"},
     {52, "L&ayering in Edit Mode"},
+    {0, nullptr},
+    {kCmdStatusBar, "&Status Bar"},
 };
 // Whether any staff of the score is layered with the next.
 bool HasLayeredStaves(const TMusicScore& score) {
@@ -328,6 +338,16 @@ void TTarlowmedeFrame::RegisterCommands() {
                                               HasLayeredStaves(view->Score()));
         });
   }
+  commands.Register(
+      kCmdStatusBar, [this](int32_t) { statusBar->setHidden(!statusBar->isHidden()); },
+      [this](TCommandEnabler& enabler) {
+        enabler.SetCheck(statusBar->isHidden() ? kUnchecked : kChecked);
+      });
+  RegisterWindowCommands(*this);
+  mixers = std::make_unique<TMixerLauncher>();
+  RegisterVolumeControlCommand(*this, *mixers);
+  // A highlighted menu item shows its hint in the status bar until the menu closes.
+  commands.SetMenuHintSink([this](int32_t id) { statusBar->ShowMenuHint(id, MenuHintOf(id)); });
   // Closing goes through the shut-down check, after the menu has closed.
   commands.Register(13, [this](int32_t) {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -400,8 +420,54 @@ void TTarlowmedeFrame::BuildMenus() {
       }
     }
   }
-  for (size_t i = 1; i < std::size(menus); ++i) addFrameMenu(menus[i]);
+  for (size_t i = 1; i + 1 < std::size(menus); ++i) addFrameMenu(menus[i]);
+  AddWindowMenu(*this);
+  addFrameMenu(menus[std::size(menus) - 1]);
+  // A menu closed without a choice leaves the menu bar holding the keyboard, with nothing on
+  // screen to say so: the keys go back to the score window.
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { ReturnKeysFromMenuBar(); }, Qt::QueuedConnection);
+    });
+  }
   commands.Refresh();
+}
+
+QString TTarlowmedeFrame::MenuHintOf(int32_t id) {
+  if (id == 0) return QString();
+  // A selector's item shows the selector's title.
+  if (const TKVTMenuSelector* menu = app.Selectors().GetSelectorMenu(id))
+    return QString::fromStdString(PlainMenuText(menu->Title()));
+  const std::string hint = CommandHint(id);
+  if (!hint.empty()) return QString::fromStdString(hint);
+  // Without a hint of its own an item shows what it does in its own words.
+  return QString::fromStdString(PlainMenuText(app.Commands().Action(id)->text().toStdU16String()));
+}
+
+void TTarlowmedeFrame::ReturnKeysFromMenuBar() {
+  if (QApplication::activePopupWidget() != nullptr) return;  // on to the next menu
+  QWidget* focus = QApplication::focusWidget();
+  if (focus != menuBar()) return;
+  if (QMdiSubWindow* window = client->activeSubWindow())
+    window->setFocus(Qt::OtherFocusReason);
+  else
+    client->setFocus(Qt::OtherFocusReason);
+}
+
+void TTarlowmedeFrame::keyPressEvent(QKeyEvent* event) {
+  // A key no widget of the frame took: the program's own keys (those with Ctrl or Alt, and the
+  // function keys) still reach the active score window wherever the focus is.
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const bool commandKey = (modifiers & (Qt::ControlModifier | Qt::AltModifier)) ||
+                          (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35);
+  TScoreEdit* view = ActiveView();
+  if (commandKey && view != nullptr &&
+      view->RunKeyCommand(event->key(), modifiers, event->text())) {
+    event->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 TScoreEdit* TTarlowmedeFrame::ActiveView() const {
@@ -505,6 +571,7 @@ void TTarlowmedeFrame::OnTimer1() {
 
 void TTarlowmedeFrame::PostCreate(const std::vector<std::string>& arguments) {
   RestoreIdleTimer();
+  if (app.Options().Get(kOptStatusBarEnabled) == 0) app.Commands().Execute(kCmdStatusBar);
   app.Files().StartUpgradeCheck(app.Options().Get(kOptAutoUpgradeCheck) != 0, kUpgradeCheckDelay);
   const TStartRequest request = WalkStartArguments(arguments);
   if (request.experimentation >= 0) app.SetExperimentation(request.experimentation == 1);
@@ -567,6 +634,8 @@ bool TTarlowmedeFrame::ShutDownCheck() {
                          unsaved, unsaved >= 2 ? "s" : "");
     if (answer != IDOK) return false;
   }
+  app.Options().Set(kOptStatusBarEnabled, statusBar->isHidden() ? 0 : 1);
+  app.SaveOptions();
   app.Playback().HaltPlay();
   // Each score window asks about its own changes; one that stays open stops the shut-down.
   for (QMdiSubWindow* window : ScoreWindows()) {

@@ -31,6 +31,7 @@ class TFramePlayback;
 class TScoreEdit;
 class TScoreWindow;
 class TScoreWindowHost;
+class TMixerLauncher;
 class TMusicStatusBar;
 class TShellScoreWindowHost;
 class TTarlowmedeApp;
@@ -119,9 +120,12 @@ public:
   // start, the open files go to the recent files, the placement, the settings and the recent
   // files are written, and the application leaves its event loops with status 0. Runs once.
   void EndSession();
+  // The hint a menu item shows in the status bar.
+  QString MenuHintOf(int32_t id);
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -135,6 +139,8 @@ private:
   void BuildMenus();
   void OpenPaths(const std::vector<std::string>& paths, int mode);
   bool ShutDownCheck();
+  // After a menu closed: when the menu bar kept the keyboard, it goes back to the score window.
+  void ReturnKeysFromMenuBar();
 
   TTarlowmedeApp& app;
   QMdiArea* client;
@@ -142,6 +148,7 @@ private:
   std::unique_ptr<TShellScoreWindowHost> host;
   std::unique_ptr<TFramePlayback> playback;  // after the host: it goes first
   std::unique_ptr<TAppToolbars> toolbars;
+  std::unique_ptr<TMixerLauncher> mixers;
   QTimer timer1;
   int64_t lastAutoSaveMs;
   bool sessionEnded = false;

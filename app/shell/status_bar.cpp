@@ -1,7 +1,5 @@
 #include "app/shell/status_bar.h"
 
-#include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,11 +9,13 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "app/editor/context_popup.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/shell/alert_log_menu.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/mdi_client.h"
 #include "app/shell/shell_playback.h"
 #include "app/shell/status_gadgets.h"
 #include "app/shell/status_open_menu.h"
@@ -96,7 +96,8 @@ TMusicStatusBar::TMusicStatusBar(TTarlowmedeApp& app, QMdiArea& client, QWidget*
 
   Insert(fileButton);
   Insert(new TKVStatusSeparatorGadget(1, 1, this));
-  Insert(tabs, 1);
+  // At their own width: the message left of them keeps room for passing hints.
+  Insert(tabs);
   Insert(alert);
   Insert(new TKVStatusSeparatorGadget(1, 0, this));
   Insert(stateImage);
@@ -111,10 +112,12 @@ TMusicStatusBar::TMusicStatusBar(TTarlowmedeApp& app, QMdiArea& client, QWidget*
   tabs->setFixedHeight(height);
 
   balloon = new TBalloonAlert(this);
-  // A hint or progress message takes the tabs' room while it shows, wherever it came from
-  // (menus and toolbars show their hints through the bar's message).
-  connect(this, &QStatusBar::messageChanged, this,
-          [this](const QString& message) { tabs->setVisible(message.isEmpty()); });
+  balloon->SetPreferAbove(true);  // the bar stands at the frame's bottom
+  // A progress message takes the tabs' room until it is cleared (ShowStatus); a passing hint of
+  // a menu item or button leaves them, whoever clears the message.
+  connect(this, &QStatusBar::messageChanged, this, [this](const QString& message) {
+    if (message.isEmpty()) tabs->setVisible(true);
+  });
   connect(&client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     if (dynamic_cast<TScoreWindow*>(window) == nullptr) return;
     ClearHint();
@@ -272,9 +275,11 @@ void TMusicStatusBar::OnTabChanged(int index) {
 void TMusicStatusBar::OnTabDoubleClicked(int) {
   QMdiSubWindow* active = client.activeSubWindow();
   if (active == nullptr) return;
-  if (active->isMaximized())
+  if (active->isMaximized()) {
     active->showNormal();
-  else
+    // At once, so the restored windows are usable when the click has been handled.
+    if (auto* area = dynamic_cast<TKVTMDIClient*>(&client)) area->GiveUsableSizes();
+  } else
     active->showMaximized();
 }
 
@@ -286,6 +291,11 @@ void TMusicStatusBar::SetHintCommand(int id) {
     return;
   }
   hintCommand = HintCommandOf(id);
+}
+
+void TMusicStatusBar::ShowMenuHint(int id, const QString& hint) {
+  SetHintCommand(id);
+  if (id != 0) TStatusBar95::SetText(hint.isEmpty() ? QString() : StatusPart(hint));
 }
 
 void TMusicStatusBar::ClearHint() {
@@ -301,6 +311,7 @@ void TMusicStatusBar::ClearMessage() {
 }
 
 void TMusicStatusBar::ShowStatus(const QString& text) {
+  tabs->setVisible(false);
   SetText(QLatin1Char(' ') + text);
   repaint();
 }
@@ -366,9 +377,10 @@ void TMusicStatusBar::OnStaffInfoPress(Qt::MouseButton button, QPoint at) {
   if (button != Qt::RightButton) return;
   auto* window = dynamic_cast<TScoreWindow*>(client.activeSubWindow());
   if (window == nullptr || window->View() == nullptr) return;
-  // The view's own menu, placed as from the keyboard: the press lies outside the view.
-  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), staffInfo->mapToGlobal(at));
-  QCoreApplication::sendEvent(window->View(), &event);
+  // The menu the context-menu key would give (the press lies outside the view, so nothing
+  // in the score is under it), shown where the user clicked.
+  const TContextPopup popup = PrepareKeyboardPopup(*window->View());
+  if (popup.menu) popup.menu->exec(staffInfo->mapToGlobal(at));
 }
 
 // --- alerts

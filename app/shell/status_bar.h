@@ -66,6 +66,9 @@ public:
   void SetHintCommand(int id);
   int HintCommand() const { return hintCommand; }
   void ClearHint();
+  // The hint of the menu item highlighted now ("status text\ntooltip text"; the status part
+  // shows), remembered as the hint command; id 0 (a menu closed) clears it. The tabs stay.
+  void ShowMenuHint(int id, const QString& hint);
   // Opens the help at the hint command's topic, or at its contents without one.
   void HelpForHint();
   void ClearMessage();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "utils/text_encoding.h"
+
 namespace kvt {
 
 namespace {
@@ -104,6 +106,18 @@ constexpr TCommandHint kHints[] = {
 };
 
 }  // namespace
+
+std::string PlainMenuText(std::u16string_view text) {
+  std::u16string plain;
+  for (size_t i = 0; i < text.size() && text[i] != u'\t'; ++i) {
+    if (text[i] == u'&') {
+      if (i + 1 < text.size() && text[i + 1] == u'&') plain += text[++i];
+      continue;
+    }
+    plain += text[i];
+  }
+  return Utf16ToUtf8(plain);
+}
 
 std::string CommandHint(int32_t id, const std::string& selectorTitle) {
   if (id >= 256 && id <= 271) {

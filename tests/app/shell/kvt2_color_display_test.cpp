@@ -95,9 +95,9 @@ TEST_F(Kvt2ColorDisplayTest, EditorBackgroundRepaintsEveryScoreWindow) {
     PressKeys(options, {"alt+l"});
     PressKeys(options, {"Return"});
     second = BackgroundColor(frame, kChosenBackground);
-    // The other score's tab, at the left of the frame's bottom edge.
+    // The other score, first in the Window menu's list of windows.
     for (int attempt = 0; attempt < 8 && firstShown.empty(); ++attempt) {
-      screen.Xdotool({"mousemove", "--window", frame, "100", "497", "click", "1"});
+      PressKeys(frame, {"alt+w", "1"});
       firstShown = screen.WaitForWindow("^Tarlowmede Razadove - \\[first ", 40);
     }
     if (!firstShown.empty()) first = BackgroundColor(frame, kChosenBackground);

@@ -21,6 +21,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/tarlowmede_app.h"
+#include "notation/staff/music_staff.h"
 #include "notation/files/text/score_text_file.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"

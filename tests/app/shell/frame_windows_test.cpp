@@ -1,0 +1,354 @@
+// The frame's menus, status bar and windows as the user meets them, headless: the hints of
+// highlighted menu items, hiding the status bar, the Window menu, restoring a maximised window,
+// the staff information's menu at the pointer, balloons inside the screen, and the keys after
+// a menu closed.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "app/editor/score_edit.h"
+#include "app/editor/score_window.h"
+#include "app/shell/app_options.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/open_file.h"
+#include "app/shell/status_bar.h"
+#include "app/shell/status_gadgets.h"
+#include "app/shell/status_open_menu.h"
+#include "app/shell/tarlowmede_app.h"
+#include "app/shell/volume_control.h"
+#include "app/shell/window_menu.h"
+#include "notation/staff/music_staff.h"
+#include "tests/app/shell/shell_test_env.h"
+#include "tests/tools/recording_message_box.h"
+#include "tests/utils/scoped_env.h"
+#include "tools/balloon_alert.h"
+#include "tools/command_table.h"
+
+namespace kvt {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStatusBarCommand = 32040;
+
+class FrameWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    frame = &app.InitMainWindow();
+    folder = fs::path(test::ShellTestFolder()) / "frame_windows" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(folder);
+    frame->resize(720, 520);
+    frame->move(0, 0);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  }
+  void TearDown() override {
+    // Marked saved first: a test that failed half-way must not leave a save question behind.
+    for (QMdiSubWindow* window : frame->ScoreWindows()) {
+      if (auto* score = dynamic_cast<TScoreWindow*>(window)) score->Document().MarkSaved();
+      delete window;
+    }
+    frame->StatusBar().show();
+    frame->StatusBar().Balloon().Hide();
+    app.ErrorLog().Clear();
+    app.SetAlertsSeen(0);
+    app.Options() = TAppOptions();
+    app.IdleAction();
+    frame->hide();
+  }
+
+  TScoreWindow* Open(const char* name) {
+    const fs::path path = folder / name;
+    fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
+                  fs::copy_options::overwrite_existing);
+    OpenFileByPath(*frame, path.string(), kOpenDialog);
+    return frame->FindScoreWindow(path.string());
+  }
+  QMenu* MenuTitled(const QString& title) {
+    for (QAction* action : frame->menuBar()->actions()) {
+      if (action->text() == title) return action->menu();
+    }
+    return nullptr;
+  }
+
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame* frame = nullptr;
+  fs::path folder;
+  test::TRecordingMessageBoxService boxes;
+};
+
+TEST_F(FrameWindowsTest, HighlightedMenuItemShowsItsHintUntilTheMenuCloses) {
+  Open("hint.kvttxt");
+  app.IdleAction();
+  TMusicStatusBar& bar = frame->StatusBar();
+  QMenu* file = MenuTitled(QStringLiteral("&File"));
+  ASSERT_NE(file, nullptr);
+  file->popup(frame->mapToGlobal(QPoint(10, 30)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+  struct Case {
+    int id;
+    QString shown;
+  };
+  const Case cases[] = {
+      {2, "Create a new score"},     // a command with its own hint
+      {13, "Exit"},                  // one without: its menu text, plain
+  };
+  for (const Case& item : cases) {
+    file->setActiveAction(app.Commands().Action(item.id));
+    EXPECT_EQ(bar.currentMessage(), item.shown) << item.id;
+    EXPECT_EQ(bar.HintCommand(), item.id);
+    EXPECT_FALSE(bar.Tabs().isHidden()) << "a passing hint leaves the window tabs";
+  }
+  file->close();
+  EXPECT_EQ(bar.currentMessage(), "");
+  EXPECT_EQ(bar.HintCommand(), 0);
+}
+
+TEST_F(FrameWindowsTest, PassingHintsLeaveTheTabsWhileProgressTakesTheirRoom) {
+  Open("tabs.kvttxt");
+  app.IdleAction();
+  TMusicStatusBar& bar = frame->StatusBar();
+  // A toolbar button's hover hint goes through the base entry.
+  static_cast<TStatusBar95&>(bar).SetText(QStringLiteral("Save the active score\nSave"));
+  EXPECT_EQ(bar.currentMessage(), "Save the active score");
+  EXPECT_FALSE(bar.Tabs().isHidden());
+  static_cast<TStatusBar95&>(bar).SetText(QString());
+  bar.ShowStatus(QStringLiteral("Saving tabs..."));
+  EXPECT_TRUE(bar.Tabs().isHidden());
+  bar.ClearMessage();
+  EXPECT_FALSE(bar.Tabs().isHidden());
+}
+
+TEST_F(FrameWindowsTest, StatusBarCommandHidesItAndTheSettingFollowsIt) {
+  QAction* command = app.Commands().Action(kStatusBarCommand);
+  ASSERT_FALSE(command->text().isEmpty()) << "the View menu offers it";
+  app.Commands().Refresh();
+  EXPECT_TRUE(command->isChecked());
+  ASSERT_TRUE(app.Commands().Execute(kStatusBarCommand));
+  app.Commands().Refresh();
+  EXPECT_TRUE(frame->StatusBar().isHidden());
+  EXPECT_FALSE(command->isChecked());
+  // Shut-down keeps the state; the next start applies it.
+  ASSERT_TRUE(frame->close());
+  EXPECT_EQ(app.Options().Get(kOptStatusBarEnabled), 0);
+  frame->StatusBar().show();
+  frame->show();
+  frame->PostCreate({});
+  EXPECT_TRUE(frame->StatusBar().isHidden());
+  app.Options().Set(kOptStatusBarEnabled, 1);
+  frame->StatusBar().show();
+  frame->PostCreate({});
+  EXPECT_FALSE(frame->StatusBar().isHidden());
+}
+
+TEST_F(FrameWindowsTest, WindowMenuArrangesListsAndClosesTheScoreWindows) {
+  QMenu* menu = MenuTitled(QStringLiteral("&Window"));
+  ASSERT_NE(menu, nullptr);
+  for (const int id : {kCmdWindowCascade, kCmdWindowTile, kCmdCloseAll})
+    EXPECT_FALSE(app.Commands().IsEnabled(id)) << id << " without a window";
+  TScoreWindow* first = Open("first.kvttxt");
+  TScoreWindow* second = Open("A & B.kvttxt");
+  ASSERT_TRUE(first && second);
+  for (const int id : {kCmdWindowCascade, kCmdWindowTile, kCmdCloseAll})
+    EXPECT_TRUE(app.Commands().IsEnabled(id)) << id;
+
+  ASSERT_TRUE(app.Commands().Execute(kCmdWindowTile));
+  const QRect a = first->geometry();
+  const QRect b = second->geometry();
+  EXPECT_FALSE(first->isMaximized());
+  EXPECT_FALSE(a.intersects(b)) << "side by side";
+  ASSERT_TRUE(app.Commands().Execute(kCmdWindowCascade));
+  EXPECT_NE(first->geometry().topLeft(), second->geometry().topLeft());
+  EXPECT_TRUE(first->geometry().intersects(second->geometry())) << "overlapping";
+
+  // The list names every window, the active one checked; choosing one activates it.
+  frame->Client().setActiveSubWindow(second);
+  emit menu->aboutToShow();
+  std::vector<QAction*> listed;
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith(QLatin1Char('&')) && action->text()[1].isDigit())
+      listed.push_back(action);
+  }
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0]->text(), "&1 " + first->windowTitle());
+  EXPECT_EQ(listed[1]->text(), "&2 " + QString(second->windowTitle()).replace("&", "&&"));
+  EXPECT_FALSE(listed[0]->isChecked());
+  EXPECT_TRUE(listed[1]->isChecked());
+  listed[0]->trigger();
+  EXPECT_EQ(frame->Client().activeSubWindow(), first);
+
+  // Close All: a window whose user keeps it open stays, the rest close.
+  frame->Client().setActiveSubWindow(second);
+  second->View()->setFocus();
+  QTest::keyClick(second->View(), Qt::Key_Return);  // a note: unsaved changes
+  ASSERT_TRUE(second->Document().IsModified());
+  boxes.Answer(IDCANCEL);
+  ASSERT_TRUE(app.Commands().Execute(kCmdCloseAll));
+  QTest::qWait(0);
+  ASSERT_EQ(frame->ScoreWindows().size(), 1u);
+  EXPECT_EQ(frame->ScoreWindows()[0], second);
+}
+
+TEST_F(FrameWindowsTest, DoubleClickOnATabRestoresWindowsToAUsableSize) {
+  TScoreWindow* first = Open("one.kvttxt");
+  TScoreWindow* second = Open("two.kvttxt");
+  ASSERT_TRUE(first && second);
+  app.IdleAction();
+  ASSERT_TRUE(second->isMaximized()) << "windows open maximised";
+  QTabBar& tabs = frame->StatusBar().Tabs();
+  QTest::mouseDClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tabs.currentIndex()).center());
+  QTest::qWait(0);
+  const QRect area = frame->Client().viewport()->rect();
+  for (TScoreWindow* window : {first, second}) {
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_GE(window->width(), 240);
+    EXPECT_GE(window->height(), 160);
+    EXPECT_TRUE(area.contains(window->geometry().topLeft()));
+  }
+  // Maximised again and restored once more: the place it had.
+  const QRect normal = second->geometry();
+  QTest::mouseDClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tabs.currentIndex()).center());
+  EXPECT_TRUE(frame->Client().activeSubWindow()->isMaximized());
+  QTest::mouseDClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tabs.currentIndex()).center());
+  QTest::qWait(0);
+  EXPECT_EQ(second->geometry(), normal);
+}
+
+TEST_F(FrameWindowsTest, StaffInformationMenuOpensAtThePointer) {
+  TScoreWindow* window = Open("pointer.kvttxt");
+  ASSERT_NE(window, nullptr);
+  app.IdleAction();
+  TStatusTextGadget& staff = frame->StatusBar().Gadget(kStaffInfoGadgetId);
+  const QPoint click(4, staff.height() / 2);
+  QRect shown;
+  QTimer::singleShot(50, [&shown] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      shown = popup->geometry();
+      popup->close();
+    }
+  });
+  QTest::mouseClick(&staff, Qt::RightButton, {}, click);
+  ASSERT_TRUE(shown.isValid()) << "a menu opened";
+  const QPoint pointer = staff.mapToGlobal(click);
+  // A corner of the menu at the pointer (a menu that does not fit below it opens above).
+  EXPECT_TRUE(shown.adjusted(-2, -2, 2, 2).contains(pointer))
+      << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
+      << " pointer " << pointer.x() << "," << pointer.y();
+}
+
+TEST_F(FrameWindowsTest, AlertBalloonStaysOnTheScreenAboveTheIndicator) {
+  frame->showMaximized();
+  QTest::qWait(20);
+  app.ErrorLog().AddLine("an alert near the screen's bottom");
+  app.IdleAction();
+  TBalloonAlert& balloon = frame->StatusBar().Balloon();
+  ASSERT_TRUE(balloon.IsShowing());
+  const QRect screen = frame->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(balloon.geometry())) << "inside the available area";
+  const TStatusTextGadget& indicator = frame->StatusBar().Gadget(kAlertGadgetId);
+  EXPECT_LE(balloon.geometry().bottom(), indicator.mapToGlobal(QPoint(0, 0)).y())
+      << "above the indicator it points at";
+  frame->showNormal();
+}
+
+TEST_F(FrameWindowsTest, KeysReachTheScoreAfterAMenuClosedWithEscape) {
+  TScoreWindow* window = Open("keys.kvttxt");
+  ASSERT_NE(window, nullptr);
+  window->View()->setFocus();
+  const int items = window->View()->ActiveStaff()->GetItemCount();
+  QTest::keyClick(window->View(), Qt::Key_Return);
+  ASSERT_EQ(window->View()->ActiveStaff()->GetItemCount(), items + 1) << "a note typed";
+  // The menu bar keeps the keyboard after its menu was cancelled.
+  QMenu* staff = MenuTitled(QStringLiteral("&Staff"));
+  ASSERT_NE(staff, nullptr);
+  frame->menuBar()->setActiveAction(staff->menuAction());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(staff));
+  QTest::keyClick(staff, Qt::Key_Escape);
+  QTest::qWait(20);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->View()->ActiveStaff()->GetItemCount(), items) << "Ctrl+Z undid the note";
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(FrameWindowsTest, ProgramKeysWorkWhereverTheFocusIsInTheFrame) {
+  TScoreWindow* window = Open("focus.kvttxt");
+  ASSERT_NE(window, nullptr);
+  const int items = window->View()->ActiveStaff()->GetItemCount();
+  window->View()->setFocus();
+  QTest::keyClick(window->View(), Qt::Key_Return);
+  ASSERT_EQ(window->View()->ActiveStaff()->GetItemCount(), items + 1);
+  // The focus on the MDI area itself, not in a window.
+  frame->Client().setFocus();
+  QTest::keyClick(&frame->Client(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->View()->ActiveStaff()->GetItemCount(), items);
+}
+
+// A mixer program made here: a script that notes its arguments in a file and exits with `code`.
+void FrameTestMixer(const fs::path& path, const fs::path& marker, int code) {
+  std::ofstream(path) << "#!/bin/sh\necho \"$@\" > '" << marker.string() << "'\nexit " << code
+                      << "\n";
+  fs::permissions(path, fs::perms::owner_all);
+}
+
+TEST_F(FrameWindowsTest, VolumeControlOpensTheDesktopsMixerOrSaysItCannot) {
+  const fs::path bin = folder / "bin";
+  fs::create_directories(bin);
+  const fs::path marker = folder / "mixer-ran";
+  TScopedEnv path("PATH", bin.c_str());
+  struct Case {
+    const char* name;       // a mixer on PATH, or none
+    const char* configured;  // the settings' command
+    int code;               // its exit code
+    const char* ran;        // what the mixer noted, or null when none ran
+    bool error;
+  };
+  const Case cases[] = {
+      {"pavucontrol", "", 0, "", false},                 // the usual mixer found on PATH
+      {"kmix", "", 0, "", false},                        // a later one of them
+      {nullptr, "", 0, nullptr, true},                   // none there
+      {"own-mixer", "own-mixer --tab 3", 0, "--tab 3", false},  // the settings' command
+      {"own-mixer", "own-mixer", 3, "", true},           // it fails at once
+      {nullptr, "missing-mixer", 0, nullptr, true},
+  };
+  for (const Case& item : cases) {
+    fs::remove_all(bin);
+    fs::create_directories(bin);
+    fs::remove(marker);
+    boxes.boxes.clear();
+    if (item.name) FrameTestMixer(bin / item.name, marker, item.code);
+    app.Settings().WriteProfileString(kOptionsSection, kVolumeControlKey, item.configured);
+    ASSERT_TRUE(app.Commands().IsEnabled(kCmdVolumeControl));
+    ASSERT_TRUE(app.Commands().Execute(kCmdVolumeControl));
+    if (item.ran) {
+      QTRY_VERIFY(fs::exists(marker));
+      std::string noted;
+      std::getline(std::ifstream(marker), noted);
+      EXPECT_EQ(noted, item.ran) << item.configured;
+    }
+    if (item.error) {
+      QTRY_COMPARE(boxes.boxes.size(), 1u);
+      EXPECT_EQ(boxes.boxes[0].caption, "Volume Control Open Error");
+    } else {
+      QTest::qWait(100);
+      EXPECT_TRUE(boxes.boxes.empty()) << item.configured;
+    }
+  }
+  app.Settings().WriteProfileString(kOptionsSection, kVolumeControlKey, "");
+}
+
+}  // namespace
+}  // namespace kvt
