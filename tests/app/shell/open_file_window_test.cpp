@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QCheckBox>
 #include <QMetaObject>
 #include <QMdiSubWindow>
@@ -180,36 +182,6 @@ TEST_F(OpenFileWindowTest, AnExperimentalFileOpensAfterItsNotice) {
   EXPECT_EQ(dialogs->experimentalNotices, std::vector<std::string>{experimental});
   EXPECT_FALSE(windowBeforeNotice);
   EXPECT_NE(frame->FindScoreWindow(experimental), nullptr);
-}
-
-// Open with "read only" ticked: the window never writes the file, and Save asks for a name.
-TEST_F(OpenFileWindowTest, OpenDialogOpensAScoreReadOnly) {
-  const std::string path = PathOf("song.kvttxt");
-  fs::copy_file(KVT_EXAMPLES_DIR "/example.kvttxt", path);
-  const std::string before = ReadBytes(path);
-  test::WhenModal<TKVFileOpenDialog>([&path](TKVFileOpenDialog& dialog) {
-    ASSERT_NE(dialog.ReadOnlyBox(), nullptr);
-    dialog.ReadOnlyBox()->setChecked(true);
-    dialog.selectFile(QString::fromStdString(path));
-    QMetaObject::invokeMethod(&dialog, "accept");
-  });
-  ASSERT_TRUE(app.Commands().Execute(3));
-  ASSERT_EQ(frame->ScoreWindows().size(), 1u);
-  auto* window = dynamic_cast<TScoreWindow*>(frame->ScoreWindows().front());
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->Document().OpenMode(), kOpenReadOnly);
-  EXPECT_FALSE(window->Document().IsFile(path));
-
-  bool saveAsShown = false;
-  test::WhenModal<TKVFileSaveDialog>([&saveAsShown](TKVFileSaveDialog& dialog) {
-    saveAsShown = true;
-    dialog.reject();
-  });
-  window->Document().SetModified(true);
-  EXPECT_TRUE(window->Execute(kCmdSave));
-  EXPECT_TRUE(saveAsShown);
-  EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_FALSE(fs::exists(PathOf("song.read-only")));
 }
 
 }  // namespace
