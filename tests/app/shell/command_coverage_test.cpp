@@ -25,6 +25,8 @@
 #include "app/shell/status_bar.h"
 #include "app/shell/status_open_menu.h"
 #include "app/shell/tarlowmede_app.h"
+#include "app/shell/file_services.h"
+#include "app/shell/web_settings.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
 #include "tools/command_table.h"
@@ -40,14 +42,9 @@ struct TKnownGrey {
   const char* reason;
 };
 constexpr TKnownGrey kKnownGrey[] = {
-    // Not grey in use: enabled on a selection the group can take; the walk's selection is not
-    // one (the note tool tests cover them).
-    {113, "Notes > Beam: the walk selects no notes that can be beamed"},
-    {115, "Notes > Triplet: the walk selects no notes that can be made a triplet"},
     {52, "Layering in Edit Mode: only for a score with layered staves, which this one lacks"},
     {57, "the piano bar: a toolbar control, not a command"},
     {82, "Pause: only while a score plays"},
-    {207, "Help > Online User Guide: not built yet"},
 };
 
 void CollectMenuIds(const TCommandTable& commands, const QMenu& menu, std::set<int32_t>& ids) {
@@ -63,6 +60,11 @@ protected:
     frame = &app.InitMainWindow();
     folder = fs::path(test::ShellTestFolder()) / "command_coverage";
     fs::create_directories(folder);
+    // Shown and active, as the user has it: the view then holds the keyboard focus, which
+    // the idle step's status refresh asks for.
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
   }
   void TearDown() override {
     // Marked saved first: the walk leaves changes, and a save question would wait for ever.
@@ -70,12 +72,16 @@ protected:
       if (auto* score = dynamic_cast<TScoreWindow*>(window)) score->Document().MarkSaved();
       delete window;
     }
+    frame->hide();
   }
 
   // Walks every reachable command in the frame's present state: records which are enabled
   // and lists the enabled ones that have no handler.
   void Walk(const char* state) {
     TCommandTable& commands = app.Commands();
+    // The idle step first, as between the user's key presses: the view's selection summary,
+    // which the note tools' enablers read, is refreshed there.
+    app.IdleAction();
     commands.Refresh();
     std::set<int32_t> ids;
     for (QAction* action : frame->menuBar()->actions()) {
@@ -119,6 +125,7 @@ TEST_F(CommandCoverageTest, NoCommandIsEnabledWithoutAHandlerOrGreyWithoutAReaso
   frame->Client().setActiveSubWindow(window);
   TScoreEdit& view = *window->View();
   view.setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&view] { return view.hasFocus(); }));
   view.SetCaretIndex(1, false);
   Walk("score window");
   // Three eighth notes typed: undo has something to undo.
@@ -133,6 +140,12 @@ TEST_F(CommandCoverageTest, NoCommandIsEnabledWithoutAHandlerOrGreyWithoutAReaso
   Walk("copied");
   ASSERT_TRUE(app.Commands().Execute(40));  // undone: redo has something to redo
   Walk("undone");
+  // The online guide waits for a web site in the settings (README); with one it is on.
+  TWebSettings web;
+  web.webSite = "https://guide.example";
+  app.Files().SetWeb(web);
+  Walk("web site set");
+  app.Files().SetWeb(TWebSettings());
   EXPECT_EQ(enabledWithoutHandler.str(), "") << "enabled, but nothing would run";
 
   std::map<int32_t, std::string> known;

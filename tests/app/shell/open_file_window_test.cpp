@@ -17,6 +17,7 @@
 #include "app/dialogs/base/file_dialogs.h"
 #include "app/editor/score_document.h"
 #include "app/editor/score_window.h"
+#include "app/editor/score_window_names.h"
 #include "app/shell/app_options.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
@@ -127,6 +128,27 @@ TEST_F(OpenFileWindowTest, SaveAsksBeforeReplacingAFileThatLoadedDamaged) {
   EXPECT_NE(ReadBytes(path), before) << "Yes replaces it";
   TScoreFileHeader header;
   EXPECT_EQ(ReadScoreFromFile(path.c_str(), header, TServices()).status, TLoadStatus::kLoaded);
+}
+
+// File > Open with "Open as read-only" ticked opens a window that never writes its file.
+TEST_F(OpenFileWindowTest, TheOpenDialogsReadOnlyBoxOpensAReadOnlyWindow) {
+  const std::string path = PathOf("song.kvttxt");
+  fs::copy_file(KVT_EXAMPLES_DIR "/example.kvttxt", path);
+  bool boxShown = false;
+  test::WhenModal<TKVFileOpenDialog>([&](TKVFileOpenDialog& dialog) {
+    QCheckBox* box = dialog.ReadOnlyBox();
+    boxShown = box != nullptr && box->isVisibleTo(&dialog);
+    if (box != nullptr) box->click();
+    dialog.SetNameBoxText(QString::fromStdString(path));
+    static_cast<QDialog&>(dialog).accept();
+  });
+  ASSERT_TRUE(app.Commands().Execute(3));
+  EXPECT_TRUE(boxShown);
+  ASSERT_EQ(frame->ScoreWindows().size(), 1);
+  auto* window = dynamic_cast<TScoreWindow*>(frame->ScoreWindows().front());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Document().OpenMode(), kOpenModeReadOnly);
+  EXPECT_EQ(window->Document().FileName(), PathOf("song.read-only")) << "never the file's own name";
 }
 
 // The reader's progress shows in the status bar while a file loads, and goes afterwards.
