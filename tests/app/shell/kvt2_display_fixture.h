@@ -127,12 +127,19 @@ protected:
   // (at the latest `seconds` later). The caller skips first when it is missing
   // (TVirtualDisplay::IsAvailable({kWindowManagerTool})).
   static constexpr const char* kWindowManagerTool = "openbox";
+  // Returns once the window manager has taken the display: a window mapped while it was still
+  // starting was seen never to be managed, and stayed unmapped (about one start in twenty on
+  // a loaded machine). The root window's desktop count is its own, set as it takes over.
   void StartWindowManager(int seconds = 150) {
     windowManager = std::thread([this, seconds] {
       RunProcess({"/usr/bin/timeout", std::to_string(seconds),
                   TVirtualDisplay::FindTool(kWindowManagerTool)},
                  Environment());
     });
+    const bool running = WaitUntil(
+        [this] { return screen.Xdotool({"get_num_desktops"}).exitCode == 0; },
+        TVirtualDisplay::kStateWait, std::chrono::milliseconds(50));
+    if (!running) ADD_FAILURE() << kWindowManagerTool << " did not take the display";
   }
   void StopWindowManager() {
     if (!windowManager.joinable()) return;

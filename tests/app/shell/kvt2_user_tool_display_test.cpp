@@ -178,5 +178,50 @@ TEST_F(Kvt2UserToolDisplayTest, ANewToolAsksItsPromptAndWarnsBeforeItsResultIsUs
       << written;
 }
 
+// Under a window manager, Ctrl+Shift+F8 reaches the program and runs the last tool again on
+// the notes it left selected; Ctrl+Alt+F8, which the X keymap turns into a console switch,
+// could not.
+TEST_F(Kvt2UserToolDisplayTest, CtrlShiftF8RepeatsTheLastTool) {
+  if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool})) GTEST_SKIP() << "openbox is needed";
+  StartWindowManager(120);
+  const fs::path song = WriteScoreAndTool("repeat");
+
+  test::TProcessResult run;
+  std::thread runner([&] {
+    run = test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE, song.string()},
+                           Environment());
+  });
+  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[repeat ", 200);
+  std::string tools;
+  bool movedOnce = false, movedTwice = false;
+  if (!frame.empty()) {
+    PressKeys(frame, {"alt+F8"});
+    tools = screen.WaitForWindow("^User Tools$", 100);
+    if (!tools.empty()) {
+      PressKeys(tools, {"Return"});
+      screen.WaitForNoWindow("^User Tools$");
+      PressKeys(frame, {"ctrl+s"});
+      movedOnce = WaitForText(song, kMoved);
+      PressKeys(frame, {"ctrl+shift+F8"});
+      // The tool runs as a child process: its result comes in later, so the score is saved
+      // until the file shows it.
+      const std::string twice = "|Note|Dur:4th|Pos:2\r\n|Note|Dur:4th|Pos:4\r\n";
+      for (int attempt = 0; movedOnce && !movedTwice && attempt < 10; ++attempt) {
+        PressKeys(frame, {"ctrl+s"});
+        movedTwice = WaitForFileText(
+            song, [&](const std::string& text) { return text.find(twice) != std::string::npos; },
+            std::chrono::seconds(2));
+      }
+    }
+    QuitFrame(frame);
+  }
+  runner.join();
+  StopWindowManager();
+  ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;
+  ASSERT_FALSE(tools.empty()) << "no User Tools dialog";
+  ASSERT_TRUE(movedOnce) << test::ReadWholeFile(song.string());
+  EXPECT_TRUE(movedTwice) << test::ReadWholeFile(song.string());
+}
+
 }  // namespace
 }  // namespace kvt
