@@ -36,16 +36,13 @@ inline std::string ReadWholeFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// env: "NAME=value" settings for the child.
-inline TProcessResult RunProcess(const std::vector<std::string>& argv,
-                                 const std::vector<std::string>& env = {},
-                                 const std::string& stdinPath = "/dev/null") {
-  TProcessResult result;
-  TTempFolder capture;
-  if (!capture.IsValid() || argv.empty()) return result;
-  const std::string outPath = capture / "stdout";
-  const std::string errPath = capture / "stderr";
-
+// Starts the program without waiting for it: env and stdinPath as for RunProcess; standard
+// output goes to the file outPath, standard error to errPath (to the same file as the output
+// when errPath is empty). Its pid, or -1 when it did not start.
+inline pid_t SpawnProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                          const std::string& stdinPath, const std::string& outPath,
+                          const std::string& errPath) {
+  if (argv.empty()) return -1;
   std::vector<std::string> environment;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -69,12 +66,28 @@ inline TProcessResult RunProcess(const std::vector<std::string>& argv,
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, stdinPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (errPath.empty())
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return result;
+  return spawned == 0 ? pid : -1;
+}
+
+// env: "NAME=value" settings for the child.
+inline TProcessResult RunProcess(const std::vector<std::string>& argv,
+                                 const std::vector<std::string>& env = {},
+                                 const std::string& stdinPath = "/dev/null") {
+  TProcessResult result;
+  TTempFolder capture;
+  if (!capture.IsValid() || argv.empty()) return result;
+  const std::string outPath = capture / "stdout";
+  const std::string errPath = capture / "stderr";
+  const pid_t pid = SpawnProcess(argv, env, stdinPath, outPath, errPath);
+  if (pid < 0) return result;
   result.started = true;
 
   int status = 0;

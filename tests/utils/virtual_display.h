@@ -22,6 +22,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -139,6 +141,30 @@ public:
       Pause();
     }
     return {};
+  }
+
+  // A window's place on the screen and its size.
+  struct TWindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+  };
+  // As xdotool reports it; none when the window is gone or the report cannot be read.
+  std::optional<TWindowGeometry> WindowGeometry(const std::string& window) const {
+    const TProcessResult report = Xdotool({"getwindowgeometry", window});
+    const size_t position = report.out.find("Position: ");
+    const size_t size = report.out.find("Geometry: ");
+    if (report.exitCode != 0 || position == std::string::npos || size == std::string::npos)
+      return std::nullopt;
+    TWindowGeometry geometry;
+    char comma = 0, by = 0;
+    std::istringstream place(report.out.substr(position + 10));
+    std::istringstream extent(report.out.substr(size + 10));
+    if (!(place >> geometry.x >> comma >> geometry.y) || comma != ',' ||
+        !(extent >> geometry.width >> by >> geometry.height) || by != 'x')
+      return std::nullopt;
+    return geometry;
   }
 
   // How long a wait for the display's state lasts at most: a menu took seconds to show on a

@@ -40,14 +40,9 @@ protected:
   }
   // The screen position of the frame's background point.
   std::optional<std::pair<int, int>> BackgroundPoint(const std::string& frame) const {
-    const test::TProcessResult geometry = screen.Xdotool({"getwindowgeometry", frame});
-    const size_t at = geometry.out.find("Position: ");
-    if (geometry.exitCode != 0 || at == std::string::npos) return std::nullopt;
-    std::istringstream in(geometry.out.substr(at + 10));
-    int x = 0, y = 0;
-    char comma = 0;
-    if (!(in >> x >> comma >> y) || comma != ',') return std::nullopt;
-    return std::make_pair(x + kBackgroundX, y + kBackgroundY);
+    const auto geometry = screen.WindowGeometry(frame);
+    if (!geometry) return std::nullopt;
+    return std::make_pair(geometry->x + kBackgroundX, geometry->y + kBackgroundY);
   }
   // The colour at the frame's background point, polled until it is `wanted` or a limit passes.
   std::optional<uint32_t> BackgroundColor(const std::string& frame, uint32_t wanted) const {
@@ -112,8 +107,7 @@ TEST_F(Kvt2ColorDisplayTest, EditorBackgroundRepaintsEveryScoreWindow) {
   EXPECT_EQ(second, std::optional<uint32_t>(kChosenBackground)) << std::hex << second.value_or(0);
   ASSERT_FALSE(firstShown.empty()) << "the other score did not come to the front";
   EXPECT_EQ(first, std::optional<uint32_t>(kChosenBackground)) << std::hex << first.value_or(0);
-  const std::string settings = test::ReadWholeFile(
-      (home / "config" / "Tarlowmede Software" / "Tarlowmede Razadove 2.ini").string());
+  const std::string settings = test::ReadWholeFile(SettingsFile().string());
   EXPECT_NE(settings.find("Editor Background=RGB(51,102,153)"), std::string::npos) << settings;
 }
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -37,6 +38,37 @@ protected:
     home = std::filesystem::path(ShellTestFolder()) / homeName;
     std::filesystem::create_directories(home / "runtime");
     std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+  }
+
+  // The settings file of each kvt2 in the private home.
+  std::filesystem::path SettingsFile() const {
+    return home / "config" / "Tarlowmede Software" / "Tarlowmede Razadove 2.ini";
+  }
+  // Writes the settings file with `text` (its sections and values) before the program starts.
+  void WriteSettings(const std::string& text) const {
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    std::ofstream(SettingsFile(), std::ios::binary) << text;
+  }
+
+  // The synthesizer renders its take into `take` (KVT_SYNTH_WAV) through a temporary twin
+  // beside it, there while play runs.
+  bool TakeRunning(const std::filesystem::path& take) const {
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(take.parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name != take.filename().string() &&
+          name.find(take.filename().string()) != std::string::npos)
+        return true;
+    }
+    return false;
+  }
+
+  // How many notes a text score holds.
+  static size_t CountNotes(const std::string& text) {
+    size_t count = 0;
+    for (size_t at = text.find("|Note|"); at != std::string::npos; at = text.find("|Note|", at + 1))
+      ++count;
+    return count;
   }
 
   // The environment of each kvt2: this display, the private home, settings and socket folder.

@@ -45,11 +45,9 @@ TEST_F(Kvt2ManageObjectsDisplayTest, OnlineSynchDownloadsTheChangedPlugin) {
   const fs::path plugins = home / "plugins";
   fs::create_directories(plugins);
   std::ofstream(plugins / "Gizmo.kvtuser.lua", std::ios::binary) << "return {}\n";
-  const fs::path settings = home / "config" / "Tarlowmede Software";
-  fs::create_directories(settings);
-  std::ofstream(settings / "Tarlowmede Razadove 2.ini", std::ios::binary)
-      << "[Folders]\nUserPlugins=" << plugins.string() << "\n[Internet]\nObjectServer=http://"
-      << "127.0.0.1:" << server.Port() << "\n";
+  WriteSettings("[Folders]\nUserPlugins=" + plugins.string() +
+                "\n[Internet]\nObjectServer=http://127.0.0.1:" + std::to_string(server.Port()) +
+                "\n");
   const fs::path download = plugins / "Gizmo.kvtuser.dl";
 
   // The local server is reached directly, whatever proxy the machine names.

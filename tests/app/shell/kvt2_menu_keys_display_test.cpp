@@ -22,13 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-size_t NoteCount(const std::string& text) {
-  size_t count = 0;
-  for (size_t at = text.find("|Note|"); at != std::string::npos; at = text.find("|Note|", at + 1))
-    ++count;
-  return count;
-}
-
 class Kvt2MenuKeysDisplayTest : public test::TKvt2DisplayFixture {
 protected:
   void SetUp() override {
@@ -50,7 +43,7 @@ protected:
 
   bool WaitForNotes(const fs::path& song, size_t count) const {
     return WaitForFileText(song,
-                           [count](const std::string& text) { return NoteCount(text) == count; });
+                           [count](const std::string& text) { return CountNotes(text) == count; });
   }
 };
 
@@ -59,7 +52,7 @@ TEST_F(Kvt2MenuKeysDisplayTest, KeysReachTheScoreAfterAMenuIsCancelledWithEscape
   const fs::path song = home / "song.kvttxt";
   fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song,
                 fs::copy_options::overwrite_existing);
-  const size_t notes = NoteCount(test::ReadWholeFile(song.string()));
+  const size_t notes = CountNotes(test::ReadWholeFile(song.string()));
 
   test::TProcessResult run;
   std::thread runner([&] {

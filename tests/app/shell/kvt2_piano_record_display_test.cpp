@@ -24,14 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-size_t CountNotes(const std::string& text) {
-  size_t count = 0;
-  for (size_t at = text.find("|Note|"); at != std::string::npos; at = text.find("|Note|", at + 1))
-    ++count;
-  return count;
-}
-
 class Kvt2PianoRecordDisplayTest : public test::TKvt2DisplayFixture {
 protected:
   void SetUp() override {
@@ -39,21 +31,11 @@ protected:
       GTEST_SKIP() << "Xvfb, xdotool and openbox are needed";
     StartDisplay("piano_record_home");
     // No countdown; a recording joins the window that recorded.
-    fs::create_directories(home / "config" / "Tarlowmede Software");
-    std::ofstream(home / "config" / "Tarlowmede Software" / "Tarlowmede Razadove 2.ini")
-        << "[Options]\nPlayDelay=0\nRecImportAction=1\n";
+    WriteSettings("[Options]\nPlayDelay=0\nRecImportAction=1\n");
     take = home / "take.wav";
   }
 
-  // The synthesizer's take has its temporary twin while play runs.
-  bool Playing() const {
-    for (const fs::directory_entry& entry : fs::directory_iterator(home)) {
-      const std::string name = entry.path().filename().string();
-      if (name != take.filename().string() && name.find("take.wav") != std::string::npos)
-        return true;
-    }
-    return false;
-  }
+  bool Playing() const { return TakeRunning(take); }
   bool WaitPlaying(bool playing, int pauses) const {
     for (int i = 0; i < pauses; ++i) {
       if (Playing() == playing) return true;
@@ -63,14 +45,8 @@ protected:
   }
   // The window's height (the piano bar is docked at its bottom, above the status bar).
   int Height(const std::string& window) const {
-    const std::string out = screen.Xdotool({"getwindowgeometry", window}).out;
-    const size_t at = out.find("Geometry: ");
-    if (at == std::string::npos) return 0;
-    std::istringstream in(out.substr(at + 10));
-    int width = 0, height = 0;
-    char by = 0;
-    in >> width >> by >> height;
-    return height;
+    const auto geometry = screen.WindowGeometry(window);
+    return geometry ? geometry->height : 0;
   }
   // Holds a key of the piano bar down for a while.
   void PlayKey(const std::string& window, int x, int y) const {

@@ -64,27 +64,15 @@ protected:
     if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
     StartDisplay("play_display_home");
     // No countdown before play: the take is the play.
-    fs::create_directories(home / "config" / "Tarlowmede Software");
-    std::ofstream(home / "config" / "Tarlowmede Software" / "Tarlowmede Razadove 2.ini")
-        << "[Options]\nPlayDelay=0\n";
+    WriteSettings("[Options]\nPlayDelay=0\n");
     take = home / "take.wav";
-  }
-
-  // The take's temporary twin is there: play has started.
-  bool TakeRunning() const {
-    for (const fs::directory_entry& entry : fs::directory_iterator(home)) {
-      const std::string name = entry.path().filename().string();
-      if (name != take.filename().string() && name.find("take.wav") != std::string::npos)
-        return true;
-    }
-    return false;
   }
 
   // Presses the key in the window until play has started.
   bool Press(const std::string& window, const std::string& key) const {
     for (int attempt = 0; attempt < 5; ++attempt) {
       PressKeys(window, {key});
-      if (test::WaitUntil([this] { return TakeRunning(); }, std::chrono::seconds(5),
+      if (test::WaitUntil([this] { return TakeRunning(take); }, std::chrono::seconds(5),
                           std::chrono::milliseconds(50)))
         return true;
     }
@@ -93,7 +81,7 @@ protected:
 
   // Waits up to the seconds for the finished take.
   bool WaitForTake(int seconds) const {
-    return test::WaitUntil([this] { return fs::exists(take) && !TakeRunning(); },
+    return test::WaitUntil([this] { return fs::exists(take) && !TakeRunning(take); },
                            std::chrono::seconds(seconds), std::chrono::milliseconds(50));
   }
 

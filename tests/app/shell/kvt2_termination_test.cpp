@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +22,6 @@
 #include "notation/staff/music_score.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/utils/process_runner.h"
-
-extern char** environ;
 
 namespace kvt {
 namespace {
@@ -65,42 +62,18 @@ protected:
     fs::remove_all(home, error);
   }
 
-  // Starts kvt2 on `arguments` offscreen in the private home; its pid, or -1.
+  // Starts kvt2 on `arguments` offscreen in the private home, its output and errors in
+  // kvt2.log there; its pid, or -1.
   pid_t Start(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {KVT2_EXECUTABLE};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
-                                    "DISPLAY=",
-                                    "WAYLAND_DISPLAY=",
-                                    "HOME=" + home.string(),
-                                    "XDG_CONFIG_HOME=" + (home / "config").string(),
-                                    "XDG_STATE_HOME=" + (home / "state").string(),
-                                    "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
-                                    "LC_ALL=C.UTF-8"};
-    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-      const std::string entry = *e;
-      const std::string name = entry.substr(0, entry.find('=') + 1);
-      bool replaced = false;
-      for (const std::string& setting : env) replaced |= setting.rfind(name, 0) == 0;
-      if (!replaced) env.push_back(entry);
-    }
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    const std::string log = (home / "kvt2.log").string();
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return test::SpawnProcess(
+        argv,
+        {"QT_QPA_PLATFORM=offscreen", "DISPLAY=", "WAYLAND_DISPLAY=", "HOME=" + home.string(),
+         "XDG_CONFIG_HOME=" + (home / "config").string(),
+         "XDG_STATE_HOME=" + (home / "state").string(),
+         "XDG_RUNTIME_DIR=" + (home / "runtime").string(), "LC_ALL=C.UTF-8"},
+        "/dev/null", (home / "kvt2.log").string(), "");
   }
 
   // Waits for the child for at most `seconds`; its wait status, or -1 after it had to be

@@ -27,22 +27,12 @@ protected:
     StartDisplay("toolbars_home");
   }
 
-  // Whether a window named by `pattern` is shown, waiting up to `tries` pauses for `shown`.
-  bool WaitShown(const std::string& pattern, bool shown, int tries) const {
-    for (int i = 0; i < tries; ++i) {
-      const test::TProcessResult found =
-          screen.Xdotool({"search", "--onlyvisible", "--name", pattern});
-      if ((found.exitCode == 0 && !found.out.empty()) == shown) return true;
-      test::TVirtualDisplay::Pause();
-    }
-    return false;
-  }
   // In the Toolbars dialog: toggles the last toolbar's selection and takes it with OK.
   bool ToggleLastToolbar(const std::string& frame) const {
     const std::string dialog = KeysUntilWindow(frame, {"alt+o", "t"}, "^Toolbars$");
     if (dialog.empty()) return false;
     PressKeys(dialog, {"End", "space", "Return"});
-    return WaitShown("^Toolbars$", false, 100);
+    return screen.WaitForNoWindow("^Toolbars$", std::chrono::milliseconds(5000));
   }
   // Options > Toolbars..., Customize..., New, with `tools` of the available tools added to it,
   // and the customise dialog closed again: whether "Custom 1" showed.
@@ -56,7 +46,7 @@ protected:
     for (int attempt = 0; attempt < 5 && !made; ++attempt) {
       FocusForTyping(customize);
       screen.Xdotool({"key", "alt+n"});
-      made = WaitShown("^Custom 1$", true, 60);
+      made = !screen.WaitForWindow("^Custom 1$", 60).empty();
     }
     if (made && tools > 0) {
       FocusForTyping(customize);
@@ -71,19 +61,14 @@ protected:
     }
     screen.Xdotool({"windowfocus", "--sync", customize});
     screen.Xdotool({"key", "Escape"});
-    WaitShown("^Customize Toolbars$", false, 100);
+    screen.WaitForNoWindow("^Customize Toolbars$", std::chrono::milliseconds(5000));
     return made;
   }
   // A window's screen position.
   std::optional<std::pair<int, int>> Position(const std::string& window) const {
-    const test::TProcessResult geometry = screen.Xdotool({"getwindowgeometry", window});
-    const size_t at = geometry.out.find("Position: ");
-    if (geometry.exitCode != 0 || at == std::string::npos) return std::nullopt;
-    std::istringstream in(geometry.out.substr(at + 10));
-    int x = 0, y = 0;
-    char comma = 0;
-    if (!(in >> x >> comma >> y) || comma != ',') return std::nullopt;
-    return std::make_pair(x, y);
+    const auto geometry = screen.WindowGeometry(window);
+    if (!geometry) return std::nullopt;
+    return std::make_pair(geometry->x, geometry->y);
   }
 };
 
@@ -105,12 +90,14 @@ TEST_F(Kvt2ToolbarsDisplayTest, HiddenToolbarStaysHiddenAfterARestart) {
       // A key sent as the dialog takes the focus can be lost on a loaded machine: try again.
       for (int attempt = 0; attempt < 5 && !made; ++attempt) {
         PressKeys(customize, {"alt+n"});
-        made = WaitShown("^Custom 1$", true, 60);
+        made = !screen.WaitForWindow("^Custom 1$", 60).empty();
       }
       PressKeys(customize, {"Escape"});
-      WaitShown("^Customize Toolbars$", false, 100);
+      screen.WaitForNoWindow("^Customize Toolbars$", std::chrono::milliseconds(5000));
     }
-    if (made) hidden = ToggleLastToolbar(frame) && WaitShown("^Custom 1$", false, 100);
+    if (made)
+      hidden = ToggleLastToolbar(frame) &&
+               screen.WaitForNoWindow("^Custom 1$", std::chrono::milliseconds(5000));
     QuitFrame(frame);
   }
   runner.join();
@@ -130,8 +117,8 @@ TEST_F(Kvt2ToolbarsDisplayTest, HiddenToolbarStaysHiddenAfterARestart) {
     // The frame is up and has laid out its toolbars: the custom one stays out of sight. (An
     // absence has no state to wait for; a hidden toolbar shown late would show by then.)
     for (int i = 0; i < 20; ++i) test::TVirtualDisplay::Pause();
-    stillHidden = WaitShown("^Custom 1$", false, 1);
-    shownAgain = ToggleLastToolbar(second) && WaitShown("^Custom 1$", true, 100);
+    stillHidden = screen.WaitForNoWindow("^Custom 1$", std::chrono::milliseconds(50));
+    shownAgain = ToggleLastToolbar(second) && !screen.WaitForWindow("^Custom 1$", 100).empty();
     QuitFrame(second);
   }
   rerun.join();
