@@ -35,6 +35,10 @@ TToolTip* AppToolTip() {
   return app != nullptr ? app->ToolTip() : nullptr;
 }
 
+void HideAppToolTip() {
+  if (TToolTip* tip = AppToolTip()) tip->Hide();
+}
+
 void TKVAppBase::Lock() { ProcessLock().lock(); }
 
 void TKVAppBase::Unlock() { ProcessLock().unlock(); }

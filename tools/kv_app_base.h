@@ -91,6 +91,8 @@ TKVAppBase* GetKVAppBase();
 
 // The running application's hint window; null without one (or without an application base).
 TToolTip* AppToolTip();
+// Hides that window's tip, if any shows or waits.
+void HideAppToolTip();
 
 // Holds the process-wide lock for its scope.
 class TKVAppLock {

@@ -1,10 +1,10 @@
 #include "tools/status_bar95.h"
 
+#include "tools/kv_app_base.h"
 #include "tools/system_colors.h"
+#include "tools/tool_tip.h"
 
-#include <QCursor>
 #include <QPainter>
-#include <QToolTip>
 
 namespace kvt {
 
@@ -43,12 +43,13 @@ QString TStatusBar95::TooltipPart(const QString& hint) {
 
 void TStatusBar95::SetText(const QString& text) {
   if (text.isEmpty()) {
-    QToolTip::hideText();
+    HideAppToolTip();
     clearMessage();
     return;
   }
-  if (QToolTip::isVisible())
-    QToolTip::showText(QCursor::pos(), TooltipPart(text));
+  TToolTip* tip = AppToolTip();
+  if (tip != nullptr && tip->isVisible())
+    tip->SetText(TooltipPart(text).toStdU16String());
   else
     showMessage(StatusPart(text));
 }

@@ -7,6 +7,7 @@
 #include "tools/toolbar_frame.h"
 #include "tools/toolbar_gadgets.h"
 #include "tools/toolbar_list.h"
+#include "tools/kv_app_base.h"
 #include "utils/precondition.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -134,7 +134,7 @@ void TToolbar::InsertGadget(size_t index, QWidget* gadget) {
         bar->showMessage(TStatusBar95::StatusPart(hint));
     });
     const QString tip = TStatusBar95::TooltipPart(list.HintOf(button->CommandId()));
-    if (!tip.isEmpty()) button->setToolTip(tip);
+    button->SetTipText(tip);
   }
   gadgets->Insert(index, gadget);
   Relayout();
@@ -212,7 +212,7 @@ void TToolbar::SetStyle(uint16_t newStyle, bool capture) {
 }
 
 void TToolbar::mousePressEvent(QMouseEvent* event) {
-  QToolTip::hideText();
+  HideAppToolTip();
   if (event->button() != Qt::LeftButton) {
     QToolBar::mousePressEvent(event);
     return;
@@ -235,7 +235,7 @@ void TToolbar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TToolbar::keyPressEvent(QKeyEvent* event) {
-  QToolTip::hideText();
+  HideAppToolTip();
   if (drag && event->key() == Qt::Key_Control)
     drag->Move(QCursor::pos(), true);
   else

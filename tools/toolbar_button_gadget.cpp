@@ -3,13 +3,13 @@
 #include "tools/command_table.h"
 #include "tools/kv_app_base.h"
 #include "tools/system_colors.h"
+#include "tools/tool_tip.h"
 #include "tools/ui_border.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
-#include <QToolTip>
 
 #include <algorithm>
 #include <vector>
@@ -211,7 +211,7 @@ void TToolbarButtonGadget::CancelPressed() {
 }
 
 void TToolbarButtonGadget::mousePressEvent(QMouseEvent* event) {
-  QToolTip::hideText();  // a button press ends a showing tip
+  HideAppToolTip();  // a button press ends a showing tip
   if (event->button() != Qt::LeftButton || !isEnabled()) {
     QWidget::mousePressEvent(event);
     return;
@@ -246,12 +246,19 @@ void TToolbarButtonGadget::Activate() {
 void TToolbarButtonGadget::enterEvent(QEnterEvent*) {
   hot = true;
   repaint();
+  if (TToolTip* tip = AppToolTip(); tip != nullptr && !tipText.isEmpty()) {
+    tip->SetTool(QRect(mapToGlobal(QPoint(0, 0)), size()));
+    tip->SetText(tipText.toStdU16String());
+  }
   if (hintSink) hintSink(commandId, true);
 }
 
 void TToolbarButtonGadget::leaveEvent(QEvent*) {
   hot = false;
   repaint();
+  if (TToolTip* tip = AppToolTip(); tip != nullptr && !tipText.isEmpty() &&
+                                    tip->Text() == tipText.toStdU16String())
+    tip->Hide();
   if (hintSink) hintSink(commandId, false);
 }
 

@@ -54,6 +54,11 @@ public:
     hintSink = std::move(sink);
   }
 
+  // The hint the application's tip window shows while the mouse rests on the button; none
+  // when empty.
+  void SetTipText(const QString& text) { tipText = text; }
+  const QString& TipText() const { return tipText; }
+
   // Asks the command table how the button looks now.
   void Refresh();
   // What a click does: exclusive and toggle state changes, then the command is posted.
@@ -99,6 +104,7 @@ private:
   std::array<QImage, 4> cells;
   TCommandTable* target = nullptr;
   std::function<void(int32_t, bool)> hintSink;
+  QString tipText;
 };
 
 // The enabler a button hands to the command table.

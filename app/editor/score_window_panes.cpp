@@ -1,11 +1,9 @@
 #include "app/editor/score_window_panes.h"
 
-#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include "app/editor/context_popup.h"
 #include "app/editor/edit_popup_menus.h"
@@ -21,6 +19,8 @@
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "platform/qpainter_context.h"
+#include "tools/kv_app_base.h"
+#include "tools/tool_tip.h"
 
 namespace kvt {
 namespace {
@@ -162,16 +162,25 @@ void TStaffLabelsWindow::mouseMoveEvent(QMouseEvent* event) {
   } else {
     setCursor(Qt::ArrowCursor);
   }
-  if (staff == tipStaff) return;
-  tipStaff = staff;
+  TToolTip* tip = Tip();
+  if (tip == nullptr) return;
   if (draw == nullptr) {
-    QToolTip::hideText();
+    if (tipStaff >= 0) tip->Hide();
+    tipStaff = -1;
     return;
   }
-  const QString text = TipText(staff);
-  setToolTip(text);
-  QToolTip::showText(event->globalPosition().toPoint(), text, this);
+  // The text is made afresh on every move, as the view may have scrolled since the mouse came
+  // to this staff; the same text again leaves a waiting or shown tip as it is.
+  if (staff != tipStaff) {
+    const QRect band = view->StaffRect(staff);
+    tip->SetTool(QRect(mapToGlobal(QPoint(0, band.top() + view->viewport()->y())),
+                       QSize(width(), band.height())));
+  }
+  tipStaff = staff;
+  tip->SetText(TipText(staff).toStdU16String());
 }
+
+TToolTip* TStaffLabelsWindow::Tip() const { return toolTip != nullptr ? toolTip : AppToolTip(); }
 
 QString TStaffLabelsWindow::TipText(int staff) const {
   const TStaffDrawInfo* draw = view->Layout().GetStaffDrawInfo(staff);
@@ -181,23 +190,9 @@ QString TStaffLabelsWindow::TipText(int staff) const {
   return QString::fromStdString(StaffLabelTooltip(view->Score(), draw->GetStaffIndex(), item));
 }
 
-bool TStaffLabelsWindow::event(QEvent* event) {
-  if (event->type() != QEvent::ToolTip || view == nullptr) return QWidget::event(event);
-  // The view may have scrolled since the mouse came to this staff: the text is made afresh.
-  auto* help = static_cast<QHelpEvent*>(event);
-  const int staff = view->StaffFromY(help->pos().y() - view->viewport()->y(), false);
-  const QString text = staff >= 0 ? TipText(staff) : QString();
-  setToolTip(text);
-  if (text.isEmpty()) {
-    QToolTip::hideText();
-    event->ignore();
-  } else {
-    QToolTip::showText(help->globalPos(), text, this);
-  }
-  return true;
-}
-
 void TStaffLabelsWindow::leaveEvent(QEvent* event) {
+  TToolTip* tip = Tip();
+  if (tipStaff >= 0 && tip != nullptr) tip->Hide();
   tipStaff = -1;
   QWidget::leaveEvent(event);
 }

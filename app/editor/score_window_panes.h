@@ -16,6 +16,7 @@ namespace kvt {
 
 class TScoreEdit;
 class TStaffColorHandles;
+class TToolTip;
 
 class TStaffLabelsWindow final : public QWidget {
 public:
@@ -24,6 +25,8 @@ public:
   // The view drawn from (null: none); it must outlive its use here.
   void SetView(TScoreEdit* newView) { view = newView; }
   void SetShowLabels(bool on) { showLabels = on; }
+  // The hint window; the application's (AppToolTip) unless set.
+  void SetToolTip(TToolTip* tip) { toolTip = tip; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -33,21 +36,22 @@ protected:
   // properties.
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  // Over a new staff: its tooltip (staff_label_tooltip.h); the cursor tells the active staff
+  // Over a staff: its hint in the application's tip window (staff_label_tooltip.h), for the
+  // view as it is now, scrolled or not; the cursor tells the active staff
   // (a pointing hand) and a staff layered with the next (a split cursor) from the others.
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
-  // A tooltip request shows the text for the view as it is now, scrolled or not.
-  bool event(QEvent* event) override;
 
 private:
   // The tooltip of a laid-out staff for the item at the view's left edge.
   QString TipText(int staff) const;
+  TToolTip* Tip() const;
 
   const TStaffColorHandles& colors;
   TScoreEdit* view = nullptr;
   bool showLabels = true;
-  int tipStaff = -1;  // the laid-out staff whose tooltip shows; -1 none
+  int tipStaff = -1;  // the laid-out staff whose hint the tip window has; -1 none
+  TToolTip* toolTip = nullptr;
 };
 
 // The popup of a left click on the laid-out staff: the names of its layer group (the staff and

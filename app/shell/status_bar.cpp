@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
-#include <QToolTip>
 
 #include "app/editor/context_popup.h"
 #include "app/editor/score_edit.h"

@@ -2,9 +2,12 @@
 
 #include "tests/tools/toolbar_fixture.h"
 #include "tools/command_table.h"
+#include "tools/kv_app_base.h"
+#include "tools/tool_tip.h"
 #include "tools/toolbar_gadgets.h"
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +47,40 @@ protected:
   TToolbarGadgets host;
   std::vector<int32_t> posted;
 };
+
+// Resting on a button gives its hint to the application's hint window; a press or leaving
+// the button takes it away, and a button without a hint leaves the window alone.
+TEST_F(ToolbarButtonGadgetTest, HoverGivesTheHintToTheApplicationsTip) {
+  GetKVAppBase()->CreateToolTip();
+  TToolTip& tip = *AppToolTip();
+  TToolbarButtonGadget* play = Add(80, TToolbarButtonGadget::Plain);
+  TToolbarButtonGadget* bare = Add(81, TToolbarButtonGadget::Plain);
+  play->SetTipText(QStringLiteral("Play"));
+  const auto enter = [](QWidget* button) {
+    QEnterEvent event(QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)),
+                      button->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(button, &event);
+  };
+  const auto leave = [](QWidget* button) {
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &event);
+  };
+  enter(play);
+  EXPECT_EQ(tip.Text(), u"Play");
+  EXPECT_TRUE(tip.IsWaitingOrWatching());
+  QTest::mousePress(play, Qt::LeftButton, Qt::NoModifier, play->rect().center());
+  EXPECT_TRUE(tip.Text().empty()) << "a press ends the tip";
+  QTest::mouseRelease(play, Qt::LeftButton, Qt::NoModifier, play->rect().center());
+  RunPosted();
+  enter(play);
+  leave(play);
+  EXPECT_TRUE(tip.Text().empty()) << "leaving ends the tip";
+  tip.SetText(u"another's hint");
+  enter(bare);
+  leave(bare);
+  EXPECT_EQ(tip.Text(), u"another's hint");
+  tip.Hide();
+}
 
 TEST_F(ToolbarButtonGadgetTest, ToggleFlipsAndPostsOnEveryActivation) {
   TToolbarButtonGadget* toggle = Add(10, TToolbarButtonGadget::Toggle);

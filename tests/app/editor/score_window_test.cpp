@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
@@ -34,6 +33,7 @@
 #include "tests/notation/staff_builder.h"
 #include "tools/command_enabler.h"
 #include "tools/message_box_service.h"
+#include "tools/tool_tip.h"
 
 namespace kvt {
 namespace {
@@ -236,6 +236,9 @@ TEST_F(ScoreWindowTest, LabelPaneTellsTheStaffUnderTheMouse) {
   view.SetActive(true);
   view.SetActiveStaff(1, false);
   TStaffLabelsWindow& labels = *window->LabelsPane();
+  TToolTip tip;
+  labels.SetToolTip(&tip);
+  const auto tipText = [&] { return QString::fromStdU16String(tip.Text()); };
   const auto moveTo = [&](int staff) {
     const QPoint at(5, view.StaffRect(staff).center().y() + view.viewport()->y());
     QMouseEvent move(QEvent::MouseMove, at, labels.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
@@ -245,12 +248,15 @@ TEST_F(ScoreWindowTest, LabelPaneTellsTheStaffUnderTheMouse) {
   moveTo(1);
   EXPECT_EQ(labels.cursor().shape(), Qt::PointingHandCursor);
   const QString name = QString::fromStdU16String(view.Score().GetStaff(1)->GetName());
-  EXPECT_TRUE(labels.toolTip().startsWith(name + " from bar 1, "))
-      << labels.toolTip().toStdString();
+  EXPECT_TRUE(tipText().startsWith(name + " from bar 1, ")) << tipText().toStdString();
+  EXPECT_TRUE(tip.IsWaitingOrWatching());
   moveTo(2);
   EXPECT_EQ(labels.cursor().shape(), Qt::ArrowCursor);
-  EXPECT_TRUE(
-      labels.toolTip().startsWith(QString::fromStdU16String(view.Score().GetStaff(2)->GetName())));
+  EXPECT_TRUE(tipText().startsWith(QString::fromStdU16String(view.Score().GetStaff(2)->GetName())));
+  // Leaving the pane takes the hint away.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&labels, &leave);
+  EXPECT_TRUE(tip.Text().empty());
 }
 
 // Counts the paint events a widget receives.
@@ -325,14 +331,14 @@ TEST_F(ScoreWindowTest, LabelTooltipFollowsTheScrolledView) {
   TScoreEdit& view = *window->View();
   view.SetActive(true);
   TStaffLabelsWindow& labels = *window->LabelsPane();
+  TToolTip tip;
+  labels.SetToolTip(&tip);
   const QPoint at(5, view.StaffRect(0).center().y() + view.viewport()->y());
   const auto hover = [&] {
     QMouseEvent move(QEvent::MouseMove, at, labels.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(&labels, &move);
-    QHelpEvent help(QEvent::ToolTip, at, labels.mapToGlobal(at));
-    QApplication::sendEvent(&labels, &help);
-    return labels.toolTip().toStdString();
+    return QString::fromStdU16String(tip.Text()).toStdString();
   };
   EXPECT_NE(hover().find("Treble clef"), std::string::npos) << hover();
   view.SetCaretIndex(view.Score().GetStaff(0)->GetLastIndex(), false);

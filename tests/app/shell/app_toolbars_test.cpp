@@ -106,10 +106,10 @@ TEST_F(AppToolbarsTest, WithoutAFileTheFiveDefaultToolbarsStand) {
   EXPECT_EQ(Find("NoteSel")->Style() & TBRS_ALIGN_ANY, TBRS_ALIGN_RIGHT);
   EXPECT_EQ(Find("Insert")->Style() & TBRS_ALIGN_ANY, TBRS_ALIGN_LEFT);
   // Each button's tooltip is the second line of its command's hint.
-  EXPECT_EQ(Find("File")->FindButton(80)->toolTip(), "Play");
+  EXPECT_EQ(Find("File")->FindButton(80)->TipText(), "Play");
   EXPECT_EQ(toolbars.List().HintOf(80), "Play the score\nPlay");
-  EXPECT_TRUE(Find("Insert")->FindButton(256)->toolTip().startsWith("Clef"))
-      << Find("Insert")->FindButton(256)->toolTip().toStdString();
+  EXPECT_TRUE(Find("Insert")->FindButton(256)->TipText().startsWith("Clef"))
+      << Find("Insert")->FindButton(256)->TipText().toStdString();
   // The selectors of notes drop down, plain commands do not.
   EXPECT_EQ(Find("NoteSel")->FindButton(84)->Type(), TToolbarButtonGadget::DropDown);
   EXPECT_EQ(Find("File")->FindButton(80)->Type(), TToolbarButtonGadget::Plain);
