@@ -23,10 +23,16 @@ TGzLineReader::TResult TGzLineReader::ReadLine(std::string& line, const TPieceCh
                                                const TWaitCheck& wait) {
   line.clear();
   if (finished) return TResult::kEnd;
+  // The check may refer to the caller's frame: it serves this call only, however it ends.
+  struct TWaitScope {
+    TPolledFdStream& source;
+    ~TWaitScope() { source.SetWaitCheck(nullptr); }
+  } waitScope{source};
+  source.SetWaitCheck(wait);
   for (;;) {
     if (pieceStart == pieceEnd) {
-      const long n = input.Read(piece, kPiece, wait);
-      if (n < 0) {
+      const int n = input.ReadSome(piece, kPiece);
+      if (n == 0 && input.IsFailed()) {
         finished = true;
         return TResult::kDamaged;
       }

@@ -11,8 +11,17 @@ namespace {
 
 // "[KVZ]" and its zero byte.
 constexpr uint8_t kTag[6] = {'[', 'K', 'V', 'Z', ']', 0};
+constexpr uint8_t kGzipMagic[2] = {0x1F, 0x8B};
+// The first data is tested for the tag only when it is longer than this, for the gzip magic
+// only when it is longer than kMagicTestBytes.
+constexpr int kTagTestBytes = 10;
+constexpr int kMagicTestBytes = 5;
 // Window bits for gzip or zlib with the header detected by inflate.
 constexpr int kAutoHeaderWindowBits = 15 + 32;
+
+bool StartsMember(const uint8_t* in, int held) {
+  return held >= 2 && in[0] == kGzipMagic[0] && in[1] == kGzipMagic[1];
+}
 
 }  // namespace
 
@@ -81,33 +90,44 @@ void TKRVZLibInStream::SetReadError() {
   }
 }
 
+bool TKRVZLibInStream::FramingSettled(int held) const {
+  if (held == 0) return false;
+  const uint8_t* in = inBuf.get();
+  const bool tagOpen = requestedMode == kModeTagged && held <= kTagTestBytes &&
+                       std::memcmp(in, kTag, std::min<size_t>(held, sizeof kTag)) == 0;
+  const bool magicOpen = requestedMode != kModePlain && held <= kMagicTestBytes &&
+                         in[0] == kGzipMagic[0] && (held < 2 || in[1] == kGzipMagic[1]);
+  return !tagOpen && !magicOpen;
+}
+
 void TKRVZLibInStream::Begin() {
   if (!isReader || state != kIdle) return;
-  ReturnToIdle();
-  zs = z_stream{};
-  effectiveMode = requestedMode;
-  countBase = 0;
-  state = kRunning;
   if (requestedMode < kModePlain || requestedMode > kModeGzip) {
     Fail();
     return;
   }
 
-  // The framing test needs the first block whole, also from an inner stream that delivers
-  // its data in pieces.
-  int avail = 0;
-  while (avail < kBlockSize) {
-    const int n = ReadInner(avail);
+  // The framing test reads no more than it needs, also from an inner stream that delivers its
+  // data in pieces: a pipe may be slow to bring more. The bytes stay counted in zs while idle,
+  // so a read that throws (a wait check ending a run) loses none and the next Begin goes on.
+  zs.next_in = inBuf.get();
+  while (!FramingSettled(static_cast<int>(zs.avail_in))) {
+    const int n = ReadInner(static_cast<int>(zs.avail_in));
+    if (state == kFaulted) return;
     if (n == 0) break;
-    avail += n;
+    zs.avail_in += static_cast<uInt>(n);
   }
-  if (state == kFaulted) return;
+  const int avail = static_cast<int>(zs.avail_in);
 
+  zs = z_stream{};
+  effectiveMode = requestedMode;
+  countBase = 0;
+  state = kRunning;
   const uint8_t* in = inBuf.get();
   int skip = 0;
   int result = Z_OK;
   if (effectiveMode == kModeTagged) {
-    if (avail > 10 && std::memcmp(in, kTag, sizeof kTag) == 0) {
+    if (avail > kTagTestBytes && std::memcmp(in, kTag, sizeof kTag) == 0) {
       skip = sizeof kTag;
       result = inflateInit(&zs);
     } else {
@@ -115,7 +135,7 @@ void TKRVZLibInStream::Begin() {
     }
   }
   if (effectiveMode == kModeGzip) {
-    if (avail > 5 && in[0] == 0x1F && in[1] == 0x8B) {
+    if (avail > kMagicTestBytes && StartsMember(in, avail)) {
       result = inflateInit2(&zs, kAutoHeaderWindowBits);
     } else {
       effectiveMode = kModePlain;
@@ -139,6 +159,25 @@ void TKRVZLibInStream::Begin() {
   zs.avail_in = static_cast<uInt>(avail - skip);
 }
 
+void TKRVZLibInStream::StartNextMember() {
+  // The test needs two bytes; a lone byte left over moves to the front of the buffer for the
+  // read that brings the next one. The bytes stay in zs, so a read that throws loses none.
+  while (zs.avail_in < 2) {
+    if (zs.avail_in > 0) inBuf[0] = *zs.next_in;
+    zs.next_in = inBuf.get();
+    const int n = ReadInner(static_cast<int>(zs.avail_in));
+    if (state == kFaulted) return;
+    if (n == 0) break;
+    zs.avail_in += static_cast<uInt>(n);
+  }
+  if (!StartsMember(zs.next_in, static_cast<int>(zs.avail_in))) {
+    // What follows the last member is not part of the data.
+    state = kAtEnd;
+    return;
+  }
+  state = inflateReset(&zs) == Z_OK ? kRunning : kFaulted;
+}
+
 bool TKRVZLibInStream::Fill() {
   if (state == kIdle) Begin();
   if (IsError() || state == kIdle) return false;
@@ -147,6 +186,10 @@ bool TKRVZLibInStream::Fill() {
     next = nullptr;
     end = nullptr;
     if (state == kAtEnd || state == kFaulted) return false;
+    if (state == kBetweenMembers) {
+      StartNextMember();
+      continue;
+    }
 
     if (effectiveMode == kModePlain) {
       const int n = ReadInner(0);
@@ -176,7 +219,8 @@ bool TKRVZLibInStream::Fill() {
     end = next + produced;
     countBase += produced;
     if (result == Z_STREAM_END) {
-      state = kAtEnd;
+      // gzip data may hold several members one after another, as concatenated files do.
+      state = effectiveMode == kModeGzip ? kBetweenMembers : kAtEnd;
     } else if (state == kRunning ? result == Z_OK
                                  : zs.avail_out == 0 && (result == Z_OK || result == Z_BUF_ERROR)) {
       // Running: more input to come. Draining: the output buffer filled before the end.
@@ -202,24 +246,32 @@ int TKRVZLibInStream::GetByteSlow() {
 }
 
 int TKRVZLibInStream::Read(void* buffer, int n) {
+  auto* out = static_cast<uint8_t*>(buffer);
+  int taken = 0;
+  int k;
+  do {
+    k = ReadSome(out + taken, n - taken);
+    taken += k;
+  } while (k > 0 && taken < n);
+  return taken;
+}
+
+int TKRVZLibInStream::ReadSome(void* buffer, int n) {
   if (!isReader) {
     ReturnToIdle();
     countBase = 0;
     SetError();
     return 0;
   }
-  if (n <= 0 || buffer == nullptr) return 0;
-  auto* out = static_cast<uint8_t*>(buffer);
-  int taken = 0;
-  while (taken < n && Fill()) {
-    const int k = static_cast<int>(std::min<ptrdiff_t>(n - taken, end - next));
-    std::memcpy(out + taken, next, static_cast<size_t>(k));
+  int k = 0;
+  if (n > 0 && buffer != nullptr && Fill()) {
+    k = static_cast<int>(std::min<ptrdiff_t>(n, end - next));
+    std::memcpy(buffer, next, static_cast<size_t>(k));
     next += k;
-    taken += k;
   }
   // A fault shows once every byte decoded before it has been delivered.
   if (state == kFaulted && next == end) SetFailed();
-  return taken;
+  return k;
 }
 
 bool TKRVZLibInStream::Seek(int32_t position) {

@@ -9,7 +9,12 @@
 //
 // The tag is tested only when more than 10 bytes are available, the gzip magic bytes only when
 // more than 5 are. Data that matches neither is delivered unchanged: an unrecognised format is
-// never an error.
+// never an error. The test reads the inner stream only until its first bytes settle the framing,
+// so a slow source (a pipe) is not waited on for more than that.
+//
+// gzip data may hold several members one after another (concatenated files): they read as one
+// stream. What follows a member and does not begin with the gzip magic ends the data and is
+// ignored, as is whatever follows a tagged zlib stream.
 //
 // Errors: reading past the end sets the error flag (GetByte) or gives a short count (Read).
 // Corrupt or truncated compressed data, and a fault of the inner stream, end the stream after
@@ -19,6 +24,11 @@
 // Data moves through two 16384-byte buffers; single bytes are served from them without calls
 // into zlib. The filter does not own the inner stream unless told so; the inner stream must
 // outlive it otherwise.
+//
+// An exception thrown by the inner stream's Read (a wait check ending a run, see
+// polled_fd_stream.h) passes through and loses no data: the bytes read before it are kept,
+// and the next read goes on from them. Read may have delivered bytes into its buffer before
+// such an exception; ReadSome and GetByte read the inner stream only when nothing is pending.
 //
 // TKRVZLibOutStream (zlib_out_stream.h) derives from this class and shares its fields.
 
@@ -52,6 +62,11 @@ public:
   // Up to n decoded bytes; a short count at the end of the data leaves the error flag clear,
   // a fault sets the error and failed flags.
   int Read(void* buffer, int n) override;
+  // Up to n decoded bytes without waiting for more than the first: reads the inner stream only
+  // while nothing decoded is pending. At least one byte until the data ends; 0 at the end (no
+  // error flag) or after a fault (error and failed flags, once every byte before it is
+  // delivered). For sources that deliver their data over time, such as a pipe.
+  int ReadSome(void* buffer, int n);
   // Forward by decoding; a position below Tell rewinds the inner stream and decodes again from
   // its start. False (with the error flag) when the data ends first.
   bool Seek(int32_t position) override;
@@ -75,7 +90,15 @@ public:
   bool IsCompressed() const { return effectiveMode != kModePlain; }
 
 protected:
-  enum : int { kIdle = 0, kRunning = 1, kDraining = 2, kAtEnd = 3, kFaulted = 4 };
+  enum : int {
+    kIdle = 0,
+    kRunning = 1,
+    kDraining = 2,
+    kAtEnd = 3,
+    kFaulted = 4,
+    // Reader: a gzip member has ended; another may follow.
+    kBetweenMembers = 5
+  };
 
   TKRVZLibInStream(int mode, TKRVStream* inner, bool ownsInner, bool reader);
 
@@ -119,6 +142,12 @@ private:
   int ReadInner(int offset);
   // The error flag for a read that found nothing: failed when the stream is faulted.
   void SetReadError();
+  // True when the `held` bytes at the start of the input buffer are enough to choose the
+  // framing: every test of the requested mode has its bytes or has failed on those there are.
+  bool FramingSettled(int held) const;
+  // After a gzip member: starts the next one when the data goes on with the gzip magic, else
+  // ends the data.
+  void StartNextMember();
 };
 
 }  // namespace kvt

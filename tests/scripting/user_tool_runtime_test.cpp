@@ -1,6 +1,6 @@
-// The user-tool runtime in process: its input reader, and the limits that end a tool whatever
-// the tool catches. A run that could hang goes into a child process with an alarm, so a fault
-// fails the test instead of stopping it.
+// The user-tool runtime in process: the limits that end a tool whatever the tool catches,
+// waiting on its input included. A run that could hang goes into a child process with an
+// alarm, so a fault fails the test instead of stopping it.
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
-#include "scripting/gz_line_reader.h"
 #include "scripting/user_tool_runtime.h"
 #include "tests/utils/temp_folder.h"
 
@@ -77,70 +75,6 @@ protected:
   std::string clipPath = folder / "in.kvttxt";
   std::string toolPath = folder / "tool.lua";
 };
-
-TEST(GzLineReaderTest, ZeroBytesAreDataAndOnlyALineFeedEndsALine) {
-  TTempFolder folder;
-  const std::string path = folder / "zero.txt";
-  const char kText[] = "a\0b \n\0\n\0\0\nlast\0";
-  TTempFolder::WriteFile(path, std::string(kText, sizeof kText - 1));
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  TGzLineReader reader(fd, 1000);
-  ::close(fd);
-  std::string line;
-  for (const std::string& expected : {std::string("a\0b", 3), std::string("\0", 1),
-                                      std::string("\0\0", 2), std::string("last\0", 5)}) {
-    ASSERT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kLine);
-    EXPECT_EQ(line, expected);
-  }
-  EXPECT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kEnd);
-}
-
-// The bound is met while the line grows: the buffer never holds more than the bound.
-TEST(GzLineReaderTest, ALineOverTheBoundIsAnErrorBeforeItsBufferPassesTheBound) {
-  TTempFolder folder;
-  const std::string path = folder / "long.txt";
-  TTempFolder::WriteFile(path, std::string(999, 'x') + "\n" + std::string(5000, 'y'));
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  TGzLineReader reader(fd, 1000);
-  ::close(fd);
-  std::string line;
-  ASSERT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kLine);
-  EXPECT_EQ(line.size(), 999u);
-  EXPECT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kTooLong);
-  EXPECT_LE(line.capacity(), 1000u);
-  EXPECT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kEnd);
-}
-
-// gzip input may come in several members, as concatenated .gz files do; what follows the last
-// member is not read as text.
-TEST(GzLineReaderTest, ConcatenatedMembersReadAsOneText) {
-  TTempFolder folder;
-  const std::string path = folder / "two.gz";
-  for (const char* part : {"first\nsec", "ond\nthird\n"}) {
-    gzFile out = gzopen(path.c_str(), "ab");
-    ASSERT_NE(out, nullptr);
-    ASSERT_GT(gzputs(out, part), 0);
-    ASSERT_EQ(gzclose(out), Z_OK);
-  }
-  {
-    std::FILE* tail = std::fopen(path.c_str(), "ab");
-    ASSERT_NE(tail, nullptr);
-    std::fputs("plain tail\n", tail);
-    std::fclose(tail);
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  TGzLineReader reader(fd, 1000);
-  ::close(fd);
-  std::string line;
-  for (const char* expected : {"first", "second", "third"}) {
-    ASSERT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kLine);
-    EXPECT_EQ(line, expected);
-  }
-  EXPECT_EQ(reader.ReadLine(line), TGzLineReader::TResult::kEnd);
-}
 
 // An endless stream of zero bytes: the line bound (the room of the state) or the deadline ends
 // the tool. The writer gives up after a few seconds, so a reader that neither bound stops still

@@ -1,7 +1,8 @@
 #pragma once
 // TestMemoryStream: a vector-backed TKRVStream for tests, with block Read and Write and a few
 // switches that make it misbehave the way real inner streams can (a full disk, a failing
-// flush, a read fault, data arriving in small pieces). It also records how it was called.
+// flush, a read fault, data arriving in small pieces, a wait that throws). It also records how
+// it was called.
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +16,9 @@ namespace kvt::test {
 
 class TestMemoryStream : public TKRVStream {
 public:
+  // What a read at or beyond throwReadAt throws.
+  struct ReadStopped {};
+
   TestMemoryStream() = default;
   explicit TestMemoryStream(std::vector<uint8_t> content) : bytes(std::move(content)) {}
   explicit TestMemoryStream(const std::string& content) : bytes(content.begin(), content.end()) {}
@@ -59,9 +63,15 @@ public:
     if (k < static_cast<size_t>(n)) SetFailed();
   }
   // At most readPiece bytes per call; the end of the data sets the error flag as the base
-  // Read does; reading at or beyond failReadAt is a fault.
+  // Read does; reading at or beyond failReadAt is a fault. A read that would start at or beyond
+  // throwReadAt throws ReadStopped without reading, as a wait check ending a wait does, and
+  // clears the switch when throwOnce is set.
   int Read(void* buffer, int n) override {
     if (n <= 0) return 0;
+    if (pos >= throwReadAt) {
+      if (throwOnce) throwReadAt = SIZE_MAX;
+      throw ReadStopped{};
+    }
     ++readCalls;
     largestRead = std::max(largestRead, n);
     size_t want = std::min(static_cast<size_t>(n), readPiece);
@@ -87,6 +97,8 @@ public:
   size_t writeCapacity = SIZE_MAX;
   size_t failReadAt = SIZE_MAX;
   size_t readPiece = SIZE_MAX;
+  size_t throwReadAt = SIZE_MAX;
+  bool throwOnce = true;
   bool failFlush = false;
   bool* destroyed = nullptr;
 

@@ -65,6 +65,14 @@ std::vector<FramingCase> FramingCases() {
   const Bytes tinyTagged = {'[', 'K', 'V', 'Z', ']', 0, 0x78, 0xDA, 0x03, 0x00};
   // Five bytes that begin with the gzip magic: too few for the gzip test.
   const Bytes tinyGzip = {0x1F, 0x8B, 0x08, 0x00, 0x00};
+  // Concatenated gzip files: the members read as one text, an empty member among them; what
+  // follows the last member without the gzip magic is not data.
+  const Bytes firstText(text.begin(), text.begin() + 20000);
+  const Bytes secondText(text.begin() + 20000, text.end());
+  const Bytes members = test::Joined(
+      {test::GzipStream(firstText), test::GzipStream({}), test::GzipStream(secondText)});
+  const Bytes membersThenTail = test::Joined({members, ToBytes("plain tail\n")});
+  const Bytes membersThenMagicByte = test::Joined({members, {0x1F}});
   return {
       {"TaggedInTaggedMode", kTagged, tagged, text, true},
       {"GzipInTaggedMode", kTagged, gzip, text, true},
@@ -77,6 +85,10 @@ std::vector<FramingCase> FramingCases() {
       {"BareZlibInGzipModeIsPlain", kGzip, zlibOnly, zlibOnly, false},
       {"FiveByteGzipMagicIsPlain", kGzip, tinyGzip, tinyGzip, false},
       {"PlainInGzipMode", kGzip, text, text, false},
+      {"GzipMembers", kGzip, members, text, true},
+      {"GzipMembersInTaggedMode", kTagged, members, text, true},
+      {"GzipMembersThenPlainTail", kGzip, membersThenTail, text, true},
+      {"GzipMembersThenOneMagicByte", kGzip, membersThenMagicByte, text, true},
       {"GzipInPlainMode", kPlain, gzip, gzip, false},
       {"TaggedInPlainMode", kPlain, tagged, tagged, false},
   };
@@ -143,6 +155,8 @@ std::vector<DamageCase> DamageCases() {
     b[at] ^= 0x55;
     return b;
   };
+  const Bytes firstMember = test::GzipStream(Bytes(text.begin(), text.begin() + 30000));
+  const Bytes secondMember = test::GzipStream(Bytes(text.begin() + 30000, text.end()));
   return {
       {"TaggedCutInTheMiddle", kTagged, cut(tagged, tagged.size() / 2)},
       {"TaggedCutBeforeTheChecksum", kTagged, cut(tagged, tagged.size() - 4)},
@@ -159,6 +173,13 @@ std::vector<DamageCase> DamageCases() {
       {"TaggedCorruptStoredBody", kTagged, flip(taggedNoise, 5000), false},
       {"TaggedCorruptCodedBody", kTagged, flip(tagged, tagged.size() / 3), false},
       {"GzipMagicThenGarbage", kGzip, {0x1F, 0x8B, 0x01, 0x02, 0x03, 0x04, 0x05}},
+      // A member after the first is held to the same rules.
+      {"SecondMemberCut", kGzip, test::Joined({firstMember, cut(secondMember, 500)})},
+      {"SecondMemberCutInTheHeader", kGzip, test::Joined({firstMember, cut(secondMember, 2)})},
+      {"SecondMemberWrongCrc", kGzip,
+       test::Joined({firstMember, flip(secondMember, secondMember.size() - 6)})},
+      {"SecondMemberInTaggedModeCut", kTagged,
+       test::Joined({firstMember, cut(secondMember, secondMember.size() - 1)})},
   };
 }
 
@@ -334,6 +355,103 @@ TEST(ZLibInStreamTest, TrailingBytesAfterTheStreamAreIgnored) {
   TKRVZLibInStream s(kTagged, &inner, false);
   EXPECT_EQ(ReadAll(s, 300), text);
   EXPECT_FALSE(s.IsFailed());
+}
+
+// A source that brings its data over time (a pipe) has its data read as soon as it is there:
+// the framing test reads no more than it needs, and ReadSome reads on only while it has nothing
+// decoded to give. Reading past what the source has so far throws.
+TEST(ZLibInStreamTest, ReadSomeGivesWhatTheSourceHasWithoutReadingOn) {
+  const Bytes line = ToBytes("|Note|Pos:1\n");
+  const Bytes flushed = test::GzipFlushedPieces({line}).at(0);
+  const Bytes shortPlain = ToBytes("hi\n");
+  struct SourceCase {
+    const char* name;
+    int mode;
+    Bytes sent;
+    Bytes expected;
+  } cases[] = {
+      {"ShortPlainInGzipMode", kGzip, shortPlain, shortPlain},
+      {"ShortPlainInTaggedMode", kTagged, shortPlain, shortPlain},
+      {"OneBytePlain", kGzip, ToBytes("x"), ToBytes("x")},
+      {"FlushedGzipInGzipMode", kGzip, flushed, line},
+      {"FlushedGzipInTaggedMode", kTagged, flushed, line},
+      {"FlushedGzipAfterAWholeMember", kGzip, test::Joined({test::GzipStream(line), flushed}),
+       test::Joined({line, line})},
+  };
+  for (const SourceCase& c : cases) {
+    TestMemoryStream inner(c.sent);
+    inner.readPiece = 2;
+    inner.throwReadAt = c.sent.size();
+    inner.throwOnce = false;
+    TKRVZLibInStream s(c.mode, &inner, false);
+    Bytes got;
+    uint8_t buffer[100];
+    while (got.size() < c.expected.size()) {
+      int n = 0;
+      ASSERT_NO_THROW(n = s.ReadSome(buffer, sizeof buffer)) << c.name;
+      ASSERT_GT(n, 0) << c.name;
+      got.insert(got.end(), buffer, buffer + n);
+    }
+    EXPECT_EQ(got, c.expected) << c.name;
+    EXPECT_FALSE(s.IsError()) << c.name;
+  }
+}
+
+// A read of the inner stream that throws (a wait check ending a run) passes through the filter
+// and loses nothing: reading again goes on where it stopped. The source delivers one byte a
+// read, so each stop falls at an exact place: in the framing test, in a member's header, in
+// its data, and between members with one byte of the next held.
+TEST(ZLibInStreamTest, AThrowingInnerReadLosesNoData) {
+  const Bytes text = test::ScoreText(30000);
+  const Bytes firstText(text.begin(), text.begin() + 12000);
+  const Bytes secondText(text.begin() + 12000, text.end());
+  const Bytes firstMember = test::GzipStream(firstText);
+  const Bytes gzip = test::Joined({firstMember, test::GzipStream(secondText)});
+  const Bytes plain = ToBytes("|Note|Pos:1\n|Rest|Dur:4\n");
+  struct StopCase {
+    const char* name;
+    Bytes stored;
+    Bytes expected;
+    size_t stopAt;
+  } cases[] = {
+      {"PlainAtTheFirstRead", plain, plain, 0},
+      {"PlainInTheFramingTest", plain, plain, 1},
+      {"GzipInTheFramingTest", gzip, text, 4},
+      {"GzipInTheHeader", gzip, text, 8},
+      {"GzipInTheData", gzip, text, firstMember.size() / 2},
+      {"GzipRightAfterAMember", gzip, text, firstMember.size()},
+      {"GzipWithOneByteOfTheNextMember", gzip, text, firstMember.size() + 1},
+  };
+  for (const StopCase& c : cases) {
+    for (bool bySome : {true, false}) {
+      TestMemoryStream inner(c.stored);
+      inner.readPiece = 1;
+      inner.throwReadAt = c.stopAt;
+      TKRVZLibInStream s(kGzip, &inner, false);
+      Bytes got;
+      int stops = 0;
+      for (;;) {
+        uint8_t buffer[300];
+        int n = 0;
+        try {
+          if (bySome) {
+            n = s.ReadSome(buffer, sizeof buffer);
+          } else {
+            buffer[0] = static_cast<uint8_t>(s.GetByte());
+            n = s.IsError() ? 0 : 1;
+          }
+        } catch (const TestMemoryStream::ReadStopped&) {
+          ++stops;
+          continue;
+        }
+        if (n == 0) break;
+        got.insert(got.end(), buffer, buffer + n);
+      }
+      EXPECT_EQ(stops, 1) << c.name;
+      EXPECT_EQ(got, c.expected) << c.name << (bySome ? " ReadSome" : " GetByte");
+      EXPECT_FALSE(s.IsFailed()) << c.name;
+    }
+  }
 }
 
 // Files made by the real gzip program read back through the filter in both compressed modes.

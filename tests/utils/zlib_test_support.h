@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -50,6 +51,35 @@ inline Bytes TaggedStream(const Bytes& data) {
 }
 
 inline Bytes GzipStream(const Bytes& data) { return DeflateWith(data, 31); }
+
+// One gzip member as a writer that still has more to send has it out so far: each text
+// compressed and flushed on its own, so that all of it decodes, and no end. Each text's output
+// is one piece of the result.
+inline std::vector<Bytes> GzipFlushedPieces(const std::vector<Bytes>& texts) {
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  std::vector<Bytes> pieces;
+  for (const Bytes& text : texts) {
+    Bytes out(deflateBound(&z, text.size()) + 64);
+    z.next_in = const_cast<uint8_t*>(text.data());
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, Z_SYNC_FLUSH);
+    out.resize(out.size() - z.avail_out);
+    if (result != Z_OK || z.avail_in != 0) break;
+    pieces.push_back(out);
+  }
+  deflateEnd(&z);
+  return pieces.size() == texts.size() ? pieces : std::vector<Bytes>{};
+}
+
+// The pieces one after another.
+inline Bytes Joined(std::initializer_list<Bytes> pieces) {
+  Bytes out;
+  for (const Bytes& piece : pieces) out.insert(out.end(), piece.begin(), piece.end());
+  return out;
+}
 
 // Decodes a whole zlib (15) or gzip (31) stream; false unless it ends properly.
 inline bool InflateWith(const Bytes& in, int windowBits, Bytes& out) {
