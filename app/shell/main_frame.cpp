@@ -399,7 +399,7 @@ void TTarlowmedeFrame::BuildMenus() {
         addItem(*popup, item.id, FrameItemText(item));
     }
     // Without the status bar's alert indicator, the alert menu lives in the Help menu.
-    if (menu.items == kHelpMenu) AddAlertMenuItems(*popup->addMenu(QStringLiteral("&Alerts")), app);
+    if (menu.items == kHelpMenu) AddAlertMenuItems(*popup->addMenu(QStringLiteral("A&lerts")), app);
   };
   addFrameMenu(menus[0]);
   for (const TEditMenu& menu : EditMenus()) {
