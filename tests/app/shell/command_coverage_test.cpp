@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "app/dialogs/toolbars/toolbar_catalog.h"
+#include "app/editor/score_document.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/shell/main_frame.h"
@@ -25,7 +26,9 @@
 #include "app/shell/status_bar.h"
 #include "app/shell/status_open_menu.h"
 #include "app/shell/tarlowmede_app.h"
+#include "app/shell/app_options.h"
 #include "app/shell/file_services.h"
+#include "app/shell/shell_playback.h"
 #include "app/shell/web_settings.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
@@ -36,15 +39,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kCmdLayerWithNext = 62;
+
 // Commands that stay grey here, each with why. A command whose part is built leaves the table.
 struct TKnownGrey {
   int32_t id;
   const char* reason;
 };
 constexpr TKnownGrey kKnownGrey[] = {
-    {52, "Layering in Edit Mode: only for a score with layered staves, which this one lacks"},
     {57, "the piano bar: a toolbar control, not a command"},
-    {82, "Pause: only while a score plays"},
 };
 
 void CollectMenuIds(const TCommandTable& commands, const QMenu& menu, std::set<int32_t>& ids) {
@@ -146,6 +149,16 @@ TEST_F(CommandCoverageTest, NoCommandIsEnabledWithoutAHandlerOrGreyWithoutAReaso
   app.Files().SetWeb(web);
   Walk("web site set");
   app.Files().SetWeb(TWebSettings());
+  // Layering in Edit Mode is for a score with layered staves.
+  ASSERT_TRUE(app.Commands().Execute(kCmdLayerWithNext));
+  Walk("layered");
+  // Pause is for a score that plays.
+  app.Options().Set(kOptPlayDelay, 0);
+  ASSERT_TRUE(app.Commands().Execute(kCmdPlay));
+  ASSERT_EQ(app.Playback().State(), TPlayState::kPlaying);
+  Walk("playing");
+  app.Playback().HaltPlay();
+  app.Options() = TAppOptions();
   EXPECT_EQ(enabledWithoutHandler.str(), "") << "enabled, but nothing would run";
 
   std::map<int32_t, std::string> known;
