@@ -21,31 +21,12 @@
 #include "tests/app/shell/kvt2_display_fixture.h"
 #include "tests/utils/process_runner.h"
 #include "tests/utils/virtual_display.h"
+#include "tests/utils/wav_take.h"
 
 namespace kvt {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TTakeFacts {
-  bool read = false;
-  int64_t durationMs = 0;
-  int peak = 0;
-};
-
-TTakeFacts ReadTake(const fs::path& path) {
-  TTakeFacts facts;
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-  if (bytes.size() < 44 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return facts;
-  facts.read = true;
-  facts.durationMs = static_cast<int64_t>(bytes.size() - 44) / 4 * 1000 / 44100;
-  for (size_t i = 44; i + 1 < bytes.size(); i += 2)
-    facts.peak = std::max(
-        facts.peak, std::abs(static_cast<int>(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8))));
-  return facts;
-}
 
 // How long the example plays, as the program compiles it.
 int64_t ExamplePlayMs(const fs::path& path) {
@@ -104,11 +85,11 @@ TEST_F(Kvt2PlayDisplayTest, F5PlaysTheExampleIntoTheWavAndF6EndsItEarly) {
   });
   const std::string window = screen.WaitForWindow("^Tarlowmede Razadove - \\[song", 200);
   bool started = false, ended = false, startedAgain = false, endedEarly = false;
-  TTakeFacts whole, early;
+  test::TWavTake whole, early;
   if (!window.empty()) {
     started = Press(window, "F5");
     ended = started && WaitForTake(static_cast<int>(playMs / 1000) + 30);
-    whole = ReadTake(take);
+    whole = test::ReadWavTake(take.string());
     fs::remove(take);
     startedAgain = ended && Press(window, "F5");
     if (startedAgain) {
@@ -116,7 +97,7 @@ TEST_F(Kvt2PlayDisplayTest, F5PlaysTheExampleIntoTheWavAndF6EndsItEarly) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       PressKeys(window, {"F6"});
       endedEarly = WaitForTake(30);
-      early = ReadTake(take);
+      early = test::ReadWavTake(take.string());
     }
     QuitFrame(window);
   }
@@ -125,15 +106,15 @@ TEST_F(Kvt2PlayDisplayTest, F5PlaysTheExampleIntoTheWavAndF6EndsItEarly) {
   ASSERT_FALSE(window.empty()) << "the score was not shown: " << run.err;
   ASSERT_TRUE(started) << "F5 did not start play";
   ASSERT_TRUE(ended) << "play did not end by itself";
-  ASSERT_TRUE(whole.read);
-  EXPECT_GE(whole.durationMs, playMs - 200);
-  EXPECT_LE(whole.durationMs, playMs + 2000);
+  ASSERT_TRUE(whole.valid);
+  EXPECT_GE(whole.DurationMs(), playMs - 200);
+  EXPECT_LE(whole.DurationMs(), playMs + 2000);
   EXPECT_GT(whole.peak, 300);
   ASSERT_TRUE(startedAgain) << "F5 did not start the second play";
   ASSERT_TRUE(endedEarly) << "F6 did not end play";
-  ASSERT_TRUE(early.read);
-  EXPECT_GE(early.durationMs, 1000);
-  EXPECT_LT(early.durationMs, playMs - 3000);
+  ASSERT_TRUE(early.valid);
+  EXPECT_GE(early.DurationMs(), 1000);
+  EXPECT_LT(early.DurationMs(), playMs - 3000);
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 

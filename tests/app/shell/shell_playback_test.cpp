@@ -46,6 +46,7 @@
 #include "notation/staff/music_staff.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
+#include "tests/utils/wav_take.h"
 #include "tools/command_enabler.h"
 #include "tools/command_table.h"
 
@@ -57,30 +58,6 @@ namespace fs = std::filesystem;
 // The example plays 28 beats at 96 a minute: 17.5 s. Its last four beats take 2.5 s.
 constexpr int32_t kLastBarTick = 24 * 192;
 constexpr int64_t kLastBarMs = 2500;
-
-struct TWavFacts {
-  bool read = false;
-  int64_t durationMs = 0;
-  int peak = 0;  // the largest sample's size
-};
-
-TWavFacts ReadWav(const std::string& path) {
-  TWavFacts facts;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-  if (bytes.size() < 44 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return facts;
-  const uint32_t dataBytes =
-      bytes[40] | bytes[41] << 8 | bytes[42] << 16 | static_cast<uint32_t>(bytes[43]) << 24;
-  if (dataBytes != bytes.size() - 44) return facts;
-  facts.read = true;
-  facts.durationMs = static_cast<int64_t>(dataBytes) / 4 * 1000 / 44100;
-  for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
-    const int sample = static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8);
-    facts.peak = std::max(facts.peak, std::abs(sample));
-  }
-  return facts;
-}
 
 class TStateCounter final : public TPlaybackObserver {
 public:
@@ -155,12 +132,12 @@ TEST_F(ShellPlaybackTest, PlaysToTheEndAndHaltsWithTheSoundInTheWav) {
   EXPECT_EQ(playback.State(), TPlayState::kStopped);
   EXPECT_EQ(playback.PlayTimeMs(), 0);
   EXPECT_EQ(frame->Timer1Interval(), kIdleTimerMs);
-  const TWavFacts wav = ReadWav(wavPath);
-  ASSERT_TRUE(wav.read) << wavPath;
+  const test::TWavTake wav = test::ReadWavTake(wavPath);
+  ASSERT_TRUE(wav.valid) << wavPath;
   // The take is the play: the last bar, and not much more (the halt comes at the next turn of
   // the event loop).
-  EXPECT_GE(wav.durationMs, kLastBarMs - 100);
-  EXPECT_LE(wav.durationMs, kLastBarMs + 1500);
+  EXPECT_GE(wav.DurationMs(), kLastBarMs - 100);
+  EXPECT_LE(wav.DurationMs(), kLastBarMs + 1500);
   EXPECT_GT(wav.peak, 300);
 }
 
@@ -170,10 +147,10 @@ TEST_F(ShellPlaybackTest, StopEndsPlayEarly) {
   ASSERT_TRUE(WaitFor([&] { return playback.PlayTimeMs() > 1000; }, 30));
   ASSERT_TRUE(app.Commands().Execute(kCmdStop));
   EXPECT_EQ(playback.State(), TPlayState::kStopped);
-  const TWavFacts wav = ReadWav(wavPath);
-  ASSERT_TRUE(wav.read);
-  EXPECT_GE(wav.durationMs, 900);
-  EXPECT_LT(wav.durationMs, 10000);
+  const test::TWavTake wav = test::ReadWavTake(wavPath);
+  ASSERT_TRUE(wav.valid);
+  EXPECT_GE(wav.DurationMs(), 900);
+  EXPECT_LT(wav.DurationMs(), 10000);
   EXPECT_GT(wav.peak, 300);
 }
 

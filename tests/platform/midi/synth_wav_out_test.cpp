@@ -15,39 +15,12 @@
 #include <vector>
 
 #include "tests/midi/devices/midi_device_fakes.h"
+#include "tests/utils/wav_take.h"
 
 namespace kvt::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TWavTakeFile {
-  bool valid = false;
-  int64_t frames = 0;
-  int peak = 0;
-};
-
-TWavTakeFile ReadWavTake(const fs::path& path) {
-  TWavTakeFile take;
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-  if (b.size() < 44) return take;
-  const auto u32 = [&](size_t at) {
-    return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16) |
-           static_cast<uint32_t>(b[at + 3]) << 24;
-  };
-  const bool header = std::string(b.begin(), b.begin() + 4) == "RIFF" &&
-                      std::string(b.begin() + 8, b.begin() + 16) == "WAVEfmt " &&
-                      u32(24) == 44100 && b[22] == 2 && b[34] == 16 &&
-                      std::string(b.begin() + 36, b.begin() + 40) == "data";
-  take.valid = header && u32(40) == b.size() - 44 && u32(4) == b.size() - 8;
-  take.frames = static_cast<int64_t>(b.size() - 44) / 4;
-  for (size_t i = 44; i + 1 < b.size(); i += 2)
-    take.peak =
-        std::max(take.peak, std::abs(static_cast<int>(static_cast<int16_t>(b[i] | b[i + 1] << 8))));
-  return take;
-}
 
 class SynthWavOutTest : public ::testing::Test {
 protected:
@@ -88,7 +61,7 @@ TEST_F(SynthWavOutTest, TakeHoldsWhatRenderedBetweenItsStartAndEnd) {
   Play(500);
   ASSERT_TRUE(out->EndTake());
   Play(300);  // after it: not in the file either
-  TWavTakeFile take = ReadWavTake(path);
+  TWavTake take = ReadWavTake(path.string());
   ASSERT_TRUE(take.valid);
   EXPECT_NEAR(take.frames, 500 * 44100 / 1000, kSynthBlockFrames);
   EXPECT_GT(take.peak, 300);
@@ -100,7 +73,7 @@ TEST_F(SynthWavOutTest, TakeHoldsWhatRenderedBetweenItsStartAndEnd) {
   ASSERT_TRUE(out->BeginTake());
   Play(200);
   ASSERT_TRUE(out->EndTake());
-  take = ReadWavTake(path);
+  take = ReadWavTake(path.string());
   ASSERT_TRUE(take.valid);
   EXPECT_NEAR(take.frames, 200 * 44100 / 1000, kSynthBlockFrames);
   EXPECT_LT(take.peak, 50);
@@ -112,7 +85,7 @@ TEST_F(SynthWavOutTest, OpenTakeIsWrittenWhenTheOutputGoes) {
   out->Send(0x643C90, clock.NowMs());
   Play(100);
   out.reset();
-  const TWavTakeFile take = ReadWavTake(path);
+  const TWavTake take = ReadWavTake(path.string());
   ASSERT_TRUE(take.valid);
   EXPECT_GE(take.frames, 100 * 44100 / 1000 - kSynthBlockFrames);
   EXPECT_EQ(FilesInFolder(), 1);
