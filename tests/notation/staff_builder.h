@@ -14,10 +14,11 @@
 #include "notation/items/key_data.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/music_note.h"
-#include "notation/staff/music_staff.h"
-#include "notation/items/rest_note.h"
 #include "notation/items/repeat_ending.h"
+#include "notation/items/rest_note.h"
 #include "notation/items/time_signature_data.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 
 namespace kvt::test {
 
@@ -65,6 +66,15 @@ public:
     return Add(std::move(rest));
   }
 
+  // `bars` bars of four quarter notes on the middle line, a single bar line between each two
+  // (the staff's closing bar line ends the last).
+  void QuarterBars(int bars) {
+    for (int bar = 0; bar < bars; ++bar) {
+      for (int i = 0; i < 4; ++i) Note(0);
+      if (bar + 1 < bars) Bar();
+    }
+  }
+
   // Index of the item added last.
   int Last() const { return last; }
 
@@ -72,5 +82,13 @@ private:
   TMusicStaff& staff;
   int last = 0;
 };
+
+// Adds `staves` staves of QuarterBars(bars) to the score.
+inline void AddQuarterStaves(TMusicScore& score, int staves, int bars) {
+  for (int s = 0; s < staves; ++s) {
+    score.AddStaff(std::make_unique<TMusicStaff>());
+    TStaffBuilder(*score.GetStaff(score.GetLastIndex())).QuarterBars(bars);
+  }
+}
 
 }  // namespace kvt::test

@@ -65,16 +65,7 @@ public:
 class PreviewTest : public ::testing::Test {
 protected:
   // Staves of `bars` bars of four quarter notes each.
-  void AddStaves(int staves, int bars) {
-    for (int s = 0; s < staves; ++s) {
-      score.AddStaff(std::make_unique<TMusicStaff>());
-      TStaffBuilder b(*score.GetStaff(score.GetLastIndex()));
-      for (int bar = 0; bar < bars; ++bar) {
-        for (int i = 0; i < 4; ++i) b.Note(0);
-        if (bar + 1 < bars) b.Bar();
-      }
-    }
-  }
+  void AddStaves(int staves, int bars) { AddQuarterStaves(score, staves, bars); }
   TKVTNTNPrintData& Print(const TPaperMeasures& paper = PreviewA4()) {
     selection = TKVBoolArray(score.GetStaffCount());
     selection.SetAll(true);

@@ -21,23 +21,13 @@
 #include "platform/music_font_loader.h"
 #include "print/print_services.h"
 #include "print/printer_device.h"
+#include "tests/draw/pdf/pdf_tools.h"
 #include "tests/notation/staff_builder.h"
 #include "utils/alert_log.h"
 #include "utils/bool_array.h"
 #include "utils/sys_status_bar.h"
 
 namespace kvt::test {
-
-inline std::string RunTool(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
 
 inline std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -29,11 +29,7 @@ protected:
   TMusicStaff& QuarterStaff(int bars) {
     score.AddStaff(std::make_unique<TMusicStaff>());
     TMusicStaff& staff = *score.GetStaff(score.GetLastIndex());
-    TStaffBuilder b(staff);
-    for (int bar = 0; bar < bars; ++bar) {
-      for (int i = 0; i < 4; ++i) b.Note(0);
-      if (bar + 1 < bars) b.Bar();
-    }
+    TStaffBuilder(staff).QuarterBars(bars);
     return staff;
   }
   TScoreDrawInfo& Layout(int mode = kDrawModePrint) {

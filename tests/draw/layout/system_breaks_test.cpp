@@ -28,14 +28,7 @@ class SystemBreaksTest : public ::testing::Test {
 protected:
   void SetUp() override {
     fonts = std::make_unique<TMusicFonts>(data, colors, 20);
-    for (int s = 0; s < 2; ++s) {
-      score.AddStaff(std::make_unique<TMusicStaff>());
-      TStaffBuilder b(*score.GetStaff(s));
-      for (int bar = 0; bar < 60; ++bar) {
-        for (int i = 0; i < 4; ++i) b.Note(0);
-        if (bar + 1 < 60) b.Bar();
-      }
-    }
+    test::AddQuarterStaves(score, 2, 60);
     layout = std::make_unique<TScoreDrawInfo>(score, *fonts, kDrawModePrint);
     layout->AddStaff(0);
     layout->AddStaff(1);

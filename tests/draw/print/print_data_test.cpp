@@ -43,16 +43,7 @@ TPaperMeasures A4() { return {4960, 7016, 0, 0, 600, 600}; }
 class PrintDataTest : public ::testing::Test {
 protected:
   // Staves of `bars` bars of four quarter notes each.
-  void AddStaves(int staves, int bars) {
-    for (int s = 0; s < staves; ++s) {
-      score.AddStaff(std::make_unique<TMusicStaff>());
-      TStaffBuilder b(*score.GetStaff(score.GetLastIndex()));
-      for (int bar = 0; bar < bars; ++bar) {
-        for (int i = 0; i < 4; ++i) b.Note(0);
-        if (bar + 1 < bars) b.Bar();
-      }
-    }
-  }
+  void AddStaves(int staves, int bars) { test::AddQuarterStaves(score, staves, bars); }
   // A forced system break at the first bar line of every staff.
   void ForceBreakAfterFirstBar() {
     for (int s = 0; s < score.GetStaffCount(); ++s)
