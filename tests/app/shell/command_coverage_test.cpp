@@ -21,15 +21,16 @@
 #include "app/editor/score_document.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
+#include "app/shell/app_options.h"
+#include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
+#include "app/shell/shell_playback.h"
 #include "app/shell/status_bar.h"
 #include "app/shell/status_open_menu.h"
 #include "app/shell/tarlowmede_app.h"
-#include "app/shell/app_options.h"
-#include "app/shell/file_services.h"
-#include "app/shell/shell_playback.h"
 #include "app/shell/web_settings.h"
+#include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
 #include "tools/command_table.h"
@@ -70,11 +71,7 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
   }
   void TearDown() override {
-    // Marked saved first: the walk leaves changes, and a save question would wait for ever.
-    for (QMdiSubWindow* window : frame->ScoreWindows()) {
-      if (auto* score = dynamic_cast<TScoreWindow*>(window)) score->Document().MarkSaved();
-      delete window;
-    }
+    test::DiscardScoreWindows(*frame);
     frame->hide();
   }
 

@@ -22,6 +22,7 @@
 #include "app/shell/open_file.h"
 #include "app/shell/tarlowmede_app.h"
 #include "notation/staff/music_staff.h"
+#include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/scripted_file_dialogs.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
@@ -68,10 +69,7 @@ protected:
     fs::create_directories(folder);
   }
   void TearDown() override {
-    for (QMdiSubWindow* window : frame->ScoreWindows()) {
-      if (auto* score = dynamic_cast<TScoreWindow*>(window)) score->Document().MarkSaved();
-      delete window;
-    }
+    test::DiscardScoreWindows(*frame);
     app.Files().SetDialogs(std::make_unique<TQtFileDialogs>());
     app.Files().SetWeb(TWebSettings());
   }

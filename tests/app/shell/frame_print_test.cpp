@@ -20,6 +20,7 @@
 #include "app/shell/window_placement_setting.h"
 #include "print/kv_printer.h"
 #include "print/preview_window.h"
+#include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/when_modal.h"
 #include "tools/command_table.h"
@@ -46,9 +47,7 @@ protected:
     frame->Client().setActiveSubWindow(window);
     window->View()->SetActive(true);
   }
-  void TearDown() override {
-    for (QMdiSubWindow* child : frame->ScoreWindows()) delete child;
-  }
+  void TearDown() override { test::DiscardScoreWindows(*frame); }
 
   TTarlowmedeApp& app = *TTarlowmedeApp::Running();
   TTarlowmedeFrame* frame = nullptr;

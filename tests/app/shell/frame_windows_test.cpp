@@ -30,6 +30,7 @@
 #include "app/shell/volume_control.h"
 #include "app/shell/window_menu.h"
 #include "notation/staff/music_staff.h"
+#include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/utils/scoped_env.h"
@@ -57,11 +58,7 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
   }
   void TearDown() override {
-    // Marked saved first: a test that failed half-way must not leave a save question behind.
-    for (QMdiSubWindow* window : frame->ScoreWindows()) {
-      if (auto* score = dynamic_cast<TScoreWindow*>(window)) score->Document().MarkSaved();
-      delete window;
-    }
+    test::DiscardScoreWindows(*frame);
     frame->StatusBar().show();
     frame->StatusBar().Balloon().Hide();
     app.ErrorLog().Clear();

@@ -18,25 +18,26 @@
 #include <fstream>
 
 #include "app/editor/editor_zoom.h"
-#include "app/editor/score_window.h"
+#include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
+#include "app/editor/score_window.h"
 #include "app/editor/score_window_host.h"
 #include "app/editor/score_window_panes.h"
 #include "app/editor/undo_menu_text.h"
 #include "app/shell/app_folders.h"
+#include "app/shell/app_options.h"
 #include "app/shell/edit_menus.h"
 #include "app/shell/open_file.h"
 #include "app/shell/tarlowmede_app.h"
 #include "app/string_table.h"
 #include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 #include "platform/autosave_store.h"
+#include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
-#include "tools/command_table.h"
-#include "app/shell/app_options.h"
 #include "tools/command_enabler.h"
-#include "app/editor/score_edit.h"
-#include "notation/staff/music_staff.h"
+#include "tools/command_table.h"
 
 namespace kvt {
 namespace {
@@ -52,7 +53,7 @@ protected:
     fs::create_directories(folder);
   }
   void TearDown() override {
-    for (QMdiSubWindow* window : frame->ScoreWindows()) delete window;
+    test::DiscardScoreWindows(*frame);
     app.Options() = TAppOptions();
   }
 

@@ -29,6 +29,7 @@
 #include "notation/files/text/score_text_file.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/scripted_file_dialogs.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
@@ -66,10 +67,7 @@ protected:
   }
   void TearDown() override {
     QObject::disconnect(&frame->StatusBar(), &QStatusBar::messageChanged, frame, nullptr);
-    for (QMdiSubWindow* window : frame->ScoreWindows()) {
-      if (auto* score = dynamic_cast<TScoreWindow*>(window)) score->Document().MarkSaved();
-      delete window;
-    }
+    test::DiscardScoreWindows(*frame);
     app.Files().SetDialogs(std::make_unique<TQtFileDialogs>());
     app.Options() = TAppOptions();
   }

@@ -11,6 +11,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/tarlowmede_app.h"
+#include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
 
@@ -27,7 +28,7 @@ protected:
     std::filesystem::create_directories(folder);
   }
   void TearDown() override {
-    for (QMdiSubWindow* window : frame->ScoreWindows()) delete window;
+    test::DiscardScoreWindows(*frame);
     app.Options() = TAppOptions();
   }
 

@@ -21,10 +21,10 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/tarlowmede_app.h"
-#include "notation/staff/music_staff.h"
 #include "notation/files/text/score_text_file.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "tests/app/shell/discard_score_windows.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/tools/when_modal.h"
 #include "tests/utils/temp_folder.h"
@@ -103,9 +103,7 @@ protected:
     ASSERT_TRUE(result);
     while (result->GetStaffCount() > 1) result->DetachStaff(result->GetStaffCount() - 1);
   }
-  void TearDown() override {
-    for (QMdiSubWindow* child : frame->ScoreWindows()) delete child;
-  }
+  void TearDown() override { test::DiscardScoreWindows(*frame); }
 
   TTarlowmedeApp& app = *TTarlowmedeApp::Running();
   TTarlowmedeFrame* frame = nullptr;

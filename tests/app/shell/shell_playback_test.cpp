@@ -44,6 +44,7 @@
 #include "midi/import/import_data.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/utils/wav_take.h"
@@ -84,7 +85,7 @@ protected:
   }
   void TearDown() override {
     playback.HaltPlay();
-    for (QMdiSubWindow* child : frame->ScoreWindows()) delete child;
+    test::DiscardScoreWindows(*frame);
     app.Options() = TAppOptions();
   }
 

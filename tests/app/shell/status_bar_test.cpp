@@ -30,6 +30,7 @@
 #include "app/shell/status_texts.h"
 #include "app/shell/tarlowmede_app.h"
 #include "notation/services/services.h"
+#include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
 #include "tools/balloon_alert.h"
@@ -85,7 +86,7 @@ protected:
     app.SetAlertsSeen(0);
   }
   void TearDown() override {
-    for (QMdiSubWindow* window : frame->ScoreWindows()) delete window;
+    test::DiscardScoreWindows(*frame);
     bar->SetPlayback(app.Playback());
     bar->Balloon().Hide();
     app.ErrorLog().Clear();
