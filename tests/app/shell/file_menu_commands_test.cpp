@@ -61,16 +61,12 @@ class FileMenuCommandsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     frame = &app.InitMainWindow();
-    auto scripted = std::make_unique<test::TScriptedFileDialogs>();
-    dialogs = scripted.get();
-    app.Files().SetDialogs(std::move(scripted));
     folder = fs::path(test::ShellTestFolder()) / "menu" /
              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(folder);
   }
   void TearDown() override {
     test::DiscardScoreWindows(*frame);
-    app.Files().SetDialogs(std::make_unique<TQtFileDialogs>());
     app.Files().SetWeb(TWebSettings());
   }
 
@@ -92,7 +88,8 @@ protected:
 
   TTarlowmedeApp& app = *TTarlowmedeApp::Running();
   TTarlowmedeFrame* frame = nullptr;
-  test::TScriptedFileDialogs* dialogs = nullptr;
+  test::TScriptedFileDialogsScope scripted{app};
+  test::TScriptedFileDialogs* dialogs = &scripted.Dialogs();
   fs::path folder;
   test::TRecordingMessageBoxService boxes;
 };

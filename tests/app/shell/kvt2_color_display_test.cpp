@@ -58,8 +58,7 @@ protected:
 };
 
 TEST_F(Kvt2ColorDisplayTest, EditorBackgroundRepaintsEveryScoreWindow) {
-  for (const char* name : {"first.kvttxt", "second.kvttxt"})
-    fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", home / name);
+  for (const char* name : {"first.kvttxt", "second.kvttxt"}) CopyExample(name);
 
   test::TProcessResult run;
   std::thread runner([&] {

@@ -40,6 +40,15 @@ protected:
     std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
   }
 
+  // The example score copied into the private home as `fileName` (replacing one there); its
+  // path.
+  std::filesystem::path CopyExample(const std::string& fileName) const {
+    const std::filesystem::path copy = home / fileName;
+    std::filesystem::copy_file(std::filesystem::path(KVT_EXAMPLES_DIR) / "example.kvttxt", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    return copy;
+  }
+
   // The settings file of each kvt2 in the private home.
   std::filesystem::path SettingsFile() const {
     return home / "config" / "Tarlowmede Software" / "Tarlowmede Razadove 2.ini";

@@ -51,8 +51,7 @@ protected:
 };
 
 TEST_F(Kvt2DisplayTest, ShowsTheExampleAndTakesASecondStartsFile) {
-  const fs::path second = home / "second.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", second);
+  const fs::path second = CopyExample("second.kvttxt");
 
   test::TProcessResult first;
   std::thread runner([&] {
@@ -119,8 +118,7 @@ TEST_F(Kvt2DisplayTest, RecoversTheAutosaveOfAKilledSession) {
 // Zoom in from the View menu, save with Ctrl+S, quit: the file keeps its text with the new
 // zoom, and it opens again.
 TEST_F(Kvt2DisplayTest, ZoomSavedAndReopened) {
-  const fs::path song = home / "zoomed.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song);
+  const fs::path song = CopyExample("zoomed.kvttxt");
   const std::string before = test::ReadWholeFile(song.string());
   ASSERT_NE(before.find("|Zoom:4|"), std::string::npos);
 

@@ -51,8 +51,7 @@ protected:
 };
 
 TEST_F(Kvt2FileInfoDisplayTest, CtrlIRetitlesTheScoreAndUndoTakesItBack) {
-  const fs::path song = home / "info.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song);
+  const fs::path song = CopyExample("info.kvttxt");
   const std::string before = test::ReadWholeFile(song.string());
   ASSERT_NE(before.find("Title:\"Evening on the Quay\""), std::string::npos);
 

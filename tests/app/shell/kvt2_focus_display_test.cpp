@@ -83,9 +83,7 @@ protected:
 
 TEST_F(Kvt2FocusDisplayTest, TitleStaysWhileAnotherProgramIsActive) {
   StartWindowManager(120);
-  const fs::path song = home / "focus.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song,
-                fs::copy_options::overwrite_existing);
+  const fs::path song = CopyExample("focus.kvttxt");
 
   test::TProcessResult first;
   std::thread firstRunner([&] {

@@ -40,8 +40,7 @@ protected:
 };
 
 TEST_F(Kvt2HelpDisplayTest, HelpMenuAndF1InDialogsOpenTheirPages) {
-  const fs::path song = home / "helpsong.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song);
+  const fs::path song = CopyExample("helpsong.kvttxt");
 
   test::TProcessResult run;
   std::thread runner([&] {

@@ -49,9 +49,7 @@ protected:
 
 TEST_F(Kvt2MenuKeysDisplayTest, KeysReachTheScoreAfterAMenuIsCancelledWithEscape) {
   StartWindowManager(120);
-  const fs::path song = home / "song.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song,
-                fs::copy_options::overwrite_existing);
+  const fs::path song = CopyExample("song.kvttxt");
   const size_t notes = CountNotes(test::ReadWholeFile(song.string()));
 
   test::TProcessResult run;

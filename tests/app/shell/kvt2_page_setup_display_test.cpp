@@ -25,8 +25,7 @@ protected:
 };
 
 TEST_F(Kvt2PageSetupDisplayTest, CentimetreMarginSavedExactly) {
-  const fs::path song = home / "margins.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song);
+  const fs::path song = CopyExample("margins.kvttxt");
   const std::string before = test::ReadWholeFile(song.string());
   ASSERT_NE(before.find("|Top:1.27|"), std::string::npos);
 

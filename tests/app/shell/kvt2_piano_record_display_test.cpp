@@ -63,9 +63,7 @@ protected:
 
 TEST_F(Kvt2PianoRecordDisplayTest, F4RecordsThePianoBarAndF6EndsInAnImportStaff) {
   StartWindowManager();
-  const fs::path song = home / "song.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song,
-                fs::copy_options::overwrite_existing);
+  const fs::path song = CopyExample("song.kvttxt");
   const std::string before = test::ReadWholeFile(song.string());
 
   std::vector<std::string> environment = Environment();

@@ -70,9 +70,7 @@ protected:
 };
 
 TEST_F(Kvt2PlayDisplayTest, F5PlaysTheExampleIntoTheWavAndF6EndsItEarly) {
-  const fs::path song = home / "song.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song,
-                fs::copy_options::overwrite_existing);
+  const fs::path song = CopyExample("song.kvttxt");
   const int64_t playMs = ExamplePlayMs(song);
   ASSERT_GT(playMs, 5000);
 

@@ -41,8 +41,7 @@ std::string WithoutEditorLine(std::string text) {
 }
 
 TEST_F(Kvt2PropertiesDisplayTest, NotesChangedThroughPropertiesAndUndoneSaveTheOriginal) {
-  const fs::path song = home / "quay.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song);
+  const fs::path song = CopyExample("quay.kvttxt");
   const std::string original = test::ReadWholeFile(song.string());
 
   test::TProcessResult run;

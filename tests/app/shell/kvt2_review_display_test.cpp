@@ -26,8 +26,7 @@ protected:
 };
 
 TEST_F(Kvt2ReviewDisplayTest, StaffMenuOpensScoreReview) {
-  const fs::path song = home / "review.kvttxt";
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", song);
+  const fs::path song = CopyExample("review.kvttxt");
   test::TProcessResult run;
   std::thread runner([&] {
     run =

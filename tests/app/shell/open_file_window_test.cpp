@@ -54,9 +54,6 @@ class OpenFileWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     frame = &app.InitMainWindow();
-    auto scripted = std::make_unique<test::TScriptedFileDialogs>();
-    dialogs = scripted.get();
-    app.Files().SetDialogs(std::move(scripted));
     folder = fs::path(test::ShellTestFolder()) / "opening" /
              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(folder);
@@ -68,7 +65,6 @@ protected:
   void TearDown() override {
     QObject::disconnect(&frame->StatusBar(), &QStatusBar::messageChanged, frame, nullptr);
     test::DiscardScoreWindows(*frame);
-    app.Files().SetDialogs(std::make_unique<TQtFileDialogs>());
     app.Options() = TAppOptions();
   }
 
@@ -94,7 +90,8 @@ protected:
 
   TTarlowmedeApp& app = *TTarlowmedeApp::Running();
   TTarlowmedeFrame* frame = nullptr;
-  test::TScriptedFileDialogs* dialogs = nullptr;
+  test::TScriptedFileDialogsScope scripted{app};
+  test::TScriptedFileDialogs* dialogs = &scripted.Dialogs();
   fs::path folder;
   std::unique_ptr<TMusicScore> sample;
   std::vector<QString> statuses;

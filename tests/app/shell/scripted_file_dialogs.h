@@ -2,12 +2,15 @@
 // Test support: the file dialogs answered by script, with what each was asked noted.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/dialogs/files/history_dialog.h"
 #include "app/shell/file_dialogs.h"
+#include "app/shell/file_services.h"
+#include "app/shell/tarlowmede_app.h"
 #include "notation/staff/music_score.h"
 #include "tools/message_box_service.h"
 
@@ -65,6 +68,26 @@ public:
   std::vector<std::string> experimentalNotices;
   std::vector<std::string> scoreTextCaptions;
   std::string shownScoreText;
+};
+
+// Puts scripted dialogs in the application's place for its lifetime, and the program's own
+// dialogs back after.
+class TScriptedFileDialogsScope {
+public:
+  explicit TScriptedFileDialogsScope(TTarlowmedeApp& app) : app(app) {
+    auto scripted = std::make_unique<TScriptedFileDialogs>();
+    dialogs = scripted.get();
+    app.Files().SetDialogs(std::move(scripted));
+  }
+  ~TScriptedFileDialogsScope() { app.Files().SetDialogs(std::make_unique<TQtFileDialogs>()); }
+  TScriptedFileDialogsScope(const TScriptedFileDialogsScope&) = delete;
+  TScriptedFileDialogsScope& operator=(const TScriptedFileDialogsScope&) = delete;
+
+  TScriptedFileDialogs& Dialogs() const { return *dialogs; }
+
+private:
+  TTarlowmedeApp& app;
+  TScriptedFileDialogs* dialogs = nullptr;
 };
 
 }  // namespace kvt::test

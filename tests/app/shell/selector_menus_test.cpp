@@ -446,9 +446,8 @@ TEST(SelectorFrameTest, NewConfigFolderInOptionsReloadsTheSelectors) {
 TEST(SelectorFrameTest, ViewSourceOpensTheEditedText) {
   TTarlowmedeApp& app = *TTarlowmedeApp::Running();
   TTarlowmedeFrame& frame = app.InitMainWindow();
-  auto scripted = std::make_unique<test::TScriptedFileDialogs>();
-  test::TScriptedFileDialogs& dialogs = *scripted;
-  app.Files().SetDialogs(std::move(scripted));
+  test::TScriptedFileDialogsScope scripted(app);
+  test::TScriptedFileDialogs& dialogs = scripted.Dialogs();
   test::TRecordingMessageBoxService boxes;
 
   EXPECT_EQ(EditSelector(frame, 258, kEditSelectorAsText), nullptr) << "cancelled";
@@ -470,7 +469,6 @@ TEST(SelectorFrameTest, ViewSourceOpensTheEditedText) {
   EXPECT_EQ(window->Document().Score().GetStaffCount(), 3);
   window->Document().MarkSaved();
   delete window;
-  app.Files().SetDialogs(std::make_unique<TQtFileDialogs>());
 }
 
 class TRecordingUrls final : public TUrlOpener {
