@@ -7,6 +7,7 @@
 #include <map>
 
 #include "draw/layout/layout_metrics.h"
+#include "tests/draw/draw_fixture.h"
 #include "tests/draw/print/printed_page.h"
 
 namespace kvt {
@@ -19,10 +20,10 @@ std::map<char32_t, int> AccidentalsOnPage(const char* fixture) {
   auto score = test::LoadDrawFixture(fixture);
   if (!score) return signs;
   test::TPrintedPage printed(*score);
-  for (const test::TPrintedStaff& staff : printed.Staves())
-    for (const TRecordedOp* op :
-         printed.GlyphsOn(staff, {kGlyphSharp, kGlyphNatural, kGlyphDoubleSharp}))
-      ++signs[op->codePoint];
+  for (const TRecordedOp& op : printed.Page().Ops())
+    if (op.kind == TRecordedOp::TKind::kGlyph &&
+        test::IsCodeOf(op.codePoint, {kGlyphSharp, kGlyphNatural, kGlyphDoubleSharp}))
+      ++signs[op.codePoint];
   return signs;
 }
 

@@ -61,10 +61,10 @@ public:
   const std::vector<TPrintedStaff>& Staves() const { return staves; }
 
   // The music-font glyphs drawn with one of the glyph-table entries whose origin lies on the
-  // staff's band (from two spaces above its top line to two below its bottom line).
+  // staff's band (from four spaces above its top line to four below its bottom line).
   std::vector<const TRecordedOp*> GlyphsOn(const TPrintedStaff& staff,
                                            std::initializer_list<int> glyphs) const {
-    const double margin = 2 * (staff.bottom - staff.top) / 4;
+    const double margin = staff.bottom - staff.top;
     std::vector<const TRecordedOp*> out;
     for (const TRecordedOp& op : page.Ops()) {
       if (op.kind != TRecordedOp::TKind::kGlyph) continue;
