@@ -29,6 +29,19 @@ bool IsSongNotePosition(const TStaffDrawPos& pos) {
   return pos.GetKind() == kDrawNote || pos.GetKind() == kDrawGraceNote;
 }
 
+// The frame that layered staves share as layers of one staff: the first staff of the group
+// draws it, the layers below draw only their own music over it.
+bool IsSharedFramePosition(const TStaffDrawPos& pos) {
+  switch (pos.GetKind()) {
+    case kDrawBarLine:
+    case kDrawMultiBarRestContinuation:
+    case kDrawClef:
+    case kDrawKey:
+    case kDrawTimeSig: return true;
+    default: return false;
+  }
+}
+
 int BarRightEdge(TMusicFonts& fonts, const TMusicStaff& staff, const TStaffDrawPos& bar, int x) {
   const auto* item = ItemAs<TBarLineData>(staff.GetItem(bar.GetItemIndex()));
   return x + fonts.GetBarLineWidth(item ? item->GetStyle() : kBarSingle);
@@ -166,6 +179,7 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   const TLyricBand lyrics = GetLyricBand(score, slot);
   const TMusicStaff& staff = *layout->GetStaff();
   const int count = layout->GetDrawPosCount() - (score.GetDrawMode() == kDrawModeStaffOnly ? 1 : 0);
+  const bool layerBelow = stack.layered && !stack.startsGroup;
   int64_t x = leftX;
   int hairpinEnd = -1;
   for (int n = 0; n < count; ++n) {
@@ -174,6 +188,10 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
     x += pos.GetWidth();
     if (n == 0 || pos.IsStaffStart()) continue;
     if (pos.IsHidden() && !score.ShowsHiddenItems()) continue;
+    if (layerBelow && IsSharedFramePosition(pos)) {
+      if (pos.GetKind() == kDrawBarLine && here > span.right) break;
+      continue;
+    }
     const TNotatedItem* item = staff.GetItem(pos.GetItemIndex());
     if (!item) continue;
     if (IsSongNotePosition(pos) && item->IsSongNoteClass()) {
