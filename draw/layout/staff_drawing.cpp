@@ -14,6 +14,7 @@
 #include "draw/layout/staff_prepare.h"
 #include "draw/layout/tuplet_brackets.h"
 #include "draw/music_fonts.h"
+#include "notation/index/rel_ntn_idx.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/song_note.h"
@@ -137,11 +138,17 @@ void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
     int completed = 0;
     for (int n = 1; n < firstLayout->GetDrawPosCount(); ++n) {
       const TStaffDrawPos& pos = *firstLayout->PositionAt(n);
-      const bool restStart = pos.GetKind() == kDrawMultiBarRest && !pos.IsAutoInsert();
+      const bool restBar = pos.GetKind() == kDrawMultiBarRest;
       if ((pos.GetKind() != kDrawBarLine || IsCarriedOpeningBar(pos, firstLayout->GetStaff())) &&
-          !restStart)
+          !restBar)
         continue;
-      completed = pos.GetCounter() - 1;
+      if (restBar && pos.IsAutoInsert()) {
+        // A system that starts inside a multi-bar rest: its counter is the bar inside the rest.
+        const TRelNtnIdx at(firstLayout->GetStaff(), pos);
+        completed = at.GetBarCount(false) - 1;
+      } else {
+        completed = pos.GetCounter() - 1;
+      }
       break;
     }
     const int number = std::max(completed, 0) + music->GetStartingBar();

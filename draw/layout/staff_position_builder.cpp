@@ -163,7 +163,8 @@ void TStaffPositionBuilder::ApplyMultiBarRestView(TStaffDrawPos& pos, const TRel
   // one bar fewer than the staves beside it.
   if ((notVisible || byPrintOnce) && (rest->IsShowBarsWhenHidden() || rest->IsShowRestsWhenHidden())) {
     pos.SetHidden(false);
-    pos.SetAutoInsert(true);
+    // The rest's own first bar keeps standing for the item (bar numbers start from it).
+    if (bar > 0) pos.SetAutoInsert(true);
   }
 }
 
@@ -246,8 +247,7 @@ int TStaffPositionBuilder::Padding(const TStaffDrawPos& pos) const {
   }
   const TMusicScore* score = layout.GetScore();
   const bool durationPadding = score && score->GetDurationPadding() &&
-                               (pos.GetKind() == kDrawNote ||
-                                (pos.GetKind() == kDrawMultiBarRest && pos.IsAutoInsert()));
+                               (pos.GetKind() == kDrawNote || layout.ShowsRestBarByBar(pos));
   if (durationPadding) {
     static constexpr int kUnits[4] = {0, 1, 4, 8};
     const int64_t u = metrics.GlyphWidth(size, kGlyphFilledHead);
@@ -319,7 +319,7 @@ bool TStaffPositionBuilder::PlaceItem(const TRelNtnIdx& cursor, int64_t& addedWi
       cont.SetKind(kDrawMultiBarRestContinuation);
       cont.SetAutoInsert(true);
       cont.SetCounter(std::min(bar + 1, static_cast<int>(UINT16_MAX)));
-      if (restPos.IsAutoInsert() && !restPos.IsHidden()) {
+      if (layout.ShowsRestBarByBar(restPos) && !restPos.IsHidden()) {
         cont.SetWidth(restPos.GetWidth());
       } else {
         cont.SetHidden(true);

@@ -106,7 +106,7 @@ private:
       size_t j = i + 1;
       const double space = j < ys.size() ? ys[j] - ys[i] : 0;
       while (j < ys.size() && std::abs(ys[j] - ys[j - 1] - space) < 1.5) ++j;
-      if (j - i >= 2) staves.push_back({ys[i], ys[j - 1], {}});
+      if (j - i >= 2) staves.push_back({ys[i], ys[j - 1], {}, {}});
       i = j;
     }
     for (TPrintedStaff& staff : staves) {
