@@ -33,7 +33,15 @@ constexpr int kLetterF = 1 << 5;
 
 // --- ties ---
 
-void AddEnding(TAuditStaff& s, int number) { s.Add<TSpecialEnding>()->SetEnding(number, true); }
+// A C tied into a first ending's C, a repeat, and the second ending's start.
+void TieIntoEndings(TAuditStaff& s) {
+  s.Note(kPosC5, kDurQuarter, kTied);
+  s.Bar();
+  s.Add<TSpecialEnding>()->SetEnding(1, true);
+  s.Note(kPosC5);
+  s.Bar(kBarMasterRepeatClose);
+  s.Add<TSpecialEnding>()->SetEnding(2, true);
+}
 
 struct TTieCase {
   const char* name;
@@ -99,24 +107,14 @@ const TTieCase kTieCases[] = {
     // The note before the first ending ties into the first note of each ending.
     {"ATieBeforeTheEndingsContinuesIntoTheSecondEnding",
      [](TAuditStaff& s) {
-       s.Note(kPosC5, kDurQuarter, kTied);
-       s.Bar();
-       AddEnding(s, 1);
-       s.Note(kPosC5);
-       s.Bar(kBarMasterRepeatClose);
-       AddEnding(s, 2);
+       TieIntoEndings(s);
        return s.Note(kPosC5);
      },
      true},
     // ... and no further: the same pitch bars after the second ending starts afresh.
     {"ATieBeforeTheEndingsEndsAtTheSecondEndingsFirstNote",
      [](TAuditStaff& s) {
-       s.Note(kPosC5, kDurQuarter, kTied);
-       s.Bar();
-       AddEnding(s, 1);
-       s.Note(kPosC5);
-       s.Bar(kBarMasterRepeatClose);
-       AddEnding(s, 2);
+       TieIntoEndings(s);
        s.Note(kD5);
        s.Bar();
        return s.Note(kPosC5);
