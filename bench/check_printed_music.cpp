@@ -65,15 +65,16 @@ bool CheckScore(TMusicScore& score, const TServices& services, const std::string
     print.AdvancePage();
   }
   std::printf(
-      "%s: %d pages, %d systems, %d bar lines, %d notes, %zu faults, bar lines up to %.2f pt "
-      "apart\n",
-      name.c_str(), pages, check.systems, check.barLines, check.notes, check.faults.size(),
-      check.largestBarOffset);
+      "%s: %d pages, %d systems (%d closed up), %d bar lines, %d notes, %zu faults, bar "
+      "lines up to %.2f pt apart\n",
+      name.c_str(), pages, check.systems, check.closedUpSystems, check.barLines, check.notes,
+      check.faults.size(), check.largestBarOffset);
   for (size_t i = 0; i < check.faults.size() && (all || i < 3); ++i)
     std::printf("  %s\n", check.faults[i].c_str());
   total.systems += check.systems;
   total.barLines += check.barLines;
   total.notes += check.notes;
+  total.closedUpSystems += check.closedUpSystems;
   total.largestBarOffset = std::max(total.largestBarOffset, check.largestBarOffset);
   total.faults.insert(total.faults.end(), check.faults.begin(), check.faults.end());
   return check.faults.empty();
@@ -127,10 +128,10 @@ int Run(int argc, char** argv) {
     }
   }
   std::printf(
-      "%d scores, %d systems, %d bar lines, %d notes: %d scores with %zu faults, bar "
-      "lines up to %.2f pt apart\n",
-      scores, total.systems, total.barLines, total.notes, faulty, total.faults.size(),
-      total.largestBarOffset);
+      "%d scores, %d systems (%d closed up), %d bar lines, %d notes: %d scores with %zu "
+      "faults, bar lines up to %.2f pt apart\n",
+      scores, total.systems, total.closedUpSystems, total.barLines, total.notes, faulty,
+      total.faults.size(), total.largestBarOffset);
   return faulty == 0 ? 0 : 1;
 }
 

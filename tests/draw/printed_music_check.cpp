@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -266,7 +267,71 @@ void CheckNoteGlyph(const TRecordedOp& op, const TMusicScore& score, const std::
                            " of another duration");
 }
 
-void CheckOwnBand(const TSystem& system, const std::string& where, TPrintedMusicCheck& check) {
+// What drew an operation, for a fault: the item's record name, or the staff's own marks.
+std::string DrawnBy(const TRecordedOp& op, const TMusicScore& score) {
+  static const char* const kNames[] = {"Clef",
+                                       "Key",
+                                       "Bar",
+                                       "Ending",
+                                       "Instrument",
+                                       "TimeSig",
+                                       "Tempo",
+                                       "Dynamic",
+                                       "Note",
+                                       "Rest",
+                                       "Chord",
+                                       "SustainPedal",
+                                       "Flow",
+                                       "MPC",
+                                       "TempoVariance",
+                                       "DynamicVariance",
+                                       "PerformanceStyle",
+                                       "Text",
+                                       "RestChord",
+                                       "User",
+                                       "Spacer",
+                                       "RestMultiBar",
+                                       "Boundary",
+                                       "Marker"};
+  const TMusicStaff* staff = score.GetStaff(op.source.staff);
+  const TNotatedItem* item =
+      staff && op.source.item >= 0 ? staff->GetItem(op.source.item) : nullptr;
+  if (!item) return "a slur, tie, lyric or hairpin";
+  const int type = item->GetType();
+  const std::string name =
+      type >= 0 && type < static_cast<int>(std::size(kNames)) ? kNames[type] : "item";
+  return name + " item " + std::to_string(op.source.item);
+}
+
+// Whether the page closed the system's staves up to fit it: some two staves stand nearer than
+// the room their boundaries keep between their outer lines. There the page, not the staff,
+// puts one staff's marks among another's lines.
+bool ClosedUp(const TSystem& system, const TMusicScore& score) {
+  const TBand* above = nullptr;
+  const TMusicStaff* upper = nullptr;
+  for (const auto& [index, band] : system.bands) {
+    const TMusicStaff* staff = score.GetStaff(index);
+    if (!staff || staff->GetLines() < 2) continue;
+    if (above && upper && !SameBand(*above, band)) {
+      // Steps from the middle line to the outer line: lines - 1.
+      const double step = (band.bottom - band.top) / (2.0 * (staff->GetLines() - 1));
+      const double room = (std::abs(upper->GetBoundaryBottom()) - (upper->GetLines() - 1) +
+                           std::abs(staff->GetBoundaryTop()) - (staff->GetLines() - 1)) *
+                          step;
+      if (band.top - above->bottom < room * 0.8) return true;
+    }
+    above = &band;
+    upper = staff;
+  }
+  return false;
+}
+
+void CheckOwnBand(const TSystem& system, const TMusicScore& score, const std::string& where,
+                  TPrintedMusicCheck& check) {
+  if (ClosedUp(system, score)) {
+    ++check.closedUpSystems;
+    return;
+  }
   std::set<std::pair<int, int>> reported;
   for (const TRecordedOp* op : system.ops) {
     const auto own = system.bands.find(op->source.staff);
@@ -279,8 +344,8 @@ void CheckOwnBand(const TSystem& system, const std::string& where, TPrintedMusic
       const bool inside = e.top < band.bottom - 1 && e.bottom > band.top + 1 &&
                           e.left < band.right && e.right > band.left;
       if (!inside || !reported.insert({op->source.staff, staff}).second) continue;
-      check.faults.push_back(where + ", staff " + std::to_string(op->source.staff + 1) + " item " +
-                             std::to_string(op->source.item) + " draws inside the lines of staff " +
+      check.faults.push_back(where + ", staff " + std::to_string(op->source.staff + 1) + ": " +
+                             DrawnBy(*op, score) + " inside the lines of staff " +
                              std::to_string(staff + 1) +
                              Format(" at (%.0f, %.0f)-(%.0f, ", e.left, e.top, e.right) +
                              Format("%.0f) device units", e.bottom));
@@ -335,7 +400,7 @@ void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& sco
     for (const TRecordedOp* op : system.ops)
       if (op->source.part == TDrawnPart::kNote && op->kind == TRecordedOp::TKind::kGlyph)
         CheckNoteGlyph(*op, score, where, check);
-    CheckOwnBand(system, where, check);
+    CheckOwnBand(system, score, where, check);
   }
 }
 

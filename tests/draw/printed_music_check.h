@@ -5,7 +5,8 @@
 //   the same bars; a staff's multi-bar rest stands for the bar lines of the others inside it;
 // - every note, rest and chord is drawn with its own duration's head, flag or rest glyph;
 // - nothing a staff draws lies inside the lines of another staff of its system (staves layered
-//   into one band share it).
+//   into one band share it), unless the page closed the system's staves up to fit it (nearer
+//   than their boundaries keep them): those systems are counted apart.
 // Systems are found from the staff lines: a staff drawing its lines again at another height
 // starts the next system.
 
@@ -22,6 +23,7 @@ struct TPrintedMusicCheck {
   int systems = 0;
   int barLines = 0;
   int notes = 0;
+  int closedUpSystems = 0;  // not held to the own-band rule
   // The largest distance, in points, between bar lines that stand for one moment.
   double largestBarOffset = 0;
   std::vector<std::string> faults;
