@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "draw/layout/score_draw_info.h"
+#include "draw/layout/system_breaks.h"
+#include "draw/music_fonts.h"
 #include "draw/print/print_data.h"
 #include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
@@ -18,6 +22,7 @@
 #include "notation/items/clef_data.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/staff_spacer.h"
+#include "notation/staff/music_fonts_data.h"
 #include "notation/staff/music_score.h"
 #include "tests/draw/printed_music_check.h"
 #include "tests/notation/staff_builder.h"
@@ -84,6 +89,46 @@ struct TStepCase {
 
 void PrintTo(const TStepCase& c, std::ostream* os) { *os << c.name; }
 
+// Notes of different staves that sound together but stand in different columns, for each
+// system the score breaks into at `width` (staves layered into one are left to their own
+// shifts).
+std::vector<std::string> NotesOutOfColumn(TMusicScore& score, int width) {
+  TMusicFontsData data;
+  TStaffColorHandles colors;
+  TMusicFonts fonts(data, colors, 20);
+  TScoreDrawInfo layout(score, fonts, kDrawModePrint);
+  for (int i = 0; i < score.GetStaffCount(); ++i) layout.AddStaff(i);
+  TSystemBreaks breaks;
+  const int systems = breaks.Build(layout, width);
+  std::vector<std::string> faults;
+  for (int system = 0; system < systems; ++system) {
+    layout.LayoutStavesFromItems(breaks.GetStarts(system), width);
+    layout.BreakAndJustify(width);
+    std::map<int64_t, std::pair<int, int>> heads;  // time: staff, head x
+    for (int i = 0; i < layout.GetStaffCount(); ++i) {
+      const TStaffDrawInfo& staff = *layout.GetStaffDrawInfo(i);
+      const bool layered = score.GetStaff(i)->GetLayerWithNext() ||
+                           (i > 0 && score.GetStaff(i - 1)->GetLayerWithNext());
+      int64_t time = 0;
+      for (int n = 0; n < staff.GetDrawPosCount(); ++n) {
+        const TStaffDrawPos& pos = *staff.PositionAt(n);
+        if (pos.GetKind() == kDrawNote && !pos.IsHidden() && !layered) {
+          const int x = staff.XOfPosition(n) + staff.GetLeadWidth(pos);
+          const auto [at, first] = heads.try_emplace(time, i, x);
+          if (!first && at->second.second != x)
+            faults.push_back("system " + std::to_string(system + 1) + ": staves " +
+                             std::to_string(at->second.first + 1) + " and " +
+                             std::to_string(i + 1) + " put the notes at tick " +
+                             std::to_string(time) + " at x " + std::to_string(at->second.second) +
+                             " and " + std::to_string(x));
+        }
+        time += pos.GetTimeSlots();
+      }
+    }
+  }
+  return faults;
+}
+
 class StavesInStep : public ::testing::TestWithParam<TStepCase> {};
 
 TEST_P(StavesInStep, EverySystemShowsItsStavesInStep) {
@@ -132,6 +177,7 @@ TEST_P(StavesInStep, EverySystemShowsItsStavesInStep) {
   EXPECT_GE(check.systems, 2) << "the case should break into systems";
   EXPECT_GT(check.barLines, 0);
   for (const std::string& fault : check.faults) ADD_FAILURE() << fault;
+  for (const std::string& fault : NotesOutOfColumn(score, 3000)) ADD_FAILURE() << fault;
 }
 
 TStepCase Case(const char* name, std::vector<TRhythm> staves) { return {name, staves, 16}; }
