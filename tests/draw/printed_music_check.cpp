@@ -181,23 +181,33 @@ void CheckBars(const TSystem& system, const std::string& where, double pointUnit
                TPrintedMusicCheck& check) {
   const double tolerance = 0.1 * pointUnits;
   const double near = 24 * pointUnits;  // farther apart, they are different bar lines
-  std::vector<int> staves;
-  for (const auto& [staff, band] : system.bands) staves.push_back(staff);
-  for (size_t a = 0; a < staves.size(); ++a) {
-    for (size_t b = a + 1; b < staves.size(); ++b) {
-      const auto barsOf = [&](int staff) {
-        std::vector<double> xs;
-        if (const auto it = system.bars.find(staff); it != system.bars.end())
-          for (const TBarMark& m : it->second) xs.push_back(m.x);
-        std::sort(xs.begin(), xs.end());
-        return xs;
-      };
-      const auto restsOf = [&](int staff) -> const std::vector<TRestSpan>* {
-        const auto it = system.rests.find(staff);
-        return it == system.rests.end() ? nullptr : &it->second;
-      };
-      const std::vector<double> xa = barsOf(staves[a]), xb = barsOf(staves[b]);
-      const std::vector<TRestSpan>*ra = restsOf(staves[a]), *rb = restsOf(staves[b]);
+  // Staves layered into one band read as one staff: their bar lines and rests together.
+  struct TBandBars {
+    int staff;
+    const TBand* band;
+    std::vector<double> xs;
+    std::vector<TRestSpan> rests;
+  };
+  std::vector<TBandBars> groups;
+  for (const auto& [staff, band] : system.bands) {
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const TBandBars& g) { return SameBand(*g.band, band); });
+    if (group == groups.end()) group = groups.insert(groups.end(), {staff, &band, {}, {}});
+    if (const auto it = system.bars.find(staff); it != system.bars.end())
+      for (const TBarMark& m : it->second) group->xs.push_back(m.x);
+    if (const auto it = system.rests.find(staff); it != system.rests.end())
+      group->rests.insert(group->rests.end(), it->second.begin(), it->second.end());
+  }
+  for (TBandBars& g : groups) {
+    std::sort(g.xs.begin(), g.xs.end());
+    g.xs.erase(std::unique(g.xs.begin(), g.xs.end(),
+                           [&](double p, double q) { return q - p <= tolerance; }),
+               g.xs.end());
+  }
+  for (size_t a = 0; a < groups.size(); ++a) {
+    for (size_t b = a + 1; b < groups.size(); ++b) {
+      const std::vector<double>&xa = groups[a].xs, &xb = groups[b].xs;
+      const std::vector<TRestSpan>*ra = &groups[a].rests, *rb = &groups[b].rests;
       std::string fault;
       size_t i = 0, j = 0;
       while (i < xa.size() || j < xb.size()) {
@@ -218,8 +228,8 @@ void CheckBars(const TSystem& system, const std::string& where, double pointUnit
         (fromA ? i : j)++;
       }
       if (!fault.empty())
-        check.faults.push_back(where + ", staves " + std::to_string(staves[a] + 1) + " and " +
-                               std::to_string(staves[b] + 1) + ": " + fault);
+        check.faults.push_back(where + ", staves " + std::to_string(groups[a].staff + 1) + " and " +
+                               std::to_string(groups[b].staff + 1) + ": " + fault);
     }
   }
 }
