@@ -354,11 +354,13 @@ void CheckOwnBand(const TSystem& system, const TMusicScore& score, const std::st
       const bool inside = e.top < band.bottom - 1 && e.bottom > band.top + 1 &&
                           e.left < band.right && e.right > band.left;
       if (!inside || !reported.insert({op->source.staff, staff}).second) continue;
-      check.faults.push_back(where + ", staff " + std::to_string(op->source.staff + 1) + ": " +
-                             DrawnBy(*op, score) + " inside the lines of staff " +
-                             std::to_string(staff + 1) +
-                             Format(" at (%.0f, %.0f)-(%.0f, ", e.left, e.top, e.right) +
-                             Format("%.0f) device units", e.bottom));
+      check.faults.push_back(
+          where + ", staff " + std::to_string(op->source.staff + 1) + ": " + DrawnBy(*op, score) +
+          " inside the lines of staff " + std::to_string(staff + 1) +
+          Format(" at (%.0f, %.0f)-(%.0f, ", e.left, e.top, e.right) +
+          Format("%.0f) device units", e.bottom) +
+          Format(", %.2f spaces deep", std::min<double>(band.bottom - e.top, e.bottom - band.top) /
+                                           ((band.bottom - band.top) / 4)));
     }
   }
 }
