@@ -12,9 +12,11 @@
 // - Any score that loaded lays out in bounded time: every walk is bounded by the position
 //   limit of the staff layouts, and the stretch by the width asked for.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/device_context.h"
@@ -33,6 +35,16 @@ class TMusicFonts;
 class TMusicScore;
 
 inline constexpr int kMaxLayoutStaves = 64;
+
+// One moment of a system at which staves line up: its time and alignment class, whether it
+// takes a share of the justification's stretch (a shown note or a multi-bar rest stands
+// there), and each staff's position at it (slot, position index), in slot order.
+struct TAlignedColumn {
+  int64_t time = 0;
+  int alignClass = 0;
+  bool stop = false;
+  std::vector<std::pair<int, int>> at;
+};
 
 class TScoreDrawInfo final : public TStaffLayoutHost {
 public:
@@ -200,8 +212,12 @@ public:
   int GetActiveSlot() const override { return activeStaff; }
 
 private:
+  // The alignment sweep: lines the staves up and answers the columns in the order it met them.
+  std::vector<TAlignedColumn> LineUp();
   void Break(int width, std::vector<int64_t>& endTimes);
-  void Stretch(int width);
+  // Widens the system's columns to the width when spread, every staff alike, so that what
+  // lines up stays in line; each staff then ends at the width.
+  void Stretch(int width, bool spread);
 
   TMusicScore* score;
   TMusicFonts* fonts;
