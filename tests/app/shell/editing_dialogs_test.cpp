@@ -221,37 +221,57 @@ TEST_F(EditingDialogsTest, TransposeStaffMovesACaposShift) {
   EXPECT_EQ(UserParamOf(*window, "Shift"), "3");
 }
 
-// "Predefined instruments..." on the Instrument tab of Staff Properties opens the program's
-// tree; the instrument picked there is the staff's after OK.
-TEST_F(EditingDialogsTest, PredefinedInstrumentsFillTheStaffsInstrument) {
-  TScoreWindow* window = OpenText("tree.kvttxt", EditingDialogsScore(""));
+// On the Instrument tab, "Predefined instruments..." opens the program's tree and fills the
+// tab from the instrument picked there (the Cello); OK closes the dialog. False when the button
+// was grey or no tree showed.
+bool PickTheCelloOnTheInstrumentTab(TKVTPropertyDlg& dialog) {
+  bool picked = false;
+  EXPECT_TRUE(dialog.SelectPageById(kInstrumentPageId));
+  auto* button = qobject_cast<QAbstractButton*>(
+      dialog.GetCurrentPage()->Control(TNtnPropInstrumentPage::kPredefinedId));
+  if (button != nullptr && button->isEnabled()) {
+    test::WhenModal<TKVPatchListDlg>([&picked](TKVPatchListDlg& tree) {
+      const TInstrumentTreeItem* strings = tree.TreeRoot().FindChild("Strings");
+      picked = tree.SelectNode(strings ? strings->FindChild("Cello") : nullptr);
+      QTest::mouseClick(tree.Control(IDOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
+  return picked;
+}
+
+// Staff Properties and the properties of an instrument change both offer the program's
+// instrument tree; the instrument picked there is the staff's, or the item's, after OK.
+TEST_F(EditingDialogsTest, PredefinedInstrumentsFillTheInstrumentFromTheTree) {
+  TScoreWindow* window = OpenText(
+      "tree.kvttxt", EditingDialogsScore("|Instrument|Name:\"Flute\"|Patch:73|Bank:N\r\n"));
   ASSERT_NE(window, nullptr);
-  bool enabled = false;
-  bool treeShown = false;
-  test::WhenModal<TStaffPropertiesDlg>([&](TStaffPropertiesDlg& dialog) {
-    ASSERT_TRUE(dialog.SelectPageById(kInstrumentPageId));
-    auto* button = qobject_cast<QAbstractButton*>(
-        dialog.GetCurrentPage()->Control(TNtnPropInstrumentPage::kPredefinedId));
-    ASSERT_NE(button, nullptr);
-    enabled = button->isEnabled();
-    if (enabled) {
-      test::WhenModal<TKVPatchListDlg>([&treeShown](TKVPatchListDlg& tree) {
-        treeShown = true;
-        const TInstrumentTreeItem* strings = tree.TreeRoot().FindChild("Strings");
-        const TInstrumentTreeItem* cello = strings ? strings->FindChild("Cello") : nullptr;
-        EXPECT_TRUE(tree.SelectNode(cello));
-        QTest::mouseClick(tree.Control(IDOK), Qt::LeftButton);
-      });
-      QTest::mouseClick(button, Qt::LeftButton);
-    }
-    QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
-  });
+  bool picked = false;
+  test::WhenModal<TStaffPropertiesDlg>(
+      [&picked](TStaffPropertiesDlg& dialog) { picked = PickTheCelloOnTheInstrumentTab(dialog); });
   Choose(kCmdStaffProperties);
-  EXPECT_TRUE(enabled) << "the button is grey";
-  EXPECT_TRUE(treeShown);
+  EXPECT_TRUE(picked) << "Staff Properties: the button is grey or no tree showed";
   const TInstrumentDef& instrument = window->View()->ActiveStaff()->GetInstrument();
   EXPECT_EQ(std::u16string(instrument.GetName()), u"Cello");
   EXPECT_EQ(instrument.GetPatch(), 42);
+
+  // The instrument change, selected, then its properties; then saved.
+  picked = false;
+  test::WhenModal<TNtnPropertyDlg>(
+      [&picked](TNtnPropertyDlg& dialog) { picked = PickTheCelloOnTheInstrumentTab(dialog); });
+  Activate(window);
+  QTest::keyClick(window->View(), Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(window->View(), Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+  QTest::keyClick(window->View(), Qt::Key_Return, Qt::AltModifier);
+  EXPECT_TRUE(picked) << "item properties: the button is grey or no tree showed";
+  PressCtrl(*window, Qt::Key_S);
+  const std::string saved = EditingDialogsFileText(folder / "tree.kvttxt");
+  const size_t change = saved.find("\r\n|Instrument|");
+  ASSERT_NE(change, std::string::npos) << saved;
+  const std::string line = saved.substr(change + 2, saved.find("\r\n", change + 2) - change - 2);
+  EXPECT_NE(line.find("Cello"), std::string::npos) << line;
+  EXPECT_NE(line.find("Patch:42"), std::string::npos) << line;
 }
 
 // Lyrics typed into a staff without any, then undone, leave the score as it was: no lyrics
