@@ -1,9 +1,9 @@
 // The editing commands' dialogs in the running program, as the user meets them: the menu
 // command, the keys typed into the dialog, OK, and what the score then holds: Save As takes
 // the format of the typed extension, Transpose Staff moves a user object's own pitch,
-// "Predefined instruments..." fills a staff's instrument from the program's instrument tree,
-// undo of the first lyrics leaves no lyrics, and the Trill's property page shows its labels
-// whole.
+// "Predefined instruments..." fills a staff's or an instrument change's instrument from the
+// program's instrument tree, undo of the first lyrics leaves no lyrics, and the Trill's property
+// page shows its labels whole.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +49,7 @@
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/tools/when_modal.h"
+#include "tests/utils/process_runner.h"
 #include "tools/combo_box.h"
 #include "tools/command_table.h"
 #include "tools/edit_number.h"
@@ -60,12 +60,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string EditingDialogsFileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// One staff: treble clef, a Capo object and two notes; the lines given come after the clef.
+// One staff: a treble clef, the lines given, and two notes.
 std::string EditingDialogsScore(const std::string& lines) {
   return "!TarlowmedeRazadove(2.75)\r\n|AddStaff|Name:\"A\"|Group:\"Standard\"\r\n"
          "|Clef|Type:Treble\r\n" +
@@ -177,7 +172,7 @@ TEST_F(EditingDialogsTest, SaveAsWritesTheFormatOfTheTypedExtension) {
     ASSERT_TRUE(fs::exists(saved)) << "saved under the name typed";
     EXPECT_EQ(window->Document().FileName(), saved.string());
     EXPECT_EQ(IsBinaryScoreFile(saved.string().c_str()), !c.text);
-    EXPECT_EQ(EditingDialogsFileText(saved).rfind("!TarlowmedeRazadove(", 0) == 0, c.text);
+    EXPECT_EQ(test::ReadWholeFile(saved.string()).rfind("!TarlowmedeRazadove(", 0) == 0, c.text);
     for (const char* other : {"copy.kvt.kvttxt", "copy.kvttxt.kvt"})
       EXPECT_FALSE(fs::exists(folder / other)) << other;
     test::DiscardScoreWindows(*frame);
@@ -266,7 +261,7 @@ TEST_F(EditingDialogsTest, PredefinedInstrumentsFillTheInstrumentFromTheTree) {
   QTest::keyClick(window->View(), Qt::Key_Return, Qt::AltModifier);
   EXPECT_TRUE(picked) << "item properties: the button is grey or no tree showed";
   PressCtrl(*window, Qt::Key_S);
-  const std::string saved = EditingDialogsFileText(folder / "tree.kvttxt");
+  const std::string saved = test::ReadWholeFile((folder / "tree.kvttxt").string());
   const size_t change = saved.find("\r\n|Instrument|");
   ASSERT_NE(change, std::string::npos) << saved;
   const std::string line = saved.substr(change + 2, saved.find("\r\n", change + 2) - change - 2);
@@ -280,7 +275,7 @@ TEST_F(EditingDialogsTest, UndoOfTheFirstLyricsLeavesNoLyrics) {
   TScoreWindow* window = OpenText("words.kvttxt", EditingDialogsScore(""));
   ASSERT_NE(window, nullptr);
   const fs::path path = folder / "words.kvttxt";
-  ASSERT_EQ(EditingDialogsFileText(path).find("|Lyrics|"), std::string::npos);
+  ASSERT_EQ(test::ReadWholeFile(path.string()).find("|Lyrics|"), std::string::npos);
   test::WhenModal<TMainLyricDlg>([](TMainLyricDlg& dialog) {
     auto* count = dynamic_cast<QComboBox*>(dialog.DataPage().Control(TLyricDataPage::kLineCountId));
     ASSERT_NE(count, nullptr);
@@ -294,7 +289,7 @@ TEST_F(EditingDialogsTest, UndoOfTheFirstLyricsLeavesNoLyrics) {
   ASSERT_NE(window->View()->ActiveStaff()->GetLyrics(), nullptr) << "the lyrics were added";
   PressCtrl(*window, Qt::Key_Z);
   PressCtrl(*window, Qt::Key_S);
-  const std::string saved = EditingDialogsFileText(path);
+  const std::string saved = test::ReadWholeFile(path.string());
   EXPECT_EQ(saved.find("\r\n|Lyrics"), std::string::npos) << saved;
   EXPECT_EQ(window->View()->ActiveStaff()->GetLyrics(), nullptr);
 }
