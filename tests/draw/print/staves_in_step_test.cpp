@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/layout/score_draw_info.h"
@@ -180,7 +181,13 @@ TEST_P(StavesInStep, EverySystemShowsItsStavesInStep) {
   for (const std::string& fault : NotesOutOfColumn(score, 3000)) ADD_FAILURE() << fault;
 }
 
-TStepCase Case(const char* name, std::vector<TRhythm> staves) { return {name, staves, 16}; }
+TStepCase Case(const char* name, std::vector<TRhythm> staves) {
+  TStepCase c;
+  c.name = name;
+  c.staves = std::move(staves);
+  c.bars = 16;
+  return c;
+}
 
 std::vector<TStepCase> StepCases() {
   std::vector<TStepCase> cases;
