@@ -223,6 +223,21 @@ TEST_F(StaffDialogsTest, GotoOffersTheBarRangeFromTheFirstBarNumber) {
   EXPECT_FALSE(undo.CanUndo());
 }
 
+// Near the integer limit the range ends at it, and the bar asked for is found past the wrap
+// that the count used to make.
+TEST_F(StaffDialogsTest, GotoFromAStartingBarAtTheIntegerLimitEndsItsRangeThere) {
+  Open(kBarsLine);
+  score->SetStartingBar(2147483646);
+  dialogs.MakeAvailable({TEditDialog::kGoto});
+  view->SetCaretIndex(6, false);  // in the third bar, numbered 2147483647
+  dialogs.gotoBar = 2147483647;
+  ASSERT_TRUE(Run(kCmdGoto));
+  EXPECT_EQ(dialogs.shownGoto.firstBar, 2147483646);
+  EXPECT_EQ(dialogs.shownGoto.lastBar, 2147483647);
+  EXPECT_EQ(dialogs.shownGoto.bar, 2147483647);
+  EXPECT_EQ(view->Caret().caret, 7);
+}
+
 TEST_F(StaffDialogsTest, GotoMakesASelectionAndStaysInsideTheStaff) {
   Open(kBarsLine);
   dialogs.MakeAvailable({TEditDialog::kGoto});
