@@ -200,7 +200,8 @@ public:
   int GetActiveSlot() const override { return activeStaff; }
 
 private:
-  void Break(int width, std::vector<int64_t>& endTimes);
+  // Each staff's end time (0: no break) and whether it falls inside a bar wider than the line.
+  void Break(int width, std::vector<int64_t>& endTimes, std::vector<char>& insideBar);
   void Stretch(int width);
 
   TMusicScore* score;
