@@ -15,6 +15,7 @@
 
 #include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
+#include "draw/user_object_draw_host.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/flow_direction.h"
 #include "notation/items/item_cast.h"
@@ -22,7 +23,6 @@
 #include "notation/items/staff_spacer.h"
 #include "notation/items/user_object.h"
 #include "notation/staff/music_score.h"
-#include "draw/user_object_draw_host.h"
 #include "tests/notation/staff_builder.h"
 #include "utils/alert_log.h"
 #include "utils/bool_array.h"
@@ -130,6 +130,38 @@ TEST_F(PrintDataTest, MarginsWithoutRoomUseTheDefaultsForThisLayoutOnly) {
   EXPECT_EQ(score.GetMargins().left, 6.0f);
   ASSERT_EQ(alerts.lines.size(), 1u);
   EXPECT_EQ(p.CountPages(), 1);
+}
+
+// Margins that leave a sliver of paper, less than one staff needs, fall back as margins past
+// the paper do: a top margin of 29.7 cm printed 57 empty pages with the music off the paper.
+TEST_F(PrintDataTest, MarginsWithoutRoomForAStaffUseTheDefaults) {
+  AddStaves(1, 4);
+  const struct {
+    const char* name;
+    float top, bottom, left, right;
+  } cases[] = {
+      {"a top margin of the paper's height", 29.7f / 2.54f, 0, 0.5f, 0.5f},
+      {"a tenth of an inch between top and bottom", 5.8f, 5.8f, 0.5f, 0.5f},
+      {"a sliver between left and right", 0.5f, 0.5f, 4.1f, 4.1f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    alerts.lines.clear();
+    TPageMargins m = score.GetMargins();
+    m.top = c.top;
+    m.bottom = c.bottom;
+    m.left = c.left;
+    m.right = c.right;
+    score.SetMargins(m);
+    TKVTNTNPrintData& p = Print();
+    EXPECT_EQ(p.GetPageRect().top, 300);
+    EXPECT_EQ(p.GetPageRect().left, 300);
+    EXPECT_EQ(score.GetMargins().top, c.top);  // the score keeps its own
+    ASSERT_EQ(alerts.lines.size(), 1u);
+    EXPECT_EQ(alerts.lines[0],
+              "The score's margins leave no room for a staff: the default margins are used");
+    EXPECT_EQ(p.CountPages(), 1);
+  }
 }
 
 TEST_F(PrintDataTest, NothingSelectedGivesNoPages) {
