@@ -68,11 +68,14 @@ bool HoldsBarLineBy(const TStaffDrawInfo& staff, int64_t ticks) {
 
 bool TStaffDrawInfo::EndInsideBar(int64_t ticks) {
   int64_t time = 0;
+  // A bar line or spacer right at the cut belongs to what goes before it: the bar closes the
+  // system, the spacer is the room after its note.
+  auto closesSystem = [](int kind) { return kind == kDrawBarLine || kind == kDrawSpacer; };
   for (int n = 0; n < GetDrawPosCount(); ++n) {
     const TStaffDrawPos& pos = positions[static_cast<size_t>(n)];
     const int kind = pos.GetKind();
     const bool cutHere =
-        n > 0 && time >= ticks && kind != kDrawGapEnd && !(time == ticks && kind == kDrawBarLine);
+        n > 0 && time >= ticks && kind != kDrawGapEnd && !(time == ticks && closesSystem(kind));
     if (cutHere) {
       const TLayoutStart end{pos.GetItemIndex(),
                              kind == kDrawMultiBarRestContinuation ? pos.GetCounter() : 0};
