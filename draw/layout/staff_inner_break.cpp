@@ -1,10 +1,10 @@
 // TStaffDrawInfo: a system ended inside a bar too wide for the line, and a system narrowed to
 // its line.
+#include "draw/layout/staff_inner_break.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-#include "draw/layout/staff_inner_break.h"
 
 #include "draw/layout/staff_draw_info.h"
 
@@ -102,8 +102,9 @@ void TStaffDrawInfo::FitToWidth(int width) {
     total += widths.back();
   }
   if (total <= line) return;
-  // The cap: the largest width up to which every position may keep its own and the staff
-  // still fits. Positions taken widest first; those past the cap share what the rest leave.
+  // The cap: the largest width up to which every position keeps its own and the staff still
+  // fits. Taken narrowest first, the positions past the cap share evenly what the narrower
+  // ones leave of the line.
   std::sort(widths.begin(), widths.end());
   int64_t below = 0;  // the widths of the narrower positions
   int64_t cap = 0;
