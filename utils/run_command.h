@@ -58,8 +58,9 @@ struct TRunOptions {
   int timeoutMs = kRunCommandTimeoutMs;
   std::string workFolder;               // the child's current folder; empty: this process's
   // The most bytes the program may write to its output or error file (and to any file it
-  // writes itself: the child's file-size limit); 0: no limit. A program past it is killed
-  // (exit code 1) and kRunTooMuchOutputText is recorded; each file stays at about the limit.
+  // writes itself: the child's file-size limit, set right after it starts, so a program may
+  // pass it by what it writes in that moment); 0: no limit. A program that reaches it is
+  // killed (exit code 1) and kRunTooMuchOutputText is recorded.
   uint64_t fileSizeLimit = 0;
 };
 

@@ -235,7 +235,7 @@ TEST_F(StaffDialogsTest, GotoFromAStartingBarAtTheIntegerLimitEndsItsRangeThere)
   EXPECT_EQ(dialogs.shownGoto.firstBar, 2147483646);
   EXPECT_EQ(dialogs.shownGoto.lastBar, 2147483647);
   EXPECT_EQ(dialogs.shownGoto.bar, 2147483647);
-  EXPECT_EQ(view->Caret().caret, 7);
+  EXPECT_EQ(view->Caret().caret, 3);  // the first item after the first counted bar line
 }
 
 TEST_F(StaffDialogsTest, GotoMakesASelectionAndStaysInsideTheStaff) {

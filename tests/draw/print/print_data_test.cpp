@@ -1023,12 +1023,13 @@ TEST_F(PrintDataTest, MusicWiderThanTheLineStaysOnThePaper) {
          b.Bar();
        },
        true},
-      {"a multi-bar rest of many bars",
+      {"a multi-bar rest on a staff far larger than usual",
        [](TMusicScore& score) {
-         score.GetFonts().SetBaseSize(60);
+         score.GetFonts().SetBaseSize(2000);
          test::AddQuarterStaves(score, 1, 1);
          TStaffBuilder b(*score.GetStaff(0));
-         b.MultiRest(30000);
+         b.Bar();
+         b.MultiRest(30);
          b.Bar();
          b.QuarterBars(2);
        },

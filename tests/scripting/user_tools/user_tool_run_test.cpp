@@ -166,7 +166,9 @@ TEST_F(UserToolRunTest, HugeOutputIsCutAtTheCapAndNotUsed) {
 TEST_F(UserToolRunTest, EndlessOutputIsStoppedAtTheFileLimit) {
   setup.fileCap = uint64_t{1} << 20;
   setup.timeoutMs = 60000;
-  const uint64_t written = setup.fileCap;
+  // The limit takes hold a moment after the tool starts, so a fast writer may pass it by what
+  // it manages before then; the poll stops it soon after either way.
+  const uint64_t written = 16 * setup.fileCap;
   for (const char* command :
        {"yes kvt", "sh -c \"yes kvt >&2\"", "sh -c \"trap '' XFSZ; while :; do echo kvt; done\""}) {
     SCOPED_TRACE(command);
