@@ -1040,6 +1040,14 @@ TEST_F(PrintDataTest, MusicWiderThanTheLineStaysOnThePaper) {
          test::AddQuarterStaves(score, 2, 6);
        },
        true},
+      {"a staff of the most lines, far larger than usual",
+       [](TMusicScore& score) {
+         score.GetFonts().SetBaseSize(16);
+         test::AddQuarterStaves(score, 2, 3);
+         score.GetStaff(0)->SetLines(255);
+         score.GetStaff(1)->SetBoundaries(-100, 100);
+       },
+       true},
       {"one staff's bar without a line against another's bars",
        [](TMusicScore& score) {
          test::AddQuarterStaves(score, 1, 0);
