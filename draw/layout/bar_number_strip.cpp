@@ -19,12 +19,13 @@ namespace {
 constexpr int kSlotStaffBold = 3;
 constexpr int kAlignBaselineKind = 1;
 
-std::u16string NumberText(int first, int last) {
-  char buffer[32];
+std::u16string NumberText(int64_t first, int64_t last) {
+  char buffer[48];
   if (first >= 0 && last > first)
-    std::snprintf(buffer, sizeof buffer, "%d - %d", first, last);
+    std::snprintf(buffer, sizeof buffer, "%lld - %lld", static_cast<long long>(first),
+                  static_cast<long long>(last));
   else
-    std::snprintf(buffer, sizeof buffer, "%d", last);
+    std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(last));
   return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
 }
 }  // namespace
@@ -88,8 +89,7 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
       continue;
     }
     tick(at, strip.tallTick);
-    const std::u16string text =
-        NumberText(static_cast<int>(rangeFirst), static_cast<int>(number - 1));
+    const std::u16string text = NumberText(rangeFirst, number - 1);
     const int64_t roomLeft = previous + 1;
     const int64_t roomRight = std::min<int64_t>(at, strip.rightX);
     const int64_t room = roomRight - roomLeft;

@@ -214,7 +214,8 @@ public:
 private:
   // The alignment sweep: lines the staves up and answers the columns in the order it met them.
   std::vector<TAlignedColumn> LineUp();
-  void Break(int width, std::vector<int64_t>& endTimes);
+  // Each staff's end time (0: no break) and whether it falls inside a bar wider than the line.
+  void Break(int width, std::vector<int64_t>& endTimes, std::vector<char>& insideBar);
   // Widens the system's columns to the width when spread, every staff alike, so that what
   // lines up stays in line; each staff then ends at the width.
   void Stretch(int width, bool spread);

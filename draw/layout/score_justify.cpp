@@ -8,6 +8,7 @@
 #include "draw/layout/fonts_sizing_scope.h"
 #include "draw/layout/layered_seconds.h"
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_inner_break.h"
 #include "draw/music_fonts.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
@@ -200,8 +201,10 @@ std::vector<TAlignedColumn> TScoreDrawInfo::LineUp() {
   return columns;
 }
 
-void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
+void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes,
+                           std::vector<char>& insideBar) {
   endTimes.assign(static_cast<size_t>(inUse), 0);
+  insideBar.assign(static_cast<size_t>(inUse), 0);
   int forcedTimed = -1, forcedTimeless = 0;
   for (int i = 0; i < inUse; ++i) {
     const TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
@@ -209,11 +212,24 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
     int64_t sum = 0, time = 0, timeAtBar = 0;
     int timedBars = 0, timelessBars = 0;
     int end = -1;
+    const int64_t startTime =
+        layout.GetDrawPosCount() > 0 ? layout.PositionAt(0)->GetTimeSlots() : 0;
+    bool barSinceStart = false;  // a bar line after the system's first timed item
+    bool inside = false;
     for (int n = 0; n < layout.GetDrawPosCount() && end < 0; ++n) {
       const TStaffDrawPos& p = *layout.PositionAt(n);
-      if (timedBars > 0 && sum + p.GetWidth() > width) {
-        end = n;
-        break;
+      if (sum + p.GetWidth() > width) {
+        // A bar wider than the line ends the system inside it, before the item that does not
+        // fit, once the system holds a timed item of its own.
+        if (!barSinceStart && time > startTime) {
+          end = n;
+          inside = true;
+          break;
+        }
+        if (timedBars > 0) {
+          end = n;
+          break;
+        }
       }
       sum += p.GetWidth();
       time += p.GetTimeSlots();
@@ -221,6 +237,7 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
       // The bars of a multi-bar rest count as bars too, so that a break forced on the top staff
       // after its rest falls at the same bar on the other staves.
       if (p.GetKind() == kDrawBarLine || p.GetKind() == kDrawMultiBarRestContinuation) {
+        if (n > 0 && time > startTime) barSinceStart = true;
         if (time > timeAtBar) {
           ++timedBars;
           timelessBars = 0;
@@ -251,8 +268,12 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
       (n < end ? reached : after) += layout.PositionAt(n)->GetTimeSlots();
     // What does not fit carries no time (the staff's closing bar): cutting there would cut
     // nothing, so the system ends at the bar line before.
-    if (after == 0) reached = timeAtBar;
+    if (after == 0) {
+      if (inside) continue;
+      reached = timeAtBar;
+    }
     endTimes[static_cast<size_t>(i)] = reached;
+    insideBar[static_cast<size_t>(i)] = inside ? 1 : 0;
   }
 }
 
@@ -301,14 +322,36 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   TFontsSizingScope sizing(*fonts);
   AlignStaves();
   std::vector<int64_t> endTimes;
-  Break(width, endTimes);
+  std::vector<char> insideBar;
+  Break(width, endTimes, insideBar);
   int64_t breakTime = 0;
-  for (int64_t t : endTimes)
-    if (t > 0 && (breakTime == 0 || t < breakTime)) breakTime = t;
+  bool inside = false;
+  for (size_t i = 0; i < endTimes.size(); ++i) {
+    const int64_t t = endTimes[i];
+    if (t <= 0) continue;
+    if (breakTime == 0 || t < breakTime) {
+      breakTime = t;
+      inside = insideBar[i] != 0;
+    } else if (t == breakTime && insideBar[i] != 0) {
+      inside = true;
+    }
+  }
+  // Inside a bar every staff breaks at one moment where each starts an item, so that they
+  // stay in step.
+  if (inside) {
+    std::vector<TStaffDrawInfo*> inUseStaves;
+    for (int i = 0; i < inUse; ++i) inUseStaves.push_back(staves[static_cast<size_t>(i)].get());
+    breakTime = SharedItemStart(inUseStaves, breakTime);
+  }
   for (int i = 0; i < inUse; ++i) {
     TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
-    if (breakTime > 0) layout.TruncateAt(breakTime);
-    layout.CloseSystem();
+    // A staff without a bar line to end on before the break ends inside its bar too.
+    const bool cutInside = breakTime > 0 && (inside || !HoldsBarLineBy(layout, breakTime)) &&
+                           layout.EndInsideBar(breakTime);
+    if (!cutInside) {
+      if (breakTime > 0) layout.TruncateAt(breakTime);
+      layout.CloseSystem();
+    }
     CloseWithBar(layout);
   }
   int target = width;
@@ -322,6 +365,9 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   // The staves end together at the width or at the widest of them; a narrower one's closing
   // bar keeps its column and its lines run on past it.
   Stretch(std::max(target, GetNaturalWidth()), !extend);
+  // An item wider than the whole line is drawn within it.
+  for (int i = 0; i < inUse; ++i)
+    staves[static_cast<size_t>(i)]->FitToWidth(std::max(width, target));
   Restack(true);
   return inUse;
 }

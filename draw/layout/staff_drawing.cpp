@@ -168,7 +168,8 @@ void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
       }
       break;
     }
-    const int number = std::max(completed, 0) + music->GetStartingBar();
+    // A starting bar near the integer limit counts on past it.
+    const int64_t number = int64_t{std::max(completed, 0)} + music->GetStartingBar();
     if (number > 1) {
       fonts.SetStaffOrigin(topLine(first));
       fonts.DrawBarNumber(x, -5.0f, music->GetBarNumbers(), number);

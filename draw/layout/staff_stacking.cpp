@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -57,6 +58,31 @@ void Connect(TStackResult& result, std::span<const TStackInput> staves,
     for (size_t i = groups[g].first; i <= groups[g].last; ++i)
       result.staves[i].connectBits &= ~kJoinedToNext;
   }
+}
+// The system holds every staff's lines, whatever the boundaries say: a staff of many lines
+// reaches past them, and pages are fitted by the system's height. What the lines need goes to
+// the outer extents (the staves up to firstGroupEnd above, from lastGroupStart below); the gaps
+// between the staves stay as they are.
+void HoldEveryStaffsLines(TStackResult& stack, int stepHeight, size_t firstGroupEnd,
+                          size_t lastGroupStart) {
+  int64_t above = 0, below = 0;  // how far lines reach past the top and the bottom
+  for (const TStackedStaff& staff : stack.staves) {
+    if (staff.collapsed) continue;
+    const int64_t half = int64_t{std::max(staff.lineCount - 1, 0)} * stepHeight;
+    above = std::max(above, half - staff.originY);
+    below = std::max(below, staff.originY + half - stack.totalHeight);
+  }
+  const int64_t step = std::max(stepHeight, 1);
+  const int64_t aboveSteps = (above + step - 1) / step;
+  const int64_t belowSteps = (below + step - 1) / step;
+  if (aboveSteps == 0 && belowSteps == 0) return;
+  for (size_t i = 0; i < stack.staves.size(); ++i) {
+    TStackedStaff& staff = stack.staves[i];
+    staff.originY = ClampToInt(staff.originY + aboveSteps * stepHeight);
+    if (i <= firstGroupEnd) staff.upper = ClampToInt(staff.upper + aboveSteps);
+    if (i >= lastGroupStart) staff.lower = ClampToInt(staff.lower + belowSteps);
+  }
+  stack.totalHeight = ClampToInt(stack.totalHeight + (aboveSteps + belowSteps) * stepHeight);
 }
 }  // namespace
 
@@ -119,6 +145,8 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
     }
   }
   result.totalHeight = static_cast<int>(total);
+  if (!groups.empty())
+    HoldEveryStaffsLines(result, stepHeight, groups.front().last, groups.back().first);
   Connect(result, staves, groups);
   return result;
 }
@@ -168,6 +196,7 @@ bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
   }
   const TStackedStaff& last = stack.staves[bands.back().first];
   stack.totalHeight = static_cast<int>(std::lround(y + double(last.lower) * stepHeight));
+  HoldEveryStaffsLines(stack, stepHeight, bands[1].first - 1, bands.back().first);
   return stack.totalHeight <= heightLimit;
 }
 

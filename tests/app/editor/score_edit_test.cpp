@@ -632,5 +632,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TPositionCase{13, 13, "3 of 4/4  Bar 2"}, TPositionCase{5, 8, "Bar 1"},
                       TPositionCase{6, 13, "Bar 1 - 2"}));
 
+// A first bar number at the integer limit: the bars after it count on past it.
+TEST(CaretPositionTextLimitTest, BarsAfterAStartingBarAtTheIntegerLimitCountOn) {
+  std::unique_ptr<TMusicScore> score = example::MakeExampleScore();
+  score->SetStartingBar(2147483647);
+  EXPECT_EQ(CaretPositionText(*score, *score->GetStaff(1), TEditorCaret{1, 11, 11, 0}),
+            "4/4  Bar 2147483648");
+  EXPECT_EQ(CaretPositionText(*score, *score->GetStaff(1), TEditorCaret{1, 6, 13, 0}),
+            "Bar 2147483647 - 2147483648");
+}
+
 }  // namespace
 }  // namespace kvt

@@ -73,5 +73,16 @@ TEST_F(BarNumberStripTest, NumbersFollowTheStartingBar) {
   EXPECT_EQ(texts[4], u"14 - 17");
 }
 
+// The numbers count on past the integer limit instead of wrapping.
+TEST_F(BarNumberStripTest, NumbersFromAStartingBarAtTheIntegerLimitCountOnPastIt) {
+  score.SetStartingBar(2147483647);
+  const std::vector<std::u16string> texts = Strip(true);
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts.front(), u"2147483647");
+  EXPECT_EQ(texts[1], u"2147483648");
+  // The bar after the four-bar rest (the range's wide text finds no room over the rest).
+  EXPECT_EQ(texts.back(), u"2147483655");
+}
+
 }  // namespace
 }  // namespace kvt

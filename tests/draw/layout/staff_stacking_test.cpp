@@ -117,5 +117,21 @@ TEST(StaffStacking, ClosingGapsTakesTheSameShareOfEachGapDownToItsMinimum) {
   EXPECT_EQ(r.staves[2].originY, 32);
 }
 
+// A staff whose lines reach past its boundaries: the system still holds them, before and
+// after its gaps are closed, the room going to the outer extents.
+TEST(StaffStacking, TheSystemHoldsLinesThatReachPastTheBoundaries) {
+  std::vector<TStackInput> staves{Staff(10, 10), Staff(10, 10), Staff(10, 10)};
+  staves[1].lines = 61;  // 60 steps each way from its middle line
+  TStackResult r = StackStaves(staves, false, 1);
+  // Staff 1 stands 30 steps down: its top line 30 steps above the top, its bottom 30 below.
+  EXPECT_EQ(r.staves[1].originY, 60);
+  EXPECT_EQ(r.staves[0].upper, 40);
+  EXPECT_EQ(r.staves[2].lower, 40);
+  EXPECT_EQ(r.totalHeight, 120);
+  EXPECT_FALSE(CloseStackGaps(r, 100, 1));
+  EXPECT_GE(r.staves[1].originY, 60);
+  EXPECT_GE(r.totalHeight, r.staves[1].originY + 60);
+}
+
 }  // namespace
 }  // namespace kvt
