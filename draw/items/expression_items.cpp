@@ -263,6 +263,8 @@ int ExpressionWidth(const TItemDrawCall& call, const TNtnGeneralExpression& expr
   return call.site.Editing() ? AnchorWidth(call.site.Fonts()) : 0;
 }
 
+namespace {
+
 // A dynamic typed after the last note of a bar takes no room of its own: drawn from its place
 // it would stand across the bar line, reading as the next bar's. It ends a quarter head clear
 // of the bar line (left of its repeat dots) instead, moving back no further than the bar's
@@ -279,6 +281,8 @@ int DynamicInsideItsBar(const TItemDrawCall& call, const TNtnGeneralExpression& 
       std::max(int64_t{kindX} - (right - barEnd), std::min<int64_t>(barStart, kindX));
   return ClampToInt(moved);
 }
+
+}  // namespace
 
 int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x) {
   TItemDrawSite& site = call.site;

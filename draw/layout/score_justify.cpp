@@ -392,6 +392,7 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
     layout.GetDrawPosAt(extend ? count - 1 : std::max(0, count - 2))->AddWidth(missing);
   }
   Restack(true);
+  MakeRoomForMarksBeyondLyrics();
   return inUse;
 }
 

@@ -21,10 +21,14 @@
 #include "app/editor/score_edit_host.h"
 #include "app/editor/undo_action_mgr.h"
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_drawing.h"
+#include "draw/music_font_profile.h"
 #include "draw/music_fonts.h"
+#include "draw/recording_context.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/chord_data.h"
 #include "notation/items/clef_data.h"
+#include "notation/items/dynamic_level_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/key_data.h"
 #include "notation/items/music_note.h"
@@ -593,6 +597,30 @@ TEST(PianoStatusTest, PlaybackAndRecordingClearTheKeys) {
   host.recording = host.playing = false;
   edit.UpdateStatus();
   EXPECT_EQ(host.shown, std::vector<std::vector<int>>{{68}});
+}
+
+// The voice's lyric line leaves its dynamics no room under its lines: on screen they stand
+// beyond the lyrics inside the voice's own band, which ends above the right hand's (they would
+// otherwise read as the piano's, touching its "2." ending).
+TEST_F(ScoreEditTest, TheVoicesDynamicsStayInItsBandOnScreen) {
+  TScoreEdit& view = Open();
+  TScoreDrawInfo& layout = view.Layout();
+  TRecordingContext dc;
+  view.Fonts().BeginDrawing(&dc, &dc);
+  DrawStaff(layout, 0, {0, 1 << 20}, view.OriginX(), 0);
+  view.Fonts().EndDrawing();
+  const TDcRect voice = layout.GetStaffBounds(0);
+  int dynamics = 0;
+  for (const TRecordedOp& op : dc.Ops()) {
+    if (op.kind != TRecordedOp::TKind::kGlyph) continue;
+    if (op.codePoint != MusicGlyphAt(73 + kDynMF)->codePoint &&
+        op.codePoint != MusicGlyphAt(73 + kDynF)->codePoint)
+      continue;
+    ++dynamics;
+    EXPECT_LE(op.bounds.bottom, voice.bottom) << op.bounds.top;
+  }
+  EXPECT_EQ(dynamics, 2);
+  EXPECT_LE(voice.bottom, layout.GetStaffBounds(1).top);
 }
 
 TEST(ScoreEditStatusTest, ReportsOnlyChanges) {

@@ -117,5 +117,25 @@ TEST(StaffStacking, ClosingGapsTakesTheSameShareOfEachGapDownToItsMinimum) {
   EXPECT_EQ(r.staves[2].originY, 32);
 }
 
+// The room of marks beyond a staff's lyric lines widens the gap after (or before) the staff,
+// keeps its extents for the lines to hang from, and stays whole when gaps close.
+TEST(StaffStacking, MarksRoomWidensTheGapAndStaysWhenGapsClose) {
+  std::vector<TStackInput> staves{Staff(10, 10), Staff(10, 10), Staff(10, 10)};
+  staves[0].lowerMarks = 3;
+  staves[2].upperMarks = 2;
+  TStackResult r = StackStaves(staves, false, 1);
+  EXPECT_EQ(r.staves[0].originY, 10);
+  EXPECT_EQ(r.staves[0].lower, 10);
+  EXPECT_EQ(r.staves[0].lowerMarks, 3);
+  EXPECT_EQ(r.staves[1].originY, 33);
+  EXPECT_EQ(r.staves[2].originY, 55);
+  EXPECT_EQ(r.totalHeight, 65);
+  // Closed as far as it goes: each extent gives up its four spare steps, the marks none.
+  EXPECT_FALSE(CloseStackGaps(r, 40, 1));
+  EXPECT_EQ(r.staves[1].originY, 10 + 6 + 3 + 6);
+  EXPECT_EQ(r.staves[2].originY, 25 + 6 + 6 + 2);
+  EXPECT_EQ(r.totalHeight, 39 + 10);
+}
+
 }  // namespace
 }  // namespace kvt
