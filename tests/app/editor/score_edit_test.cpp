@@ -20,11 +20,13 @@
 #include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/undo_action_mgr.h"
+#include "draw/layout/bar_number_strip.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_drawing.h"
 #include "draw/music_font_profile.h"
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
+#include "notation/audit/staff_audit.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/chord_data.h"
 #include "notation/items/clef_data.h"
@@ -621,6 +623,24 @@ TEST_F(ScoreEditTest, TheVoicesDynamicsStayInItsBandOnScreen) {
   }
   EXPECT_EQ(dynamics, 2);
   EXPECT_LE(voice.bottom, layout.GetStaffBounds(1).top);
+}
+
+// The bar-number strip over the audited example (whose closing bar line opens no bar) numbers
+// all five bars, the last one too, as the score window's strip draws them over the view: the
+// view's layout, whose lead-in bars end at the closing bar line, has reached the staff's end.
+TEST_F(ScoreEditTest, TheBarNumberStripNumbersTheLastBar) {
+  AuditScore(*score, true, TServices{});
+  TScoreEdit& view = Open();
+  view.resize(4000, 500);  // a strip as wide as the whole score
+  TRecordingContext dc;
+  view.Fonts().BeginDrawing(&dc, &dc);
+  DrawBarNumberStrip(view.Layout(), view.ActiveStaffIndex(),
+                     {view.OriginX(), view.width(), 20, 10, 5, false});
+  view.Fonts().EndDrawing();
+  std::vector<std::u16string> numbers;
+  for (const TRecordedOp& op : dc.Ops())
+    if (op.kind == TRecordedOp::TKind::kText) numbers.push_back(op.text);
+  EXPECT_EQ(numbers, (std::vector<std::u16string>{u"1", u"2", u"3", u"4", u"5"}));
 }
 
 TEST(ScoreEditStatusTest, ReportsOnlyChanges) {
