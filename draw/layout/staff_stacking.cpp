@@ -144,20 +144,24 @@ bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
   }
   if (bands.size() < 2) return false;
   // The gap above group g (g > 0): the lower extent of g - 1 and the upper extent of g.
-  auto least = [](int extent, int half) { return std::min(extent, half + kGapClearSteps); };
+  // A side with marks beyond its lyric lines keeps its extent whole: the lines hang from it,
+  // and the marks stand beyond them.
+  auto least = [](int extent, int half, int marks) {
+    return marks > 0 ? extent : std::min(extent, half + kGapClearSteps);
+  };
   int64_t spare = 0;
   for (size_t g = 1; g < bands.size(); ++g) {
     const TStackedStaff& above = stack.staves[bands[g - 1].first];
     const TStackedStaff& below = stack.staves[bands[g].first];
-    spare += above.lower - least(above.lower, bands[g - 1].half);
-    spare += below.upper - least(below.upper, bands[g].half);
+    spare += above.lower - least(above.lower, bands[g - 1].half, above.lowerMarks);
+    spare += below.upper - least(below.upper, bands[g].half, below.upperMarks);
   }
   // The marks' room stays whole: closing it would put them into the neighbour.
   const int64_t excess = int64_t{stack.totalHeight} - heightLimit;
   const double spareUnits = static_cast<double>(spare) * stepHeight;
   const double keep = spareUnits > 0 ? std::max(0.0, 1.0 - excess / spareUnits) : 0.0;
   auto shrink = [&](int extent, int half, int marks) {
-    const int floor = least(extent, half);
+    const int floor = least(extent, half, marks);
     return (floor + (extent - floor) * keep + marks) * stepHeight;
   };
   const TStackedStaff& top = stack.staves[bands[0].first];

@@ -66,7 +66,8 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
 
 // Moves the groups of a stack closer until its total height is at most heightLimit: every
 // gap between neighbouring groups gives up the same share of its room beyond its minimum (the
-// group's lines and one staff space clear of them, and the room of its marks). The room above the
+// group's lines and one staff space clear of them; a side with room for marks beyond its
+// lyric lines keeps its extent and that room whole). The room above the
 // first group and below the last stays. Answers whether the stack now fits; when it cannot, every
 // gap is at its minimum.
 bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight);

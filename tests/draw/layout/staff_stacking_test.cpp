@@ -118,7 +118,8 @@ TEST(StaffStacking, ClosingGapsTakesTheSameShareOfEachGapDownToItsMinimum) {
 }
 
 // The room of marks beyond a staff's lyric lines widens the gap after (or before) the staff,
-// keeps its extents for the lines to hang from, and stays whole when gaps close.
+// keeps its extents for the lines to hang from, and stays whole with that extent when gaps
+// close.
 TEST(StaffStacking, MarksRoomWidensTheGapAndStaysWhenGapsClose) {
   std::vector<TStackInput> staves{Staff(10, 10), Staff(10, 10), Staff(10, 10)};
   staves[0].lowerMarks = 3;
@@ -130,11 +131,11 @@ TEST(StaffStacking, MarksRoomWidensTheGapAndStaysWhenGapsClose) {
   EXPECT_EQ(r.staves[1].originY, 33);
   EXPECT_EQ(r.staves[2].originY, 55);
   EXPECT_EQ(r.totalHeight, 65);
-  // Closed as far as it goes: each extent gives up its four spare steps, the marks none.
+  // Closed as far as it goes: the other inner extents give up their four spare steps each.
   EXPECT_FALSE(CloseStackGaps(r, 40, 1));
-  EXPECT_EQ(r.staves[1].originY, 10 + 6 + 3 + 6);
-  EXPECT_EQ(r.staves[2].originY, 25 + 6 + 6 + 2);
-  EXPECT_EQ(r.totalHeight, 39 + 10);
+  EXPECT_EQ(r.staves[1].originY, 10 + 10 + 3 + 6);
+  EXPECT_EQ(r.staves[2].originY, 29 + 6 + 10 + 2);
+  EXPECT_EQ(r.totalHeight, 47 + 10);
 }
 
 }  // namespace
