@@ -52,9 +52,15 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
   bool seenNumber = false;
   int64_t rangeFirst = -1;
   int64_t restStart = 0;
-  // The number of the last bar numbered so far: the staff's closing bar line opens no bar and
-  // carries no counter, so the bar it ends follows the one before.
+  // The number of the last bar numbered so far; before the layout's first bar line, the one
+  // before the bar of its first note. The staff's closing bar line opens no bar and carries no
+  // counter, so the bar it ends follows the one numbered before.
   int64_t lastNumber = starting;
+  for (int n = 1; n < layout->GetDrawPosCount(); ++n) {
+    if (layout->PositionAt(n)->GetKind() != kDrawNote) continue;
+    lastNumber = starting + layout->GetSystemBarCounter(n) - 1;
+    break;
+  }
   const int last = layout->GetDrawPosCount() - 1;
   for (int n = 1; n <= last; ++n) {
     const TStaffDrawPos& pos = *layout->PositionAt(n);

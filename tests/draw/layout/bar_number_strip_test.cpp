@@ -86,18 +86,23 @@ TEST_F(BarNumberStripTest, TheLastBarIsNumberedAtTheStaffsClosingBar) {
     bool endWithRest;
     bool ranges;
     int startingBar;
+    bool fromLastBar;  // the layout starts at the last bar's note (a view scrolled there)
     std::u16string last;
   } cases[] = {
-      {"after a bar line", false, true, 1, u"9"},
-      {"from bar 10", false, true, 10, u"18"},
-      {"after a rest, ranges", true, true, 1, u"10 - 11"},
+      {"after a bar line", false, true, 1, false, u"9"},
+      {"from bar 10", false, true, 10, false, u"18"},
+      {"after a rest, ranges", true, true, 1, false, u"10 - 11"},
+      {"a layout of the last bar only", false, true, 1, true, u"9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Build(c.endWithRest);
     score->SetStartingBar(c.startingBar);
     AuditScore(*score, true, TServices());
-    layout->LayoutStavesFromItems({}, 1 << 24);
+    const TMusicStaff& staff = *score->GetStaff(0);
+    std::vector<TLayoutStart> starts;
+    if (c.fromLastBar) starts.push_back({staff.GetLastIndex() - 1, 0});
+    layout->LayoutStavesFromItems(starts, 1 << 24);
     ASSERT_TRUE(layout->GetStaffDrawInfo(0)->ReachedStaffEnd());
     const std::vector<std::u16string> texts = Strip(c.ranges);
     ASSERT_FALSE(texts.empty());
