@@ -221,6 +221,16 @@ TEST_F(LyricPlacementTest, MarksBeyondTheLyricsStayInTheirStaffsBand) {
       EXPECT_LT(mark.bottom, pianoTopLine - fonts->GetSpace());
     }
     EXPECT_LE(voiceBand.bottom, layout->GetStaffBounds(1).top);
+    // Whatever else stands beyond the lyrics on paper (the hairpin too) ends inside the
+    // voice's band; on screen the editor's anchor marks of the dynamics may reach past it.
+    if (mode != kDrawModePrint) continue;
+    int beyond = 0;
+    for (const TRecordedOp& op : dc.Ops()) {
+      if (op.bounds.top < lyricBottom || op.bounds.top >= layout->GetStaffBounds(1).top) continue;
+      ++beyond;
+      EXPECT_LE(op.bounds.bottom, voiceBand.bottom);
+    }
+    EXPECT_GT(beyond, 3);
   }
 }
 
