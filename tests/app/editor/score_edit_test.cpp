@@ -603,7 +603,8 @@ TEST(PianoStatusTest, PlaybackAndRecordingClearTheKeys) {
 
 // The voice's lyric line leaves its dynamics no room under its lines: on screen they stand
 // beyond the lyrics inside the voice's own band, which ends above the right hand's (they would
-// otherwise read as the piano's, touching its "2." ending).
+// otherwise read as the piano's, touching its "2." ending), and the view's band of the voice
+// takes them in.
 TEST_F(ScoreEditTest, TheVoicesDynamicsStayInItsBandOnScreen) {
   TScoreEdit& view = Open();
   TScoreDrawInfo& layout = view.Layout();
@@ -623,6 +624,9 @@ TEST_F(ScoreEditTest, TheVoicesDynamicsStayInItsBandOnScreen) {
   }
   EXPECT_EQ(dynamics, 2);
   EXPECT_LE(voice.bottom, layout.GetStaffBounds(1).top);
+  // The view's band of the staff (its active band, its clicks) holds them too.
+  const QRect band = view.StaffRect(0);
+  EXPECT_EQ(band.bottom() - band.top(), voice.bottom - voice.top);
 }
 
 // The bar-number strip over the audited example (whose closing bar line opens no bar) numbers
