@@ -53,6 +53,15 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
   bool seenNumber = false;
   int64_t rangeFirst = -1;
   int64_t restStart = 0;
+  // The number of the last bar numbered so far; before the layout's first bar line, the one
+  // before the bar of its first note. The staff's closing bar line opens no bar and carries no
+  // counter, so the bar it ends follows the one numbered before.
+  int64_t lastNumber = starting;
+  for (int n = 1; n < layout->GetDrawPosCount(); ++n) {
+    if (layout->PositionAt(n)->GetKind() != kDrawNote) continue;
+    lastNumber = starting + layout->GetSystemBarCounter(n) - 1;
+    break;
+  }
   const int last = layout->GetDrawPosCount() - 1;
   for (int n = 1; n <= last; ++n) {
     const TStaffDrawPos& pos = *layout->PositionAt(n);
@@ -77,13 +86,21 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
       }
       numbered = bar && !bar->IsXBarCnt() && !bar->IsNotABar();
       number = static_cast<int64_t>(pos.GetCounter()) + starting;
+      if (!numbered && n == last && layout->ReachedStaffEnd() && bar && !bar->IsXBarCnt()) {
+        numbered = true;
+        number = lastNumber + 1;
+      }
       if (!numbered) {
         tick(at, strip.shortTick);
         continue;
       }
-    } else if (pos.GetKind() == kDrawMultiBarRestContinuation && !strip.showRanges) {
-      numbered = true;
+    } else if (pos.GetKind() == kDrawMultiBarRestContinuation) {
       number = restStart + pos.GetCounter();
+      if (strip.showRanges) {
+        lastNumber = number;
+        continue;
+      }
+      numbered = true;
       at = x + singleWidth / 2;
     } else {
       continue;
@@ -101,6 +118,7 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
       fonts.SetColorIndex(tickColor);
     }
     previous = at;
+    lastNumber = number;
     rangeFirst = -1;
     seenNumber = true;
   }

@@ -84,6 +84,11 @@ public:
   // height is at most heightLimit (see CloseStackGaps); answers whether it fits. Holds until
   // the next restack.
   bool CloseGapsToFit(int heightLimit);
+  // Measures, over the positions now laid out, how far each staff's marks reach beyond its
+  // lyric lines (MeasureMarksBeyondLyrics) and restacks as the last restack did with that
+  // room beside the staff's extents, so that those marks stay in the staff's own band. The
+  // room holds through later restacks until the next measure or a reset.
+  void MakeRoomForMarksBeyondLyrics();
   int GetTotalHeight() const { return stacking.totalHeight; }
   int GetStepHeight() const;
 
@@ -105,7 +110,8 @@ public:
   // y of a slot's middle line (0 outside the range).
   int GetStaffY(int slot) const;
   // The staff's band from x 0 to the largest int: origin minus upper extent steps to origin
-  // plus lower extent steps (a collapsed staff has no extents). Empty outside the range.
+  // plus lower extent steps, with the room of marks beyond its lyric lines (a collapsed staff
+  // has no extents). Empty outside the range.
   TDcRect GetStaffBounds(int slot) const;
   // The band over the staff's laid-out width only.
   TDcRect GetBoundsRect(int slot) const;
@@ -236,6 +242,10 @@ private:
   int inUse = 0;
   std::vector<std::unique_ptr<TStaffDrawInfo>> staves;
   TStackResult stacking;
+  // Whether the last restack fitted the boundaries, and each slot's room for the marks beyond
+  // its lyric lines (steps above, below) as last measured.
+  bool stackFitted = false;
+  std::vector<std::pair<int, int>> marksRoom;
 };
 
 }  // namespace kvt

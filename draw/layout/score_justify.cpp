@@ -369,6 +369,7 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   for (int i = 0; i < inUse; ++i)
     staves[static_cast<size_t>(i)]->FitToWidth(std::max(width, target));
   Restack(true);
+  MakeRoomForMarksBeyondLyrics();
   return inUse;
 }
 

@@ -104,7 +104,7 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
   result.firstLinedStaff = static_cast<int>(staves.size()) - 1;
   std::vector<TGroup> groups;
   int64_t total = 0;
-  int maxUpper = 0, maxLower = 0;
+  int maxUpper = 0, maxLower = 0, upperMarks = 0, lowerMarks = 0;
   for (size_t i = 0; i < staves.size(); ++i) {
     const TStackInput& in = staves[i];
     TStackedStaff& out = result.staves[i];
@@ -117,19 +117,21 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       ++result.groups;
       if (in.lines > 0) ++result.linedGroups;
       groups.push_back({i, i});
-      maxUpper = maxLower = 0;
+      maxUpper = maxLower = upperMarks = lowerMarks = 0;
     }
     groups.back().last = i;
     if (!in.collapsed) {
       maxUpper = std::max(maxUpper, Extent(in.upper));
       maxLower = std::max(maxLower, Extent(in.lower));
+      upperMarks = std::max(upperMarks, Extent(in.upperMarks));
+      lowerMarks = std::max(lowerMarks, Extent(in.lowerMarks));
       if (in.lines > 0)
         result.firstLinedStaff = std::min(result.firstLinedStaff, static_cast<int>(i));
     }
     if (out.layeredWithNext) continue;
     // The group ends here: every member takes the group's origin and extents.
-    const int64_t origin = total + static_cast<int64_t>(maxUpper) * stepHeight;
-    total = origin + static_cast<int64_t>(maxLower) * stepHeight;
+    const int64_t origin = total + static_cast<int64_t>(maxUpper + upperMarks) * stepHeight;
+    total = origin + static_cast<int64_t>(maxLower + lowerMarks) * stepHeight;
     const bool empty =
         maxUpper == 0 && maxLower == 0 &&
         std::all_of(staves.begin() + static_cast<std::ptrdiff_t>(groups.back().first),
@@ -141,6 +143,8 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       member.lineCount = std::clamp(staves[k].lines, 0, 255);
       member.upper = maxUpper;
       member.lower = maxLower;
+      member.upperMarks = upperMarks;
+      member.lowerMarks = lowerMarks;
       member.empty = empty;
     }
   }
@@ -168,34 +172,42 @@ bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
   }
   if (bands.size() < 2) return false;
   // The gap above group g (g > 0): the lower extent of g - 1 and the upper extent of g.
-  auto least = [](int extent, int half) { return std::min(extent, half + kGapClearSteps); };
+  // A side with marks beyond its lyric lines keeps its extent whole: the lines hang from it,
+  // and the marks stand beyond them.
+  auto least = [](int extent, int half, int marks) {
+    return marks > 0 ? extent : std::min(extent, half + kGapClearSteps);
+  };
   int64_t spare = 0;
   for (size_t g = 1; g < bands.size(); ++g) {
     const TStackedStaff& above = stack.staves[bands[g - 1].first];
     const TStackedStaff& below = stack.staves[bands[g].first];
-    spare += above.lower - least(above.lower, bands[g - 1].half);
-    spare += below.upper - least(below.upper, bands[g].half);
+    spare += above.lower - least(above.lower, bands[g - 1].half, above.lowerMarks);
+    spare += below.upper - least(below.upper, bands[g].half, below.upperMarks);
   }
+  // The marks' room stays whole: closing it would put them into the neighbour.
   const int64_t excess = int64_t{stack.totalHeight} - heightLimit;
   const double spareUnits = static_cast<double>(spare) * stepHeight;
   const double keep = spareUnits > 0 ? std::max(0.0, 1.0 - excess / spareUnits) : 0.0;
-  auto shrink = [&](int extent, int half) {
-    const int floor = least(extent, half);
-    return (floor + (extent - floor) * keep) * stepHeight;
+  auto shrink = [&](int extent, int half, int marks) {
+    const int floor = least(extent, half, marks);
+    return (floor + (extent - floor) * keep + marks) * stepHeight;
   };
-  double y = stack.staves[bands[0].first].upper * double(stepHeight);
+  const TStackedStaff& top = stack.staves[bands[0].first];
+  double y = (top.upper + top.upperMarks) * double(stepHeight);
   for (size_t g = 0; g < bands.size(); ++g) {
     const TStackedStaff& head = stack.staves[bands[g].first];
     if (g > 0) {
       const TStackedStaff& above = stack.staves[bands[g - 1].first];
-      y += shrink(above.lower, bands[g - 1].half) + shrink(head.upper, bands[g].half);
+      y += shrink(above.lower, bands[g - 1].half, above.lowerMarks) +
+           shrink(head.upper, bands[g].half, head.upperMarks);
     }
     const size_t end = g + 1 < bands.size() ? bands[g + 1].first : stack.staves.size();
     for (size_t i = bands[g].first; i < end; ++i)
       stack.staves[i].originY = static_cast<int>(std::lround(y));
   }
   const TStackedStaff& last = stack.staves[bands.back().first];
-  stack.totalHeight = static_cast<int>(std::lround(y + double(last.lower) * stepHeight));
+  stack.totalHeight =
+      static_cast<int>(std::lround(y + double(last.lower + last.lowerMarks) * stepHeight));
   HoldEveryStaffsLines(stack, stepHeight, bands[1].first - 1, bands.back().first);
   return stack.totalHeight <= heightLimit;
 }
