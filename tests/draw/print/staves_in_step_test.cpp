@@ -290,6 +290,17 @@ std::vector<TStepCase> StepCases() {
     };
     cases.push_back(c);
   }
+  {
+    // Staves drawn so large that a note and its signatures are wider than the line, one staff
+    // with a key of many sharps: the system is narrowed to the line, alike on both staves.
+    TStepCase c = Case("NotesWiderThanTheLine", {kQuarters, kEighths});
+    c.bars = 2;
+    c.at = [](int s, int bar, TStaffBuilder& b) {
+      if (s == 0 && bar == 0) b.Key(7);
+    };
+    c.score = [](TMusicScore& score) { score.GetFonts().SetBaseSize(400); };
+    cases.push_back(c);
+  }
   return cases;
 }
 
