@@ -374,7 +374,7 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   // An item wider than the whole line is drawn within it, in the last system too.
   FitSystemToWidth(inUseStaves, width);
   Restack(true);
-  MakeRoomForMarksBeyondLyrics();
+  MakeRoomForMarks();
   return inUse;
 }
 

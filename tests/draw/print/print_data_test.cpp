@@ -604,7 +604,9 @@ TEST_F(PrintDataTest, ASystemThatFitsAPageButNotUnderTheTitleIsFittedUnderIt) {
     EXPECT_EQ(lines.size(), 40u) << n;
     const TRecordedOp* title = FindText(page, u"Evening Song");
     EXPECT_EQ(title != nullptr, n == 1) << n;
-    if (title && !lines.empty()) EXPECT_GT(lines.front(), title->bounds.bottom);
+    if (title && !lines.empty()) {
+      EXPECT_GT(lines.front(), title->bounds.bottom);
+    }
     p.AdvancePage();
   }
 }
