@@ -97,7 +97,7 @@ void FitLineEditToText(QLineEdit& field, int minChars) {
                         metrics.averageCharWidth() * std::max(minChars, 1)) +
                around;
   if (const QScreen* screen = field.screen() ? field.screen() : QGuiApplication::primaryScreen())
-    wanted = std::min(wanted, screen->availableGeometry().width() * 2 / 3);
+    wanted = std::min(wanted, screen->availableGeometry().width() * 3 / 4);
   field.setMinimumWidth(std::max(wanted, field.minimumSizeHint().width()));
 }
 

@@ -44,7 +44,7 @@ void SetChildrenVarFont(QWidget& widget);
 bool IsCursorInClient(const QWidget& widget);
 bool IsCursorOnHScrollBar(const QAbstractScrollArea& area);
 // Widens a line edit so that its text shows whole, and at least minChars average characters,
-// up to two thirds of its screen's available width (a longer text scrolls in the field).
+// up to three quarters of its screen's available width (a longer text scrolls in the field).
 void FitLineEditToText(QLineEdit& field, int minChars);
 // Sets the widget's background colour only when it differs from the current one.
 void SetClassBackground(QWidget& widget, const QColor& color);

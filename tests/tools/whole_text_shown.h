@@ -1,17 +1,15 @@
 #pragma once
-// Test support: whether a line edit shows its whole text, as a user finds out by pressing End:
-// a text wider than the field scrolls, and its first character leaves the left edge.
+// Test support: whether a line edit has room for its whole text, so that nothing of it is
+// scrolled out of sight.
 
 #include <QLineEdit>
-#include <QTest>
 
 namespace kvt::test {
 
-inline bool ShowsWholeText(QLineEdit& field) {
-  field.setFocus();
-  QTest::keyClick(&field, Qt::Key_End);
-  const QRect inside = field.contentsRect();
-  return field.cursorPositionAt(QPoint(inside.left() + 3, inside.center().y())) == 0;
+inline bool ShowsWholeText(const QLineEdit& field) {
+  // A line edit keeps 2 pixels on either side of its text inside its margins.
+  const int room = field.contentsRect().marginsRemoved(field.textMargins()).width() - 4;
+  return field.fontMetrics().horizontalAdvance(field.text()) <= room;
 }
 
 }  // namespace kvt::test

@@ -78,7 +78,9 @@ TEST(FileInfoDialog, CancelChangesNothing) {
 
 TEST(FileInfoDialog, EveryFieldShowsItsWholeText) {
   TScoreSongInfo info = SampleSongInfo();
-  info.Set(kSongTitle, u"Variations on a Theme for Strings, Winds and Percussion, Op. 12");
+  info.Set(
+      kSongTitle,
+      u"Variations and Fugue on a Theme for Strings, Winds and Percussion in Four Parts, Op. 12");
   info.Set(kSongCopyright1, u"\u00A9 2026 The Company of Music Publishers and Engravers");
   int fields = 0;
   test::WhenModal<TFileInfoDlg>([&fields](TFileInfoDlg& dialog) {
