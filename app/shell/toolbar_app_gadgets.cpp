@@ -39,17 +39,18 @@ TKVTSelectorGadget::TKVTSelectorGadget(int32_t commandId, std::function<TKVTMenu
     : TKVTToolbarButtonGadget(
           commandId, menuOf() != nullptr ? commandId : 256,
           menuOf() != nullptr && !menuOf()->Items().empty() ? DropDown : Plain,
-          [menuOf, loader = std::move(loader)](const TGlyphResource& glyph) {
+          [this, menuOf, loader = std::move(loader)](const TGlyphResource& glyph) {
             if (TKVTMenuSelector* menu = menuOf()) {
               const TSystemColors colors = TSystemColors::FromPalette(QGuiApplication::palette());
-              QImage picture = MenuPicture(*menu, colors.btnText, colors.btnFace);
+              QImage picture =
+                  MenuPicture(*menu, colors.btnText, colors.btnFace, devicePixelRatioF());
               if (!picture.isNull()) return picture;
             }
             return loader(glyph);
           }) {}
 
 QImage TKVTSelectorGadget::MenuPicture(TKVTMenuSelector& menu, const QColor& ink,
-                                       const QColor& paper) {
+                                       const QColor& paper, qreal ratio) {
   const TSelectorMenuItem* first = nullptr;
   for (const TSelectorMenuItem& item : menu.Items()) {
     if (item.id == menu.GetFirstChoiceIndex() && item.id > 0) first = &item;
@@ -57,7 +58,10 @@ QImage TKVTSelectorGadget::MenuPicture(TKVTMenuSelector& menu, const QColor& ink
   if (first == nullptr || first->renderWidth <= 0 || first->height <= 0) return QImage();
   // The button is at least 22/18 as wide as it is high.
   const int width = std::max(first->renderWidth, (first->height * 22 + 17) / 18);
-  QImage image(width, first->height, QImage::Format_ARGB32_Premultiplied);
+  // Drawn in the screen's own pixels, so that it is as sharp as the rest at any scale.
+  ratio = std::max<qreal>(ratio, 1);
+  QImage image(QSize(width, first->height) * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
   image.fill(paper);
   QPainter painter(&image);
   menu.DrawStaff(painter, *first,
