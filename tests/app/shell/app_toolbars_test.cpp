@@ -361,6 +361,14 @@ TEST(ToolbarGlyphsTest, SelectorPicturesAreDrawnAtTheScreensScale) {
   EXPECT_NEAR(large.height(), 2 * small.height(), 4);
   EXPECT_NEAR(large.left(), 2 * small.left(), 3);
   EXPECT_NEAR(large.top(), 2 * small.top(), 3);
+  // Every selector's picture keeps its rendering off the button's sides.
+  for (int id = kFirstSelectorCommand; id <= kLastSelectorCommand; ++id) {
+    const QImage picture = TKVTSelectorGadget::MenuPicture(
+        *TTarlowmedeApp::Running()->Selectors().GetSelectorMenu(id), Qt::black, Qt::white);
+    const QRect box = inkBox(picture);
+    EXPECT_GE(box.left(), 2) << id;
+    EXPECT_LE(box.right(), picture.width() - 3) << id;
+  }
 }
 
 TEST_F(AppToolbarsTest, ExpertExportWritesEveryButtonsSourceOnce) {
