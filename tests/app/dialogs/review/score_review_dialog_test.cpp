@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
@@ -85,6 +87,38 @@ TEST_F(ScoreReviewDialogTest, ColumnMenuChoosesFields) {
   EXPECT_EQ(dialog.Header().GetColumnCount(), 4);
   dialog.done(kReviewClosed);
   EXPECT_EQ(request.fields, "Muted|Bars");
+}
+
+// The user's way to the column menu: a right click on a column header, then a click on a field.
+TEST_F(ScoreReviewDialogTest, RightClickOnAColumnHeaderOpensItsMenu) {
+  TScoreReviewDlg dialog(nullptr, request);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  TKVColumnHeader& header = dialog.Header();
+  const int warnLeft = header.GetColumnWidth(0) + header.GetColumnWidth(1);
+  const QPoint onWarn(warnLeft + header.GetColumnWidth(2) / 2, header.viewport()->height() / 2);
+  bool offered = false;
+  auto* timer = new QTimer(&dialog);
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    timer->stop();
+    QAction* warn = Entry(*menu, "Warn");
+    QAction* muted = Entry(*menu, "Muted");
+    offered = warn && warn->isChecked() && muted && !muted->isChecked();
+    if (!muted) {
+      menu->close();
+      return;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(muted).center());
+  });
+  timer->start();
+  QTest::mouseClick(header.viewport(), Qt::RightButton, {}, onWarn);
+  EXPECT_TRUE(offered) << "the menu opens with the clicked column's field checked";
+  EXPECT_EQ(dialog.Columns(),
+            (std::vector<int>{kReviewId, kReviewName, kReviewMuted, kReviewWarn, kReviewBars}));
+  EXPECT_EQ(Cell(dialog, 0, 1), u"Tenor") << "a right click sorts nothing";
 }
 
 TEST_F(ScoreReviewDialogTest, RowMenuOffersWhatTheStaffAllows) {
