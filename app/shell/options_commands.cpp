@@ -13,6 +13,7 @@
 #include "app/shell/tarlowmede_app.h"
 #include "draw/music_draw_settings.h"
 #include "draw/staff_color_handles.h"
+#include "tools/command_enabler.h"
 #include "tools/command_table.h"
 
 namespace kvt {
@@ -108,7 +109,13 @@ void ShowOptionsPage(TTarlowmedeFrame& frame, TOptionsPage page) {
 
 void RegisterOptionsCommands(TTarlowmedeFrame& frame) {
   TCommandTable& commands = frame.App().Commands();
-  commands.Register(36, [&frame](int32_t) { CmOptions(frame, 0); });
+  // The dialog closes the ports it configures, which would cut a score off as it plays.
+  commands.Register(
+      36, [&frame](int32_t) { CmOptions(frame, 0); },
+      [&frame](TCommandEnabler& enabler) {
+        const TShellPlayback& playback = frame.App().Playback();
+        enabler.Enable(playback.PlayingDocument() == nullptr && !playback.IsPlaying());
+      });
   commands.Register(216, [&frame](int32_t) { CmPersistentTools(frame); });
   commands.Register(19, [&frame](int32_t) { CmStaffLineThickness(frame); });
 }

@@ -18,9 +18,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/editor/score_document.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_options.h"
+#include "app/shell/frame_playback.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/status_bar.h"
@@ -292,6 +294,29 @@ TEST_F(FrameWindowsTest, ProgramKeysWorkWhereverTheFocusIsInTheFrame) {
   frame->Client().setFocus();
   QTest::keyClick(&frame->Client(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(window->View()->ActiveStaff()->GetItemCount(), items);
+}
+
+// What the user sees on opening the Options menu: "Options..." grey while a score plays, as the
+// dialog would close the ports under the playing score, and usable again once play stopped.
+TEST_F(FrameWindowsTest, OptionsIsGreyWhileAScorePlays) {
+  constexpr int kOptionsCommand = 36;
+  ASSERT_NE(Open("plays.kvttxt"), nullptr);
+  QMenu* options = MenuTitled(QStringLiteral("&Options"));
+  ASSERT_NE(options, nullptr);
+  const auto shownEnabled = [&] {
+    frame->menuBar()->setActiveAction(options->menuAction());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(options));
+    const bool enabled = app.Commands().Action(kOptionsCommand)->isEnabled();
+    QTest::keyClick(options, Qt::Key_Escape);
+    frame->menuBar()->setActiveAction(nullptr);
+    return enabled;
+  };
+  EXPECT_TRUE(shownEnabled());
+  app.Options().Set(kOptPlayDelay, 0);
+  ASSERT_TRUE(app.Commands().Execute(kCmdPlay));
+  EXPECT_FALSE(shownEnabled()) << "while playing";
+  ASSERT_TRUE(app.Commands().Execute(kCmdHaltPlay));
+  EXPECT_TRUE(shownEnabled()) << "after play stopped";
 }
 
 // A mixer program made here: a script that notes its arguments in a file and exits with `code`.
