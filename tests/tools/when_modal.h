@@ -1,8 +1,10 @@
 #pragma once
-// Test support for every dialog test: acts on the next modal dialog of a type once its run has
-// started.
+// Test support for every dialog test: acts on the next modal dialog of a type, or the next
+// pop-up menu, once its run has started.
 
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -23,6 +25,31 @@ void WhenModal(std::function<void(T&)> act) {
     act(*dialog);
   });
   timer->start();
+}
+
+// Calls act with the pop-up menu as soon as one is open (checked every 10 ms); act must close
+// it, as choosing an entry does.
+inline void WhenPopupMenu(std::function<void(QMenu&)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*menu);
+  });
+  timer->start();
+}
+
+// Clicks the entry of an open menu whose text is text; closes the menu when it has none.
+inline void ClickMenuEntry(QMenu& menu, const QString& text) {
+  for (QAction* action : menu.actions()) {
+    if (action->text() != text) continue;
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+    return;
+  }
+  menu.close();
 }
 
 }  // namespace kvt::test

@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
@@ -98,22 +97,12 @@ TEST_F(ScoreReviewDialogTest, RightClickOnAColumnHeaderOpensItsMenu) {
   const int warnLeft = header.GetColumnWidth(0) + header.GetColumnWidth(1);
   const QPoint onWarn(warnLeft + header.GetColumnWidth(2) / 2, header.viewport()->height() / 2);
   bool offered = false;
-  auto* timer = new QTimer(&dialog);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    timer->stop();
-    QAction* warn = Entry(*menu, "Warn");
-    QAction* muted = Entry(*menu, "Muted");
+  test::WhenPopupMenu([&offered](QMenu& menu) {
+    QAction* warn = Entry(menu, "Warn");
+    QAction* muted = Entry(menu, "Muted");
     offered = warn && warn->isChecked() && muted && !muted->isChecked();
-    if (!muted) {
-      menu->close();
-      return;
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(muted).center());
+    test::ClickMenuEntry(menu, QStringLiteral("Muted"));
   });
-  timer->start();
   QTest::mouseClick(header.viewport(), Qt::RightButton, {}, onWarn);
   EXPECT_TRUE(offered) << "the menu opens with the clicked column's field checked";
   EXPECT_EQ(dialog.Columns(),
