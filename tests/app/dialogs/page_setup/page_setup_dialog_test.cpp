@@ -253,8 +253,8 @@ TEST(PageSetupDialogTest, ModifyLeftUnchangedKeepsTheScoresFont) {
           QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
           QTest::keyClicks(size, QString::fromLatin1(c.typedSize));
         }
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &chooser,
-                        Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&chooser));
+        QTest::keyClick(chooser.focusWidget() ? chooser.focusWidget() : &chooser, Qt::Key_Return);
         if (chooser.isVisible()) chooser.reject();
       });
       QTest::mouseClick(dialog.GetPage(kFontsTab)->Control(TPageSetupFontsTab::kModifyId),
