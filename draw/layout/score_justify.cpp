@@ -20,6 +20,7 @@ namespace kvt {
 
 namespace {
 
+constexpr int kNoteClass = 8;
 constexpr int kEndClass = 9;
 
 struct TAlignCursor {
@@ -53,23 +54,30 @@ int ClassAt(const TStaffDrawInfo& layout, const TAlignCursor& c) {
   return GetAlignClass(*layout.PositionAt(c.n), layout.GetStaff());
 }
 
+// One bar of a multi-bar rest shown bar by bar: it must widen with the bars of the other
+// staves beside it, as their notes do.
+bool IsShownRestBar(const TStaffDrawInfo& layout, const TStaffDrawPos* p) {
+  return p && !p->IsHidden() && layout.ShowsRestBarByBar(*p);
+}
+
+bool StretchesAsNote(const TStaffDrawInfo& layout, const TStaffDrawPos* p) {
+  return p && (p->GetKind() == kDrawNote || IsShownRestBar(layout, p));
+}
+
 // The unit of stretch goes to the position in front of a stop: the nearest note, multi-bar
 // rest, ending, bar line, staff start or aligned signature before it; a bar right after a note
-// counts as part of the note.
+// counts as part of the note. A multi-bar rest shown as one takes its stop's unit itself.
 int StretchTarget(const TStaffDrawInfo& layout, int stop) {
   const TStaffDrawPos* at = layout.PositionAt(stop);
-  if (at && at->IsMultiBarRest()) return stop;
+  if (at && at->IsMultiBarRest() && !IsShownRestBar(layout, at)) return stop;
   for (int n = stop - 1; n >= 0; --n) {
     const TStaffDrawPos* p = layout.PositionAt(n);
     switch (p->GetKind()) {
-      case kDrawBarLine: {
-        const TStaffDrawPos* before = layout.PositionAt(n - 1);
-        if (before && before->GetKind() == kDrawNote) return n - 1;
-        return n;
-      }
+      case kDrawBarLine:
+      case kDrawMultiBarRestContinuation:
+        return StretchesAsNote(layout, layout.PositionAt(n - 1)) ? n - 1 : n;
       case kDrawNote:
       case kDrawMultiBarRest:
-      case kDrawMultiBarRestContinuation:
       case kDrawEnding:
       case kDrawStaffStart: return n;
       case kDrawClef:
@@ -95,8 +103,13 @@ std::vector<TStretchStop> StretchStops(const TStaffDrawInfo& layout) {
   int64_t time = 0;
   for (int n = 0; n < layout.GetDrawPosCount(); ++n) {
     const TStaffDrawPos* p = layout.PositionAt(n);
-    if ((p->GetKind() == kDrawNote && !p->IsHidden()) || p->GetKind() == kDrawMultiBarRest)
-      stops.push_back({n, time, GetAlignClass(*p, layout.GetStaff()), StretchTarget(layout, n)});
+    if ((p->GetKind() == kDrawNote && !p->IsHidden()) || p->GetKind() == kDrawMultiBarRest) {
+      // A bar of rest shown bar by bar moves on with the notes that start at its time, so
+      // that its bar takes the units their bar takes.
+      const int alignClass =
+          IsShownRestBar(layout, p) ? kNoteClass : GetAlignClass(*p, layout.GetStaff());
+      stops.push_back({n, time, alignClass, StretchTarget(layout, n)});
+    }
     time += p->GetTimeSlots();
   }
   return stops;

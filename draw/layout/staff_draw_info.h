@@ -211,6 +211,11 @@ public:
   int FindMarkerBefore(int n, int target) const;
   int FindRestStart(int n) const;
   int CountRestPositions(int n) const;
+  // A multi-bar rest position that shows one bar of the rest (its bar line and whole rest)
+  // rather than the rest bar with its count: a bar the layout added, or, outside the modes
+  // that show hidden items, the rest's own first bar on a staff that does not print the rest
+  // as one.
+  bool ShowsRestBarByBar(const TStaffDrawPos& pos) const;
   bool FollowedByVisibleSpacer(int n) const;
   int MeasureUserObject(int n);
   void DrawUserObject(int n, int x);

@@ -248,6 +248,13 @@ int TStaffDrawInfo::FindRestStart(int n) const {
   return i;
 }
 
+bool TStaffDrawInfo::ShowsRestBarByBar(const TStaffDrawPos& pos) const {
+  if (pos.GetKind() != kDrawMultiBarRest) return false;
+  if (pos.IsAutoInsert()) return true;
+  const TNotatedItem* item = GetStaff() ? GetStaff()->GetItem(pos.GetItemIndex()) : nullptr;
+  return !ShowsHiddenItems() && item && !IsItemVisible(*item);
+}
+
 int TStaffDrawInfo::CountRestPositions(int n) const {
   const int first = FindRestStart(n);
   if (first < 0) return 0;

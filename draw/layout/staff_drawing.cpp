@@ -14,6 +14,7 @@
 #include "draw/layout/staff_prepare.h"
 #include "draw/layout/tuplet_brackets.h"
 #include "draw/music_fonts.h"
+#include "notation/index/rel_ntn_idx.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/song_note.h"
@@ -27,6 +28,19 @@ namespace {
 
 bool IsSongNotePosition(const TStaffDrawPos& pos) {
   return pos.GetKind() == kDrawNote || pos.GetKind() == kDrawGraceNote;
+}
+
+// The frame that layered staves share as layers of one staff: the first staff of the group
+// draws it, the layers below draw only their own music over it.
+bool IsSharedFramePosition(const TStaffDrawPos& pos) {
+  switch (pos.GetKind()) {
+    case kDrawBarLine:
+    case kDrawMultiBarRestContinuation:
+    case kDrawClef:
+    case kDrawKey:
+    case kDrawTimeSig: return true;
+    default: return false;
+  }
 }
 
 int BarRightEdge(TMusicFonts& fonts, const TMusicStaff& staff, const TStaffDrawPos& bar, int x) {
@@ -124,11 +138,17 @@ void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
     int completed = 0;
     for (int n = 1; n < firstLayout->GetDrawPosCount(); ++n) {
       const TStaffDrawPos& pos = *firstLayout->PositionAt(n);
-      const bool restStart = pos.GetKind() == kDrawMultiBarRest && !pos.IsAutoInsert();
+      const bool restBar = pos.GetKind() == kDrawMultiBarRest;
       if ((pos.GetKind() != kDrawBarLine || IsCarriedOpeningBar(pos, firstLayout->GetStaff())) &&
-          !restStart)
+          !restBar)
         continue;
-      completed = pos.GetCounter() - 1;
+      if (restBar && pos.IsAutoInsert()) {
+        // A system that starts inside a multi-bar rest: its counter is the bar inside the rest.
+        const TRelNtnIdx at(firstLayout->GetStaff(), pos);
+        completed = at.GetBarCount(false) - 1;
+      } else {
+        completed = pos.GetCounter() - 1;
+      }
       break;
     }
     const int number = std::max(completed, 0) + music->GetStartingBar();
@@ -166,6 +186,7 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   const TLyricBand lyrics = GetLyricBand(score, slot);
   const TMusicStaff& staff = *layout->GetStaff();
   const int count = layout->GetDrawPosCount() - (score.GetDrawMode() == kDrawModeStaffOnly ? 1 : 0);
+  const bool layerBelow = stack.layered && !stack.startsGroup;
   int64_t x = leftX;
   int hairpinEnd = -1;
   for (int n = 0; n < count; ++n) {
@@ -174,6 +195,10 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
     x += pos.GetWidth();
     if (n == 0 || pos.IsStaffStart()) continue;
     if (pos.IsHidden() && !score.ShowsHiddenItems()) continue;
+    if (layerBelow && IsSharedFramePosition(pos)) {
+      if (pos.GetKind() == kDrawBarLine && here > span.right) break;
+      continue;
+    }
     const TNotatedItem* item = staff.GetItem(pos.GetItemIndex());
     if (!item) continue;
     if (IsSongNotePosition(pos) && item->IsSongNoteClass()) {
