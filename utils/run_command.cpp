@@ -3,15 +3,16 @@
 #include "utils/process_arguments.h"
 #include "utils/unique_fd.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -134,9 +135,22 @@ void Kill(pid_t pid) {
   Reap(pid);
 }
 
-// Waits for the started child under the cancel callback or the time-out. Returns the exit
-// code and sets `failure` when the child had to be killed.
-int Wait(pid_t pid, const TCommandCancelCallback& cancel, int timeoutMs, const char*& failure) {
+// Whether either file has reached `limit` bytes (0: no limit).
+bool FilesReach(int output, int error, uint64_t limit) {
+  if (limit == 0) return false;
+  for (int fd : {output, error}) {
+    struct stat info;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) >= limit)
+      return true;
+  }
+  return false;
+}
+
+// Waits for the started child under the cancel callback or the time-out, and while its output
+// and error files stay under the limit. Returns the exit code and sets `failure` when the
+// child had to be killed.
+int Wait(pid_t pid, const TCommandCancelCallback& cancel, int timeoutMs, int output, int error,
+         uint64_t limit, const char*& failure) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
@@ -150,6 +164,11 @@ int Wait(pid_t pid, const TCommandCancelCallback& cancel, int timeoutMs, const c
       if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     } else if (ended < 0 && errno != EINTR) {
       // Someone else collected the child (SIGCHLD ignored): it has ended, its status is lost.
+      return 1;
+    }
+    if (FilesReach(output, error, limit)) {
+      Kill(pid);
+      failure = kRunTooMuchOutputText;
       return 1;
     }
     if (cancel) {
@@ -227,13 +246,26 @@ bool RunProgram(const std::vector<std::string>& arguments, const std::string& in
                     : StartProcess(arguments, options.workFolder, input.Get(), output.Get(),
                                    error.Get());
     input.Close();
-    output.Close();
     if (pid < 0) {
       failure = kRunStartFailedText;
     } else {
-      int code = Wait(pid, options.cancel, options.timeoutMs, failure);
+      if (options.fileSizeLimit > 0) {
+        // The child's own limit stops a write past it at once; the polling below ends the
+        // child (which may ignore the signal and go on trying).
+        const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                           static_cast<rlim_t>(options.fileSizeLimit)};
+        ::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr);
+      }
+      int code = Wait(pid, options.cancel, options.timeoutMs, output.Get(), error.Get(),
+                      options.fileSizeLimit, failure);
+      if (failure == nullptr && options.fileSizeLimit > 0 &&
+          (code == 128 + SIGXFSZ || FilesReach(output.Get(), error.Get(), options.fileSizeLimit))) {
+        failure = kRunTooMuchOutputText;
+        code = 1;
+      }
       if (exitCode != nullptr) *exitCode = code;
     }
+    output.Close();
   }
 
   if (failure != nullptr) {

@@ -17,6 +17,7 @@
 #include "notation/items/rest_note.h"
 #include "notation/items/user_object.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 

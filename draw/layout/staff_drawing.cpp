@@ -43,6 +43,17 @@ bool IsSharedFramePosition(const TStaffDrawPos& pos) {
   }
 }
 
+TDrawnPart DrawnPartOf(const TStaffDrawPos& pos) {
+  switch (pos.GetKind()) {
+    case kDrawBarLine:
+    case kDrawMultiBarRestContinuation: return TDrawnPart::kBarLine;
+    case kDrawNote:
+    case kDrawGraceNote: return TDrawnPart::kNote;
+    case kDrawMultiBarRest: return TDrawnPart::kMultiBarRest;
+    default: return TDrawnPart::kOtherItem;
+  }
+}
+
 int BarRightEdge(TMusicFonts& fonts, const TMusicStaff& staff, const TStaffDrawPos& bar, int x) {
   const auto* item = ItemAs<TBarLineData>(staff.GetItem(bar.GetItemIndex()));
   return x + fonts.GetBarLineWidth(item ? item->GetStyle() : kBarSingle);
@@ -52,6 +63,10 @@ void DrawLines(TScoreDrawInfo& score, int slot, int x0, int x1) {
   const TStackedStaff& stack = score.GetStack(slot);
   const TMusicStaff* staff = score.GetStaffDrawInfo(slot)->GetStaff();
   if (stack.collapsed || staff->GetLines() <= 0 || x1 <= x0) return;
+  TDeviceContext* dc = score.Fonts().DrawingContext();
+  TDrawnSource lines = dc ? dc->DrawnSource() : TDrawnSource{};
+  lines.part = TDrawnPart::kStaffLines;
+  const TDrawnSourceScope source(dc, lines);
   score.Fonts().DrawStaffLines(x0, x1, staff->GetLines(), false);
 }
 
@@ -89,6 +104,8 @@ void DrawStaffLineSegments(TScoreDrawInfo& score, int slot, const TDrawSpan& spa
 void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
   if (score.GetDrawMode() == kDrawModeStaffOnly || score.GetStaffCount() == 0) return;
   TMusicFonts& fonts = score.Fonts();
+  // The system's own marks belong to no staff.
+  const TDrawnSourceScope system(fonts.DrawingContext(), {});
   const int savedColor = fonts.GetColorIndex();
   const int savedOrigin = fonts.GetStaffOrigin();
   fonts.SetColorIndex(kColorInk);
@@ -151,7 +168,8 @@ void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
       }
       break;
     }
-    const int number = std::max(completed, 0) + music->GetStartingBar();
+    // A starting bar near the integer limit counts on past it.
+    const int64_t number = int64_t{std::max(completed, 0)} + music->GetStartingBar();
     if (number > 1) {
       fonts.SetStaffOrigin(topLine(first));
       fonts.DrawBarNumber(x, -5.0f, music->GetBarNumbers(), number);
@@ -165,6 +183,8 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   TStaffDrawInfo* layout = score.GetStaffDrawInfo(slot);
   if (!layout || !layout->GetStaff()) return;
   TMusicFonts& fonts = score.Fonts();
+  TDeviceContext* dc = fonts.DrawingContext();
+  const int staffIndex = layout->GetStaffIndex() >= 0 ? layout->GetStaffIndex() : slot;
   const TStackedStaff& stack = score.GetStack(slot);
   fonts.SetStaffOrigin(yOffset + stack.originY);
   const bool active = score.GetActiveStaff() == slot;
@@ -172,6 +192,7 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
       StaffColorIndex(layout->GetStaff()->GetColor(), score.ShowsHiddenItems(), active);
   fonts.SetColorIndex(staffColor);
   if (slot == 0 && (score.IsPageOutput() || leftX > 0)) DrawSystemStart(score, leftX, yOffset);
+  const TDrawnSourceScope staffSource(dc, {staffIndex, -1, TDrawnPart::kStaff});
   fonts.SetStaffOrigin(yOffset + stack.originY);
   fonts.SetColorIndex(staffColor);
   DrawStaffLineSegments(score, slot, span, leftX, yOffset);
@@ -201,6 +222,7 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
     }
     const TNotatedItem* item = staff.GetItem(pos.GetItemIndex());
     if (!item) continue;
+    const TDrawnSourceScope itemSource(dc, {staffIndex, pos.GetItemIndex(), DrawnPartOf(pos)});
     if (IsSongNotePosition(pos) && item->IsSongNoteClass()) {
       if (pos.GetItemIndex() > hairpinEnd) {
         const int runEnd = DrawHairpin(score, slot, n, static_cast<int>(here));

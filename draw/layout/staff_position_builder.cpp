@@ -381,7 +381,8 @@ void TStaffPositionBuilder::Build(int64_t firstTime, int width) {
     if (barsToGo < 0 && used > width) barsToGo = kLeadInBars;
     if (barsToGo > 0 && layout.positions[static_cast<size_t>(layout.GetDrawPosCount() - 1)].GetKind() == kDrawBarLine &&
         --barsToGo == 0) {
-      cursor.NextBarwise(true);
+      // The lead-in may end at the staff's closing bar line: then the layout reached the end.
+      atEnd = !cursor.NextBarwise(true);
       break;
     }
     (void)placed;
