@@ -41,6 +41,7 @@
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/tools/when_modal.h"
+#include "tests/utils/temp_folder.h"
 #include "tools/command_enabler.h"
 #include "tools/command_table.h"
 #include "utils/sys_info.h"
@@ -296,6 +297,26 @@ TEST_F(MainFrameTest, AutosavedFilesOfAnEndedSessionAreRecovered) {
   EXPECT_EQ(boxes.boxes[0].caption, "Warning");
   window->Document().MarkSaved();  // its autosave file goes with it
   held.Remove();
+}
+
+// With an Auto Save folder of the user's choice, what a crash left in the default folder (the
+// autosaves written before the choice) is recovered as well as what it left in the chosen one.
+TEST_F(MainFrameTest, RecoveryLooksInTheChosenAndTheDefaultFolder) {
+  const std::string before = app.GetFolder(kFolderAutoSave, true);
+  TTempFolder chosen;
+  app.SetFolder(kFolderAutoSave, chosen.Path());
+  frame->Host().AutosaveStore().SetFolder(app.GetFolder(kFolderAutoSave));
+  for (const std::string& folder : {chosen.Path(), DefaultAutosaveFolder()}) {
+    TAutosaveClaim left;
+    ASSERT_EQ(TAutosaveStore(folder).ClaimNewFile(left), TAutosaveResult::kOk) << folder;
+    fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvt", left.Path(),
+                  fs::copy_options::overwrite_existing);
+  }  // released: as after a crash
+  EXPECT_EQ(frame->RecoverAutosavedFiles(), 2);
+  for (QMdiSubWindow* window : frame->ScoreWindows())
+    dynamic_cast<TScoreWindow*>(window)->Document().MarkSaved();
+  app.SetFolder(kFolderAutoSave, before);
+  frame->Host().AutosaveStore().SetFolder(app.GetFolder(kFolderAutoSave));
 }
 
 TEST_F(MainFrameTest, ViewCommandsReachTheActiveWindow) {
