@@ -20,6 +20,7 @@
 // recoverable. Nothing here is thread-safe: one store per UI thread.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvt {
@@ -71,6 +72,8 @@ public:
   explicit TAutosaveStore(std::string folder) : folder(std::move(folder)) {}
 
   const std::string& Folder() const { return folder; }
+  // The folder new claims go to from now on; claims already held keep their files.
+  void SetFolder(std::string newFolder) { folder = std::move(newFolder); }
 
   // Makes the folder private and ready (see the file comment). False with errno set when it
   // cannot be had.

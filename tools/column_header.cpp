@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 #include "tools/column_list_box.h"
 #include "tools/ui_border.h"
@@ -239,10 +240,22 @@ void TKVColumnHeader::paintEvent(QPaintEvent* event) {
   p.drawLine(x, 0, x, height() - 1);
 }
 
+namespace {
+
+// A right click counts on a column's button or on the free space right of the last one.
+bool TakesRightClick(uint32_t flags) { return flags == HHT_ONHEADER || flags == HHT_NOWHERE; }
+
+}  // namespace
+
 void TKVColumnHeader::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || state != kIdle) return;
   QPoint point = event->position().toPoint();
   uint32_t flags = 0;
+  if (event->button() == Qt::RightButton && state == kIdle) {
+    const int index = HitTest(point, &flags);
+    rightPressed = TakesRightClick(flags) ? index : kNoRightPress;
+    return;
+  }
+  if (event->button() != Qt::LeftButton || state != kIdle) return;
   int index = HitTest(point, &flags);
   if (index < 0) return;
   if (flags == HHT_ONHEADER) {
@@ -298,6 +311,16 @@ void TKVColumnHeader::EndTrack() {
 }
 
 void TKVColumnHeader::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    const int pressedAt = std::exchange(rightPressed, kNoRightPress);
+    uint32_t flags = 0;
+    const int index = HitTest(event->position().toPoint(), &flags);
+    // Released where it went down: the button is up now, so it is counted in by hand.
+    if (pressedAt != kNoRightPress && state == kIdle && TakesRightClick(flags) &&
+        index == pressedAt)
+      Notify(HDN_ITEMCLICKA, index, event->buttons() | Qt::RightButton);
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
   if (state == kPressing) {
     state = kIdle;

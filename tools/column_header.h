@@ -3,7 +3,9 @@
 // them as buttons, and tracks the mouse itself: a click on a column, a drag of a divider
 // (the divider of a collapsed column can be pulled open just right of the previous one) and
 // double clicks. Each event becomes a notification that the bound list (HeaderNotify) sees
-// first and the owner's handler after it. Widths live in memory only.
+// first and the owner's handler after it. A right click on a column, or right of the last one
+// (item -1), is an HDN_ITEMCLICKA with the right button counted, so owners offer their column
+// menu there. Widths live in memory only.
 //
 // The header owns the model its list shows (see column_list_box.h); a list built on the
 // header must not outlive it.
@@ -154,6 +156,9 @@ private:
   bool buttons = true;
   MouseState state = kIdle;
   int pressed = -1;
+  // Where the right button went down: a column, -1 right of the last, kNoRightPress else.
+  static constexpr int kNoRightPress = -2;
+  int rightPressed = kNoRightPress;
   int tracked = -1;
   int trackBase = 0;
   int trackWidth = 0;

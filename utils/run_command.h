@@ -58,13 +58,13 @@ struct TRunOptions {
   int timeoutMs = kRunCommandTimeoutMs;
   std::string workFolder;               // the child's current folder; empty: this process's
   // The most bytes the program may write to its output or error file (and to any file it
-  // writes itself: the child's file-size limit, set right after it starts, so a program may
-  // pass it by what it writes in that moment); 0: no limit. A program that reaches it is
-  // killed (exit code 1) and kRunTooMuchOutputText is recorded.
+  // writes itself: the child's file-size limit, set before the program runs and inherited by
+  // what it starts); 0: no limit. A program that reaches it is killed (exit code 1) and
+  // kRunTooMuchOutputText is recorded.
   uint64_t fileSizeLimit = 0;
 };
 
-// The path of the program as posix_spawnp would find it: a name holding "/" as it stands when
+// The path of the program as execvp would find it: a name holding "/" as it stands when
 // it is an executable file; otherwise the first executable file of that name in the folders
 // of PATH. Empty when there is none.
 std::string FindProgram(const std::string& name);

@@ -133,7 +133,11 @@ public:
   bool Export();
   // Writes an autosave when modified since the last one; false when that failed (reported).
   bool AutoSave();
-  void DeleteAutosave() { autosave.Remove(); }
+  // The next timed autosave writes the score again, to a file the store names then.
+  void DeleteAutosave() {
+    autosave.Remove();
+    autosavePending = true;
+  }
   // The session ends without the close question: a modified document writes its autosave when
   // one is due and lets the file go, kept, for the recovery at the next start. Asks nothing;
   // the document keeps no autosave file of its own afterwards.

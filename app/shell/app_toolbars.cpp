@@ -330,6 +330,12 @@ QImage TAppToolbars::BuiltInPicture(int32_t id) const {
   return glyph.isNull() ? QImage() : ButtonPicture(glyph);
 }
 
+void TAppToolbars::SetUserPictureFolder(const std::string& folder) {
+  glyphs = TMenuGlyphs(folder, BuiltInGlyphFolder());
+  Save();
+  Load();
+}
+
 void TAppToolbars::WatchUserPicture(const std::string& path) {
   if (!pictureWatcher) {
     pictureWatcher = std::make_unique<QFileSystemWatcher>();

@@ -37,6 +37,12 @@ TFileServices::~TFileServices() {
   upgradeCheck.Join();
 }
 
+bool TFileServices::MoveRecentList(std::string path) {
+  recentPath = std::move(path);
+  recent.MarkChanged();
+  return recent.Save(recentPath);
+}
+
 bool TFileServices::StartUpgradeCheck(bool enabled, std::chrono::milliseconds delay) {
   if (!enabled) return false;
   return upgradeCheck.Start(web.upgradeServer, kProductVersion, delay);

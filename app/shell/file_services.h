@@ -41,6 +41,9 @@ public:
   // Writes the list file when the list changed (see TRecentFiles::Save).
   bool SaveRecent() { return recent.Save(recentPath); }
   const std::string& RecentPath() const { return recentPath; }
+  // The list file moves to path (the Config folder changed): the list as it stands is written
+  // there at once and kept there from now on. False when that write failed.
+  bool MoveRecentList(std::string path);
 
   const TWebSettings& Web() const { return web; }
   void SetWeb(const TWebSettings& settings) { web = settings; }

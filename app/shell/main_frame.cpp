@@ -527,9 +527,29 @@ int TTarlowmedeFrame::CountUnsavedWindows() const {
   return count;
 }
 
+namespace {
+
+bool IsSameFolder(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
+}
+
+// The files a session left in the Auto Save folder, and in the default folder when the user
+// chose another: there lie the autosaves written before the choice.
+std::vector<TAutosaveClaim> ClaimFilesToRecover(const TAutosaveStore& store) {
+  std::vector<TAutosaveClaim> claims = store.ClaimRecoverableFiles();
+  const std::string fallback = DefaultAutosaveFolder();
+  if (fallback.empty() || IsSameFolder(fallback, store.Folder())) return claims;
+  for (TAutosaveClaim& claim : TAutosaveStore(fallback).ClaimRecoverableFiles())
+    claims.push_back(std::move(claim));
+  return claims;
+}
+
+}  // namespace
+
 int TTarlowmedeFrame::RecoverAutosavedFiles() {
   int recovered = 0;
-  for (TAutosaveClaim& claim : host->AutosaveStore().ClaimRecoverableFiles()) {
+  for (TAutosaveClaim& claim : ClaimFilesToRecover(host->AutosaveStore())) {
     TScoreFileHeader header;
     TScoreLoadResult result = ReadScoreFromFile(claim.Path().c_str(), header, host->Services());
     // A file that does not load stays for a later look; it is skipped without a message.
@@ -560,6 +580,7 @@ void TTarlowmedeFrame::OnTimer1() {
     app.Playback().OnPlayTimer();
     return;
   }
+  lowMemory.Check(*this);
   const int32_t minutes = app.Options().Get(kOptAutoSaveMinutes);
   if (minutes <= 0) return;
   const int64_t now = NowMs();
@@ -586,6 +607,7 @@ void TTarlowmedeFrame::PostCreate(const std::vector<std::string>& arguments) {
                           request.experimentation == 1 ? "enabled" : "disabled");
   }
   RecoverAutosavedFiles();
+  AskFolderReview(*this);
   app.Playback().OpenPortsAtStart();
 }
 

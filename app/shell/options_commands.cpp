@@ -1,5 +1,6 @@
 #include "app/shell/options_commands.h"
 
+#include "app/dialogs/options/folders_options_page.h"
 #include "app/dialogs/options/options_dialog.h"
 #include "app/dialogs/options/persistent_tools_dialog.h"
 #include "app/dialogs/options/staff_line_dialog.h"
@@ -7,13 +8,21 @@
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/app_options.h"
+#include "app/shell/app_toolbars.h"
+#include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_playback.h"
+#include "app/shell/shell_score_edit_host.h"
 #include "app/shell/shell_score_window_host.h"
 #include "app/shell/tarlowmede_app.h"
 #include "draw/music_draw_settings.h"
 #include "draw/staff_color_handles.h"
+#include "platform/autosave_store.h"
+#include "tools/command_enabler.h"
 #include "tools/command_table.h"
+#include "tools/format_message_box.h"
+#include "tools/message_box_service.h"
+#include "utils/sys_info.h"
 
 namespace kvt {
 
@@ -49,10 +58,20 @@ void CmOptions(TTarlowmedeFrame& frame, int32_t startPageId) {
     // The file dialogs start where the user just said these files live.
     if (kind == kFolderSongs || kind == kFolderMidiFiles)
       app.RememberedFolder(kind) = app.GetFolder(kind);
-    // The selector menus come from the Config folder.
-    if (kind == kFolderConfig) app.LoadSelectorMenus();
-    if (kind == kFolderAutoSave)
+    // What lives in the Config folder follows it at once: the selector menus, the recent-file
+    // list (written there now) and the pictures of the toolbar buttons and menus.
+    if (kind == kFolderConfig) {
+      app.LoadSelectorMenus();
+      app.Files().MoveRecentList(RecentFilesPath(app.Settings()));
+      frame.Toolbars().SetUserPictureFolder(app.GetFolder(kind));
+      if (auto* shellHost = dynamic_cast<TShellScoreEditHost*>(&frame.Host().EditHost()))
+        shellHost->SetUserGlyphFolder(app.GetFolder(kind));
+    }
+    // The next autosaves go to the new folder: the windows let their files in the old one go.
+    if (kind == kFolderAutoSave) {
+      frame.Host().AutosaveStore().SetFolder(app.GetFolder(kind));
       frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kDeleteAutosave));
+    }
     // The objects of the scores draw and measure by the plug-ins just loaded.
     if (kind == kFolderUserPlugins)
       frame.BroadcastToScoreWindows(nullptr,
@@ -106,9 +125,25 @@ void ShowOptionsPage(TTarlowmedeFrame& frame, TOptionsPage page) {
                                                     : TMidiOptionsDlg::kPageId);
 }
 
+void AskFolderReview(TTarlowmedeFrame& frame) {
+  if (frame.App().Settings().GetProfileString(nullptr, "Version", "") != "2.51.0") return;
+  const int answer = FormatMessageBox(
+      &frame, MB_YESNO | MB_ICONQUESTION, "Folder Locations", "%s",
+      "This update changes the way your folder preferences are maintained. It is recommended "
+      "that you review these settings to make sure that they are correct.\n\nWould you like "
+      "to review them now?");
+  if (answer == IDYES) CmOptions(frame, TFoldersOptionsDlg::kPageId);
+}
+
 void RegisterOptionsCommands(TTarlowmedeFrame& frame) {
   TCommandTable& commands = frame.App().Commands();
-  commands.Register(36, [&frame](int32_t) { CmOptions(frame, 0); });
+  // The dialog closes the ports it configures, which would cut a score off as it plays.
+  commands.Register(
+      36, [&frame](int32_t) { CmOptions(frame, 0); },
+      [&frame](TCommandEnabler& enabler) {
+        const TShellPlayback& playback = frame.App().Playback();
+        enabler.Enable(playback.PlayingDocument() == nullptr && !playback.IsPlaying());
+      });
   commands.Register(216, [&frame](int32_t) { CmPersistentTools(frame); });
   commands.Register(19, [&frame](int32_t) { CmStaffLineThickness(frame); });
 }

@@ -29,6 +29,8 @@ public:
 
   const std::vector<std::string>& Entries() const { return entries; }
   bool IsChanged() const { return changed; }
+  // The next Save writes the list even when it did not change (a new list file).
+  void MarkChanged() { changed = true; }
 
   // Moves the path to the top, or puts it there (the oldest falls off a full list). An empty
   // path, or one the list file cannot hold, is left out.

@@ -362,12 +362,7 @@ std::vector<std::string> TShellMidiPortChoices::OutputDevices() const {
 }
 
 std::vector<std::string> TShellMidiPortChoices::UsedOutputs() const {
-  std::vector<std::string> used = playback.manager->GetConfiguredOutputNames();
-  if (used.empty()) {
-    std::vector<std::string> devices = OutputDevices();
-    if (!devices.empty()) used.push_back(devices.front());
-  }
-  return used;
+  return playback.manager->GetPlayingOutputNames();
 }
 
 void TShellMidiPortChoices::ClosePorts() {

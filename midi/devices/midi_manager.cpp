@@ -157,9 +157,17 @@ std::vector<std::string> TMidiManager::GetUnconfiguredOutputNames() {
   return result;
 }
 
+std::vector<std::string> TMidiManager::GetPlayingOutputNames() const {
+  if (!outNames.empty()) return outNames;
+  std::vector<std::string> names = catalog.GetOutputNames();
+  if (names.size() > 1) names.resize(1);
+  return names;
+}
+
 std::vector<std::string> TMidiManager::GetPortSlotNames() const {
   std::vector<std::string> slots(kMidiPorts, kUnavailablePortName);
-  for (size_t i = 0; i < outNames.size(); ++i) slots[i] = outNames[i];
+  const std::vector<std::string> playing = GetPlayingOutputNames();
+  for (size_t i = 0; i < playing.size() && i < slots.size(); ++i) slots[i] = playing[i];
   return slots;
 }
 

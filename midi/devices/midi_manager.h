@@ -88,7 +88,10 @@ public:
   std::vector<std::string> GetInputDeviceNames();
   std::vector<std::string> GetUnconfiguredOutputNames();
   std::vector<std::string> GetConfiguredOutputNames() const { return outNames; }
-  // The 16 port slots, kUnavailablePortName for the empty ones.
+  // The outputs that play: the configured ones, or with none the built-in synthesizer (the
+  // catalog's first output) on port 0; empty when there is no output at all.
+  std::vector<std::string> GetPlayingOutputNames() const;
+  // The 16 port slots named by the outputs that play, kUnavailablePortName for the others.
   std::vector<std::string> GetPortSlotNames() const;
   // Empty out of range.
   std::string GetOutPortName(int i) const;

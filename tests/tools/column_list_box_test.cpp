@@ -107,6 +107,33 @@ TEST_F(ColumnListTest, ClickReleasedOverTheColumnNotifiesElsewhereNot) {
   EXPECT_EQ(header.State(), TKVColumnHeader::kIdle);
 }
 
+TEST_F(ColumnListTest, RightClicksNotifyWithTheRightButtonCounted) {
+  struct Case {
+    QPoint press;
+    QPoint release;
+    int item;  // -2: nothing is sent
+  } cases[] = {
+      {{130, 5}, {140, 5}, 2},
+      {{250, 5}, {260, 5}, -1},  // right of the last column
+      {{20, 5}, {130, 5}, -2},   // released over another column
+      {{99, 5}, {99, 5}, -2},    // on a divider
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press.x());
+    sent.clear();
+    QTest::mousePress(header.viewport(), Qt::RightButton, {}, c.press);
+    QTest::mouseRelease(header.viewport(), Qt::RightButton, {}, c.release);
+    if (c.item == -2) {
+      EXPECT_TRUE(sent.empty());
+      continue;
+    }
+    ASSERT_EQ(Codes(), std::vector<int>{HDN_ITEMCLICKA});
+    EXPECT_EQ(sent[0].item, c.item);
+    EXPECT_EQ(sent[0].button, 1);
+  }
+  EXPECT_EQ(header.State(), TKVColumnHeader::kIdle);
+}
+
 TEST_F(ColumnListTest, DraggingADividerLeftOfTheColumnGivesZero) {
   QTest::mousePress(header.viewport(), Qt::LeftButton, {}, QPoint(99, 5));
   ASSERT_EQ(header.State(), TKVColumnHeader::kTracking);

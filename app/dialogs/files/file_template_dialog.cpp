@@ -47,7 +47,7 @@ const TTemplateEntry* TFileTemplateTab::SelectedEntry() const {
 }
 
 TFileTemplateDlg::TFileTemplateDlg(QWidget* parent, const std::string& templatesFolder)
-    : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle | ptsPagesOnDemand) {
+    : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle | ptsPagesOnDemand | ptsFocusPageFirst) {
   setWindowTitle(QStringLiteral("New"));
   resize(kTemplateDlgWidth, kTemplateDlgHeight);
   struct TButton {

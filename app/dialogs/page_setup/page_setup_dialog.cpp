@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -292,6 +293,8 @@ void TPageSetupFontsTab::Show() {
          QFontDatabase::hasFamily(QString::fromUtf8(font.Face())) ? QString()
                                                                   : QStringLiteral("***")}));
   }
+  // Every name and typeface shows whole.
+  for (int column = 0; column < list->columnCount(); ++column) list->resizeColumnToContents(column);
 }
 
 void TPageSetupFontsTab::Change() {
@@ -312,14 +315,23 @@ void TPageSetupFontsTab::Modify() {
   font.setPointSizeF(spec->Size());
   font.setBold(spec->IsBold());
   font.setItalic(spec->IsItalic());
+  // A face that is not installed opens on the face that draws in its place, not on the
+  // chooser's first face.
+  if (!QFontDatabase::hasFamily(font.family())) font.setFamily(QFontInfo(font).family());
   QFontDialog chooser(font, GetOwnerWindow());
-  chooser.setOption(QFontDialog::ScalableFonts);
+  chooser.setOptions(QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
+  // The chooser shows whole points and installed faces only: what the user leaves as shown
+  // keeps the score's own value.
+  const QFont shown = chooser.currentFont();
   if (chooser.exec() != QDialog::Accepted) return;
   const QFont chosen = chooser.selectedFont();
-  spec->SetFace(chosen.family().toUtf8().constData());
-  spec->SetBold(chosen.bold());
-  spec->SetItalic(chosen.italic());
-  spec->SetSize(static_cast<float>(std::round(chosen.pointSizeF() * 10) / 10));
+  const TFontSpec before = *spec;
+  if (chosen.family() != shown.family()) spec->SetFace(chosen.family().toUtf8().constData());
+  if (chosen.bold() != shown.bold()) spec->SetBold(chosen.bold());
+  if (chosen.italic() != shown.italic()) spec->SetItalic(chosen.italic());
+  if (chosen.pointSizeF() != shown.pointSizeF())
+    spec->SetSize(static_cast<float>(std::round(chosen.pointSizeF() * 10) / 10));
+  if (*spec == before) return;
   Applied();
   list->setCurrentItem(list->topLevelItem(row));
 }

@@ -69,7 +69,8 @@ void TUToolPromptTab::TransferData(TTransferDirection direction) {
 }
 
 TUToolPromptDlg::TUToolPromptDlg(QWidget* parent, const std::vector<TToolPrompt>& prompts)
-    : TKVTPropertyDlg(parent, kUserToolInputDlgId, kAppTabStyle | ptsCreateOnShow),
+    : TKVTPropertyDlg(parent, kUserToolInputDlgId,
+                      kAppTabStyle | ptsCreateOnShow | ptsFocusPageFirst),
       prompts(prompts) {
   setWindowTitle(QStringLiteral("User Tool Input"));
   resize(420, 240);

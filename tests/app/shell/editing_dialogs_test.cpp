@@ -202,9 +202,11 @@ TEST_F(EditingDialogsTest, TransposeStaffMovesACaposShift) {
   bool typed = false;
   test::WhenModal<TStaffTransposeDialog>([&typed](TStaffTransposeDialog& dialog) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // The focus lands once the dialog has shown; a loaded machine may need a moment more.
+    QWidget* semitones = dialog.Control(TStaffTransposeDialog::kSemitonesId);
+    typed = QTest::qWaitFor([semitones] { return QApplication::focusWidget() == semitones; }, 5000);
     QWidget* field = QApplication::focusWidget();
     ASSERT_NE(field, nullptr);
-    typed = field == dialog.Control(TStaffTransposeDialog::kSemitonesId);
     QTest::keyClicks(field, "2");
     QTest::keyClick(field, Qt::Key_Return);
     if (dialog.isVisible()) dialog.reject();

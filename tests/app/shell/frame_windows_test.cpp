@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -18,23 +19,32 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/dialogs/review/score_review_dialog.h"
+#include "app/dialogs/staff/staff_properties_dialog.h"
+#include "app/editor/score_document.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_options.h"
+#include "app/shell/frame_playback.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
+#include "app/shell/shell_playback.h"
 #include "app/shell/status_bar.h"
 #include "app/shell/status_gadgets.h"
 #include "app/shell/status_open_menu.h"
 #include "app/shell/tarlowmede_app.h"
 #include "app/shell/volume_control.h"
 #include "app/shell/window_menu.h"
+#include "midi/devices/midi_manager.h"
 #include "notation/staff/music_staff.h"
 #include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
 #include "tests/utils/scoped_env.h"
 #include "tools/balloon_alert.h"
+#include "tools/column_header.h"
+#include "tools/column_list_box.h"
 #include "tools/command_table.h"
 
 namespace kvt {
@@ -292,6 +302,74 @@ TEST_F(FrameWindowsTest, ProgramKeysWorkWhereverTheFocusIsInTheFrame) {
   frame->Client().setFocus();
   QTest::keyClick(&frame->Client(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(window->View()->ActiveStaff()->GetItemCount(), items);
+}
+
+// What the user sees on opening the Options menu: "Options..." grey while a score plays, as the
+// dialog would close the ports under the playing score, and usable again once play stopped.
+TEST_F(FrameWindowsTest, OptionsIsGreyWhileAScorePlays) {
+  constexpr int kOptionsCommand = 36;
+  ASSERT_NE(Open("plays.kvttxt"), nullptr);
+  QMenu* options = MenuTitled(QStringLiteral("&Options"));
+  ASSERT_NE(options, nullptr);
+  const auto shownEnabled = [&] {
+    frame->menuBar()->setActiveAction(options->menuAction());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(options));
+    const bool enabled = app.Commands().Action(kOptionsCommand)->isEnabled();
+    QTest::keyClick(options, Qt::Key_Escape);
+    frame->menuBar()->setActiveAction(nullptr);
+    return enabled;
+  };
+  EXPECT_TRUE(shownEnabled());
+  app.Options().Set(kOptPlayDelay, 0);
+  ASSERT_TRUE(app.Commands().Execute(kCmdPlay));
+  EXPECT_FALSE(shownEnabled()) << "while playing";
+  ASSERT_TRUE(app.Commands().Execute(kCmdHaltPlay));
+  EXPECT_TRUE(shownEnabled()) << "after play stopped";
+}
+
+// With no port configured the built-in synthesizer plays port 0: Staff Properties (F2) and the
+// review's Device column (R, then the header's column menu) name it, as Options lists it.
+TEST_F(FrameWindowsTest, StaffMidiPageAndReviewNameTheDeviceThatPlays) {
+  TScoreWindow* window = Open("device.kvttxt");
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->View()->ActiveStaff()->GetDevice(), 0);
+  TShellMidiPortChoices ports(app.Playback());
+  const std::vector<std::string> used = ports.UsedOutputs();
+  ASSERT_FALSE(used.empty());
+  const QString playing = QString::fromStdString(used.front());
+  ASSERT_NE(playing.toStdString(), kUnavailablePortName);
+
+  QString onMidiPage;
+  test::WhenModal<TStaffPropertiesDlg>([&onMidiPage](TStaffPropertiesDlg& dialog) {
+    for (int i = 0; i < dialog.GetPageCount(); ++i) {
+      if (!dynamic_cast<TStaffPropMidiTab*>(dialog.GetPage(i))) continue;
+      dialog.SelectPage(i);
+      auto* device =
+          dynamic_cast<QComboBox*>(dialog.GetPage(i)->Control(TStaffPropMidiTab::kDeviceId));
+      if (device) onMidiPage = device->currentText();
+    }
+    dialog.PressCancel();
+  });
+  window->View()->setFocus();
+  QTest::keyClick(window->View(), Qt::Key_F2);
+  EXPECT_EQ(onMidiPage, playing);
+
+  QString inReview;
+  test::WhenModal<TScoreReviewDlg>([&inReview](TScoreReviewDlg& dialog) {
+    TKVColumnHeader& header = dialog.Header();
+    test::WhenPopupMenu([](QMenu& menu) { test::ClickMenuEntry(menu, QStringLiteral("Device")); });
+    // On the third column, which the chosen field takes.
+    const int column = 2;
+    const int left = header.GetColumnWidth(0) + header.GetColumnWidth(1);
+    const QPoint onColumn(left + header.GetColumnWidth(column) / 2,
+                          header.viewport()->height() / 2);
+    QTest::mouseClick(header.viewport(), Qt::RightButton, {}, onColumn);
+    if (header.GetColumnText(column) && *header.GetColumnText(column) == "Device")
+      inReview = dialog.List().model()->index(0, column).data().toString();
+    dialog.done(kReviewClosed);
+  });
+  QTest::keyClick(window->View(), Qt::Key_R);
+  EXPECT_EQ(inReview, playing);
 }
 
 // A mixer program made here: a script that notes its arguments in a file and exits with `code`.

@@ -4,22 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLineEdit>
-#include <QTreeWidget>
-#include <string>
 #include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <string>
 
 #include "app/dialogs/options/folders_options_page.h"
 #include "app/dialogs/options/options_dialog.h"
-#include "app/shell/app_folders.h"
 #include "app/dialogs/options/persistent_tools_dialog.h"
 #include "app/dialogs/options/staff_line_dialog.h"
+#include "app/dialogs/toolbars/toolbar_set.h"
 #include "app/editor/score_document.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/editor/score_window_host.h"
+#include "app/shell/app_folders.h"
 #include "app/shell/app_options.h"
+#include "app/shell/app_toolbars.h"
+#include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/recent_files.h"
 #include "app/shell/score_window_factory.h"
 #include "app/shell/shell_score_window_host.h"
 #include "app/shell/tarlowmede_app.h"
@@ -27,12 +33,18 @@
 #include "draw/music_fonts.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "platform/autosave_store.h"
 #include "tests/tools/when_modal.h"
+#include "tests/utils/process_runner.h"
 #include "tests/utils/temp_folder.h"
 #include "tools/command_table.h"
 #include "tools/edit_number.h"
 #include "tools/edit_real_number.h"
+#include "tools/message_box_service.h"
 #include "tools/property_page.h"
+#include "tools/toolbar.h"
+#include "tools/toolbar_gadgets.h"
+#include "tools/toolbar_list.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
@@ -61,21 +73,26 @@ TEST(OptionsCommandsTest, OptionsChangeTheProgramsOptionsAndKeepThem) {
   app.SaveOptions();
 }
 
-// Changes the folder of a kind on the Options dialog's Folders page, then closes the dialog.
+// Changes the folder of a kind on the Options dialog's Folders page as the user does: a click
+// on the kind's row and on Modify, the folder typed over the one shown, OK, then Close.
 void ChangeFolderInOptions(TTarlowmedeApp& app, int kind, const std::string& folder) {
   test::WhenModal<TOptionsDialog>([kind, folder](TOptionsDialog& dialog) {
     const int page = dialog.GetPageCount() - 1;
     dialog.SelectPage(page);
     auto* list =
         static_cast<QTreeWidget*>(dialog.GetPage(page)->Control(TFoldersOptionsDlg::kListId));
-    list->setCurrentItem(list->topLevelItem(kind));
+    QTreeWidgetItem* row = list->topLevelItem(kind);
+    list->scrollToItem(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
     test::WhenModal<TFolderEditDlg>([folder](TFolderEditDlg& edit) {
-      static_cast<QLineEdit*>(edit.Control(TFolderEditDlg::kFolderId))
-          ->setText(QString::fromStdString(folder));
-      edit.accept();
+      QWidget* field = edit.Control(TFolderEditDlg::kFolderId);
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(field, QString::fromStdString(folder));
+      QTest::mouseClick(edit.Control(IDOK), Qt::LeftButton);
+      if (edit.isVisible()) edit.reject();
     });
-    static_cast<TFoldersOptionsDlg*>(dialog.GetPage(page))->ModifySelected();
-    dialog.PressCancel();
+    QTest::mouseClick(dialog.GetPage(page)->Control(TFoldersOptionsDlg::kModifyId), Qt::LeftButton);
+    QTest::mouseClick(dialog.Control(IDCANCEL), Qt::LeftButton);
   });
   app.Commands().Execute(36);
 }
@@ -94,6 +111,67 @@ TEST(OptionsCommandsTest, NewSongAndMidiFoldersAreRememberedForTheFileDialogs) {
     EXPECT_EQ(app.RememberedFolder(kind), folder.Path());
     app.SetFolder(kind, before);
   }
+}
+
+// A new Auto Save folder takes effect at once: the open score lets its autosave in the old
+// folder go, and its next autosave is written in the new one.
+TEST(OptionsCommandsTest, ANewAutoSaveFolderTakesTheNextAutosaveAtOnce) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  const std::string before = app.GetFolder(kFolderAutoSave, true);
+  TTempFolder chosen;
+  auto score = std::make_unique<TMusicScore>();
+  score->AddStaff(std::make_unique<TMusicStaff>());
+  TScoreWindow* window = CreateScoreWindow(frame, std::move(score), {"AUTOSAVED", kOpenNew, false});
+  ASSERT_NE(window, nullptr);
+  window->Document().SetModified(true);
+  frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kAutoSave));
+  const std::string old = window->Document().AutosavePath();
+  ASSERT_FALSE(old.empty());
+
+  ChangeFolderInOptions(app, kFolderAutoSave, chosen.Path());
+  EXPECT_FALSE(std::filesystem::exists(old)) << "the old folder keeps nothing";
+  frame.BroadcastToScoreWindows(nullptr, static_cast<int>(TWindowBroadcast::kAutoSave));
+  const std::filesystem::path now = window->Document().AutosavePath();
+  EXPECT_EQ(now.parent_path(), std::filesystem::path(chosen.Path()));
+  EXPECT_GT(std::filesystem::file_size(now), 0u);
+
+  window->Document().MarkSaved();
+  delete window;
+  app.SetFolder(kFolderAutoSave, before);
+  frame.Host().AutosaveStore().SetFolder(app.GetFolder(kFolderAutoSave));
+}
+
+// A new Config folder takes the recent-file list and the toolbar pictures at once: the list is
+// written there, and a user's picture there shows on its button.
+TEST(OptionsCommandsTest, ANewConfigFolderTakesTheRecentFilesAndPicturesAtOnce) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  const std::string before = app.GetFolder(kFolderConfig, true);
+  const std::string beforePath = app.Files().RecentPath();
+  TTempFolder chosen;
+  app.Files().Recent().Add("/songs/Kept.kvt");
+  // A red square in place of the built-in picture of New (2).
+  constexpr int32_t kNewCommand = 2;
+  QImage red(24, 24, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(chosen.Path() + "/002.png")));
+
+  ChangeFolderInOptions(app, kFolderConfig, chosen.Path());
+  const std::string list = chosen.Path() + "/" + kRecentFilesName;
+  EXPECT_EQ(app.Files().RecentPath(), list);
+  EXPECT_EQ(TRecentFiles::Decode(test::ReadWholeFile(list)).front(), "/songs/Kept.kvt");
+  QWidget* button = nullptr;
+  for (const TToolbar* toolbar : frame.Toolbars().List().Toolbars())
+    for (QWidget* gadget : toolbar->Gadgets().Gadgets())
+      if (GadgetCommandId(gadget) == kNewCommand) button = gadget;
+  ASSERT_NE(button, nullptr);
+  const QImage shown = button->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+
+  app.SetFolder(kFolderConfig, before);
+  app.Files().MoveRecentList(beforePath);
+  frame.Toolbars().SetUserPictureFolder(app.GetFolder(kFolderConfig));
 }
 
 // The two anchor sizes reach the drawing: the open score's expression anchors and every user

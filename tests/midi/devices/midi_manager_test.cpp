@@ -107,6 +107,10 @@ TEST_F(MidiManagerTest, SameNameTwiceOpensTwiceAndTheSynthIsSharedOnce) {
 }
 
 TEST_F(MidiManagerTest, NothingConfiguredPlaysPortZeroOnTheSynth) {
+  EXPECT_EQ(manager->GetPlayingOutputNames(), std::vector<std::string>{"Synth"});
+  const std::vector<std::string> slots = manager->GetPortSlotNames();
+  EXPECT_EQ(slots[0], "Synth") << "the port that plays is named for its device";
+  EXPECT_EQ(slots[1], kUnavailablePortName);
   manager->SetPortsOpen(true);
   manager->SendShortMsg(TMidiMsg::Channel(kMidiNoteOn, 0, 0, 60, 90));
   manager->SendShortMsg(TMidiMsg::Channel(kMidiNoteOn, 1, 0, 61, 90));  // no port 1

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -83,6 +84,25 @@ TEST(ScriptPromptDialogTest, CoordinatesComeBackRoundedAndCancelGivesNothing) {
   test::WhenModal<TScriptPromptDlg>([](TScriptPromptDlg& dialog) { dialog.reject(); });
   EXPECT_FALSE(dialogs.ShowPrompt(PromptOf("|one|two"), values, nullptr));
   EXPECT_EQ(values, TPromptValues{std::string("kept")});
+}
+
+// A user types as soon as the prompt opens: the keys go into its field, replacing the value
+// shown, and Enter takes what was typed.
+TEST(ScriptPromptDialogTest, TypingAtOnceReplacesTheValueAndEnterTakesIt) {
+  TQtScriptDialogs dialogs;
+  TPromptValues values;
+  test::WhenModal<TScriptPromptDlg>([](TScriptPromptDlg& dialog) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, dialog.Control(TScriptPromptDlg::kValueId));
+    if (focus) {
+      QTest::keyClicks(focus, "2");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    if (dialog.isVisible()) dialog.reject();
+  });
+  ASSERT_TRUE(dialogs.ShowPrompt(PromptOf("#[1,10]"), values, nullptr));
+  EXPECT_EQ(values, TPromptValues{2.0});
 }
 
 }  // namespace

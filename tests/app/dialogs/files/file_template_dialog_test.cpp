@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 #include <filesystem>
@@ -64,6 +65,24 @@ TEST_F(FileTemplateDialogTest, FirstTabOffersTheBlankScoreSelected) {
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(path, "") << "the blank score names no file";
+}
+
+// The keys of a user who opens File > New and presses Down and Enter: the list of the shown
+// tab has the focus, so Down picks its next template, not the next tab.
+TEST_F(FileTemplateDialogTest, DownPicksTheNextTemplateOfTheShownTab) {
+  const auto [result, path] = Run([](TFileTemplateDlg& dialog) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, dialog.TabPage(0).List());
+    if (focus) {
+      QTest::keyClick(focus, Qt::Key_Down);
+      EXPECT_EQ(dialog.GetCurrentPage(), &dialog.TabPage(0)) << "the tab stays";
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    if (dialog.isVisible()) Click(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(path, (fs::path(templates) / "Piano.kvt").string());
 }
 
 TEST_F(FileTemplateDialogTest, DoubleClickTakesTheEntryOfTheShownTab) {

@@ -6,10 +6,13 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +25,7 @@
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
 #include "tools/edit_real_number.h"
+#include "tools/message_box_service.h"
 
 namespace kvt {
 namespace {
@@ -46,6 +50,27 @@ void ChooseUnit(TKVTPageSetupDlg& dialog, int unit) {
       static_cast<TKRVComboBox*>(TabControl(dialog, kMarginsTab, TPageSetupMarginsTab::kUnitId));
   list->setCurrentIndex(unit);
   emit list->activated(unit);
+}
+
+TEST(PageSetupDialogTest, TheFontListShowsEveryNameAndTypefaceWhole) {
+  TMusicScore score;
+  score.GetFonts().GetTextFont(kFontUser1)->SetFace("A Typeface With A Rather Long Family Name");
+  TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+  int rows = 0;
+  test::WhenModal<TKVTPageSetupDlg>([&rows](TKVTPageSetupDlg& dialog) {
+    auto* list =
+        static_cast<QTreeWidget*>(TabControl(dialog, kFontsTab, TPageSetupFontsTab::kListId));
+    const QFontMetrics metrics(list->font());
+    rows = list->topLevelItemCount();
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < list->columnCount(); ++column) {
+        const QString text = list->topLevelItem(row)->text(column);
+        EXPECT_GE(list->columnWidth(column), metrics.horizontalAdvance(text)) << text.toStdString();
+      }
+    dialog.PressCancel();
+  });
+  EditPageSetup(nullptr, form);
+  EXPECT_GT(rows, 0);
 }
 
 TEST(PageSetupDialogTest, CentimetresTypedStoreExactInches) {
@@ -215,6 +240,58 @@ TEST(PageSetupDialogTest, ModifyTakesTheChosenTextFont) {
   // The other fonts are as they were.
   EXPECT_EQ(*form.fonts.GetTextFont(kFontPageSmallText),
             *TMusicFontsData().GetTextFont(kFontPageSmallText));
+}
+
+// The user picks the lyric row, opens "Modify...", and confirms the chooser with Enter, either
+// as it opened or after typing a size. The chooser opens on the face that draws the score's
+// face, and what the user left as shown keeps the score's value.
+TEST(PageSetupDialogTest, ModifyLeftUnchangedKeepsTheScoresFont) {
+  const TFontSpec lyric = *TMusicFontsData().GetTextFont(kFontStaffLyric);
+  ASSERT_STREQ(lyric.Face(), "Times New Roman");
+  ASSERT_FLOAT_EQ(lyric.Size(), 7.2f);
+  struct Case {
+    const char* typedSize;  // into the chooser's size field; null: nothing typed
+    float size;
+  } cases[] = {{nullptr, 7.2f}, {"9", 9.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typedSize ? c.typedSize : "nothing typed");
+    TMusicScore score;
+    TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+    const TPageSetupForm before = form;
+    QString openedOn;
+    test::WhenModal<TKVTPageSetupDlg>([&](TKVTPageSetupDlg& dialog) {
+      auto* list =
+          static_cast<QTreeWidget*>(TabControl(dialog, kFontsTab, TPageSetupFontsTab::kListId));
+      QTreeWidgetItem* row = list->topLevelItem(kFontStaffLyric);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+      test::WhenModal<QFontDialog>([&](QFontDialog& chooser) {
+        openedOn = chooser.currentFont().family();
+        QLineEdit* size = nullptr;
+        for (QLineEdit* edit : chooser.findChildren<QLineEdit*>())
+          if (edit->text() == QStringLiteral("7")) size = edit;
+        if (c.typedSize && size) {
+          size->setFocus();
+          QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClicks(size, QString::fromLatin1(c.typedSize));
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&chooser));
+        QTest::keyClick(chooser.focusWidget() ? chooser.focusWidget() : &chooser, Qt::Key_Return);
+        if (chooser.isVisible()) chooser.reject();
+      });
+      QTest::mouseClick(dialog.GetPage(kFontsTab)->Control(TPageSetupFontsTab::kModifyId),
+                        Qt::LeftButton);
+      QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
+    });
+    EditPageSetup(nullptr, form);
+    EXPECT_EQ(openedOn, QFontInfo(QFont(QStringLiteral("Times New Roman"))).family());
+    const TFontSpec& font = *form.fonts.GetTextFont(kFontStaffLyric);
+    EXPECT_STREQ(font.Face(), "Times New Roman");
+    EXPECT_FLOAT_EQ(font.Size(), c.size);
+    EXPECT_EQ(font.Style(), lyric.Style());
+    if (!c.typedSize) {
+      EXPECT_EQ(form, before) << "nothing changed, nothing is written";
+    }
+  }
 }
 
 TEST(PageSetupDialogTest, ContentsKeepGroupsAndPartsInStep) {

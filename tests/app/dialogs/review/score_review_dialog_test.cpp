@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QTest>
 
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
@@ -85,6 +86,28 @@ TEST_F(ScoreReviewDialogTest, ColumnMenuChoosesFields) {
   EXPECT_EQ(dialog.Header().GetColumnCount(), 4);
   dialog.done(kReviewClosed);
   EXPECT_EQ(request.fields, "Muted|Bars");
+}
+
+// The user's way to the column menu: a right click on a column header, then a click on a field.
+TEST_F(ScoreReviewDialogTest, RightClickOnAColumnHeaderOpensItsMenu) {
+  TScoreReviewDlg dialog(nullptr, request);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  TKVColumnHeader& header = dialog.Header();
+  const int warnLeft = header.GetColumnWidth(0) + header.GetColumnWidth(1);
+  const QPoint onWarn(warnLeft + header.GetColumnWidth(2) / 2, header.viewport()->height() / 2);
+  bool offered = false;
+  test::WhenPopupMenu([&offered](QMenu& menu) {
+    QAction* warn = Entry(menu, "Warn");
+    QAction* muted = Entry(menu, "Muted");
+    offered = warn && warn->isChecked() && muted && !muted->isChecked();
+    test::ClickMenuEntry(menu, QStringLiteral("Muted"));
+  });
+  QTest::mouseClick(header.viewport(), Qt::RightButton, {}, onWarn);
+  EXPECT_TRUE(offered) << "the menu opens with the clicked column's field checked";
+  EXPECT_EQ(dialog.Columns(),
+            (std::vector<int>{kReviewId, kReviewName, kReviewMuted, kReviewWarn, kReviewBars}));
+  EXPECT_EQ(Cell(dialog, 0, 1), u"Tenor") << "a right click sorts nothing";
 }
 
 TEST_F(ScoreReviewDialogTest, RowMenuOffersWhatTheStaffAllows) {

@@ -3,6 +3,7 @@
 // user's tool file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextBrowser>
 
 #include "app/dialogs/user_tools/user_tool_desc_dialog.h"
@@ -117,6 +119,35 @@ TEST(UserToolPromptDialog, CancelKeepsThePrompts) {
   });
   EXPECT_FALSE(AskToolPrompts(nullptr, prompts));
   EXPECT_EQ(prompts, before);
+}
+
+// The user types at once, as the window opens: the keys reach the first prompt's field, and
+// Enter runs the tool with what was typed.
+TEST(UserToolPromptDialog, TypingGoesIntoTheFirstFieldAndEnterTakesIt) {
+  struct Case {
+    const char* commandLine;
+    const char* typed;
+    const char* answer;
+  } cases[] = {
+      {"t <PROMPT:Steps=#[1,12]> <PROMPT:Name=*Ann>", "2", "2"},
+      {"t <PROMPT:Name=*Ann> <PROMPT:Steps=#[1,12]>", "Bo", "Bo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    std::vector<TToolPrompt> prompts = ScanToolPrompts(c.commandLine, TToolPromptMemory()).prompts;
+    test::WhenModal<TUToolPromptDlg>([&c](TUToolPromptDlg& dialog) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      QWidget* focus = QApplication::focusWidget();
+      EXPECT_TRUE(focus && dialog.Page(0)->Window()->isAncestorOf(focus));
+      if (focus) {
+        QTest::keyClicks(focus, QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      }
+      if (dialog.isVisible()) dialog.PressCancel();
+    });
+    ASSERT_TRUE(AskToolPrompts(nullptr, prompts));
+    EXPECT_EQ(prompts[0].Answer(), c.answer);
+  }
 }
 
 class UserToolDescDialogTest : public ::testing::Test {
