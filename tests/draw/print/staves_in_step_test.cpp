@@ -277,6 +277,15 @@ std::vector<TStepCase> StepCases() {
     c.score = [](TMusicScore& score) { score.GetFonts().SetBaseSize(400); };
     cases.push_back(c);
   }
+  {
+    // Spacers each wider than the line in one staff, halfway through a bar.
+    TStepCase c = Case("SpacersWiderThanTheLine", {kQuarters, kEighths});
+    c.middle = [](int s, int bar, TStaffBuilder& b) {
+      if (s == 0 && bar % 5 == 3) b.Add(std::make_unique<TStaffSpacer>(kMaxSpacerWidth));
+    };
+    c.score = [](TMusicScore& score) { score.GetFonts().SetBaseSize(60); };
+    cases.push_back(c);
+  }
   return cases;
 }
 
