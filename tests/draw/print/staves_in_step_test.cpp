@@ -267,8 +267,9 @@ std::vector<TStepCase> StepCases() {
     cases.push_back(c);
   }
   {
-    // Staves drawn so large that a note and its signatures are wider than the line, one staff
-    // with a key of many sharps: the system is narrowed to the line, alike on both staves.
+    // Staves drawn so large that a note and its signatures are wider than the line, quarters
+    // against eighths: the break inside the bar waits for a moment where both staves start an
+    // item, and the system is narrowed to its line.
     TStepCase c = Case("NotesWiderThanTheLine", {kQuarters, kEighths});
     c.bars = 2;
     c.at = [](int s, int bar, TStaffBuilder& b) {
