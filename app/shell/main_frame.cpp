@@ -663,6 +663,11 @@ void TTarlowmedeFrame::EndSession() {
   QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
 }
 
+bool TTarlowmedeFrame::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) return true;
+  return QMainWindow::event(event);
+}
+
 void TTarlowmedeFrame::closeEvent(QCloseEvent* event) {
   if (!ShutDownCheck()) {
     event->ignore();

@@ -157,6 +157,7 @@ void TMusicStatusBar::Refresh() {
     SelectTab(active);
     lastActive = active;
   }
+  if (dynamic_cast<TScoreWindow*>(active) == nullptr) caretPosition.clear();
   RefreshPlay();
   auto* window = dynamic_cast<TScoreWindow*>(active);
   ShowStaffInfo(window != nullptr && window->View() != nullptr ? window->View()->ActiveStaff()
@@ -170,7 +171,7 @@ void TMusicStatusBar::RefreshPlay() {
     const TPlayState state = play->State();
     SetStateImage(state == TPlayState::kRecording ? 2 : state == TPlayState::kPaused ? 0 : 1, 0);
   } else {
-    playTime->SetText(QString());
+    playTime->SetText(caretPosition);
     playTime->SetProgress(0);
     SetStateImage(3, -1);
   }
@@ -347,6 +348,11 @@ void TMusicStatusBar::ClearPlayTime() {
 }
 
 const QString& TMusicStatusBar::PlayTimeText() const { return playTime->Text(); }
+
+void TMusicStatusBar::ShowCaretPosition(const QString& text) {
+  caretPosition = text;
+  if (ActivePlaying() == nullptr) playTime->SetText(caretPosition);
+}
 int TMusicStatusBar::PlayProgress() const { return playTime->Progress(); }
 
 void TMusicStatusBar::SetStateImage(int state, int value) {
