@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -164,6 +165,34 @@ TEST_F(StatusBarEventsTest, MenuItemHighlightedByKeyShowsItsHint) {
   QTest::keyClick(file, Qt::Key_Escape);
   QTest::keyClick(frame->menuBar(), Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return bar.currentMessage().isEmpty(); }, 2000));
+}
+
+// The alert balloon points at a one-character indicator, yet reads as a line or two on the
+// screen; it goes when the user leaves the program (the window system tells so).
+TEST_F(StatusBarEventsTest, AlertBalloonReadsAsLinesAndGoesWhenTheProgramIsLeft) {
+  frame->showMaximized();
+  QTest::qWait(20);
+  const QString line = QStringLiteral("Missing font 'Gamba Sans' referenced by example.kvttxt");
+  app.ErrorLog().AddLine(line.toStdString());
+  app.IdleAction();
+  TBalloonAlert& balloon = frame->StatusBar().Balloon();
+  ASSERT_TRUE(balloon.IsShowing());
+  const QRect screen = frame->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(balloon.geometry()))
+      << balloon.width() << "x" << balloon.height() << " on " << screen.width() << "x"
+      << screen.height();
+  const QFontMetrics metrics(balloon.font());
+  QLabel* text = nullptr;
+  for (QLabel* label : balloon.findChildren<QLabel*>())
+    if (label->text() == line) text = label;
+  ASSERT_NE(text, nullptr);
+  EXPECT_LE(text->height(), 2 * metrics.lineSpacing()) << "a line or two";
+  EXPECT_GE(text->width(), metrics.horizontalAdvance(line) / 2);
+
+  emit app.applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_FALSE(balloon.IsShowing());
+  EXPECT_FALSE(balloon.isVisible());
+  frame->showNormal();
 }
 
 }  // namespace
