@@ -125,6 +125,8 @@ private:
   TPaneLayout paneLayout;
   // The press that only activated the window also owns its release.
   bool swallowRelease = false;
+  // The window became the active one as a press began, before the press reached a pane.
+  bool activatedByPress = false;
   // The undo history's state when UpdateStatus last looked.
   uint64_t seenSerial = 0;
   // What the panes showed when UpdateStatus last looked.

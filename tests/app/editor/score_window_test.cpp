@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
@@ -547,6 +548,46 @@ TEST_F(ScoreWindowTest, AFirstClickIntoAnInactiveWindowOnlyActivatesIt) {
   }
 
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, inStaff);
+  EXPECT_FALSE(view.HasSelection());
+  EXPECT_EQ(view.Caret().caret, view.ItemIndexFromX(inStaff.x()));
+}
+
+// The same click as the window system delivers it: the toolkit gives the focus to the view
+// under the press, which activates its window, before the press itself arrives.
+TEST_F(ScoreWindowTest, AFirstClickFromTheWindowSystemOnlyActivatesTheWindow) {
+  area.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+  auto* behind = new TScoreWindow(*host, root + "/a.kvt", example::MakeExampleScore(), 1, true);
+  behind->AddToArea(area);
+  behind->showNormal();
+  behind->setGeometry(0, 0, 600, 400);
+  TScoreEdit& view = *behind->View();
+  view.SetCaretIndex(2, false);
+  view.SetCaretIndex(4, true);
+  const TEditorCaret before = view.Caret();
+  TScoreWindow* front = Open("b.kvt");
+  front->showNormal();
+  front->setGeometry(400, 300, 200, 150);
+  area.setActiveSubWindow(front);
+  ASSERT_EQ(area.currentSubWindow(), front);
+
+  const QPoint inStaff(view.viewport()->width() / 3,
+                       view.StaffRect(view.ActiveStaffIndex()).center().y());
+  ASSERT_TRUE(view.viewport()->rect().contains(inStaff));
+  ASSERT_NE(view.ItemIndexFromX(inStaff.x()), before.caret);
+  QWindow* screenWindow = area.window()->windowHandle();
+  ASSERT_NE(screenWindow, nullptr);
+  const QPoint at = area.window()->mapFromGlobal(view.viewport()->mapToGlobal(inStaff));
+  QTest::mouseClick(screenWindow, Qt::LeftButton, {}, at);
+  QTest::qWait(10);
+  EXPECT_EQ(area.currentSubWindow(), behind);
+  EXPECT_TRUE(view.HasSelection());
+  EXPECT_EQ(view.Caret().caret, before.caret);
+  EXPECT_EQ(view.Caret().anchor, before.anchor);
+
+  // The next click is the view's.
+  QTest::mouseClick(screenWindow, Qt::LeftButton, {}, at, 600);
+  QTest::qWait(10);
   EXPECT_FALSE(view.HasSelection());
   EXPECT_EQ(view.Caret().caret, view.ItemIndexFromX(inStaff.x()));
 }
