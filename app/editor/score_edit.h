@@ -128,6 +128,10 @@ public:
   void ScrollVertically(int dy);
   void ScrollCaretIntoView();
   void EnsureItemVisible(int index);
+  // The mouse wheel (angle delta, forward positive): with Ctrl it zooms; over the view without
+  // Shift it scrolls vertically; otherwise, over a staff with items, one time step left or
+  // right, or a page (as the horizontal scroll bar's) over the bar-number pane.
+  void Wheel(int delta, Qt::KeyboardModifiers modifiers, bool overBarNumbers);
   int OriginX() const { return originX; }
   int ScrollY() const { return scrollY; }
 

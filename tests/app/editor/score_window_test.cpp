@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <filesystem>
@@ -550,6 +551,37 @@ TEST_F(ScoreWindowTest, AFirstClickIntoAnInactiveWindowOnlyActivatesIt) {
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, inStaff);
   EXPECT_FALSE(view.HasSelection());
   EXPECT_EQ(view.Caret().caret, view.ItemIndexFromX(inStaff.x()));
+}
+
+// The wheel over the bar numbers turns pages of the score, left and right; over the staves the
+// plain wheel scrolls up and down and Shift turns one step.
+TEST_F(ScoreWindowTest, WheelOverTheBarNumbersTurnsAPage) {
+  auto* window = new TScoreWindow(*host, root + "/a.kvt", example::MakeExampleScore(), 1, true);
+  window->AddToArea(area);
+  area.setActiveSubWindow(window);
+  TScoreEdit& view = *window->View();
+  view.ScrollToSlot(0);
+  const auto turn = [](QWidget* target, int delta, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(target->width() / 2, target->height() / 2);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+  };
+  turn(view.viewport(), -120, Qt::NoModifier);
+  EXPECT_EQ(view.HScrollSlot(), 0) << "the plain wheel over the staves goes up and down";
+  turn(view.viewport(), -120, Qt::ShiftModifier);
+  const int64_t step = view.HScrollSlot();
+  EXPECT_GT(step, 0);
+  view.ScrollToSlot(0);
+  turn(window->BarNumbersPane(), -120, Qt::NoModifier);
+  const int64_t page = view.HScrollSlot();
+  EXPECT_GT(page, 4 * step) << "a page, not a step";
+  // A page ends at a bar line of the first staff.
+  const TMusicStaff& staff = *view.Score().GetStaff(0);
+  const int at = staff.FindIndexAtTime(static_cast<int32_t>(page), 0, 0);
+  EXPECT_EQ(staff.GetDurationBetween(staff.FindBarClamped(at, 1), 0, 0), page);
+  turn(window->BarNumbersPane(), 120, Qt::NoModifier);
+  EXPECT_EQ(view.HScrollSlot(), 0);
 }
 
 // The same click as the window system delivers it: the toolkit gives the focus to the view
