@@ -254,7 +254,9 @@ TEST_F(ScoreWindowTest, LabelPaneTellsTheStaffUnderTheMouse) {
   EXPECT_TRUE(tip.IsWaitingOrWatching());
   moveTo(2);
   EXPECT_EQ(labels.cursor().shape(), Qt::ArrowCursor);
-  EXPECT_TRUE(tipText().startsWith(QString::fromStdU16String(view.Score().GetStaff(2)->GetName())));
+  // At the score's start the clef that opens the staff is in force: the left hand's bass clef.
+  ASSERT_EQ(view.HScrollSlot(), 0);
+  EXPECT_EQ(tipText().toStdString(), "Piano LH from bar 1, Bass clef, 4/4 time");
   // Leaving the pane takes the hint away.
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&labels, &leave);
