@@ -269,6 +269,10 @@ private:
   int labelWidth = 0;
   bool settingScrollBars = false;
   TEditorStatusSnapshot lastStatus;
+  // Until the view is first drawn, each new size shows the score's start, and the caret when
+  // it stands further on (a score opens so): before its window is sized the view's width is
+  // not the one the user sees.
+  bool showStartOnResize = true;
   // Ticks of the longest shown staff: the horizontal scroll range.
   int64_t lastSlot = 0;
   TSelectionSummary selectionSummary;

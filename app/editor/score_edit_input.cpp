@@ -20,8 +20,10 @@ namespace kvt {
 
 void TScoreEdit::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  if (showStartOnResize) hScrollSlot = 0;
   LayoutWindow();
   UpdateScrollBars();
+  if (showStartOnResize) ScrollCaretIntoView();
   PlaceCaretObject();
   viewport()->update();
 }

@@ -299,8 +299,13 @@ void TScoreWindow::Broadcast(TWindowBroadcast action) {
   }
 }
 
+bool TScoreWindow::AgreeToClose() {
+  closeAgreed = document->CanClose();
+  return closeAgreed;
+}
+
 void TScoreWindow::closeEvent(QCloseEvent* event) {
-  if (document->CanClose()) {
+  if (closeAgreed || document->CanClose()) {
     event->accept();
     QMdiSubWindow::closeEvent(event);
   } else {

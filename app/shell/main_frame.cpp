@@ -637,7 +637,18 @@ bool TTarlowmedeFrame::ShutDownCheck() {
   app.Options().Set(kOptStatusBarEnabled, statusBar->isHidden() ? 0 : 1);
   app.SaveOptions();
   app.Playback().HaltPlay();
-  // Each score window asks about its own changes; one that stays open stops the shut-down.
+  // Each score window asks about its own changes; one the user keeps open stops the whole
+  // shut-down, and the windows asked before it stay open too.
+  std::vector<TScoreWindow*> asked;
+  for (QMdiSubWindow* child : ScoreWindows()) {
+    auto* window = dynamic_cast<TScoreWindow*>(child);
+    if (window == nullptr) continue;
+    if (!window->AgreeToClose()) {
+      for (TScoreWindow* agreed : asked) agreed->ForgetCloseAgreement();
+      return false;
+    }
+    asked.push_back(window);
+  }
   for (QMdiSubWindow* window : ScoreWindows()) {
     if (!window->close()) return false;
   }

@@ -99,6 +99,10 @@ TTarlowmedeFrame& TTarlowmedeApp::InitMainWindow() {
     FillDefaultCopyright();
     LoadSelectorMenus();
     frame->Toolbars().Load();
+    // The toolbars' buttons take their state from the commands' enablers, as the menus do,
+    // each time the program falls idle, after the idle step (StartIdleStep), which brings the
+    // views' state up to date first.
+    Commands().StartIdleRefresh();
   }
   return *frame;
 }

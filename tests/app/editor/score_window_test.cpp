@@ -555,6 +555,35 @@ TEST_F(ScoreWindowTest, AFirstClickIntoAnInactiveWindowOnlyActivatesIt) {
   EXPECT_EQ(view.Caret().caret, view.ItemIndexFromX(inStaff.x()));
 }
 
+// A score opens showing its start, also with its caret saved at its end when that shows from
+// the start; a long one saved far on opens with its caret in sight.
+TEST_F(ScoreWindowTest, AScoreOpensShowingItsStartAndItsCaret) {
+  area.resize(800, 600);
+  const struct {
+    int bars;
+    bool caretAtEnd;
+    bool atStart;
+  } cases[] = {{3, false, true}, {3, true, true}, {60, true, false}};
+  for (const auto& c : cases) {
+    auto score = std::make_unique<TMusicScore>();
+    test::AddQuarterStaves(*score, 2, c.bars);
+    const int caret = c.caretAtEnd ? score->GetStaff(1)->GetLastIndex() : 1;
+    score->SetEditorState(1, caret, caret, 0);  // as the file keeps it
+    auto* window = new TScoreWindow(*host, root + "/saved.kvt", std::move(score), 1, true);
+    window->AddToArea(area);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(20);
+    const TScoreEdit& view = *window->View();
+    EXPECT_EQ(view.Caret().caret, caret);
+    EXPECT_EQ(view.HScrollSlot() == 0, c.atStart) << c.bars << " " << view.HScrollSlot();
+    const int x = view.CaretPoint().x();
+    EXPECT_GE(x, 0) << c.bars;
+    EXPECT_LT(x, view.viewport()->width()) << c.bars;
+    window->Document().MarkSaved();
+    delete window;
+  }
+}
+
 // The wheel over the bar numbers turns pages of the score, left and right; over the staves the
 // plain wheel scrolls up and down and Shift turns one step.
 TEST_F(ScoreWindowTest, WheelOverTheBarNumbersTurnsAPage) {
