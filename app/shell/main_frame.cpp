@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -212,6 +213,10 @@ TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
   setWindowTitle(QString::fromLatin1(kFrameCaption));
   setCentralWidget(client);
   setStatusBar(statusBar);
+  // The toolbars and the piano bar do not set the frame's least size: on a small screen they
+  // run past its edge, and the frame, its status bar with its window tabs included, still fits
+  // the screen.
+  layout()->setSizeConstraint(QLayout::SetNoConstraint);
   setAcceptDrops(true);
   timer1.setInterval(kIdleTimerMs);
   connect(&timer1, &QTimer::timeout, this, &TTarlowmedeFrame::OnTimer1);

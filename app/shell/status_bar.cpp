@@ -1,6 +1,7 @@
 #include "app/shell/status_bar.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -107,8 +108,9 @@ TMusicStatusBar::TMusicStatusBar(TTarlowmedeApp& app, QMdiArea& client, QWidget*
   // The bar and the tabs are as high as the gadget font's text plus eight border lines.
   const int height =
       QFontMetrics(gadgetFont).boundingRect(QStringLiteral("QWqy")).height() + 8 * kBorderHeight;
-  setMinimumHeight(height);
   tabs->setFixedHeight(height);
+  // The bar holds them whole: its own layout adds the room of its top edge.
+  setMinimumHeight(std::max(height, layout()->minimumSize().height()));
 
   balloon = new TBalloonAlert(this);
   balloon->SetPreferAbove(true);  // the bar stands at the frame's bottom

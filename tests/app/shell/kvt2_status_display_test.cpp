@@ -1,14 +1,17 @@
 // kvt2 under a real (virtual) display, as the user reads its status bar: the caret's position
 // changes as the caret moves to another bar, a menu item highlighted with the keys shows its
-// hint, and (under a window manager) a first click into a score window behind another only
-// brings it forward, its caret where it was. The program writes what its status bar draws to
+// hint, and under a window manager a first start's frame fits the screen with its status bar,
+// and a first click into a score window behind another only brings it forward, its caret where
+// it was. The program writes what its status bar draws to
 // its diagnostics (KVT_DEBUG), which go to a file here, so each step waits for the text it makes
 // to be drawn.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +97,37 @@ TEST_F(Kvt2StatusDisplayTest, PositionFollowsTheCaretAndMenuItemsShowTheirHints)
   EXPECT_TRUE(hint) << drawn;
   EXPECT_TRUE(hintGone) << "the hint stayed after the menu closed: " << drawn;
   EXPECT_EQ(run.exitCode, 0) << drawn;
+}
+
+// The first start (no placement stored) on a screen smaller than the toolbars and the piano
+// together: the frame, its status bar at the bottom, lies within the screen.
+TEST_F(Kvt2StatusDisplayTest, FirstStartFitsTheScreen) {
+  if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool}))
+    GTEST_SKIP() << "openbox is needed";
+  StartWindowManager();
+  test::TProcessResult run;
+  std::thread runner([&] { run = Run({}); });
+  std::optional<test::TVirtualDisplay::TWindowGeometry> placed;
+  std::string screenSize;
+  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove$", 200);
+  if (!frame.empty()) {
+    // Maximised by the window manager once shown: the size it settles at.
+    Settle();
+    placed = screen.WindowGeometry(frame);
+    screenSize = screen.Xdotool({"getdisplaygeometry"}).out;
+    QuitFrame(frame);
+  }
+  runner.join();
+  StopWindowManager();
+  ASSERT_TRUE(placed.has_value()) << test::ReadWholeFile(trace.string());
+  int width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(screenSize.c_str(), "%d %d", &width, &height), 2) << screenSize;
+  // (The tool reports the top below the window manager's title bar once more, so the height
+  // is checked against the screen's alone.)
+  EXPECT_GE(placed->x, 0);
+  EXPECT_LE(placed->x + placed->width, width) << placed->width << "x" << placed->height;
+  EXPECT_LT(placed->height, height) << placed->width << "x" << placed->height;
+  EXPECT_EQ(run.exitCode, 0);
 }
 
 // Two windows side by side, the second active with its caret moved on: a click into the first

@@ -137,6 +137,16 @@ TEST_F(StatusBarEventsTest, CaretPositionIsTheActiveWindowsOwn) {
   EXPECT_EQ(bar.Gadget(kPlayTimeGadgetId).Text().toStdString(), atEnd);
 }
 
+// The window tabs stand whole in the bar, its top edge above them.
+TEST_F(StatusBarEventsTest, WindowTabsStandWholeInTheBar) {
+  ASSERT_NE(OpenExample("tabs.kvttxt"), nullptr);
+  app.IdleAction();
+  QTest::qWait(20);
+  TMusicStatusBar& bar = frame->StatusBar();
+  EXPECT_TRUE(bar.rect().contains(bar.Tabs().geometry()))
+      << bar.height() << " " << bar.Tabs().y() << "+" << bar.Tabs().height();
+}
+
 // The menu opened from the menu bar with its key, items highlighted with the arrow keys.
 TEST_F(StatusBarEventsTest, MenuItemHighlightedByKeyShowsItsHint) {
   TScoreWindow* window = OpenExample("hint.kvttxt");
