@@ -58,7 +58,8 @@ int ConvertFile(int inputKind, int outputKind, const std::string& inputPath,
       bool complete = true;
       written = ExportMidiFile(*score, outputPath, options.midiFileType, exportServices, &complete);
       if (!written) messages += "Error: The file \"" + outputPath + "\" could not be created.\n";
-      // A file that lost events is kept (the alert says where it ends) but is no success.
+      // A file that lost events or was cut short is kept (the alert says where it ends) but is
+      // no success.
       written = written && complete;
       break;
     }

@@ -128,11 +128,11 @@ void TMusicFonts::DrawMultiBarRest(int left, int right, std::u16string_view numb
   drawDC->TextOut(textLeft, PositionToY(textPosition), number);
 }
 
-void TMusicFonts::DrawBarNumber(int x, float position, int kind, int number) {
+void TMusicFonts::DrawBarNumber(int x, float position, int kind, int64_t number) {
   RequireDrawing();
   x = ClampCoord(x);
-  char text[24];
-  std::snprintf(text, sizeof text, kind == 1 ? "%d" : " %d ", number);
+  char text[32];
+  std::snprintf(text, sizeof text, kind == 1 ? "%lld" : " %lld ", static_cast<long long>(number));
   const std::u16string wide(text, text + std::char_traits<char>::length(text));
   const TTextMetrics m = GetTextSizeW(3, wide);
   DrawTextW(3, 0, x - m.width / 2, position, wide);

@@ -128,6 +128,26 @@ private:
   std::vector<TElement> elements;
 };
 
+// What the drawing code is drawing: a score staff (its index in the score, -1 for the system's
+// own marks such as brackets and labels), the item of that staff (-1 for the staff itself:
+// lines, slurs, lyrics) and the part of the music it is. A context that records keeps it with
+// each operation; painting contexts ignore it.
+enum class TDrawnPart : uint8_t {
+  kNone,
+  kStaff,
+  kStaffLines,
+  kBarLine,
+  kNote,
+  kMultiBarRest,
+  kOtherItem
+};
+struct TDrawnSource {
+  int staff = -1;
+  int item = -1;
+  TDrawnPart part = TDrawnPart::kNone;
+  bool operator==(const TDrawnSource&) const = default;
+};
+
 struct TDcTransform {
   int originX = 0;
   int originY = 0;
@@ -158,6 +178,8 @@ public:
   int TextAlign() const { return textAlign; }
   void SetFont(const TDcFont& font) { this->font = font; }
   const TDcFont& Font() const { return font; }
+  void SetDrawnSource(const TDrawnSource& source) { drawnSource = source; }
+  const TDrawnSource& DrawnSource() const { return drawnSource; }
 
   void SetTransform(const TDcTransform& transform);
   const TDcTransform& Transform() const { return transform; }
@@ -227,11 +249,32 @@ private:
   bool backgroundTransparent = true;
   int textAlign = 0;
   TDcFont font;
+  TDrawnSource drawnSource;
   TDcTransform transform;
   TDcPoint current;
   bool pathOpen = false;
   TFillRule pathRule = TFillRule::kAlternate;
   TDcPath path;
+};
+
+// Sets the drawn source for a scope and puts the previous one back at its end; no effect
+// without a context.
+class TDrawnSourceScope {
+public:
+  TDrawnSourceScope(TDeviceContext* dc, const TDrawnSource& source) : dc(dc) {
+    if (!dc) return;
+    saved = dc->DrawnSource();
+    dc->SetDrawnSource(source);
+  }
+  ~TDrawnSourceScope() {
+    if (dc) dc->SetDrawnSource(saved);
+  }
+  TDrawnSourceScope(const TDrawnSourceScope&) = delete;
+  TDrawnSourceScope& operator=(const TDrawnSourceScope&) = delete;
+
+private:
+  TDeviceContext* dc;
+  TDrawnSource saved;
 };
 
 }  // namespace kvt

@@ -194,7 +194,7 @@ public:
   void DrawBracket(int x, int topY, int bottomY);
   void DrawMultiBarRest(int left, int right, std::u16string_view number, float textPosition,
                         bool centred);
-  void DrawBarNumber(int x, float position, int kind, int number);
+  void DrawBarNumber(int x, float position, int kind, int64_t number);
   void DrawGapRuler(int colorIndex, float position, int x, int width, bool hidden);
   void DrawVerticalArrow(int colorIndex, int x, int fromStep, int toStep);
   void DrawMarkerWedge(int x, float position, int colorIndex, int flags);

@@ -34,6 +34,7 @@ void TRecordingContext::Clear() {
 }
 
 void TRecordingContext::Add(TRecordedOp&& op) {
+  op.source = DrawnSource();
   TDcRect b = op.bounds;
   if (clip) {
     b = {std::max(b.left, clip->left), std::max(b.top, clip->top), std::min(b.right, clip->right),

@@ -48,6 +48,8 @@ struct TRecordedOp {
   double em = 0;  // kGlyph, device pixels
   // Device units; for a glyph its metadata box, for text its measured box.
   TDcRect bounds;
+  // What the drawing code said it was drawing.
+  TDrawnSource source;
 };
 
 class TRecordingContext final : public TDeviceContext {

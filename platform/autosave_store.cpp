@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "utils/atomic_file_write.h"
 #include "utils/path_utils.h"
 #include "utils/unique_fd.h"
 
@@ -165,6 +166,8 @@ bool TAutosaveStore::ClaimExisting(const std::string& path, TAutosaveClaim& clai
 std::vector<TAutosaveClaim> TAutosaveStore::ClaimRecoverableFiles() const {
   std::vector<TAutosaveClaim> claims;
   if (!PrepareFolder()) return claims;
+  // Autosaves cut off by a crash leave their temporary files here; a start clears them.
+  RemoveStaleTempFiles(folder);
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(folder.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {

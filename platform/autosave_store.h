@@ -83,7 +83,8 @@ public:
   // Claims every autosave file left by a session that ended: the files "kvt*.asv" of the
   // folder that are regular files (no links, no folders), whose lock no running instance holds,
   // in name order. An empty file (a session that ended between its claim and its first
-  // autosave) holds nothing and is removed instead.
+  // autosave) holds nothing and is removed instead. Temporary files that autosaves of ended
+  // processes left in the folder are removed first (RemoveStaleTempFiles).
   std::vector<TAutosaveClaim> ClaimRecoverableFiles() const;
 
   // Claims one autosave file ("kvt*.asv") of the folder, as recovery does; false when it is

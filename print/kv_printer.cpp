@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "print/printer_setup_dialog.h"
+
 namespace kvt {
 
 TKVPrinter::TKVPrinter(TKey settings, TPrinterCatalog* catalog, TPrintDialogRunner* dialogs)
@@ -46,10 +48,15 @@ std::unique_ptr<TPrinterDevice> TKVPrinter::CreatePrintDC(const QString& pdfFile
   return made->IsValid() ? std::move(made) : nullptr;
 }
 
-void TKVPrinter::Keep(const TPrinterDevice& chosen) {
+void TKVPrinter::KeepDevice(const TPrinterDevice& chosen) {
   const QString name = chosen.Printer().printerName();
   if (!chosen.IsPdf() && catalog->PrinterNames().contains(name)) device = name;
-  layout = chosen.Printer().pageLayout();
+}
+
+void TKVPrinter::ApplyPaper(QPrinter& printer) const {
+  if (!layout.isValid()) return;
+  printer.setPageSize(layout.pageSize());
+  printer.setPageOrientation(layout.orientation());
 }
 
 TPrintChoice TKVPrinter::RunPrintDialog(QWidget* parent, int minPage, int maxPage,
@@ -58,7 +65,9 @@ TPrintChoice TKVPrinter::RunPrintDialog(QWidget* parent, int minPage, int maxPag
   std::unique_ptr<TPrinterDevice> made = CreatePrintDC(pdfFile);
   if (!made) return choice;
   if (!dialogs->RunPrint(parent, made->Printer(), minPage, maxPage)) return choice;
-  Keep(*made);
+  KeepDevice(*made);
+  // The dialog may have put a print-system printer back on its default paper.
+  ApplyPaper(made->Printer());
   const QPrinter& printer = made->Printer();
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
     // The dialog bounds the numbers; kept within the limits all the same.
@@ -72,9 +81,16 @@ TPrintChoice TKVPrinter::RunPrintDialog(QWidget* parent, int minPage, int maxPag
 }
 
 bool TKVPrinter::PrinterSetup(QWidget* parent) {
-  std::unique_ptr<TPrinterDevice> made = CreatePrintDC();
-  if (!made || !dialogs->RunSetup(parent, made->Printer())) return false;
-  Keep(*made);
+  TPrinterSetupChoice choice;
+  if (std::unique_ptr<TPrinterDevice> made = CreatePrintDC()) {
+    if (!made->IsPdf()) choice.device = made->Printer().printerName();
+    choice.paper = made->Printer().pageLayout().pageSize();
+    choice.orientation = made->Printer().pageLayout().orientation();
+  }
+  if (!dialogs->RunSetup(parent, choice, *catalog)) return false;
+  if (catalog->PrinterNames().contains(choice.device)) device = choice.device;
+  if (choice.paper.isValid())
+    layout = QPageLayout(choice.paper, choice.orientation, QMarginsF(), QPageLayout::Point);
   SavePrinterDevice();
   return true;
 }

@@ -55,16 +55,19 @@ public:
   std::unique_ptr<TPrinterDevice> CreatePrintDC(const QString& pdfFile = QString());
 
   // The print dialog with the pages minPage..maxPage. Null device when there is no printer or
-  // the user cancelled. A device chosen in the dialog becomes the printer's device, and its
-  // paper is kept for later jobs.
+  // the user cancelled. A device chosen in the dialog becomes the printer's device; the paper
+  // and orientation are those of the printer setup.
   TPrintChoice RunPrintDialog(QWidget* parent, int minPage, int maxPage,
                               const QString& pdfFile = QString());
 
-  // The printer setup command: on OK the chosen device and paper are kept and saved.
+  // The printer setup command ("Print Setup"): on OK the chosen device, paper and orientation
+  // are kept for later jobs and previews, and the device is saved.
   bool PrinterSetup(QWidget* parent);
 
 private:
-  void Keep(const TPrinterDevice& chosen);
+  void KeepDevice(const TPrinterDevice& chosen);
+  // The paper and orientation of the printer setup, when one was chosen.
+  void ApplyPaper(QPrinter& printer) const;
 
   TKey settings;
   std::unique_ptr<TPrinterCatalog> ownedCatalog;
@@ -72,7 +75,7 @@ private:
   TPrinterCatalog* catalog;
   TPrintDialogRunner* dialogs;
   QString device;
-  QPageLayout layout;  // invalid until a dialog chose one
+  QPageLayout layout;  // invalid until the printer setup chose one
 };
 
 }  // namespace kvt

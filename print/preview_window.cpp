@@ -120,8 +120,17 @@ void TKVTPrintPreview::RegisterCommands() {
         e.SetCheck(c.IsBoundaryShown() ? kChecked : kUnchecked);
       });
   reg(kCmPreviewRepaint, [&c] { c.viewport()->update(); });
-  reg(kCmPreviewOptions,
-      [this] { optionsMenu->popup(control->mapToGlobal(control->rect().center())); });
+  reg(kCmPreviewOptions, [this] { PopUpOptionsMenu(); });
+}
+
+void TKVTPrintPreview::PopUpOptionsMenu() {
+  // Under its button, as a toolbar button's menu opens, whether clicked or asked for by key.
+  if (optionsButton && optionsButton->isVisible()) {
+    optionsMenu->popup(optionsButton->mapToGlobal(optionsButton->rect().bottomLeft()) +
+                       QPoint(0, 1));
+  } else {
+    optionsMenu->popup(control->mapToGlobal(control->rect().center()));
+  }
 }
 
 void TKVTPrintPreview::BuildOptionsMenu() {
@@ -158,6 +167,7 @@ void TKVTPrintPreview::BuildBars() {
     auto* button = new TToolbarButtonGadget(TGlyphResource{id, {}}, id, TToolbarButtonGadget::Plain,
                                             true, 0, PreviewButtonGlyph, bar);
     button->SetTarget(commands.get());
+    if (id == kCmPreviewOptions) optionsButton = button;
     bar->addWidget(button);
     commands->AddRefreshHook(button, [button] { button->Refresh(); });
   }

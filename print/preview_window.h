@@ -65,6 +65,8 @@ public:
   void UpdateStatus();
   // The options menu ("&Reset to Start Page" ... "&Unprintable Area Boundary").
   QMenu& OptionsMenu() const { return *optionsMenu; }
+  // The bar's button that opens it.
+  QWidget* OptionsButton() const { return optionsButton; }
   // Runs the goto-page dialog and goes to the page chosen.
   void GotoPage();
   // Copies the page shown, asking clipboard or file first when ask is set.
@@ -79,6 +81,7 @@ private:
   void BuildBars();
   void BuildAccelerators();
   void BuildOptionsMenu();
+  void PopUpOptionsMenu();
   void PlaceInitially(QWidget* mainWindow);
   void SavePlacement();
 
@@ -90,6 +93,7 @@ private:
   TScorePreviewControl* control = nullptr;
   QLabel* statusText = nullptr;
   QMenu* optionsMenu = nullptr;
+  QWidget* optionsButton = nullptr;  // the bar's options-menu button
   TPreviewStatus shown{-1, -1, -1, true};
   bool placementSaved = false;
 };

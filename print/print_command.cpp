@@ -7,8 +7,10 @@
 #include <climits>
 
 #include "draw/print/print_data.h"
+#include "notation/services/long_task_cancel.h"
 #include "notation/staff/music_score.h"
 #include "print/kv_printer.h"
+#include "print/page_count.h"
 #include "print/print_job.h"
 #include "utils/path_utils.h"
 
@@ -29,8 +31,15 @@ int PrintScore(QWidget* owner, TMusicScore& score, const TKVBoolArray& selection
                const TStaffColorHandles& colors, const TPrintServices& services) {
   AuditScore(score, false, services.core);
   const int first = score.GetPageNumbers() > 0 ? score.GetPageNumbers() : 1;
+  // The range offered ends with the score's last page on the current printer.
+  int last = INT_MAX;
+  if (std::unique_ptr<TPrinterDevice> probe = printer.CreatePrintDC()) {
+    const std::optional<int> pages =
+        CountPrintedPages(*probe, score, selection, colors, LongTaskCancelOf(services.core));
+    if (pages && *pages > 0 && *pages <= INT_MAX - first) last = first + *pages - 1;
+  }
   TPrintChoice choice = printer.RunPrintDialog(
-      owner, first, INT_MAX, QString::fromStdString(DefaultPdfPath(documentPath)));
+      owner, first, last, QString::fromStdString(DefaultPdfPath(documentPath)));
   if (!choice.device) return 0;
   TPrinterDevice& device = *choice.device;
   TKVTNTNPrintData data(device.Measurer(), device.Paper(), score, colors, selection,

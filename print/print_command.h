@@ -1,6 +1,7 @@
 #pragma once
 // PrintScore: the print command of a score window. It audits the score, runs the print
-// dialog with the printed page numbers (from the score's page-number start) up to INT32_MAX,
+// dialog with the printed page numbers from the score's page-number start to its last page
+// on the current printer (up to INT32_MAX when the pages cannot be counted),
 // lays the score out for the chosen printer and runs the job (print_job.h) over the chosen
 // range, whose printed numbers become page indexes.
 //

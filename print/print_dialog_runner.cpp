@@ -4,6 +4,8 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "print/printer_setup_dialog.h"
+
 namespace kvt {
 
 bool TQtPrintDialogRunner::RunPrint(QWidget* parent, QPrinter& printer, int minPage, int maxPage) {
@@ -14,19 +16,16 @@ bool TQtPrintDialogRunner::RunPrint(QWidget* parent, QPrinter& printer, int minP
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-  dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+  // The dialog would put a print-system printer back on its default paper: the paper is
+  // chosen in the printer setup alone.
+  dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
   dialog.setMinMax(std::max(minPage, 1), std::max(maxPage, std::max(minPage, 1)));
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool TQtPrintDialogRunner::RunSetup(QWidget* parent, QPrinter& printer) {
-  QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle(QStringLiteral("Print Setup"));
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
-  return dialog.exec() == QDialog::Accepted;
+bool TQtPrintDialogRunner::RunSetup(QWidget* parent, TPrinterSetupChoice& choice,
+                                    TPrinterCatalog& catalog) {
+  return EditPrinterSetup(parent, choice, catalog);
 }
 
 }  // namespace kvt

@@ -67,8 +67,13 @@ public:
 
 private:
   enum class TEnd { kPrinted, kCancelled, kFailed };
-  // Renders the pages before the range without output; false when the score ends first.
-  bool SkipToFirst(bool& failed);
+  // Renders the pages before `page` without output; false when the score ends first.
+  bool SkipTo(int page, bool& failed);
+  bool SkipToFirst(bool& failed) { return SkipTo(range.first, failed); }
+  // From the range's first page: the last page that exists within the range.
+  int LastPageOfRange(bool& failed);
+  // Prints page n (pagination standing at its start), the status and cancel around it.
+  TEnd PrintPage(int n, bool& firstPage, int& result, TJobWindows& windows);
   // The pages, under the job's windows.
   TEnd PrintRange(int copies);
   TEnd Failed(std::string what);
@@ -81,17 +86,29 @@ private:
   const TPrintServices& services;
   TPrintOutput output;
   std::string failure;
+  bool reverse = false;  // the last page first
 };
 
-bool TJob::SkipToFirst(bool& failed) {
+bool TJob::SkipTo(int page, bool& failed) {
   data.ResetPagination();
-  for (int n = 1; n < range.first; ++n) {
+  for (int n = 1; n < page; ++n) {
     const int result = data.RenderPage(nullptr, n, false);
     if (result == kPageFailed) failed = true;
     if (result != kMorePages) return false;
     data.AdvancePage();
   }
   return true;
+}
+
+int TJob::LastPageOfRange(bool& failed) {
+  int n = range.first;
+  for (; n < range.last; ++n) {
+    const int result = data.RenderPage(nullptr, n, false);
+    if (result == kPageFailed) failed = true;
+    if (result != kMorePages) break;
+    data.AdvancePage();
+  }
+  return n;
 }
 
 TJob::TEnd TJob::Failed(std::string what) {
@@ -110,30 +127,47 @@ void TJob::Report() const {
 TJob::TEnd TJob::PrintRange(int copies) {
   TJobWindows windows(PrintShellOf(services).MainWindow(), QString::fromStdString(name));
   if (!output.Begin(QString::fromStdString(name))) return Failed(output.Failure());
-  TSysStatusBar& status = SysStatusBarOf(services.core);
   bool failed = false;
   bool firstPage = true;
+  int result = kMorePages;
   for (int copy = 0; copy < copies; ++copy) {
     if (copy > 0 && !SkipToFirst(failed)) return Failed("a page could not be laid out");
-    for (int64_t n = range.first; n <= range.last; ++n) {
-      const int page = static_cast<int>(n);
-      char text[48];
-      std::snprintf(text, sizeof text, "Printing Page %d", page);
-      status.ShowStatusText(text, true);
-      if (!firstPage && !output.NewPage()) return Failed(output.Failure());
-      firstPage = false;
-      const int result = data.RenderPage(&output.Context(), page, true);
-      if (result == kPageFailed) return Failed("a page could not be drawn");
-      data.AdvancePage();
-      // Where the spooler's abort procedure let the cancel button work: between pages.
-      if (windows.Cancelled()) {
-        output.Abort();
-        return TEnd::kCancelled;
+    if (reverse) {
+      // Pagination runs forward only: each page is reached again from the score's start.
+      const int last = LastPageOfRange(failed);
+      if (failed) return Failed("a page could not be laid out");
+      for (int n = last; n >= range.first; --n) {
+        if (!SkipTo(n, failed)) return Failed("a page could not be laid out");
+        if (const TEnd end = PrintPage(n, firstPage, result, windows); end != TEnd::kPrinted)
+          return end;
       }
+      continue;
+    }
+    for (int64_t n = range.first; n <= range.last; ++n) {
+      if (const TEnd end = PrintPage(static_cast<int>(n), firstPage, result, windows);
+          end != TEnd::kPrinted)
+        return end;
       if (result != kMorePages) break;
     }
   }
   if (!output.Finish()) return Failed(output.Failure());
+  return TEnd::kPrinted;
+}
+
+TJob::TEnd TJob::PrintPage(int n, bool& firstPage, int& result, TJobWindows& windows) {
+  char text[48];
+  std::snprintf(text, sizeof text, "Printing Page %d", n);
+  SysStatusBarOf(services.core).ShowStatusText(text, true);
+  if (!firstPage && !output.NewPage()) return Failed(output.Failure());
+  firstPage = false;
+  result = data.RenderPage(&output.Context(), n, true);
+  if (result == kPageFailed) return Failed("a page could not be drawn");
+  data.AdvancePage();
+  // Where the spooler's abort procedure let the cancel button work: between pages.
+  if (windows.Cancelled()) {
+    output.Abort();
+    return TEnd::kCancelled;
+  }
   return TEnd::kPrinted;
 }
 
@@ -159,6 +193,7 @@ int TJob::Run() {
   } else {
     printer.setCopyCount(1);
   }
+  reverse = printer.pageOrder() == QPrinter::LastPageFirst;
   const TEnd end = PrintRange(copies);
   // Reported once the job's windows are gone and the main window is enabled again.
   if (end == TEnd::kFailed) Report();

@@ -9,7 +9,8 @@
 // takes effect after the current page.
 //
 // Copies: a device that makes copies itself is given the count; otherwise (a PDF file) the
-// range is printed once per copy.
+// range is printed once per copy. A printer whose page order is last page first gets the
+// pages of the range from the last to the first.
 //
 // Result: 1 when every page was printed; 0 when the user cancelled, when no page of the range
 // exists, or when the device or the file failed; a failure is reported with a message box and

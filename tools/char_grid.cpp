@@ -75,7 +75,8 @@ TKVRBCharGrid::TKVRBCharGrid(QWidget* parent, const QFont& gridFont, bool wideFo
   viewport()->setMouseTracking(true);
   toolTip = AppToolTip();
   QFontMetrics fm(font);
-  cell = QSize(std::max(20, fm.maxWidth()), std::max(20, fm.height()));
+  minCell = QSize(std::max(20, fm.maxWidth()), std::max(20, fm.height()));
+  cell = minCell;
   QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
                    [this] { viewport()->update(); });
 }
@@ -89,14 +90,19 @@ void TKVRBCharGrid::TransferSet(uint16_t code) {
 int TKVRBCharGrid::TopRow() const { return verticalScrollBar()->value(); }
 
 QRect TKVRBCharGrid::CellRect(int index) const {
-  return QRect(index % columns * cell.width(), (index / columns - TopRow()) * cell.height(),
-               cell.width(), cell.height());
+  const int column = index % columns;
+  // The last column takes the pixels the division left over, up to the scroll bar.
+  const int width = column == columns - 1
+                        ? std::max(cell.width(), viewport()->width() - column * cell.width())
+                        : cell.width();
+  return QRect(column * cell.width(), (index / columns - TopRow()) * cell.height(), width,
+               cell.height());
 }
 
 int TKVRBCharGrid::HitTest(QPoint point) const {
   if (point.x() < 0 || point.y() < 0) return -1;
-  int column = point.x() / cell.width();
-  if (column >= columns) return -1;
+  if (point.x() >= std::max(viewport()->width(), columns * cell.width())) return -1;
+  const int column = std::min(point.x() / cell.width(), columns - 1);
   int64_t index = (int64_t{point.y() / cell.height()} + TopRow()) * columns + column;
   return index < static_cast<int64_t>(chars.size()) ? static_cast<int>(index) : -1;
 }
@@ -109,7 +115,9 @@ int TKVRBCharGrid::FindChar(char16_t code) const {
 
 void TKVRBCharGrid::Layout() {
   QSize area = viewport()->size();
-  columns = std::max(1, area.width() / cell.width());
+  columns = std::max(1, area.width() / minCell.width());
+  // The room left over widens the cells rather than standing empty before the scroll bar.
+  cell.setWidth(std::max(minCell.width(), area.width() / columns));
   int count = static_cast<int>(chars.size());
   rows = count / columns + (count % columns ? 1 : 0);
   visibleRows = std::max(1, area.height() / cell.height());

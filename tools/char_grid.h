@@ -77,7 +77,8 @@ private:
   bool wide;
   std::vector<char16_t> chars;
   int current = 0;
-  QSize cell{20, 20};
+  QSize cell{20, 20};     // as laid out: the columns share the viewport's whole width
+  QSize minCell{20, 20};  // what a character needs
   int columns = 10;
   int rows = 10;
   int visibleRows = 1;

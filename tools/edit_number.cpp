@@ -103,4 +103,10 @@ bool TEditNumber::AcceptsChar(char16_t c) {
   return c < 0x20 || c == 0x7F || c == '+' || c == '-' || (c >= '0' && c <= '9');
 }
 
+QString TEditNumber::SizeText() const {
+  const QString low = QString::number(minimum).left(kIntTextLimit);
+  const QString high = QString::number(maximum).left(kIntTextLimit);
+  return low.size() > high.size() ? low : high;
+}
+
 }  // namespace kvt

@@ -50,6 +50,8 @@ public:
   bool IsPowerOfTwoValid();
 
 protected:
+  // The longer of the range's ends.
+  QString SizeText() const override;
   bool AcceptsChar(char16_t c) override;
   QValidator::State validate(QString& input, int& pos) const override;
 

@@ -4,7 +4,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "tools/format_message_box.h"
 #include "tools/krv_edit.h"
@@ -37,6 +40,21 @@ std::string TKRVEditValue::GetText(int maxBytes) const { return CutUtf8(text(), 
 void TKRVEditValue::stepBy(int steps) {
   if (steps != 0) SpinStep(steps);
 }
+
+QString TKRVEditValue::SizeText() const {
+  return QString(textLimit > 0 ? std::min(textLimit, 6) : 6, QLatin1Char('0'));
+}
+
+QSize TKRVEditValue::sizeHint() const {
+  ensurePolished();
+  const int textWidth = fontMetrics().horizontalAdvance(SizeText() + QLatin1Char(' ')) + 2;
+  QStyleOptionSpinBox option;
+  initStyleOption(&option);
+  const QSize content(textWidth, lineEdit()->sizeHint().height());
+  return style()->sizeFromContents(QStyle::CT_SpinBox, &option, content, this);
+}
+
+QSize TKRVEditValue::minimumSizeHint() const { return sizeHint(); }
 
 void TKRVEditValue::SetTextAtStart(const QString& text) {
   lineEdit()->setText(text);

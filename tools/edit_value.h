@@ -37,8 +37,14 @@ public:
 
   // QAbstractSpinBox: the built-in arrows step through SpinStep.
   void stepBy(int steps) override;
+  // Room for the widest text the field shows (SizeText) and its arrows, as a spin box of
+  // that range asks: beside a stretching control the field still shows its numbers.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
 protected:
+  // The widest text the field shows; by default six digits, fewer when the text limit is lower.
+  virtual QString SizeText() const;
   // Whether a typed character reaches the text; a field may beep when it refuses one.
   virtual bool AcceptsChar(char16_t c) = 0;
 

@@ -8,8 +8,10 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPaintDevice>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -84,6 +86,19 @@ void SetClassBackground(QWidget& widget, const QColor& color) {
   palette.setColor(QPalette::Window, color);
   widget.setPalette(palette);
   widget.setAutoFillBackground(true);
+}
+
+void FitLineEditToText(QLineEdit& field, int minChars) {
+  const QFontMetrics metrics(field.font());
+  // What the field adds around its text: frame, margins and the cursor.
+  const int around = field.sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17 +
+                     metrics.averageCharWidth();
+  int wanted = std::max(metrics.horizontalAdvance(field.text()),
+                        metrics.averageCharWidth() * std::max(minChars, 1)) +
+               around;
+  if (const QScreen* screen = field.screen() ? field.screen() : QGuiApplication::primaryScreen())
+    wanted = std::min(wanted, screen->availableGeometry().width() * 3 / 4);
+  field.setMinimumWidth(std::max(wanted, field.minimumSizeHint().width()));
 }
 
 }  // namespace kvt

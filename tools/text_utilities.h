@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+class QLineEdit;
 class QMimeData;
 class QPaintDevice;
 class QWidget;
@@ -42,6 +43,9 @@ void SetChildrenVarFont(QWidget& widget);
 // Whether the mouse is over the widget's client area, or over the area's horizontal scroll bar.
 bool IsCursorInClient(const QWidget& widget);
 bool IsCursorOnHScrollBar(const QAbstractScrollArea& area);
+// Widens a line edit so that its text shows whole, and at least minChars average characters,
+// up to three quarters of its screen's available width (a longer text scrolls in the field).
+void FitLineEditToText(QLineEdit& field, int minChars);
 // Sets the widget's background colour only when it differs from the current one.
 void SetClassBackground(QWidget& widget, const QColor& color);
 

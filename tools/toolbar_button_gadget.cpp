@@ -139,7 +139,9 @@ void TToolbarButtonGadget::LoadPicture() {
 QSize TToolbarButtonGadget::GlyphSize() const {
   const_cast<TToolbarButtonGadget*>(this)->LoadPicture();
   if (picture.isNull()) return {std::max(buttonSize, 2), std::max(buttonSize, 2)};
-  const int height = std::max(buttonSize > 0 ? buttonSize : picture.height(), 2);
+  // A picture drawn for a finer screen counts by its size on the screen.
+  const int ownHeight = static_cast<int>(picture.deviceIndependentSize().height());
+  const int height = std::max(buttonSize > 0 ? buttonSize : ownHeight, 2);
   const int width = std::max(
       static_cast<int>(static_cast<int64_t>(picture.width()) * height / picture.height()), 2);
   return {width, height};
@@ -150,17 +152,27 @@ void TToolbarButtonGadget::BuildCells() {
   const QSize size = GlyphSize();
   if (picture.isNull()) return;
   const TSystemColors colors = TSystemColors::FromPalette(palette());
+  // The cells hold the screen's own pixels, so that a picture drawn for a finer screen stays
+  // sharp there.
+  const qreal ratio = devicePixelRatioF();
   const QImage scaled = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                            .scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   cells[0] = scaled;
   cells[1] = Embossed(scaled, colors);
   cells[2] = OverDither(scaled, colors);
   cells[3] = OverDither(scaled, colors);
+  for (QImage& cell : cells) cell.setDevicePixelRatio(ratio);
 }
 
 const QImage& TToolbarButtonGadget::Cell(int index) {
-  if (cells[0].isNull() || cells[0].size() != GlyphSize()) BuildCells();
+  if (cells[0].isNull() || cells[0].devicePixelRatio() != devicePixelRatioF() ||
+      cells[0].deviceIndependentSize().toSize() != GlyphSize())
+    BuildCells();
   return cells[std::clamp(index, 0, 3)];
+}
+
+int TToolbarButtonGadget::ArrowRoom() const {
+  return type == DropDown ? (GlyphSize().height() + 4) / 6 + 3 : 0;
 }
 
 int TToolbarButtonGadget::CurrentCell() const {
@@ -170,7 +182,7 @@ int TToolbarButtonGadget::CurrentCell() const {
   return 0;
 }
 
-QSize TToolbarButtonGadget::sizeHint() const { return GlyphSize() + QSize(4, 4); }
+QSize TToolbarButtonGadget::sizeHint() const { return GlyphSize() + QSize(4 + ArrowRoom(), 4); }
 
 void TToolbarButtonGadget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -183,7 +195,9 @@ void TToolbarButtonGadget::paintEvent(QPaintEvent*) {
   }
   const QImage& cell = Cell(CurrentCell());
   if (!cell.isNull()) {
-    QPoint at((width() - cell.width()) / 2, (height() - cell.height()) / 2);
+    // Left of the drop-down arrow, so that the glyph never runs under it.
+    const QSize shown = cell.deviceIndependentSize().toSize();
+    QPoint at((width() - ArrowRoom() - shown.width()) / 2, (height() - shown.height()) / 2);
     if (pressed) at += QPoint(1, 1);
     painter.drawImage(at, cell);
   }

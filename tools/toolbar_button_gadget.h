@@ -6,7 +6,10 @@
 // and glyph through a TToolButtonGadgetEnabler (Refresh).
 //
 // Glyph pictures come from the loader given at construction; a picture larger than
-// kMaxGlyphPicture pixels either way, or none, leaves the button without a glyph.
+// kMaxGlyphPicture pixels either way, or none, leaves the button without a glyph. A picture
+// drawn for a finer screen (device pixel ratio above 1) counts by its size on the screen, and
+// the glyph is kept in the screen's own pixels. A drop-down button is wider by its arrow, which
+// stands beside the glyph rather than over it.
 
 #include "tools/command_enabler.h"
 
@@ -86,6 +89,8 @@ protected:
 private:
   void LoadPicture();
   void BuildCells();
+  // The width a drop-down button gives its arrow beside the glyph; 0 for other buttons.
+  int ArrowRoom() const;
   void BeginPressed();
   void CancelPressed();
   TCommandTable& Table() const;

@@ -72,17 +72,25 @@ pid_t TempFileOwner(const std::string& rest) {
   return static_cast<pid_t>(pid);
 }
 
-// Removes the temporary files that earlier saves of the same target left when their process
-// was killed midway. Only files whose maker no longer runs go: a save still running in another
-// process keeps its file.
-void RemoveLeftoverTempFiles(const std::string& folder, const std::string& name) {
-  const std::string prefix = TempNamePrefix(name);
+// The process that made a temporary file of our naming (".<name>.<pid>-<counter>-<8 hex
+// digits>.tmp"), from its whole file name; 0 when the name is not of that form.
+pid_t TempFileOwnerOfName(const std::string& file) {
+  if (file.size() < 4 || file[0] != '.') return 0;
+  const size_t tmp = file.rfind('.');
+  if (tmp == std::string::npos || tmp == 0) return 0;
+  const size_t dot = file.rfind('.', tmp - 1);
+  // The target's name between the leading dot and this one may not be empty.
+  if (dot == std::string::npos || dot < 2) return 0;
+  return TempFileOwner(file.substr(dot + 1));
+}
+
+}  // namespace
+
+void RemoveStaleTempFiles(const std::string& folder) {
   std::error_code ec;
   for (const fs::directory_entry& entry :
        fs::directory_iterator(folder.empty() ? fs::path(".") : fs::path(folder), ec)) {
-    const std::string file = entry.path().filename().string();
-    if (file.compare(0, prefix.size(), prefix) != 0) continue;
-    const pid_t owner = TempFileOwner(file.substr(prefix.size()));
+    const pid_t owner = TempFileOwnerOfName(entry.path().filename().string());
     if (owner <= 0 || owner == ::getpid()) continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
     std::error_code ignored;
@@ -91,6 +99,8 @@ void RemoveLeftoverTempFiles(const std::string& folder, const std::string& name)
   }
 }
 
+namespace {
+
 // Creates a new, empty file beside `path` under a name no other file has, with the permission
 // bits `mode` less the file-creation mask. Empty result when that fails.
 std::string CreateTempFileBeside(const std::string& path, unsigned mode) {
@@ -98,7 +108,7 @@ std::string CreateTempFileBeside(const std::string& path, unsigned mode) {
   std::random_device entropy;
   const std::string folder = ExtractPathParts(path, kPathPartFolder);
   const std::string name(GetFileNamePart(path));
-  RemoveLeftoverTempFiles(folder, name);
+  RemoveStaleTempFiles(folder);
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, "%u-%u-%08x.tmp", static_cast<unsigned>(::getpid()),

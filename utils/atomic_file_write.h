@@ -8,8 +8,9 @@
 //   as they are. A link whose end does not exist yet makes that file. A loop of links fails.
 // - The new contents go into a temporary file in the folder of that real target, so the
 //   final rename never crosses file systems. Its hidden name holds the target's name and the
-//   writing process's id; temporary files of the same target whose process no longer runs
-//   (a save killed midway) are removed before a new one is made.
+//   writing process's id; temporary files of that naming in the folder whose process no
+//   longer runs (a save killed midway, or stopped by a file-size limit) are removed before a
+//   new one is made (RemoveStaleTempFiles).
 // - Only when every layer of that write succeeded (the body writer's own result, the buffered
 //   file's final flush and close, the flush to disk) does it take the target's permission bits
 //   (a new file: `newFileMode` less the process's file-creation mask), rotate the backups and
@@ -50,6 +51,11 @@ struct TSaveBackups {
 bool WriteFileAtomically(const std::string& path, const TSaveBackups& backups,
                          const std::function<bool(TKRVStream& file)>& writeBody,
                          unsigned newFileMode = kNewFileMode);
+
+// Removes the temporary files of our naming in `folder` (empty: the current folder) whose
+// writing process no longer runs. Files of any other naming, and those of a live process (a
+// save running in another instance), stay.
+void RemoveStaleTempFiles(const std::string& folder);
 
 // Flushes the file or folder at `path` to disk (fsync); false when it cannot be opened or the
 // flush fails.

@@ -3,23 +3,21 @@
 #include "utils/process_arguments.h"
 #include "utils/unique_fd.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace kvt {
 
@@ -53,47 +51,66 @@ int OpenForReading(const std::string& path) {
 }
 
 // Starts the program with the three descriptors as its standard handles; -1 on failure.
+// `fileSizeLimit` (0: none) becomes the child's file-size limit before the program runs, so
+// neither it nor anything it starts can write a byte past it.
 pid_t StartProcess(const std::vector<std::string>& arguments, const std::string& workFolder,
-                   int input, int output, int error) {
+                   int input, int output, int error, uint64_t fileSizeLimit) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-  if (posix_spawnattr_init(&attributes) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return -1;
-  }
   // The child starts with no blocked signals and the usual handlers, whatever this process
   // (or the calling thread) has set up, and in a process group of its own.
   sigset_t noSignals;
   sigemptyset(&noSignals);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
-    sigaddset(&defaults, signal);
+  const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+  // A failed start is told through a pipe that the program's start closes.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only calls that are safe between fork and exec in a threaded program.
+    int failure = 0;
+    if (::setpgid(0, 0) != 0) failure = errno;
+    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGXFSZ}) {
+      struct sigaction action {};
+      action.sa_handler = SIG_DFL;
+      ::sigaction(signal, &action, nullptr);
+    }
+    ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
+    if (failure == 0 && (::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
+                         ::dup2(error, STDERR_FILENO) < 0))
+      failure = errno;
+    if (failure == 0 && !workFolder.empty() && ::chdir(workFolder.c_str()) != 0) failure = errno;
+    if (failure == 0 && fileSizeLimit > 0 && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+      failure = errno;
+    if (failure == 0) {
+      ::execvp(argv[0], argv.data());
+      failure = errno;
+    }
+    (void)!::write(report[1], &failure, sizeof failure);
+    ::_exit(127);
   }
-  bool ready =
-      posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO) == 0 &&
-      posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO) == 0 &&
-      posix_spawn_file_actions_adddup2(&actions, error, STDERR_FILENO) == 0 &&
-      (workFolder.empty() ||
-       posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str()) == 0) &&
-      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                                POSIX_SPAWN_SETSIGDEF) == 0 &&
-      posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
-      posix_spawnattr_setsigmask(&attributes, &noSignals) == 0 &&
-      posix_spawnattr_setsigdefault(&attributes, &defaults) == 0;
-  pid_t pid = -1;
-  if (ready && posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) {
-    pid = -1;
+  ::close(report[1]);
+  if (pid < 0) {
+    ::close(report[0]);
+    return -1;
   }
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
+  int failure = 0;
+  ssize_t got;
+  do {
+    got = ::read(report[0], &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (got > 0) {
+    // The program never ran: collect the child that said so.
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return -1;
+  }
   return pid;
 }
 
@@ -134,9 +151,22 @@ void Kill(pid_t pid) {
   Reap(pid);
 }
 
-// Waits for the started child under the cancel callback or the time-out. Returns the exit
-// code and sets `failure` when the child had to be killed.
-int Wait(pid_t pid, const TCommandCancelCallback& cancel, int timeoutMs, const char*& failure) {
+// Whether either file has reached `limit` bytes (0: no limit).
+bool FilesReach(int output, int error, uint64_t limit) {
+  if (limit == 0) return false;
+  for (int fd : {output, error}) {
+    struct stat info;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) >= limit)
+      return true;
+  }
+  return false;
+}
+
+// Waits for the started child under the cancel callback or the time-out, and while its output
+// and error files stay under the limit. Returns the exit code and sets `failure` when the
+// child had to be killed.
+int Wait(pid_t pid, const TCommandCancelCallback& cancel, int timeoutMs, int output, int error,
+         uint64_t limit, const char*& failure) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
@@ -150,6 +180,11 @@ int Wait(pid_t pid, const TCommandCancelCallback& cancel, int timeoutMs, const c
       if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     } else if (ended < 0 && errno != EINTR) {
       // Someone else collected the child (SIGCHLD ignored): it has ended, its status is lost.
+      return 1;
+    }
+    if (FilesReach(output, error, limit)) {
+      Kill(pid);
+      failure = kRunTooMuchOutputText;
       return 1;
     }
     if (cancel) {
@@ -225,15 +260,23 @@ bool RunProgram(const std::vector<std::string>& arguments, const std::string& in
     pid_t pid = arguments.empty() || arguments[0].empty()
                     ? -1
                     : StartProcess(arguments, options.workFolder, input.Get(), output.Get(),
-                                   error.Get());
+                                   error.Get(), options.fileSizeLimit);
     input.Close();
-    output.Close();
     if (pid < 0) {
       failure = kRunStartFailedText;
     } else {
-      int code = Wait(pid, options.cancel, options.timeoutMs, failure);
+      // The child's own limit stops a write past it at once; the polling below ends the
+      // child (which may ignore the signal and go on trying).
+      int code = Wait(pid, options.cancel, options.timeoutMs, output.Get(), error.Get(),
+                      options.fileSizeLimit, failure);
+      if (failure == nullptr && options.fileSizeLimit > 0 &&
+          (code == 128 + SIGXFSZ || FilesReach(output.Get(), error.Get(), options.fileSizeLimit))) {
+        failure = kRunTooMuchOutputText;
+        code = 1;
+      }
       if (exitCode != nullptr) *exitCode = code;
     }
+    output.Close();
   }
 
   if (failure != nullptr) {

@@ -9,6 +9,7 @@
 // folder never changes). Aborting it ends that whole group: SIGTERM first, then, after
 // kRunCommandGraceMs or once the child has ended, SIGKILL for whatever of the group is left.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ inline constexpr const char* kRunInputFailedText = "Std Input could not be start
 inline constexpr const char* kRunStartFailedText = "Command process failed\n";
 inline constexpr const char* kRunAbortedText = "Operation aborted by request.";
 inline constexpr const char* kRunTimedOutText = "The command took too long, so it was aborted.";
+inline constexpr const char* kRunTooMuchOutputText =
+    "The command wrote more than its output limit, so it was aborted.";
 
 // Runs the command with standard input read from `inputFile` (which must exist) and standard
 // output and error written to `outputFile` and `errorFile` (each created anew).
@@ -54,9 +57,14 @@ struct TRunOptions {
   TCommandCancelCallback cancel;        // as RunCommand's; null: the time-out holds
   int timeoutMs = kRunCommandTimeoutMs;
   std::string workFolder;               // the child's current folder; empty: this process's
+  // The most bytes the program may write to its output or error file (and to any file it
+  // writes itself: the child's file-size limit, set before the program runs and inherited by
+  // what it starts); 0: no limit. A program that reaches it is killed (exit code 1) and
+  // kRunTooMuchOutputText is recorded.
+  uint64_t fileSizeLimit = 0;
 };
 
-// The path of the program as posix_spawnp would find it: a name holding "/" as it stands when
+// The path of the program as execvp would find it: a name holding "/" as it stands when
 // it is an executable file; otherwise the first executable file of that name in the folders
 // of PATH. Empty when there is none.
 std::string FindProgram(const std::string& name);

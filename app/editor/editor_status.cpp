@@ -11,8 +11,8 @@
 
 namespace kvt {
 
-int BarOf(const TMusicScore& score, const TMusicStaff& staff, int index, int* opening) {
-  int bar = score.GetStartingBar();
+int64_t BarOf(const TMusicScore& score, const TMusicStaff& staff, int index, int* opening) {
+  int64_t bar = score.GetStartingBar();
   int open = 0;
   const int last = std::min(index, staff.GetLastIndex());
   for (int i = 1; i < last; ++i) {
@@ -29,16 +29,16 @@ std::string CaretPositionText(const TMusicScore& score, const TMusicStaff& staff
                               const TEditorCaret& caret) {
   char text[96];
   if (caret.HasSelection()) {
-    const int first = BarOf(score, staff, caret.SelectionStart());
-    const int last = BarOf(score, staff, caret.SelectionEnd());
+    const long long first = BarOf(score, staff, caret.SelectionStart());
+    const long long last = BarOf(score, staff, caret.SelectionEnd());
     if (first == last)
-      std::snprintf(text, sizeof text, "Bar %d", first);
+      std::snprintf(text, sizeof text, "Bar %lld", first);
     else
-      std::snprintf(text, sizeof text, "Bar %d - %d", first, last);
+      std::snprintf(text, sizeof text, "Bar %lld - %lld", first, last);
     return text;
   }
   int opening = 0;
-  const int bar = BarOf(score, staff, caret.caret, &opening);
+  const long long bar = BarOf(score, staff, caret.caret, &opening);
   int beats = 4;
   int exponent = 2;
   staff.GetTimeSigAt(caret.caret, beats, exponent);
@@ -48,7 +48,7 @@ std::string CaretPositionText(const TMusicScore& score, const TMusicStaff& staff
   if (inBar > 0)
     std::snprintf(prefix, sizeof prefix, "%d%s of ", static_cast<int>(inBar / beatTicks + 1),
                   inBar % beatTicks != 0 ? "+" : "");
-  std::snprintf(text, sizeof text, "%s%d/%d  Bar %d", prefix, beats,
+  std::snprintf(text, sizeof text, "%s%d/%d  Bar %lld", prefix, beats,
                 1 << std::clamp(exponent, 0, 8), bar);
   return text;
 }

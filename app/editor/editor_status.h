@@ -8,6 +8,7 @@
 // "Bar %d" when it lies within one bar, else "Bar %d - %d". Bar lines left out of the numbering
 // do not count.
 
+#include <cstdint>
 #include <string>
 
 #include "app/editor/editor_caret.h"
@@ -18,8 +19,9 @@ class TMusicScore;
 class TMusicStaff;
 
 // The bar (counted from the score's first bar number) that holds the item at index, and the
-// index of the bar line that opens it (0 for the first bar).
-int BarOf(const TMusicScore& score, const TMusicStaff& staff, int index, int* opening = nullptr);
+// index of the bar line that opens it (0 for the first bar). Counted wide, so that a first
+// bar number near the integer limit counts on past it.
+int64_t BarOf(const TMusicScore& score, const TMusicStaff& staff, int index, int* opening = nullptr);
 
 std::string CaretPositionText(const TMusicScore& score, const TMusicStaff& staff,
                               const TEditorCaret& caret);

@@ -1,6 +1,8 @@
 // Goto (38): the caret to the first item of a bar, asked by the "Goto Measure" dialog.
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "app/editor/edit_dialogs.h"
 #include "app/editor/editor_status.h"
@@ -23,7 +25,7 @@ constexpr int kGotoBarSpan = 32002;
 // The index of the first item of the bar (numbered as the status bar numbers them); the last
 // index when the staff has fewer bars.
 int FirstIndexOfBar(const TMusicScore& score, const TMusicStaff& staff, int bar) {
-  int current = score.GetStartingBar();
+  int64_t current = score.GetStartingBar();
   if (bar <= current) return 1;
   for (int i = 1; i < staff.GetLastIndex(); ++i) {
     const auto* line = ItemAs<TBarLineData>(staff.GetItem(i));
@@ -37,12 +39,14 @@ bool Goto(TScoreEdit& view) {
   if (!staff) return false;
   const TMusicScore& score = view.Score();
   TGotoRequest request;
-  request.firstBar = score.GetStartingBar();
-  request.lastBar = request.firstBar + kGotoBarSpan;
-  request.bar = BarOf(score, *staff, view.Caret().caret);
-  if (!view.Host().Dialogs().Goto(&view, request)) return false;
+  // The dialog takes ints: near the integer limit the span ends there.
   const int first = score.GetStartingBar();
-  const int bar = std::clamp(request.bar, first, first + kGotoBarSpan);
+  const int last = static_cast<int>(std::min<int64_t>(int64_t{first} + kGotoBarSpan, INT_MAX));
+  request.firstBar = first;
+  request.lastBar = last;
+  request.bar = static_cast<int>(std::clamp<int64_t>(BarOf(score, *staff, view.Caret().caret), first, last));
+  if (!view.Host().Dialogs().Goto(&view, request)) return false;
+  const int bar = std::clamp(request.bar, first, last);
   view.SetCaretIndex(FirstIndexOfBar(score, *staff, bar), request.makeSelection);
   return true;
 }

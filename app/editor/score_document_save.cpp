@@ -47,6 +47,15 @@ bool CanMakeBackup(const std::string& path, const std::string& backupFolder) {
          ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+// The extension the user typed chooses the format over the type picked in the list: a name
+// ending ".kvttxt" is a text score, one ending ".kvt" a standard score unless a binary type
+// was picked; any other name takes the type picked.
+int TypeOfTypedName(const std::string& path, int picked) {
+  if (HasExtension(path, ".kvttxt")) return kTypeText;
+  if (HasExtension(path, ".kvt") && picked == kTypeText) return kTypeCompressed;
+  return picked;
+}
+
 TSaveResult FromAnswer(int answer) {
   return answer == IDYES ? TSaveResult::kSaved : TSaveResult::kDeclined;
 }
@@ -192,10 +201,12 @@ TSaveResult TScoreDocument::SaveAs() {
   request.defaultExtension = textFormat ? "kvttxt" : "kvt";
 
   std::string path;
+  int type = kTypeCompressed;
   for (;;) {
     if (!host.RunFileSaveDialog(request)) return TSaveResult::kDeclined;
     path = request.path;
-    ReplaceExtension(path, request.filterIndex == kTypeText ? "kvttxt" : "kvt");
+    type = TypeOfTypedName(path, request.filterIndex);
+    ReplaceExtension(path, type == kTypeText ? "kvttxt" : "kvt");
     if (!host.IsOpenInOtherWindow(path, this)) break;
     host.MessageBox(MB_OK | MB_ICONSTOP, "File Save",
                     "This file is currently open in another edit window.\n\nPlease close the "
@@ -214,7 +225,7 @@ TSaveResult TScoreDocument::SaveAs() {
   std::string oldName = std::exchange(fileName, path);
   const bool oldUntitled = std::exchange(untitled, false);
   const bool oldCompressed = score->GetCompressed();
-  score->SetCompressed(request.filterIndex == kTypeCompressed);
+  score->SetCompressed(type == kTypeCompressed);
   if (client != nullptr) client->TitleChanged();
 
   TSaveResult result = AskBeforeSave(false);

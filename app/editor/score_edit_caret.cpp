@@ -58,8 +58,11 @@ int TScoreEdit::ItemIndexFromX(int x) const {
 QRect TScoreEdit::StaffRect(int index) const {
   const TStaffDrawInfo* draw = drawInfo->GetStaffDrawInfo(index);
   if (!draw) return {};
-  const int top = YOffset() + draw->GetTopY();
-  const int bottom = YOffset() + draw->GetBottomY();
+  // The staff's marks beyond its lyric lines stand in its band too.
+  const TStackedStaff& stack = drawInfo->GetStack(index);
+  const int step = drawInfo->GetStepHeight();
+  const int top = YOffset() + draw->GetTopY() - stack.upperMarks * step;
+  const int bottom = YOffset() + draw->GetBottomY() + stack.lowerMarks * step;
   return QRect(0, top, ClientWidth(), bottom - top + 1);
 }
 

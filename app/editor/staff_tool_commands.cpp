@@ -80,8 +80,11 @@ bool TransposeStaff(TScoreEdit& view) {
   choice.semitones = std::clamp(choice.semitones, -kMaxTransposeSemitones, kMaxTransposeSemitones);
   dialogs.lastTranspose = choice;
   const int steps = KeySpellingSteps(choice.keyPreference);
+  // The plug-ins transpose their own objects (a capo's shift moves with the key).
+  TServices services;
+  services.userObjectHost = &view.Host().UserObjects();
   return RunWholeStaffTool(view, kCmdTransposeStaff, [&](TMusicStaff& s) {
-    Transpose(s, choice.semitones, steps, choice.updatePlayback, TServices());
+    Transpose(s, choice.semitones, steps, choice.updatePlayback, services);
   });
 }
 

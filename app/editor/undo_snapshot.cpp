@@ -52,9 +52,9 @@ void WriteLyricsRecord(TKRVStream& s, const TMusicStaff& staff) {
 bool ReadLyricsRecord(TKRVStream& s, TMusicStaff& staff) {
   const int present = s.GetByte();
   if (s.IsError() || present > 1) return false;
+  // A staff that had no lyrics gets none back: an empty set would still be saved.
   if (present == 0) {
-    if (TStaffLyrics* lyrics = staff.GetLyrics())
-      while (lyrics->GetCount() > 0) lyrics->RemoveAt(lyrics->GetLastIndex());
+    staff.DeleteLyrics();
     return true;
   }
   TScoreFileHeader header = CopyHeader(nullptr);

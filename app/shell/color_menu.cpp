@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/shell/menu_check_column.h"
 #include "draw/staff_color_handles.h"
 #include "notation/items/name_lists.h"
 #include "notation/items/notated_item.h"
@@ -31,10 +32,12 @@ QPixmap Swatch(const QColor& fill, const QColor& frame) {
 
 TKVTColorMenu::TKVTColorMenu(const TStaffColorHandles& colors, int current, QWidget* parent)
     : QMenu(parent), colors(colors) {
+  UseCheckColumn(*this);
   const QColor frame = palette().color(QPalette::WindowText);
   for (int color = 0; color < kItemColorCount; ++color) {
-    QAction* item = addAction(QIcon(Swatch(SwatchColor(color), frame)),
-                              QString::fromLatin1(GetNameListEntry(kNameListColors, color)));
+    QAction* item =
+        addAction(CheckColumnIcon(Swatch(SwatchColor(color), frame), color == current, *this),
+                  QString::fromLatin1(GetNameListEntry(kNameListColors, color)));
     item->setData(color);
     item->setCheckable(true);
     item->setChecked(color == current);

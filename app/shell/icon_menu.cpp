@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QIcon>
 
+#include "app/shell/menu_check_column.h"
 #include "app/shell/menu_glyphs.h"
 #include "tools/command_table.h"
 
@@ -12,6 +13,7 @@ TKVTIconMenu::TKVTIconMenu(const std::vector<int>& commands, TCommandTable& tabl
                            const TMenuGlyphs& glyphs, QWidget* parent)
     : QMenu(parent) {
   table.Refresh();
+  UseCheckColumn(*this);
   const QColor ink = palette().color(QPalette::WindowText);
   for (const int id : commands) {
     if (id == 0) {
@@ -20,8 +22,7 @@ TKVTIconMenu::TKVTIconMenu(const std::vector<int>& commands, TCommandTable& tabl
     }
     const QAction* source = table.Action(id);
     QAction* item = addAction(source->text());
-    const QPixmap glyph = glyphs.Glyph(id, ink);
-    if (!glyph.isNull()) item->setIcon(QIcon(glyph));
+    item->setIcon(CheckColumnIcon(glyphs.Glyph(id, ink), source->isChecked(), *this));
     item->setCheckable(source->isCheckable());
     item->setChecked(source->isChecked());
     item->setEnabled(source->isEnabled());

@@ -565,6 +565,7 @@ void TTarlowmedeFrame::OnTimer1() {
     app.Playback().OnPlayTimer();
     return;
   }
+  lowMemory.Check(*this);
   const int32_t minutes = app.Options().Get(kOptAutoSaveMinutes);
   if (minutes <= 0) return;
   const int64_t now = NowMs();
@@ -591,6 +592,7 @@ void TTarlowmedeFrame::PostCreate(const std::vector<std::string>& arguments) {
                           request.experimentation == 1 ? "enabled" : "disabled");
   }
   RecoverAutosavedFiles();
+  AskFolderReview(*this);
   app.Playback().OpenPortsAtStart();
 }
 

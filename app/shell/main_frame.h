@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/hand_over_message.h"
+#include "app/shell/low_memory_warning.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -89,15 +90,17 @@ public:
   void RestoreIdleTimer();
   int Timer1Interval() const { return timer1.interval(); }
   // What timer 1 does (public for the tests): the play step while a score plays, else the
-  // timed autosave.
+  // timed autosave and the low-memory warning.
   void OnTimer1();
+  TLowMemoryWarning& LowMemoryWarning() { return lowMemory; }
   // Milliseconds of the monotonic clock at the last timed autosave.
   int64_t LastAutoSaveMs() const { return lastAutoSaveMs; }
   void SetLastAutoSaveMs(int64_t ms) { lastAutoSaveMs = ms; }
 
   // The step after the frame is shown, from the event loop: timer 1 starts, then the start's
   // arguments (the program path not included): switches, then every existing path opened
-  // (mode 8); then the recovery of autosaved files.
+  // (mode 8); then the recovery of autosaved files and, after an update that changed how the
+  // folders are kept, the question whether to review them.
   void PostCreate(const std::vector<std::string>& arguments);
   // A second start's frame entries: arguments open with mode 10, "[Open(...)]" commands with
   // mode 7. Raises the frame first.
@@ -154,6 +157,7 @@ private:
   std::unique_ptr<TAppToolbars> toolbars;
   std::unique_ptr<TMixerLauncher> mixers;
   QTimer timer1;
+  TLowMemoryWarning lowMemory;
   int64_t lastAutoSaveMs;
   bool sessionEnded = false;
 };

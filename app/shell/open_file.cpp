@@ -97,12 +97,18 @@ std::unique_ptr<TMusicScore> ImportMidi(TTarlowmedeFrame& frame, const std::stri
 }  // namespace
 
 std::unique_ptr<TMusicScore> LoadNativeScoreFile(QWidget* owner, const std::string& path, int mode,
-                                                 TScoreFileHeader& header, bool* damaged) {
+                                                 TScoreFileHeader& header, bool* damaged,
+                                                 TSysStatusBar* status) {
+  auto showStatus = [status](const char* text) {
+    if (status != nullptr) status->ShowStatusText(text, true);
+  };
   if (damaged != nullptr) *damaged = false;
   if (mode == kOpenImport) return nullptr;
   if (!IsBinaryScoreFile(path.c_str())) return LoadTextScore(owner, path, damaged);
 
   TScoreLoadResult result = ReadScoreFromFile(path.c_str(), header, TServices());
+  if (IsRepairableStatus(result.status))
+    showStatus("Checking file for improper binary to ascii conversion");
   if (IsTextModeCopyDamage(path.c_str(), result.status)) {
     const int answer = FormatMessageBox(
         owner, MB_YESNO | MB_ICONQUESTION, "Improper File Translation",
@@ -113,6 +119,8 @@ std::unique_ptr<TMusicScore> LoadNativeScoreFile(QWidget* owner, const std::stri
     // gives no score leaves the first load (and its header) as they were, so a score that
     // loaded in part still opens after its message.
     if (answer == IDYES) {
+      showStatus("Creating a temporary binary version of the file");
+      showStatus("Loading the temporary version of the file");
       TScoreFileHeader repairedHeader;
       TScoreLoadResult repaired = ReadRepairedScoreFile(path.c_str(), repairedHeader, TServices());
       if (repaired.score != nullptr) {
@@ -242,7 +250,7 @@ TLoadedScore LoadScoreByKind(TTarlowmedeFrame& frame, const std::string& path, i
       status.ShowStatusText(
           (IsBinaryScoreFile(path.c_str()) ? "Loading: " : "Loading kvttxt: ") + name, true);
       TScoreFileHeader header;
-      loaded.score = LoadNativeScoreFile(&frame, path, mode, header, &loaded.damaged);
+      loaded.score = LoadNativeScoreFile(&frame, path, mode, header, &loaded.damaged, &status);
       loaded.bound = mode != kOpenReadOnly;
       status.ShowStatusText("", true);
       if (loaded.score != nullptr && !loaded.damaged && loaded.score->UsesExperimentalFeatures())

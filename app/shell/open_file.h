@@ -11,6 +11,8 @@ class QWidget;
 
 namespace kvt {
 
+class TSysStatusBar;
+
 class TMusicScore;
 class TTarlowmedeFrame;
 struct TScoreFileHeader;
@@ -34,9 +36,12 @@ TLoadedScore LoadScoreByKind(TTarlowmedeFrame& frame, const std::string& path, i
 // no score leaves the first load and its header as they were. Null after the failure's
 // message; a score that loaded only in part comes back after its message. Mode 5 (the import
 // dialog) gives null: binary scores are not imported. damaged (when given) tells whether the
-// score is only the part of a damaged file that could be read.
+// score is only the part of a damaged file that could be read. The status (when given) tells
+// the repair's steps: "Checking file for improper binary to ascii conversion", then, after a
+// Yes, "Creating a temporary binary version of the file" and "Loading the temporary version of
+// the file" (the repaired copy is made in memory).
 std::unique_ptr<TMusicScore> LoadNativeScoreFile(QWidget* owner, const std::string& path, int mode,
-                                                 TScoreFileHeader& header,
-                                                 bool* damaged = nullptr);
+                                                 TScoreFileHeader& header, bool* damaged = nullptr,
+                                                 TSysStatusBar* status = nullptr);
 
 }  // namespace kvt

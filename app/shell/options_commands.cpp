@@ -1,5 +1,6 @@
 #include "app/shell/options_commands.h"
 
+#include "app/dialogs/options/folders_options_page.h"
 #include "app/dialogs/options/options_dialog.h"
 #include "app/dialogs/options/persistent_tools_dialog.h"
 #include "app/dialogs/options/staff_line_dialog.h"
@@ -14,6 +15,9 @@
 #include "draw/music_draw_settings.h"
 #include "draw/staff_color_handles.h"
 #include "tools/command_table.h"
+#include "tools/format_message_box.h"
+#include "tools/message_box_service.h"
+#include "utils/sys_info.h"
 
 namespace kvt {
 
@@ -104,6 +108,16 @@ void CmStaffLineThickness(TTarlowmedeFrame& frame) {
 void ShowOptionsPage(TTarlowmedeFrame& frame, TOptionsPage page) {
   CmOptions(frame, page == TOptionsPage::kRecording ? TRecordOptionsDlg::kPageId
                                                     : TMidiOptionsDlg::kPageId);
+}
+
+void AskFolderReview(TTarlowmedeFrame& frame) {
+  if (frame.App().Settings().GetProfileString(nullptr, "Version", "") != "2.51.0") return;
+  const int answer = FormatMessageBox(
+      &frame, MB_YESNO | MB_ICONQUESTION, "Folder Locations", "%s",
+      "This update changes the way your folder preferences are maintained. It is recommended "
+      "that you review these settings to make sure that they are correct.\n\nWould you like "
+      "to review them now?");
+  if (answer == IDYES) CmOptions(frame, TFoldersOptionsDlg::kPageId);
 }
 
 void RegisterOptionsCommands(TTarlowmedeFrame& frame) {

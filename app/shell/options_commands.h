@@ -21,4 +21,9 @@ void RegisterOptionsCommands(TTarlowmedeFrame& frame);
 // The Options command opened on a page: Yes to a question about the MIDI devices.
 void ShowOptionsPage(TTarlowmedeFrame& frame, TOptionsPage page);
 
+// The settings last written by version "2.51.0" (the settings' "Version"), whose update changed
+// how the folders are kept: asks under "Folder Locations" whether to review them (Yes/No,
+// question icon) and on Yes opens the Options on the Folders page. Part of the start.
+void AskFolderReview(TTarlowmedeFrame& frame);
+
 }  // namespace kvt

@@ -92,10 +92,11 @@ TNtnPropSettings PropSettingsOf(QWidget* parent) {
 }
 
 // The running application's plug-in specs (kept in `specs` for the run) and its error log,
-// for the User page.
-void AddUserPageSources(TNtnPropSettings& settings, std::optional<TUserObjectSpecs>& specs) {
+// for the User page, and its instrument trees for the Instrument page.
+void AddAppSources(TNtnPropSettings& settings, std::optional<TUserObjectSpecs>& specs) {
   TTarlowmedeApp* app = TTarlowmedeApp::Running();
   if (app == nullptr) return;
+  settings.instrumentTrees = &app->InstrumentTrees();
   specs.emplace(app->UserObjectScripts().Plugins());
   settings.userSpecs = &*specs;
   settings.alerts = &app->ErrorLog();
@@ -109,14 +110,14 @@ void AddUserPageSources(TNtnPropSettings& settings, std::optional<TUserObjectSpe
 bool TQtEditDialogs::EditNewItem(QWidget* parent, TNotatedItem& item, int) {
   TNtnPropSettings settings = PropSettingsOf(parent);
   std::optional<TUserObjectSpecs> specs;
-  AddUserPageSources(settings, specs);
+  AddAppSources(settings, specs);
   return RunItemPropertyDlg(parent, item, settings);
 }
 
 bool TQtEditDialogs::EditItems(QWidget* parent, TMusicStaff& staff, int first, int last) {
   TNtnPropSettings settings = PropSettingsOf(parent);
   std::optional<TUserObjectSpecs> specs;
-  AddUserPageSources(settings, specs);
+  AddAppSources(settings, specs);
   return RunStaffItemsPropertyDlg(parent, staff, first, last, settings, rememberedPropertyPage);
 }
 
@@ -124,7 +125,7 @@ bool TQtEditDialogs::EditFilteredItems(QWidget* parent, TMusicStaff& staff,
                                        const std::vector<int>& items, std::string_view filterText) {
   TNtnPropSettings settings = PropSettingsOf(parent);
   std::optional<TUserObjectSpecs> specs;
-  AddUserPageSources(settings, specs);
+  AddAppSources(settings, specs);
   return RunFilteredItemsPropertyDlg(parent, staff, items, filterText, settings,
                                      rememberedPropertyPage);
 }
@@ -142,7 +143,9 @@ bool TQtEditDialogs::PageSetup(QWidget* parent, TPageSetupForm& form) {
 
 bool TQtEditDialogs::StaffProperties(QWidget* parent, const TMusicScore& score, TMusicStaff& copy,
                                      int index) {
-  return RunStaffPropertiesDialog(parent, score, copy, index, false, PortSlots());
+  TTarlowmedeApp* app = TTarlowmedeApp::Running();
+  return RunStaffPropertiesDialog(parent, score, copy, index, false, PortSlots(),
+                                  app ? &app->InstrumentTrees() : nullptr);
 }
 
 bool TQtEditDialogs::MoveStaff(QWidget* parent, const TMusicScore& score, int& index) {

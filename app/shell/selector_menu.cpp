@@ -128,13 +128,14 @@ void TKVTMenuSelector::Measure(TSelectorMenuItem& item, int width) {
 }
 
 void TKVTMenuSelector::DrawStaff(QPainter& painter, const TSelectorMenuItem& item,
-                                 const QRect& area, const QColor& ink, const QColor& paper) {
+                                 const QRect& area, const QColor& ink, const QColor& paper,
+                                 const QRect& room) {
   if (item.id <= 0 || item.id > score->GetStaffCount()) return;
   for (const int index : {0, 4, 5}) colors.SetColor(index, ColorRefOf(ink));
   for (const int index : {2, 3}) colors.SetColor(index, ColorRefOf(paper));
   LayOut(item.id - 1, std::max(1, area.width()));
   painter.save();
-  painter.setClipRect(area);
+  painter.setClipRect(room.isEmpty() ? area : room);
   {
     TQPainterContext dc(painter, kScreenDpi, kScreenDpi);
     fonts->BeginDrawing(&dc, &dc);

@@ -15,6 +15,7 @@
 //
 // Needs a QGuiApplication (the music font is measured on the screen); UI thread only.
 
+#include <QRect>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,6 @@
 
 class QColor;
 class QPainter;
-class QRect;
 
 namespace kvt {
 
@@ -73,9 +73,11 @@ public:
   bool IsSingleChoice() const { return choiceCount < 2; }
 
   // Draws the item's staff into `area` (a rendering's height, vertically centred) in `ink` on
-  // `paper`: the staff colours 0, 4 and 5 become the ink, 2 and 3 the paper.
+  // `paper`: the staff colours 0, 4 and 5 become the ink, 2 and 3 the paper. The drawing is
+  // clipped to `room` (the area when empty): a screen font that draws a text a little wider
+  // than it was measured still shows it whole.
   void DrawStaff(QPainter& painter, const TSelectorMenuItem& item, const QRect& area,
-                 const QColor& ink, const QColor& paper);
+                 const QColor& ink, const QColor& paper, const QRect& room = QRect());
 
 private:
   // Lays the staff (0-based) out alone in `width`.

@@ -15,7 +15,7 @@ namespace kvt {
 
 namespace {
 
-constexpr int kPad = 3;              // around each item
+constexpr int kPad = 6;              // around each item
 constexpr int kSeparatorHeight = 7;  // a separator's row
 constexpr int kColumnGap = 1;        // the line between columns
 
@@ -158,7 +158,10 @@ void TSelectorPopup::paintEvent(QPaintEvent*) {
     painter.fillRect(cell.rect, paper);
     const QRect rendering(cell.rect.left() + kPad, cell.rect.top() + kPad,
                           menu.GroupRenderWidth(item.group), cell.rect.height() - 2 * kPad);
-    menu.DrawStaff(painter, item, rendering, ink, paper);
+    // A text drawn a little wider than measured runs into the gap before the label, not off.
+    const QRect room(rendering.left(), cell.rect.top(), cell.labelX - rendering.left(),
+                     cell.rect.height());
+    menu.DrawStaff(painter, item, rendering, ink, paper, room);
     painter.setPen(ink);
     const QRect label(cell.labelX, cell.rect.top(), cell.rect.right() - cell.labelX,
                       cell.rect.height());

@@ -19,6 +19,7 @@
 #include "app/shell/shell_playback.h"
 #include "app/shell/status_bar.h"
 #include "app/shell/user_object_scripts.h"
+#include "midi/import/instrument_tree_store.h"
 #include "notation/staff/default_score_settings.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_type_text.h"

@@ -24,6 +24,7 @@
 namespace kvt {
 
 class TFileServices;
+class TInstrumentTreeStore;
 class TPianoBar;
 class TPianoLink;
 class TShellPlayback;
@@ -94,6 +95,10 @@ public:
   // their titles; InitMainWindow loads them once the frame's menus exist.
   TSelectorSet& Selectors() { return selectors; }
   void LoadSelectorMenus();
+
+  // The current instrument tree (instrument_tree_store.h) of "&Predefined instruments...",
+  // whose default is the one in the instrument-tree folder of the moment.
+  TInstrumentTreeStore& InstrumentTrees();
 
   // The user-object plug-ins (user_object_scripts.h), made and loaded from the plug-in folder
   // when first asked for.
@@ -168,6 +173,7 @@ private:
   std::unique_ptr<TPianoLink> pianoLink;
   QPointer<TPianoBar> pianoBar;
   std::unique_ptr<TUserObjectScripts> userObjectScripts;
+  std::unique_ptr<TInstrumentTreeStore> instrumentTrees;
   QPointer<THelpWindow> helpWindow;
 };
 

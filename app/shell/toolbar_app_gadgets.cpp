@@ -39,30 +39,37 @@ TKVTSelectorGadget::TKVTSelectorGadget(int32_t commandId, std::function<TKVTMenu
     : TKVTToolbarButtonGadget(
           commandId, menuOf() != nullptr ? commandId : 256,
           menuOf() != nullptr && !menuOf()->Items().empty() ? DropDown : Plain,
-          [menuOf, loader = std::move(loader)](const TGlyphResource& glyph) {
+          [this, menuOf, loader = std::move(loader)](const TGlyphResource& glyph) {
             if (TKVTMenuSelector* menu = menuOf()) {
               const TSystemColors colors = TSystemColors::FromPalette(QGuiApplication::palette());
-              QImage picture = MenuPicture(*menu, colors.btnText, colors.btnFace);
+              QImage picture =
+                  MenuPicture(*menu, colors.btnText, colors.btnFace, devicePixelRatioF());
               if (!picture.isNull()) return picture;
             }
             return loader(glyph);
           }) {}
 
 QImage TKVTSelectorGadget::MenuPicture(TKVTMenuSelector& menu, const QColor& ink,
-                                       const QColor& paper) {
+                                       const QColor& paper, qreal ratio) {
   const TSelectorMenuItem* first = nullptr;
   for (const TSelectorMenuItem& item : menu.Items()) {
     if (item.id == menu.GetFirstChoiceIndex() && item.id > 0) first = &item;
   }
   if (first == nullptr || first->renderWidth <= 0 || first->height <= 0) return QImage();
-  // The button is at least 22/18 as wide as it is high.
-  const int width = std::max(first->renderWidth, (first->height * 22 + 17) / 18);
-  QImage image(width, first->height, QImage::Format_ARGB32_Premultiplied);
+  // The button is at least 22/18 as wide as it is high; a margin of an eighth of the height on
+  // either side keeps the rendering off the button's edges and a text that a screen font draws
+  // a little wider than measured whole.
+  const int margin = std::max(2, first->height / 8);
+  const int width = std::max(first->renderWidth + 2 * margin, (first->height * 22 + 17) / 18);
+  // Drawn in the screen's own pixels, so that it is as sharp as the rest at any scale.
+  ratio = std::max<qreal>(ratio, 1);
+  QImage image(QSize(width, first->height) * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
   image.fill(paper);
   QPainter painter(&image);
   menu.DrawStaff(painter, *first,
                  QRect((width - first->renderWidth) / 2, 0, first->renderWidth, first->height), ink,
-                 paper);
+                 paper, QRect(0, 0, width, first->height));
   painter.end();
   return image;
 }

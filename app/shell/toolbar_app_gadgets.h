@@ -43,8 +43,10 @@ public:
   TKVTSelectorGadget(int32_t commandId, std::function<TKVTMenuSelector*()> menuOf,
                      TGlyphLoader loader);
   // The selector menu's picture for a button: the first choice's rendering in `ink` on
-  // `paper`, padded to at least 22 by 18; null without a menu or choice.
-  static QImage MenuPicture(TKVTMenuSelector& menu, const QColor& ink, const QColor& paper);
+  // `paper`, padded to at least 22 by 18, drawn at the screen's pixel ratio (its size on the
+  // screen stays the same); null without a menu or choice.
+  static QImage MenuPicture(TKVTMenuSelector& menu, const QColor& ink, const QColor& paper,
+                            qreal ratio = 1);
 };
 
 class TKVTItemColorGadget final : public TKVTToolbarButtonGadget {

@@ -146,7 +146,7 @@ int MultiRestWidth(const TItemDrawCall& call, const TMultiMeasureRest& rest) {
     return !site.HiddenShown() && rest.IsShowBarsWhenHidden() ? fonts.GetBarLineWidth(kBarSingle)
                                                               : 0;
   }
-  if (call.drawPos.IsAutoInsert()) return site.HiddenShown() ? 2 * whole : whole;
+  if (site.ShowsRestBarByBar(call.drawPos)) return site.HiddenShown() ? 2 * whole : whole;
   return 2 * whole + fonts.GetTextWidth(kTextSlotSymbols, Decimal(rest.GetNumBars()).c_str());
 }
 
@@ -162,7 +162,7 @@ void DrawMultiRestItem(const TItemDrawCall& call, const TMultiMeasureRest& rest,
     return;
   }
   const int barCount = site.CountRestPositions(call.pos);
-  if (!site.HiddenShown() && call.drawPos.IsAutoInsert()) {
+  if (!site.HiddenShown() && site.ShowsRestBarByBar(call.drawPos)) {
     const int whole = fonts.GetGlyphWidth(kGlyphWholeRest);
     if (!rest.IsShowRestsWhenHidden() || call.drawPos.GetWidth() < whole) return;
     const int left = x + site.DistanceToPaddedNeighbour(call.pos, false);

@@ -8,6 +8,7 @@
 #include "draw/items/expression_texts.h"
 #include "draw/items/item_draw_site.h"
 #include "draw/items/other_item_kinds.h"
+#include "draw/layout/layout_metrics.h"
 #include "draw/music_font_profile.h"
 #include "draw/music_fonts.h"
 #include "notation/index/staff_draw_pos.h"
@@ -262,6 +263,27 @@ int ExpressionWidth(const TItemDrawCall& call, const TNtnGeneralExpression& expr
   return call.site.Editing() ? AnchorWidth(call.site.Fonts()) : 0;
 }
 
+namespace {
+
+// A dynamic typed after the last note of a bar takes no room of its own: drawn from its place
+// it would stand across the bar line, reading as the next bar's. It ends a quarter head clear
+// of the bar line (left of its repeat dots) instead, moving back no further than the bar's
+// start. x is the position's, kindX where the dynamic would stand.
+int DynamicInsideItsBar(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x,
+                        int kindX) {
+  TItemDrawSite& site = call.site;
+  const int64_t gap = site.Fonts().GetGlyphWidth(kGlyphFilledHead) / 4;
+  const int64_t barEnd = int64_t{x} + site.DistanceToBar(call.pos, true, 0) - gap;
+  const int64_t right = ExpressionKindRight(call, expression, kindX);
+  if (right <= barEnd) return kindX;
+  const int64_t barStart = int64_t{x} + site.DistanceToBar(call.pos, false, 0) + gap;
+  const int64_t moved =
+      std::max(int64_t{kindX} - (right - barEnd), std::min<int64_t>(barStart, kindX));
+  return ClampToInt(moved);
+}
+
+}  // namespace
+
 int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x) {
   TItemDrawSite& site = call.site;
   const int f = ExpressionKindWidth(call, expression);
@@ -286,6 +308,7 @@ int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expr
     for (int k = call.pos; const TStaffDrawPos* at = site.DrawPosAt(k); ++k) end += at->GetWidth();
     if (kindX + int64_t{f} > end) kindX = static_cast<int>(std::max<int64_t>(end - f, INT32_MIN));
   }
+  if (expression.GetType() == kItemDynamic) kindX = DynamicInsideItsBar(call, expression, x, kindX);
   return kindX;
 }
 

@@ -65,6 +65,9 @@ public:
   virtual int RunWidth(int pos) = 0;
   // The bars of the multi-bar rest at pos laid out in this layout; 0 for none.
   virtual int CountRestPositions(int pos) = 0;
+  // The multi-bar rest position shows one bar of the rest, bar line and whole rest, rather
+  // than the rest bar with its count.
+  virtual bool ShowsRestBarByBar(const TStaffDrawPos& pos) const = 0;
   // The offset from pos's x to the next note, anchored by the justification.
   virtual int AnchorOffset(int pos, int justification) = 0;
   // A note, rest or multi-bar rest precedes the clef at pos in its bar.

@@ -109,7 +109,9 @@ private:
     ApplyColor(owner, &note);
     const int colorAfterNote = f.GetColorIndex();
     const int p = note.GetStaffPos();
-    const int glyph = owner.GetNoteHeadSymbol();
+    // The two voices of a split chord each keep their own duration, and with it their head.
+    const int glyph =
+        member && owner.HasSplitStem() ? note.GetNoteHeadSymbol() : owner.GetNoteHeadSymbol();
     const int w = m.GlyphWidth(size, glyph);
     int x = left;
     if (a > 0) {
@@ -254,6 +256,15 @@ private:
     f.SetColorIndex(keep);
   }
 
+  // A stem of a split chord takes the head and flags of its own voice (the member it starts
+  // from); the stem of a plain chord takes the chord's.
+  static int StemGlyph(const TChordData& chord, const TMusicNote& root) {
+    return chord.HasSplitStem() ? root.GetNoteHeadSymbol() : chord.GetNoteHeadSymbol();
+  }
+  static int StemFlags(const TChordData& chord, const TMusicNote& root) {
+    return chord.HasSplitStem() ? root.GetFlagCount() : chord.GetFlagCount();
+  }
+
   void DrawChord(const TChordData& chord, int left) {
     const int count = chord.GetMemberCount();
     if (count == 0) return;
@@ -294,13 +305,13 @@ private:
       const int highest = chord.GetMember(count - 1)->GetStaffPos();
       if (downTop) {
         const int x = hx + ((chord.HasShiftedHeads(-1) ? 1 : 0) + chord.GetStemSideHeadShift(-1)) * w;
-        DrawStem(-1, x, downTop->GetStaffPos(), lowest - downTop->GetStaffPos(), glyph, chord.GetFlagCount(),
-                 chord.GetStemLength());
+        DrawStem(-1, x, downTop->GetStaffPos(), lowest - downTop->GetStaffPos(),
+                 StemGlyph(chord, *downTop), StemFlags(chord, *downTop), chord.GetStemLength());
       }
       if (upBottom) {
         const int x = hx + chord.GetStemSideHeadShift(1) * w;
-        DrawStem(1, x, upBottom->GetStaffPos(), upBottom->GetStaffPos() - highest, glyph, chord.GetFlagCount(),
-                 chord.GetStemLength());
+        DrawStem(1, x, upBottom->GetStaffPos(), upBottom->GetStaffPos() - highest,
+                 StemGlyph(chord, *upBottom), StemFlags(chord, *upBottom), chord.GetStemLength());
       }
       ApplyColor(chord, nullptr);
     }
@@ -326,7 +337,9 @@ private:
       for (int guard = 0; guard < 64 && std::find(taken.begin(), taken.end(), dotPos) != taken.end(); ++guard)
         dotPos += push;
       taken.push_back(dotPos);
-      afterDots = std::max(afterDots, DrawDots(chord, chord, headEnd, dotPos));
+      const TSongNote& dotted =
+          chord.HasSplitStem() ? static_cast<const TSongNote&>(member) : chord;
+      afterDots = std::max(afterDots, DrawDots(dotted, chord, headEnd, dotPos));
     }
     for (int i = 0; i < count; ++i) {
       const TMusicNote& member = *chord.GetMember(i);

@@ -19,12 +19,13 @@ namespace {
 constexpr int kSlotStaffBold = 3;
 constexpr int kAlignBaselineKind = 1;
 
-std::u16string NumberText(int first, int last) {
-  char buffer[32];
+std::u16string NumberText(int64_t first, int64_t last) {
+  char buffer[48];
   if (first >= 0 && last > first)
-    std::snprintf(buffer, sizeof buffer, "%d - %d", first, last);
+    std::snprintf(buffer, sizeof buffer, "%lld - %lld", static_cast<long long>(first),
+                  static_cast<long long>(last));
   else
-    std::snprintf(buffer, sizeof buffer, "%d", last);
+    std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(last));
   return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
 }
 }  // namespace
@@ -52,6 +53,15 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
   bool seenNumber = false;
   int64_t rangeFirst = -1;
   int64_t restStart = 0;
+  // The number of the last bar numbered so far; before the layout's first bar line, the one
+  // before the bar of its first note. The staff's closing bar line opens no bar and carries no
+  // counter, so the bar it ends follows the one numbered before.
+  int64_t lastNumber = starting;
+  for (int n = 1; n < layout->GetDrawPosCount(); ++n) {
+    if (layout->PositionAt(n)->GetKind() != kDrawNote) continue;
+    lastNumber = starting + layout->GetSystemBarCounter(n) - 1;
+    break;
+  }
   const int last = layout->GetDrawPosCount() - 1;
   for (int n = 1; n <= last; ++n) {
     const TStaffDrawPos& pos = *layout->PositionAt(n);
@@ -76,20 +86,27 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
       }
       numbered = bar && !bar->IsXBarCnt() && !bar->IsNotABar();
       number = static_cast<int64_t>(pos.GetCounter()) + starting;
+      if (!numbered && n == last && layout->ReachedStaffEnd() && bar && !bar->IsXBarCnt()) {
+        numbered = true;
+        number = lastNumber + 1;
+      }
       if (!numbered) {
         tick(at, strip.shortTick);
         continue;
       }
-    } else if (pos.GetKind() == kDrawMultiBarRestContinuation && !strip.showRanges) {
-      numbered = true;
+    } else if (pos.GetKind() == kDrawMultiBarRestContinuation) {
       number = restStart + pos.GetCounter();
+      if (strip.showRanges) {
+        lastNumber = number;
+        continue;
+      }
+      numbered = true;
       at = x + singleWidth / 2;
     } else {
       continue;
     }
     tick(at, strip.tallTick);
-    const std::u16string text =
-        NumberText(static_cast<int>(rangeFirst), static_cast<int>(number - 1));
+    const std::u16string text = NumberText(rangeFirst, number - 1);
     const int64_t roomLeft = previous + 1;
     const int64_t roomRight = std::min<int64_t>(at, strip.rightX);
     const int64_t room = roomRight - roomLeft;
@@ -101,6 +118,7 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
       fonts.SetColorIndex(tickColor);
     }
     previous = at;
+    lastNumber = number;
     rangeFirst = -1;
     seenNumber = true;
   }

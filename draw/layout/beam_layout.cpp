@@ -80,30 +80,17 @@ bool HasExplicitLength(const TMusicNote& m) {
   return m.GetRawStemLength() != 0 && m.GetRawStemLength() != kNoStemLength;
 }
 
-// A triplet that is exactly this beam group, without markers at both ends, carries its
-// number along the beam, 1.5 spaces beyond it (a marker at the first note sets the height).
 void DrawTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TStaffConnect& rec,
                             int n, bool grace, const TLyricBand& lyrics, int staffColor,
                             int hiddenColor) {
-  if (!IsTripletOnBeam(layout, rec.first, grace)) return;
-  const int lastPos = layout.FindDrawPosOfItem(rec.last);
-  const int firstMarker = layout.FindMarkerBefore(n, 2);
-  const int lastMarker = lastPos > 0 ? layout.FindMarkerBefore(lastPos, 2) : -1;
-  if (firstMarker >= 0 && lastMarker >= 0) return;
+  int y0 = 0, y1 = 0;
+  const TNotationMarker* marker = nullptr;
+  if (!PlaceTupletNumberOnBeam(fonts, layout, rec, n, grace, lyrics, y0, y1, &marker)) return;
   const int dir = rec.IsDown() ? -1 : 1;
-  const int offset = layout.Metrics().Space() * 3 / 2 * (grace ? 2 : 3) / 3;
-  int y0 = rec.startY - dir * offset;
-  int y1 = rec.LineYAt(rec.endX) - dir * offset;
-  const TNotationMarker* marker =
-      firstMarker >= 0 ? ItemAs<TNotationMarker>(layout.GetStaff()->GetItem(layout.PositionAt(firstMarker)->GetItemIndex()))
-                       : nullptr;
-  if (marker) y0 = y1 = layout.PositionToY(marker->GetPos());
-  const int shift =
-      TupletMarkClearOfLyrics(fonts, layout, lyrics, dir, grace ? 1 : 0, y0, y1, false);
-  y0 += shift;
-  y1 += shift;
-  if (rec.IsHidden()) fonts.SetColorIndex(hiddenColor);
-  else fonts.SetItemColorIndex(marker ? marker->GetColor() : 0, staffColor);
+  if (rec.IsHidden())
+    fonts.SetColorIndex(hiddenColor);
+  else
+    fonts.SetItemColorIndex(marker ? marker->GetColor() : 0, staffColor);
   const double dy = static_cast<double>(fonts.GetStaffOrigin()) - layout.GetStaffY();
   fonts.DrawTupletMark(dir, grace ? 1 : 0, rec.startX, ClampRealToInt(y0 + dy), rec.endX,
                        ClampRealToInt(y1 + dy), false);
@@ -111,6 +98,31 @@ void DrawTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TS
 }
 
 }  // namespace
+
+bool PlaceTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TStaffConnect& rec,
+                             int n, bool grace, const TLyricBand& lyrics, int& y0, int& y1,
+                             const TNotationMarker** marker) {
+  if (!IsTripletOnBeam(layout, rec.first, grace)) return false;
+  const int lastPos = layout.FindDrawPosOfItem(rec.last);
+  const int firstMarker = layout.FindMarkerBefore(n, 2);
+  const int lastMarker = lastPos > 0 ? layout.FindMarkerBefore(lastPos, 2) : -1;
+  if (firstMarker >= 0 && lastMarker >= 0) return false;
+  const int dir = rec.IsDown() ? -1 : 1;
+  const int offset = layout.Metrics().Space() * 3 / 2 * (grace ? 2 : 3) / 3;
+  y0 = rec.startY - dir * offset;
+  y1 = rec.LineYAt(rec.endX) - dir * offset;
+  const TNotationMarker* found = firstMarker >= 0
+                                     ? ItemAs<TNotationMarker>(layout.GetStaff()->GetItem(
+                                           layout.PositionAt(firstMarker)->GetItemIndex()))
+                                     : nullptr;
+  if (found) y0 = y1 = layout.PositionToY(found->GetPos());
+  const int shift =
+      TupletMarkClearOfLyrics(fonts, layout, lyrics, dir, grace ? 1 : 0, y0, y1, false);
+  y0 += shift;
+  y1 += shift;
+  if (marker) *marker = found;
+  return true;
+}
 
 int GetBeamStemLength(const TMusicNote& member, int flags, int dir, bool grace, bool inner, bool accidental) {
   if (HasExplicitLength(member)) return member.GetRawStemLength();

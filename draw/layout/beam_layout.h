@@ -13,6 +13,7 @@ namespace kvt {
 
 class TMusicFonts;
 class TMusicNote;
+class TNotationMarker;
 class TStaffDrawInfo;
 
 // Stem length in steps for a beamed note: `member` is the note at the stem end, `flags` the
@@ -23,6 +24,14 @@ int GetBeamStemLength(const TMusicNote& member, int flags, int dir, bool grace, 
 // Computes the beam of the group whose first note stands at position n (x its position's x).
 // False when the group has no note to draw.
 bool ComputeBeam(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x);
+
+// A triplet that is exactly the beam group rec (first note at position n), without markers at
+// both ends, carries its number along the beam, 1.5 spaces beyond it (a marker at the first
+// note sets the height, and is answered in marker), kept clear of the staff's lyric lines:
+// the number's line from y0 to y1 (layout y). False when the group carries no number.
+bool PlaceTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TStaffConnect& rec,
+                             int n, bool grace, const TLyricBand& lyrics, int& y0, int& y1,
+                             const TNotationMarker** marker = nullptr);
 
 // Draws the beam group whose first note stands at position n, at x; a tuplet number on the
 // beam keeps clear of the staff's lyric lines (TupletMarkClearOfLyrics).

@@ -44,7 +44,49 @@ int64_t DynamicRightEdge(TScoreDrawInfo& score, TStaffDrawInfo& layout, int dyna
   return ExpressionKindRight(call, dynamic, ExpressionKindX(call, dynamic, ClampToInt(drawnAt)));
 }
 
+int HairpinRunFirst(const TMusicStaff& staff, int noteItem, uint16_t mask) {
+  int first = noteItem;
+  for (int i = noteItem - 1; i >= 0; --i) {
+    const TNotatedItem* item = staff.GetItem(i);
+    if (!item->IsSongNoteClass()) continue;
+    if (HairpinMask(item) != mask) break;
+    first = i;
+  }
+  return first;
+}
+
+// The staff position of the hairpin whose run starts at item first, kept clear of the lyric
+// lines: level with its dynamic (answered in dynamicItem), which moves as the expressions do,
+// or, without one, as a mark one space high (a hairpin's opening).
+float HairpinLevel(TScoreDrawInfo& score, int slot, int first, int& dynamicItem) {
+  const TMusicStaff& staff = *score.GetStaffDrawInfo(slot)->GetStaff();
+  float position = kDefaultHairpinPosition;
+  float up = kHairpinReach, down = kHairpinReach;
+  dynamicItem = -1;
+  for (int i = first - 1; i >= 0; --i) {
+    const TNotatedItem* item = staff.GetItem(i);
+    if (item->GetType() == kItemDynamic || item->GetType() == kItemDynamicVariance) {
+      const auto& dynamic = static_cast<const TNtnGeneralExpression&>(*item);
+      position = dynamic.GetPos();
+      ExpressionReach(score.Fonts(), dynamic, up, down);
+      dynamicItem = i;
+      break;
+    }
+  }
+  return ClearOfLyricBand(GetLyricBand(score, slot), position, up, down, staff.GetTopLinePosition(),
+                          staff.GetBottomLinePosition());
+}
+
 }  // namespace
+
+float HairpinPosition(TScoreDrawInfo& score, int slot, int noteItem) {
+  const TStaffDrawInfo* layout = score.GetStaffDrawInfo(slot);
+  if (!layout || !layout->GetStaff()) return kDefaultHairpinPosition;
+  const TMusicStaff& staff = *layout->GetStaff();
+  const uint16_t mask = HairpinMask(staff.GetItem(noteItem));
+  int dynamicItem = -1;
+  return HairpinLevel(score, slot, HairpinRunFirst(staff, noteItem, mask), dynamicItem);
+}
 
 int DrawHairpin(TScoreDrawInfo& score, int slot, int pos, int x) {
   TStaffDrawInfo* layout = score.GetStaffDrawInfo(slot);
@@ -54,13 +96,8 @@ int DrawHairpin(TScoreDrawInfo& score, int slot, int pos, int x) {
   const uint16_t mask = HairpinMask(staff.GetItem(noteItem));
   if (mask == 0) return -1;
   // The run: song notes with the same option, other kinds of items passed over.
-  int first = noteItem, last = noteItem;
-  for (int i = noteItem - 1; i >= 0; --i) {
-    const TNotatedItem* item = staff.GetItem(i);
-    if (!item->IsSongNoteClass()) continue;
-    if (HairpinMask(item) != mask) break;
-    first = i;
-  }
+  const int first = HairpinRunFirst(staff, noteItem, mask);
+  int last = noteItem;
   for (int i = noteItem + 1; i < staff.GetItemCount(); ++i) {
     const TNotatedItem* item = staff.GetItem(i);
     if (!item->IsSongNoteClass()) continue;
@@ -68,23 +105,8 @@ int DrawHairpin(TScoreDrawInfo& score, int slot, int pos, int x) {
     last = i;
   }
   TMusicFonts& fonts = score.Fonts();
-  float position = kDefaultHairpinPosition;
-  // Clear of the lyric lines: level with its dynamic, which moves as the expressions do, or,
-  // without one, as a mark one space high (a hairpin's opening).
-  float up = 1.0f, down = 1.0f;
   int dynamicItem = -1;
-  for (int i = first - 1; i >= 0; --i) {
-    const TNotatedItem* item = staff.GetItem(i);
-    if (item->GetType() == kItemDynamic || item->GetType() == kItemDynamicVariance) {
-      const auto& dynamic = static_cast<const TNtnGeneralExpression&>(*item);
-      position = dynamic.GetPos();
-      ExpressionReach(fonts, dynamic, up, down);
-      dynamicItem = i;
-      break;
-    }
-  }
-  position = ClearOfLyricBand(GetLyricBand(score, slot), position, up, down,
-                              staff.GetTopLinePosition(), staff.GetBottomLinePosition());
+  const float position = HairpinLevel(score, slot, first, dynamicItem);
   const int unit = fonts.GetGlyphWidth(kGlyphFilledHead);
   const TStaffDrawPos& at = *layout->PositionAt(pos);
   int64_t start = first == noteItem ? x + layout->GetLeadWidth(at) + unit / 2 : x;

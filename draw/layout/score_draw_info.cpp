@@ -1,9 +1,11 @@
 #include "draw/layout/score_draw_info.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "draw/items/other_item_drawing.h"
 #include "draw/layout/fonts_sizing_scope.h"
+#include "draw/layout/lyric_band_marks.h"
 #include "draw/layout/staff_item_site.h"
 #include "draw/music_fonts.h"
 #include "notation/staff/music_score.h"
@@ -23,6 +25,7 @@ TScoreDrawInfo::~TScoreDrawInfo() = default;
 
 void TScoreDrawInfo::ResetLayout() {
   inUse = 0;
+  marksRoom.clear();
   Restack();
 }
 
@@ -31,6 +34,7 @@ bool TScoreDrawInfo::AddStaff(int scoreStaffIndex) {
   if (static_cast<int>(staves.size()) <= inUse)
     staves.push_back(std::make_unique<TStaffDrawInfo>(*this, inUse));
   staves[static_cast<size_t>(inUse)]->SetStaff(scoreStaffIndex);
+  if (static_cast<int>(marksRoom.size()) > inUse) marksRoom[static_cast<size_t>(inUse)] = {0, 0};
   ++inUse;
   Restack();
   return true;
@@ -94,6 +98,7 @@ const TStackedStaff& TScoreDrawInfo::GetStack(int i) const {
 int TScoreDrawInfo::GetStepHeight() const { return std::max(1, metrics.Space() / 2); }
 
 void TScoreDrawInfo::Restack(bool fitBoundaries) {
+  stackFitted = fitBoundaries;
   std::vector<TStackInput> inputs;
   inputs.reserve(static_cast<size_t>(inUse));
   int collapsedCount = 0;
@@ -109,11 +114,30 @@ void TScoreDrawInfo::Restack(bool fitBoundaries) {
       input.collapsed = collapsed && collapsedCount < inUse - 1;
       if (input.collapsed) ++collapsedCount;
     }
+    if (static_cast<size_t>(i) < marksRoom.size())
+      std::tie(input.upperMarks, input.lowerMarks) = marksRoom[static_cast<size_t>(i)];
     inputs.push_back(input);
   }
   stacking = StackStaves(inputs, IsLayeringActive(), GetStepHeight());
   for (int i = 0; i < inUse; ++i)
     staves[static_cast<size_t>(i)]->SetStaffY(stacking.staves[static_cast<size_t>(i)].originY);
+}
+
+void TScoreDrawInfo::MakeRoomForMarksBeyondLyrics() {
+  std::vector<std::pair<int, int>> measured(static_cast<size_t>(inUse), {0, 0});
+  for (int i = 0; i < inUse; ++i) {
+    auto& [upper, lower] = measured[static_cast<size_t>(i)];
+    MeasureMarksBeyondLyrics(*this, i, upper, lower);
+  }
+  // Nothing beyond and nothing before: the stacking stands as it is.
+  const bool none = std::all_of(measured.begin(), measured.end(), [](const auto& room) {
+    return room == std::pair{0, 0};
+  });
+  const bool noneBefore = std::all_of(marksRoom.begin(), marksRoom.end(), [](const auto& room) {
+    return room == std::pair{0, 0};
+  });
+  marksRoom = std::move(measured);
+  if (!none || !noneBefore) Restack(stackFitted);
 }
 
 bool TScoreDrawInfo::CloseGapsToFit(int heightLimit) {

@@ -12,9 +12,11 @@
 // - Any score that loaded lays out in bounded time: every walk is bounded by the position
 //   limit of the staff layouts, and the stretch by the width asked for.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/device_context.h"
@@ -33,6 +35,16 @@ class TMusicFonts;
 class TMusicScore;
 
 inline constexpr int kMaxLayoutStaves = 64;
+
+// One moment of a system at which staves line up: its time and alignment class, whether it
+// takes a share of the justification's stretch (a shown note or a multi-bar rest stands
+// there), and each staff's position at it (slot, position index), in slot order.
+struct TAlignedColumn {
+  int64_t time = 0;
+  int alignClass = 0;
+  bool stop = false;
+  std::vector<std::pair<int, int>> at;
+};
 
 class TScoreDrawInfo final : public TStaffLayoutHost {
 public:
@@ -72,6 +84,11 @@ public:
   // height is at most heightLimit (see CloseStackGaps); answers whether it fits. Holds until
   // the next restack.
   bool CloseGapsToFit(int heightLimit);
+  // Measures, over the positions now laid out, how far each staff's marks reach beyond its
+  // lyric lines (MeasureMarksBeyondLyrics) and restacks as the last restack did with that
+  // room beside the staff's extents, so that those marks stay in the staff's own band. The
+  // room holds through later restacks until the next measure or a reset.
+  void MakeRoomForMarksBeyondLyrics();
   int GetTotalHeight() const { return stacking.totalHeight; }
   int GetStepHeight() const;
 
@@ -93,7 +110,8 @@ public:
   // y of a slot's middle line (0 outside the range).
   int GetStaffY(int slot) const;
   // The staff's band from x 0 to the largest int: origin minus upper extent steps to origin
-  // plus lower extent steps (a collapsed staff has no extents). Empty outside the range.
+  // plus lower extent steps, with the room of marks beyond its lyric lines (a collapsed staff
+  // has no extents). Empty outside the range.
   TDcRect GetStaffBounds(int slot) const;
   // The band over the staff's laid-out width only.
   TDcRect GetBoundsRect(int slot) const;
@@ -200,8 +218,13 @@ public:
   int GetActiveSlot() const override { return activeStaff; }
 
 private:
-  void Break(int width, std::vector<int64_t>& endTimes);
-  void Stretch(int width);
+  // The alignment sweep: lines the staves up and answers the columns in the order it met them.
+  std::vector<TAlignedColumn> LineUp();
+  // Each staff's end time (0: no break) and whether it falls inside a bar wider than the line.
+  void Break(int width, std::vector<int64_t>& endTimes, std::vector<char>& insideBar);
+  // Widens the system's columns to the width when spread, every staff alike, so that what
+  // lines up stays in line; each staff then ends at the width.
+  void Stretch(int width, bool spread);
 
   TMusicScore* score;
   TMusicFonts* fonts;
@@ -219,6 +242,10 @@ private:
   int inUse = 0;
   std::vector<std::unique_ptr<TStaffDrawInfo>> staves;
   TStackResult stacking;
+  // Whether the last restack fitted the boundaries, and each slot's room for the marks beyond
+  // its lyric lines (steps above, below) as last measured.
+  bool stackFitted = false;
+  std::vector<std::pair<int, int>> marksRoom;
 };
 
 }  // namespace kvt

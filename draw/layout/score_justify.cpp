@@ -8,6 +8,7 @@
 #include "draw/layout/fonts_sizing_scope.h"
 #include "draw/layout/layered_seconds.h"
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_inner_break.h"
 #include "draw/music_fonts.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
@@ -20,6 +21,7 @@ namespace kvt {
 
 namespace {
 
+constexpr int kNoteClass = 8;
 constexpr int kEndClass = 9;
 
 struct TAlignCursor {
@@ -53,53 +55,35 @@ int ClassAt(const TStaffDrawInfo& layout, const TAlignCursor& c) {
   return GetAlignClass(*layout.PositionAt(c.n), layout.GetStaff());
 }
 
-// The unit of stretch goes to the position in front of a stop: the nearest note, multi-bar
-// rest, ending, bar line, staff start or aligned signature before it; a bar right after a note
-// counts as part of the note.
-int StretchTarget(const TStaffDrawInfo& layout, int stop) {
-  const TStaffDrawPos* at = layout.PositionAt(stop);
-  if (at && at->IsMultiBarRest()) return stop;
-  for (int n = stop - 1; n >= 0; --n) {
-    const TStaffDrawPos* p = layout.PositionAt(n);
-    switch (p->GetKind()) {
-      case kDrawBarLine: {
-        const TStaffDrawPos* before = layout.PositionAt(n - 1);
-        if (before && before->GetKind() == kDrawNote) return n - 1;
-        return n;
-      }
-      case kDrawNote:
-      case kDrawMultiBarRest:
-      case kDrawMultiBarRestContinuation:
-      case kDrawEnding:
-      case kDrawStaffStart: return n;
-      case kDrawClef:
-      case kDrawKey:
-      case kDrawTimeSig:
-        if (GetAlignClass(*p, layout.GetStaff()) != 0) return n;
-        break;
+// Widens the staff so that its position n moves on by gap: after its previous event, past the
+// expressions that belong to it, so items without a column stay next to the item they precede.
+void WidenBefore(TStaffDrawInfo& layout, int previous, int n, int64_t gap) {
+  int target = previous;
+  for (int k = previous + 1; k < n; ++k) {
+    if (!IsExpressionPosition(layout, *layout.PositionAt(k))) break;
+    target = k;
+  }
+  layout.GetDrawPosAt(target)->AddWidth(static_cast<int>(std::min<int64_t>(gap, INT_MAX)));
+}
+
+// The column after which a stop's share of stretch goes in: the space in front of the stop,
+// after the nearest note, multi-bar rest, bar line or aligned signature before it (a bar line
+// right after a note counts as part of the note); a multi-bar rest takes its share itself.
+// -1: in front of the first column.
+int StretchAfter(const std::vector<TAlignedColumn>& columns, int stop) {
+  if (columns[static_cast<size_t>(stop)].alignClass == 7) return stop;
+  for (int j = stop - 1; j >= 0; --j) {
+    switch (columns[static_cast<size_t>(j)].alignClass) {
+      case 2:
+      case 3:
+      case 4:
+      case 7:
+      case 8: return j;
+      case 5: return j > 0 && columns[static_cast<size_t>(j) - 1].alignClass == 8 ? j - 1 : j;
       default: break;
     }
   }
-  return 0;
-}
-
-struct TStretchStop {
-  int n;
-  int64_t time;
-  int alignClass;
-  int target;  // the position that takes the stop's unit of stretch
-};
-
-std::vector<TStretchStop> StretchStops(const TStaffDrawInfo& layout) {
-  std::vector<TStretchStop> stops;
-  int64_t time = 0;
-  for (int n = 0; n < layout.GetDrawPosCount(); ++n) {
-    const TStaffDrawPos* p = layout.PositionAt(n);
-    if ((p->GetKind() == kDrawNote && !p->IsHidden()) || p->GetKind() == kDrawMultiBarRest)
-      stops.push_back({n, time, GetAlignClass(*p, layout.GetStaff()), StretchTarget(layout, n)});
-    time += p->GetTimeSlots();
-  }
-  return stops;
+  return -1;
 }
 
 bool OpensSection(int style) {
@@ -140,8 +124,11 @@ void CloseWithBar(TStaffDrawInfo& layout) {
 
 }  // namespace
 
-void TScoreDrawInfo::AlignStaves() {
+void TScoreDrawInfo::AlignStaves() { LineUp(); }
+
+std::vector<TAlignedColumn> TScoreDrawInfo::LineUp() {
   const int unit = metrics.UnitWidth();
+  std::vector<TAlignedColumn> columns;
   std::vector<TAlignCursor> cursors(static_cast<size_t>(inUse));
   for (int i = 0; i < inUse; ++i) {
     const TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
@@ -189,6 +176,9 @@ void TScoreDrawInfo::AlignStaves() {
         if (atEvent(i)) at[static_cast<size_t>(i)] = cursors[static_cast<size_t>(i)].n;
       LayeredSecondShifts(*this, at, shifts);
     }
+    TAlignedColumn& column = columns.emplace_back();
+    column.time = eventTime;
+    column.alignClass = eventClass;
     bool noteColumn = false;
     for (int i = 0; i < inUse; ++i) {
       if (!atEvent(i)) continue;
@@ -196,25 +186,25 @@ void TScoreDrawInfo::AlignStaves() {
       TAlignCursor& c = cursors[static_cast<size_t>(i)];
       const int64_t gap = common + (shifts.empty() ? 0 : shifts[static_cast<size_t>(i)]) - c.x;
       if (gap > 0) {
-        // Widen after the previous event, past the expressions that belong to it, so items
-        // without a column stay next to the item they precede.
-        int target = c.previous;
-        for (int n = c.previous + 1; n < c.n; ++n) {
-          if (!IsExpressionPosition(layout, *layout.PositionAt(n))) break;
-          target = n;
-        }
-        layout.GetDrawPosAt(target)->AddWidth(static_cast<int>(std::min<int64_t>(gap, INT_MAX)));
+        WidenBefore(layout, c.previous, c.n, gap);
         c.x += gap;
       }
-      if (eventClass == 8 && !layout.PositionAt(c.n)->IsHidden()) noteColumn = true;
+      const TStaffDrawPos& pos = *layout.PositionAt(c.n);
+      if (eventClass == 8 && !pos.IsHidden()) noteColumn = true;
+      if ((pos.GetKind() == kDrawNote && !pos.IsHidden()) || pos.GetKind() == kDrawMultiBarRest)
+        column.stop = true;
+      column.at.emplace_back(i, c.n);
       c.previous = c.n;
     }
     if (noteColumn) common += unit;
   }
+  return columns;
 }
 
-void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
+void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes,
+                           std::vector<char>& insideBar) {
   endTimes.assign(static_cast<size_t>(inUse), 0);
+  insideBar.assign(static_cast<size_t>(inUse), 0);
   int forcedTimed = -1, forcedTimeless = 0;
   for (int i = 0; i < inUse; ++i) {
     const TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
@@ -222,11 +212,24 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
     int64_t sum = 0, time = 0, timeAtBar = 0;
     int timedBars = 0, timelessBars = 0;
     int end = -1;
+    const int64_t startTime =
+        layout.GetDrawPosCount() > 0 ? layout.PositionAt(0)->GetTimeSlots() : 0;
+    bool barSinceStart = false;  // a bar line after the system's first timed item
+    bool inside = false;
     for (int n = 0; n < layout.GetDrawPosCount() && end < 0; ++n) {
       const TStaffDrawPos& p = *layout.PositionAt(n);
-      if (timedBars > 0 && sum + p.GetWidth() > width) {
-        end = n;
-        break;
+      if (sum + p.GetWidth() > width) {
+        // A bar wider than the line ends the system inside it, before the item that does not
+        // fit, once the system holds a timed item of its own.
+        if (!barSinceStart && time > startTime) {
+          end = n;
+          inside = true;
+          break;
+        }
+        if (timedBars > 0) {
+          end = n;
+          break;
+        }
       }
       sum += p.GetWidth();
       time += p.GetTimeSlots();
@@ -234,6 +237,7 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
       // The bars of a multi-bar rest count as bars too, so that a break forced on the top staff
       // after its rest falls at the same bar on the other staves.
       if (p.GetKind() == kDrawBarLine || p.GetKind() == kDrawMultiBarRestContinuation) {
+        if (n > 0 && time > startTime) barSinceStart = true;
         if (time > timeAtBar) {
           ++timedBars;
           timelessBars = 0;
@@ -264,99 +268,53 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes) {
       (n < end ? reached : after) += layout.PositionAt(n)->GetTimeSlots();
     // What does not fit carries no time (the staff's closing bar): cutting there would cut
     // nothing, so the system ends at the bar line before.
-    if (after == 0) reached = timeAtBar;
+    if (after == 0) {
+      if (inside) continue;
+      reached = timeAtBar;
+    }
     endTimes[static_cast<size_t>(i)] = reached;
+    insideBar[static_cast<size_t>(i)] = inside ? 1 : 0;
   }
 }
 
-void TScoreDrawInfo::Stretch(int width) {
-  // The units go round the stops in time order, one to every staff not yet past its stops per
-  // step, the staves at the earliest stop moving on; when all are past, the round starts again.
-  // Which staves take a unit at each step does not hang on the widths, so the round is worked
-  // out once, the steps are taken on each staff's total alone, and the positions are widened
-  // at the end: summing the positions again after every unit would cost a pass over the system
-  // per unit.
-  struct TUnit {
-    int staff;
-    int target;
-  };
-  std::vector<TUnit> units;      // the round's units, step after step
-  std::vector<size_t> stepEnds;  // where each step's units end
-  {
-    std::vector<std::vector<TStretchStop>> stops(static_cast<size_t>(inUse));
-    for (int i = 0; i < inUse; ++i) stops[static_cast<size_t>(i)] = StretchStops(*staves[static_cast<size_t>(i)]);
-    std::vector<size_t> cursor(static_cast<size_t>(inUse), 0);
-    for (bool allOff = false; !allOff;) {
-      const size_t stepStart = units.size();
-      for (int i = 0; i < inUse; ++i) {
-        const size_t k = cursor[static_cast<size_t>(i)];
-        if (k < stops[static_cast<size_t>(i)].size()) units.push_back({i, stops[static_cast<size_t>(i)][k].target});
-      }
-      if (units.size() == stepStart) break;
-      stepEnds.push_back(units.size());
-      int64_t earliest = std::numeric_limits<int64_t>::max();
-      int earliestClass = kEndClass;
-      for (int i = 0; i < inUse; ++i) {
-        const size_t k = cursor[static_cast<size_t>(i)];
-        if (k >= stops[static_cast<size_t>(i)].size()) continue;
-        const TStretchStop& s = stops[static_cast<size_t>(i)][k];
-        if (s.time < earliest || (s.time == earliest && s.alignClass < earliestClass)) {
-          earliest = s.time;
-          earliestClass = s.alignClass;
-        }
-      }
-      allOff = true;
-      for (int i = 0; i < inUse; ++i) {
-        size_t& k = cursor[static_cast<size_t>(i)];
-        if (k < stops[static_cast<size_t>(i)].size()) {
-          const TStretchStop& s = stops[static_cast<size_t>(i)][k];
-          if (s.time == earliest && s.alignClass == earliestClass) ++k;
-        }
-        if (k < stops[static_cast<size_t>(i)].size()) allOff = false;
+void TScoreDrawInfo::Stretch(int width, bool spread) {
+  // The room left is shared out over the stops in time order, the earlier ones taking the
+  // remainder, and goes in at the same column on every staff: each staff widens by what the
+  // columns before each of its events took, so that what stands in line stays in line.
+  const std::vector<TAlignedColumn> columns = LineUp();
+  const int64_t room = static_cast<int64_t>(width) - GetNaturalWidth();
+  std::vector<int> stops;
+  for (size_t k = 0; k < columns.size(); ++k)
+    if (columns[k].stop) stops.push_back(static_cast<int>(k));
+  if (spread && room > 0 && !stops.empty()) {
+    // shift[k]: what column k moves on by.
+    std::vector<int64_t> shift(columns.size() + 1, 0);
+    const auto count = static_cast<int64_t>(stops.size());
+    for (int64_t s = 0; s < count; ++s) {
+      const int64_t share = room / count + (s < room % count ? 1 : 0);
+      shift[static_cast<size_t>(StretchAfter(columns, stops[static_cast<size_t>(s)]) + 1)] += share;
+    }
+    for (size_t k = 1; k < shift.size(); ++k) shift[k] += shift[k - 1];
+    std::vector<int64_t> moved(static_cast<size_t>(inUse), 0);
+    std::vector<int> previous(static_cast<size_t>(inUse), 0);
+    for (size_t k = 0; k < columns.size(); ++k) {
+      for (const auto& [slot, n] : columns[k].at) {
+        const int64_t gap = shift[k] - moved[static_cast<size_t>(slot)];
+        if (gap > 0)
+          WidenBefore(*staves[static_cast<size_t>(slot)], previous[static_cast<size_t>(slot)], n,
+                      gap);
+        moved[static_cast<size_t>(slot)] = shift[k];
+        previous[static_cast<size_t>(slot)] = n;
       }
     }
   }
-  // Each staff's total and each position's width as the units go in; widths stop at the
-  // largest int as the positions' own do.
-  std::vector<int64_t> totals(static_cast<size_t>(inUse), 0);
-  std::vector<std::vector<int>> widths(static_cast<size_t>(inUse));
-  int widest = 0;
-  for (int i = 0; i < inUse; ++i) {
-    const TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
-    for (int n = 0; n < layout.GetDrawPosCount(); ++n) {
-      widths[static_cast<size_t>(i)].push_back(layout.PositionAt(n)->GetWidth());
-      totals[static_cast<size_t>(i)] += widths[static_cast<size_t>(i)].back();
-    }
-    widest = std::max(widest, ClampToInt(totals[static_cast<size_t>(i)]));
-  }
-  if (stepEnds.empty()) return;
-  std::vector<std::vector<int>> start = widths;
-  // The widest total need not grow at every step: a step may widen only narrower staves. So
-  // only a round in which no unit goes in (every target at the largest int) ends the loop
-  // short of the width. Every other round adds a unit to some total, and no total reaches the
-  // width while the loop runs, so it ends within the staves' combined room up to the width.
-  bool grewInRound = false;
-  for (size_t step = 0; widest < width; step = (step + 1) % stepEnds.size()) {
-    for (size_t u = step == 0 ? 0 : stepEnds[step - 1]; u < stepEnds[step]; ++u) {
-      const auto staff = static_cast<size_t>(units[u].staff);
-      int& w = widths[staff][static_cast<size_t>(units[u].target)];
-      if (w == INT_MAX) continue;
-      ++w;
-      grewInRound = true;
-      // Totals only grow, so the widest is the old one or one that just grew.
-      widest = std::max(widest, ClampToInt(++totals[staff]));
-    }
-    if (step + 1 == stepEnds.size()) {
-      if (!grewInRound) break;
-      grewInRound = false;
-    }
-  }
+  // Every staff ends at the width: the rest goes after its last position, past its columns.
   for (int i = 0; i < inUse; ++i) {
     TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
-    for (size_t n = 0; n < widths[static_cast<size_t>(i)].size(); ++n) {
-      const int added = widths[static_cast<size_t>(i)][n] - start[static_cast<size_t>(i)][n];
-      if (added > 0) layout.GetDrawPosAt(static_cast<int>(n))->AddWidth(added);
-    }
+    const int64_t missing = static_cast<int64_t>(width) - layout.GetTotalWidth();
+    if (missing > 0 && layout.GetDrawPosCount() > 0)
+      layout.GetDrawPosAt(layout.GetDrawPosCount() - 1)
+          ->AddWidth(static_cast<int>(std::min<int64_t>(missing, INT_MAX)));
   }
 }
 
@@ -364,14 +322,36 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   TFontsSizingScope sizing(*fonts);
   AlignStaves();
   std::vector<int64_t> endTimes;
-  Break(width, endTimes);
+  std::vector<char> insideBar;
+  Break(width, endTimes, insideBar);
   int64_t breakTime = 0;
-  for (int64_t t : endTimes)
-    if (t > 0 && (breakTime == 0 || t < breakTime)) breakTime = t;
+  bool inside = false;
+  for (size_t i = 0; i < endTimes.size(); ++i) {
+    const int64_t t = endTimes[i];
+    if (t <= 0) continue;
+    if (breakTime == 0 || t < breakTime) {
+      breakTime = t;
+      inside = insideBar[i] != 0;
+    } else if (t == breakTime && insideBar[i] != 0) {
+      inside = true;
+    }
+  }
+  // Inside a bar every staff breaks at one moment where each starts an item, so that they
+  // stay in step.
+  if (inside) {
+    std::vector<TStaffDrawInfo*> inUseStaves;
+    for (int i = 0; i < inUse; ++i) inUseStaves.push_back(staves[static_cast<size_t>(i)].get());
+    breakTime = SharedItemStart(inUseStaves, breakTime);
+  }
   for (int i = 0; i < inUse; ++i) {
     TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
-    if (breakTime > 0) layout.TruncateAt(breakTime);
-    layout.CloseSystem();
+    // A staff without a bar line to end on before the break ends inside its bar too.
+    const bool cutInside = breakTime > 0 && (inside || !HoldsBarLineBy(layout, breakTime)) &&
+                           layout.EndInsideBar(breakTime);
+    if (!cutInside) {
+      if (breakTime > 0) layout.TruncateAt(breakTime);
+      layout.CloseSystem();
+    }
     CloseWithBar(layout);
   }
   int target = width;
@@ -382,16 +362,14 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   const bool noMusic = std::all_of(staves.begin(), staves.begin() + inUse,
                                    [](const auto& layout) { return layout->HoldsNoMusic(); });
   if ((noJustify || (lastSystem && !extend)) && !noMusic) target = natural;
-  if (!extend) Stretch(target);
-  const int widest = extend || noMusic ? std::max(target, GetNaturalWidth()) : GetNaturalWidth();
-  for (int i = 0; i < inUse; ++i) {
-    TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
-    const int count = layout.GetDrawPosCount();
-    const int missing = widest - layout.GetTotalWidth();
-    if (missing <= 0 || count == 0) continue;
-    layout.GetDrawPosAt(extend ? count - 1 : std::max(0, count - 2))->AddWidth(missing);
-  }
+  // The staves end together at the width or at the widest of them; a narrower one's closing
+  // bar keeps its column and its lines run on past it.
+  Stretch(std::max(target, GetNaturalWidth()), !extend);
+  // An item wider than the whole line is drawn within it.
+  for (int i = 0; i < inUse; ++i)
+    staves[static_cast<size_t>(i)]->FitToWidth(std::max(width, target));
   Restack(true);
+  MakeRoomForMarksBeyondLyrics();
   return inUse;
 }
 

@@ -63,8 +63,8 @@ TDcRect TScoreDrawInfo::GetStaffBounds(int slot) const {
   if (slot < 0 || slot >= inUse) return TDcRect{};
   const TStackedStaff& s = GetStack(slot);
   const int64_t step = GetStepHeight();
-  const int upper = s.collapsed ? 0 : s.upper;
-  const int lower = s.collapsed ? 0 : s.lower;
+  const int upper = s.collapsed ? 0 : s.upper + s.upperMarks;
+  const int lower = s.collapsed ? 0 : s.lower + s.lowerMarks;
   return TDcRect{0, ClampToInt(s.originY - upper * step), INT_MAX,
                  ClampToInt(s.originY + lower * step)};
 }

@@ -446,6 +446,9 @@ void TStaffDrawInfo::CloseSystem() {
   if (dropBack <= layoutStart) return;
   layoutEnd = dropBack;
   if (last + 1 < GetDrawPosCount()) reachedEnd = false;
+  // A system that ends on the staff's closing bar has reached the end, however its build
+  // stopped: otherwise a system of the closing bar alone would follow.
+  if (GetStaff() && dropBack.itemIndex > GetStaff()->GetLastIndex()) reachedEnd = true;
   positions.resize(static_cast<size_t>(last) + 1);
   MarkChanged();
 }

@@ -143,6 +143,14 @@ public:
   void TruncateAt(int64_t ticks);
   // Drops trailing positions back to the last bar line or continuation.
   void CloseSystem();
+  // Ends the system inside a bar wider than the line: before the first item that starts at
+  // or after `ticks` (a bar line or spacer at `ticks` stays, closing the system), and the next
+  // system goes on there. False, with nothing changed, when the system would keep no item of its
+  // own. See staff_inner_break.cpp.
+  bool EndInsideBar(int64_t ticks);
+  // Narrows the widest positions evenly until the staff is at most `width` wide, the others
+  // kept: an item wider than the whole line is drawn within it.
+  void FitToWidth(int width);
   // Where the next system starts.
   TLayoutStart GetLayoutEnd() const;
   bool ReachedStaffEnd() const { return reachedEnd; }
@@ -211,6 +219,11 @@ public:
   int FindMarkerBefore(int n, int target) const;
   int FindRestStart(int n) const;
   int CountRestPositions(int n) const;
+  // A multi-bar rest position that shows one bar of the rest (its bar line and whole rest)
+  // rather than the rest bar with its count: a bar the layout added, or, outside the modes
+  // that show hidden items, the rest's own first bar on a staff that does not print the rest
+  // as one.
+  bool ShowsRestBarByBar(const TStaffDrawPos& pos) const;
   bool FollowedByVisibleSpacer(int n) const;
   int MeasureUserObject(int n);
   void DrawUserObject(int n, int x);

@@ -17,6 +17,7 @@
 #include "notation/items/rest_note.h"
 #include "notation/items/user_object.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -246,6 +247,13 @@ int TStaffDrawInfo::FindRestStart(int n) const {
          positions[static_cast<size_t>(i - 1)].GetItemIndex() == p->GetItemIndex())
     --i;
   return i;
+}
+
+bool TStaffDrawInfo::ShowsRestBarByBar(const TStaffDrawPos& pos) const {
+  if (pos.GetKind() != kDrawMultiBarRest) return false;
+  if (pos.IsAutoInsert()) return true;
+  const TNotatedItem* item = GetStaff() ? GetStaff()->GetItem(pos.GetItemIndex()) : nullptr;
+  return !ShowsHiddenItems() && item && !IsItemVisible(*item);
 }
 
 int TStaffDrawInfo::CountRestPositions(int n) const {

@@ -14,6 +14,7 @@
 #include "draw/layout/staff_prepare.h"
 #include "draw/layout/tuplet_brackets.h"
 #include "draw/music_fonts.h"
+#include "notation/index/rel_ntn_idx.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/song_note.h"
@@ -29,6 +30,30 @@ bool IsSongNotePosition(const TStaffDrawPos& pos) {
   return pos.GetKind() == kDrawNote || pos.GetKind() == kDrawGraceNote;
 }
 
+// The frame that layered staves share as layers of one staff: the first staff of the group
+// draws it, the layers below draw only their own music over it.
+bool IsSharedFramePosition(const TStaffDrawPos& pos) {
+  switch (pos.GetKind()) {
+    case kDrawBarLine:
+    case kDrawMultiBarRestContinuation:
+    case kDrawClef:
+    case kDrawKey:
+    case kDrawTimeSig: return true;
+    default: return false;
+  }
+}
+
+TDrawnPart DrawnPartOf(const TStaffDrawPos& pos) {
+  switch (pos.GetKind()) {
+    case kDrawBarLine:
+    case kDrawMultiBarRestContinuation: return TDrawnPart::kBarLine;
+    case kDrawNote:
+    case kDrawGraceNote: return TDrawnPart::kNote;
+    case kDrawMultiBarRest: return TDrawnPart::kMultiBarRest;
+    default: return TDrawnPart::kOtherItem;
+  }
+}
+
 int BarRightEdge(TMusicFonts& fonts, const TMusicStaff& staff, const TStaffDrawPos& bar, int x) {
   const auto* item = ItemAs<TBarLineData>(staff.GetItem(bar.GetItemIndex()));
   return x + fonts.GetBarLineWidth(item ? item->GetStyle() : kBarSingle);
@@ -38,6 +63,10 @@ void DrawLines(TScoreDrawInfo& score, int slot, int x0, int x1) {
   const TStackedStaff& stack = score.GetStack(slot);
   const TMusicStaff* staff = score.GetStaffDrawInfo(slot)->GetStaff();
   if (stack.collapsed || staff->GetLines() <= 0 || x1 <= x0) return;
+  TDeviceContext* dc = score.Fonts().DrawingContext();
+  TDrawnSource lines = dc ? dc->DrawnSource() : TDrawnSource{};
+  lines.part = TDrawnPart::kStaffLines;
+  const TDrawnSourceScope source(dc, lines);
   score.Fonts().DrawStaffLines(x0, x1, staff->GetLines(), false);
 }
 
@@ -75,6 +104,8 @@ void DrawStaffLineSegments(TScoreDrawInfo& score, int slot, const TDrawSpan& spa
 void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
   if (score.GetDrawMode() == kDrawModeStaffOnly || score.GetStaffCount() == 0) return;
   TMusicFonts& fonts = score.Fonts();
+  // The system's own marks belong to no staff.
+  const TDrawnSourceScope system(fonts.DrawingContext(), {});
   const int savedColor = fonts.GetColorIndex();
   const int savedOrigin = fonts.GetStaffOrigin();
   fonts.SetColorIndex(kColorInk);
@@ -124,14 +155,21 @@ void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
     int completed = 0;
     for (int n = 1; n < firstLayout->GetDrawPosCount(); ++n) {
       const TStaffDrawPos& pos = *firstLayout->PositionAt(n);
-      const bool restStart = pos.GetKind() == kDrawMultiBarRest && !pos.IsAutoInsert();
+      const bool restBar = pos.GetKind() == kDrawMultiBarRest;
       if ((pos.GetKind() != kDrawBarLine || IsCarriedOpeningBar(pos, firstLayout->GetStaff())) &&
-          !restStart)
+          !restBar)
         continue;
-      completed = pos.GetCounter() - 1;
+      if (restBar && pos.IsAutoInsert()) {
+        // A system that starts inside a multi-bar rest: its counter is the bar inside the rest.
+        const TRelNtnIdx at(firstLayout->GetStaff(), pos);
+        completed = at.GetBarCount(false) - 1;
+      } else {
+        completed = pos.GetCounter() - 1;
+      }
       break;
     }
-    const int number = std::max(completed, 0) + music->GetStartingBar();
+    // A starting bar near the integer limit counts on past it.
+    const int64_t number = int64_t{std::max(completed, 0)} + music->GetStartingBar();
     if (number > 1) {
       fonts.SetStaffOrigin(topLine(first));
       fonts.DrawBarNumber(x, -5.0f, music->GetBarNumbers(), number);
@@ -145,6 +183,8 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   TStaffDrawInfo* layout = score.GetStaffDrawInfo(slot);
   if (!layout || !layout->GetStaff()) return;
   TMusicFonts& fonts = score.Fonts();
+  TDeviceContext* dc = fonts.DrawingContext();
+  const int staffIndex = layout->GetStaffIndex() >= 0 ? layout->GetStaffIndex() : slot;
   const TStackedStaff& stack = score.GetStack(slot);
   fonts.SetStaffOrigin(yOffset + stack.originY);
   const bool active = score.GetActiveStaff() == slot;
@@ -152,6 +192,7 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
       StaffColorIndex(layout->GetStaff()->GetColor(), score.ShowsHiddenItems(), active);
   fonts.SetColorIndex(staffColor);
   if (slot == 0 && (score.IsPageOutput() || leftX > 0)) DrawSystemStart(score, leftX, yOffset);
+  const TDrawnSourceScope staffSource(dc, {staffIndex, -1, TDrawnPart::kStaff});
   fonts.SetStaffOrigin(yOffset + stack.originY);
   fonts.SetColorIndex(staffColor);
   DrawStaffLineSegments(score, slot, span, leftX, yOffset);
@@ -166,6 +207,7 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   const TLyricBand lyrics = GetLyricBand(score, slot);
   const TMusicStaff& staff = *layout->GetStaff();
   const int count = layout->GetDrawPosCount() - (score.GetDrawMode() == kDrawModeStaffOnly ? 1 : 0);
+  const bool layerBelow = stack.layered && !stack.startsGroup;
   int64_t x = leftX;
   int hairpinEnd = -1;
   for (int n = 0; n < count; ++n) {
@@ -174,8 +216,13 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
     x += pos.GetWidth();
     if (n == 0 || pos.IsStaffStart()) continue;
     if (pos.IsHidden() && !score.ShowsHiddenItems()) continue;
+    if (layerBelow && IsSharedFramePosition(pos)) {
+      if (pos.GetKind() == kDrawBarLine && here > span.right) break;
+      continue;
+    }
     const TNotatedItem* item = staff.GetItem(pos.GetItemIndex());
     if (!item) continue;
+    const TDrawnSourceScope itemSource(dc, {staffIndex, pos.GetItemIndex(), DrawnPartOf(pos)});
     if (IsSongNotePosition(pos) && item->IsSongNoteClass()) {
       if (pos.GetItemIndex() > hairpinEnd) {
         const int runEnd = DrawHairpin(score, slot, n, static_cast<int>(here));

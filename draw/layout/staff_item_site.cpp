@@ -116,6 +116,10 @@ int TStaffItemSite::RunWidth(int pos) { return layout->RunWidth(pos); }
 
 int TStaffItemSite::CountRestPositions(int pos) { return layout->CountRestPositions(pos); }
 
+bool TStaffItemSite::ShowsRestBarByBar(const TStaffDrawPos& pos) const {
+  return layout->ShowsRestBarByBar(pos);
+}
+
 int TStaffItemSite::AnchorOffset(int pos, int justification) {
   return layout->AnchorOffset(justification, pos);
 }

@@ -34,6 +34,7 @@ public:
   int DistanceToPaddedNeighbour(int pos, bool forward) override;
   int RunWidth(int pos) override;
   int CountRestPositions(int pos) override;
+  bool ShowsRestBarByBar(const TStaffDrawPos& pos) const override;
   int AnchorOffset(int pos, int justification) override;
   bool ClefAfterNoteInBar(int pos) override;
   int GetClefAt(int pos) override;

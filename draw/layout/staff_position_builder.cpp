@@ -127,34 +127,44 @@ void TStaffPositionBuilder::FillPosition(TStaffDrawPos& pos, const TRelNtnIdx& c
 }
 
 void TStaffPositionBuilder::ApplyMultiBarRestView(TStaffDrawPos& pos, const TRelNtnIdx& cursor, int n) {
-  if (pos.GetKind() != kDrawMultiBarRest || cursor.GetMultiBarRestBar() == 0) return;
-  const auto* rest = static_cast<const TMultiMeasureRest*>(staff.GetItem(pos.GetItemIndex()));
-  if (showHidden) {
-    pos.SetHidden(true);
+  if (pos.GetKind() != kDrawMultiBarRest || showHidden) {
+    // Every bar after the first is the layout's own addition, which editing does not show.
+    if (pos.GetKind() == kDrawMultiBarRest && cursor.GetMultiBarRestBar() > 0) pos.SetHidden(true);
     return;
   }
+  const auto* rest = static_cast<const TMultiMeasureRest*>(staff.GetItem(pos.GetItemIndex()));
+  const int bar = cursor.GetMultiBarRestBar();
   const bool notVisible = pos.IsHidden();
-  bool firstInLayout = true;
-  for (int i = 1; i < n && firstInLayout; ++i)
+  // The rest began in this layout when each of its earlier bars has a position here.
+  int earlierBars = 0;
+  for (int i = 1; i < n; ++i)
     if (layout.positions[static_cast<size_t>(i)].GetItemIndex() == pos.GetItemIndex() &&
         layout.positions[static_cast<size_t>(i)].GetKind() == kDrawMultiBarRest)
-      firstInLayout = false;
+      ++earlierBars;
+  const bool firstInLayout = earlierBars == 0;
+  const bool beganBefore = earlierBars < bar;
   bool byPrintOnce = false;
-  if (layout.GetHost().IsPageOutput()) {
-    if (rest->IsPrintOnce()) {
-      byPrintOnce = true;
-      pos.SetHidden(true);
-    } else if (firstInLayout) {
-      pos.SetAutoInsert(false);
-    } else {
+  if (bar > 0) {
+    if (layout.GetHost().IsPageOutput()) {
+      if (rest->IsPrintOnce() && beganBefore) {
+        byPrintOnce = true;
+        pos.SetHidden(true);
+      } else if (firstInLayout) {
+        pos.SetAutoInsert(false);
+      } else {
+        pos.SetHidden(true);
+      }
+    } else if (!firstInLayout) {
       pos.SetHidden(true);
     }
-  } else if (!firstInLayout) {
-    pos.SetHidden(true);
   }
+  // A rest that this staff does not print still shows its bars, each with its bar line and
+  // whole rest, when the rest asks for them: the first bar as well, or a player would count
+  // one bar fewer than the staves beside it.
   if ((notVisible || byPrintOnce) && (rest->IsShowBarsWhenHidden() || rest->IsShowRestsWhenHidden())) {
     pos.SetHidden(false);
-    pos.SetAutoInsert(true);
+    // The rest's own first bar keeps standing for the item (bar numbers start from it).
+    if (bar > 0) pos.SetAutoInsert(true);
   }
 }
 
@@ -237,8 +247,7 @@ int TStaffPositionBuilder::Padding(const TStaffDrawPos& pos) const {
   }
   const TMusicScore* score = layout.GetScore();
   const bool durationPadding = score && score->GetDurationPadding() &&
-                               (pos.GetKind() == kDrawNote ||
-                                (pos.GetKind() == kDrawMultiBarRest && pos.IsAutoInsert()));
+                               (pos.GetKind() == kDrawNote || layout.ShowsRestBarByBar(pos));
   if (durationPadding) {
     static constexpr int kUnits[4] = {0, 1, 4, 8};
     const int64_t u = metrics.GlyphWidth(size, kGlyphFilledHead);
@@ -310,7 +319,7 @@ bool TStaffPositionBuilder::PlaceItem(const TRelNtnIdx& cursor, int64_t& addedWi
       cont.SetKind(kDrawMultiBarRestContinuation);
       cont.SetAutoInsert(true);
       cont.SetCounter(std::min(bar + 1, static_cast<int>(UINT16_MAX)));
-      if (restPos.IsAutoInsert() && !restPos.IsHidden()) {
+      if (layout.ShowsRestBarByBar(restPos) && !restPos.IsHidden()) {
         cont.SetWidth(restPos.GetWidth());
       } else {
         cont.SetHidden(true);
@@ -372,7 +381,8 @@ void TStaffPositionBuilder::Build(int64_t firstTime, int width) {
     if (barsToGo < 0 && used > width) barsToGo = kLeadInBars;
     if (barsToGo > 0 && layout.positions[static_cast<size_t>(layout.GetDrawPosCount() - 1)].GetKind() == kDrawBarLine &&
         --barsToGo == 0) {
-      cursor.NextBarwise(true);
+      // The lead-in may end at the staff's closing bar line: then the layout reached the end.
+      atEnd = !cursor.NextBarwise(true);
       break;
     }
     (void)placed;

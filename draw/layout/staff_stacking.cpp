@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -58,6 +59,31 @@ void Connect(TStackResult& result, std::span<const TStackInput> staves,
       result.staves[i].connectBits &= ~kJoinedToNext;
   }
 }
+// The system holds every staff's lines, whatever the boundaries say: a staff of many lines
+// reaches past them, and pages are fitted by the system's height. What the lines need goes to
+// the outer extents (the staves up to firstGroupEnd above, from lastGroupStart below); the gaps
+// between the staves stay as they are.
+void HoldEveryStaffsLines(TStackResult& stack, int stepHeight, size_t firstGroupEnd,
+                          size_t lastGroupStart) {
+  int64_t above = 0, below = 0;  // how far lines reach past the top and the bottom
+  for (const TStackedStaff& staff : stack.staves) {
+    if (staff.collapsed) continue;
+    const int64_t half = int64_t{std::max(staff.lineCount - 1, 0)} * stepHeight;
+    above = std::max(above, half - staff.originY);
+    below = std::max(below, staff.originY + half - stack.totalHeight);
+  }
+  const int64_t step = std::max(stepHeight, 1);
+  const int64_t aboveSteps = (above + step - 1) / step;
+  const int64_t belowSteps = (below + step - 1) / step;
+  if (aboveSteps == 0 && belowSteps == 0) return;
+  for (size_t i = 0; i < stack.staves.size(); ++i) {
+    TStackedStaff& staff = stack.staves[i];
+    staff.originY = ClampToInt(staff.originY + aboveSteps * stepHeight);
+    if (i <= firstGroupEnd) staff.upper = ClampToInt(staff.upper + aboveSteps);
+    if (i >= lastGroupStart) staff.lower = ClampToInt(staff.lower + belowSteps);
+  }
+  stack.totalHeight = ClampToInt(stack.totalHeight + (aboveSteps + belowSteps) * stepHeight);
+}
 }  // namespace
 
 TStackInput StackInputOf(const TMusicStaff& staff) {
@@ -78,7 +104,7 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
   result.firstLinedStaff = static_cast<int>(staves.size()) - 1;
   std::vector<TGroup> groups;
   int64_t total = 0;
-  int maxUpper = 0, maxLower = 0;
+  int maxUpper = 0, maxLower = 0, upperMarks = 0, lowerMarks = 0;
   for (size_t i = 0; i < staves.size(); ++i) {
     const TStackInput& in = staves[i];
     TStackedStaff& out = result.staves[i];
@@ -91,19 +117,21 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       ++result.groups;
       if (in.lines > 0) ++result.linedGroups;
       groups.push_back({i, i});
-      maxUpper = maxLower = 0;
+      maxUpper = maxLower = upperMarks = lowerMarks = 0;
     }
     groups.back().last = i;
     if (!in.collapsed) {
       maxUpper = std::max(maxUpper, Extent(in.upper));
       maxLower = std::max(maxLower, Extent(in.lower));
+      upperMarks = std::max(upperMarks, Extent(in.upperMarks));
+      lowerMarks = std::max(lowerMarks, Extent(in.lowerMarks));
       if (in.lines > 0)
         result.firstLinedStaff = std::min(result.firstLinedStaff, static_cast<int>(i));
     }
     if (out.layeredWithNext) continue;
     // The group ends here: every member takes the group's origin and extents.
-    const int64_t origin = total + static_cast<int64_t>(maxUpper) * stepHeight;
-    total = origin + static_cast<int64_t>(maxLower) * stepHeight;
+    const int64_t origin = total + static_cast<int64_t>(maxUpper + upperMarks) * stepHeight;
+    total = origin + static_cast<int64_t>(maxLower + lowerMarks) * stepHeight;
     const bool empty =
         maxUpper == 0 && maxLower == 0 &&
         std::all_of(staves.begin() + static_cast<std::ptrdiff_t>(groups.back().first),
@@ -115,10 +143,14 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       member.lineCount = std::clamp(staves[k].lines, 0, 255);
       member.upper = maxUpper;
       member.lower = maxLower;
+      member.upperMarks = upperMarks;
+      member.lowerMarks = lowerMarks;
       member.empty = empty;
     }
   }
   result.totalHeight = static_cast<int>(total);
+  if (!groups.empty())
+    HoldEveryStaffsLines(result, stepHeight, groups.front().last, groups.back().first);
   Connect(result, staves, groups);
   return result;
 }
@@ -140,34 +172,43 @@ bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
   }
   if (bands.size() < 2) return false;
   // The gap above group g (g > 0): the lower extent of g - 1 and the upper extent of g.
-  auto least = [](int extent, int half) { return std::min(extent, half + kGapClearSteps); };
+  // A side with marks beyond its lyric lines keeps its extent whole: the lines hang from it,
+  // and the marks stand beyond them.
+  auto least = [](int extent, int half, int marks) {
+    return marks > 0 ? extent : std::min(extent, half + kGapClearSteps);
+  };
   int64_t spare = 0;
   for (size_t g = 1; g < bands.size(); ++g) {
     const TStackedStaff& above = stack.staves[bands[g - 1].first];
     const TStackedStaff& below = stack.staves[bands[g].first];
-    spare += above.lower - least(above.lower, bands[g - 1].half);
-    spare += below.upper - least(below.upper, bands[g].half);
+    spare += above.lower - least(above.lower, bands[g - 1].half, above.lowerMarks);
+    spare += below.upper - least(below.upper, bands[g].half, below.upperMarks);
   }
+  // The marks' room stays whole: closing it would put them into the neighbour.
   const int64_t excess = int64_t{stack.totalHeight} - heightLimit;
   const double spareUnits = static_cast<double>(spare) * stepHeight;
   const double keep = spareUnits > 0 ? std::max(0.0, 1.0 - excess / spareUnits) : 0.0;
-  auto shrink = [&](int extent, int half) {
-    const int floor = least(extent, half);
-    return (floor + (extent - floor) * keep) * stepHeight;
+  auto shrink = [&](int extent, int half, int marks) {
+    const int floor = least(extent, half, marks);
+    return (floor + (extent - floor) * keep + marks) * stepHeight;
   };
-  double y = stack.staves[bands[0].first].upper * double(stepHeight);
+  const TStackedStaff& top = stack.staves[bands[0].first];
+  double y = (top.upper + top.upperMarks) * double(stepHeight);
   for (size_t g = 0; g < bands.size(); ++g) {
     const TStackedStaff& head = stack.staves[bands[g].first];
     if (g > 0) {
       const TStackedStaff& above = stack.staves[bands[g - 1].first];
-      y += shrink(above.lower, bands[g - 1].half) + shrink(head.upper, bands[g].half);
+      y += shrink(above.lower, bands[g - 1].half, above.lowerMarks) +
+           shrink(head.upper, bands[g].half, head.upperMarks);
     }
     const size_t end = g + 1 < bands.size() ? bands[g + 1].first : stack.staves.size();
     for (size_t i = bands[g].first; i < end; ++i)
       stack.staves[i].originY = static_cast<int>(std::lround(y));
   }
   const TStackedStaff& last = stack.staves[bands.back().first];
-  stack.totalHeight = static_cast<int>(std::lround(y + double(last.lower) * stepHeight));
+  stack.totalHeight =
+      static_cast<int>(std::lround(y + double(last.lower + last.lowerMarks) * stepHeight));
+  HoldEveryStaffsLines(stack, stepHeight, bands[1].first - 1, bands.back().first);
   return stack.totalHeight <= heightLimit;
 }
 

@@ -19,6 +19,10 @@ struct TStackInput {
   int lines = 5;
   int upper = 0;  // extents in steps (absolute values of the staff's boundaries)
   int lower = 0;
+  // Room beyond the extents that marks take where they stack past the staff's lyric lines
+  // (steps); the lyric lines keep hanging from the extents.
+  int upperMarks = 0;
+  int lowerMarks = 0;
   bool collapsed = false;
   bool layerWithNext = false;
   bool bracketWithNext = false;
@@ -35,6 +39,8 @@ struct TStackedStaff {
   int lineCount = 0;  // the staff's own lines
   int upper = 0;      // the group's extents
   int lower = 0;
+  int upperMarks = 0;  // the group's room for marks beyond the extents
+  int lowerMarks = 0;
   bool startsGroup = true;
   bool layered = false;
   bool layeredWithNext = false;
@@ -60,9 +66,10 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
 
 // Moves the groups of a stack closer until its total height is at most heightLimit: every
 // gap between neighbouring groups gives up the same share of its room beyond its minimum (the
-// group's lines and one staff space clear of them). The room above the first group and below
-// the last stays. Answers whether the stack now fits; when it cannot, every gap is at its
-// minimum.
+// group's lines and one staff space clear of them; a side with room for marks beyond its
+// lyric lines keeps its extent and that room whole). The room above the
+// first group and below the last stays. Answers whether the stack now fits; when it cannot, every
+// gap is at its minimum.
 bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight);
 
 }  // namespace kvt

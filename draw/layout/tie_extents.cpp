@@ -29,12 +29,17 @@ bool TieForwardExtent(TStaffDrawInfo& layout, int n, int memberPosition, int acc
   const int64_t rightEdge = static_cast<int64_t>(layout.XOfPosition(n)) + layout.GetFullWidth(n);
   TSimpleNtnIdx idx(layout.GetStaff(), pos->GetItemIndex());
   const auto found = idx.FindTieTarget(memberPosition, accidental, layout.ShowsHiddenItems(), 1);
-  // A tie that meets another note first ends there, towards that note's head.
-  const int targetPos =
-      found != TSimpleNtnIdx::TTieSearch::kCut ? layout.FindDrawPosOfItem(idx.GetIndex()) : -1;
+  // A tie that meets another note first ends there, towards that note's head; one that meets
+  // a repeat, a later ending or a jump first, where play does not go on to the next note, ends
+  // short at that item.
+  const int targetPos = layout.FindDrawPosOfItem(idx.GetIndex());
   if (targetPos <= n) {
     distance = ClampToInt(std::max<int64_t>(0, layout.GetTotalWidth() - rightEdge));
     return false;
+  }
+  if (found == TSimpleNtnIdx::TTieSearch::kCut) {
+    distance = ClampToInt(std::max<int64_t>(0, layout.XOfPosition(targetPos) - rightEdge));
+    return true;
   }
   const TStaffDrawPos& at = *layout.PositionAt(targetPos);
   const auto* song = ItemAs<TSongNote>(idx.GetItem());
@@ -64,11 +69,15 @@ bool TieBackExtent(TStaffDrawInfo& layout, int n, int memberPosition, int accide
   const auto found = idx.FindTieTarget(memberPosition, accidental, layout.ShowsHiddenItems(), -1);
   // The tie of the note before ended at it (TieForwardExtent): none comes in.
   if (found == TSimpleNtnIdx::TTieSearch::kOtherNote) return true;
-  const int sourcePos =
-      found == TSimpleNtnIdx::TTieSearch::kFound ? layout.FindDrawPosOfItem(idx.GetIndex()) : -1;
+  // The source, or the repeat, ending or jump that play comes from into this note (a later
+  // ending's first note continues the tie of the note before the first ending): the tie comes
+  // from there.
+  const int sourcePos = layout.FindDrawPosOfItem(idx.GetIndex());
   if (sourcePos > 0 && sourcePos < n) {
     distance = ClampToInt(headX - layout.XOfPosition(sourcePos) - layout.GetFullWidth(sourcePos));
-    return true;
+    if (found == TSimpleNtnIdx::TTieSearch::kFound) return true;
+    distance = std::max(distance, layout.Metrics().UnitWidth());
+    return false;
   }
   // The tie enters the system: it starts after the system-start items.
   int last = 0;

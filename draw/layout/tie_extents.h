@@ -4,15 +4,17 @@
 // TieForwardExtent: from the right edge of the note's drawn item at position `n` to where the
 // tie ends: the trailing space of the position, the widths passed, then the target's head
 // offset plus seven eighths of the member's head shift times the head width. A tie that meets
-// another note, chord or rest first (FindTieTarget) ends at that item's head offset instead.
-// True when the tie ends in this layout; otherwise the distance runs to the end of the last
-// position laid out and the result is false.
+// another note, chord or rest first (FindTieTarget) ends at that item's head offset instead;
+// one that meets a repeat bar, a later ending or a jump first ends at that item's x. True when
+// the tie ends in this layout; otherwise the distance runs to the end of the last position
+// laid out and the result is false.
 //
 // TieBackExtent: from the note's head back to the tie's source: the distance from the right
 // edge of the source's drawn item. True when no tie needs drawing into the note: the source
-// lies in this layout, or the tie of the note before it ended there (distance 0). Otherwise the
-// distance reaches back over the system-start items (clef, key, time signature, bar line and
-// the staff start) to their right edge, and is at least one unit.
+// lies in this layout, or the tie of the note before it ended there (distance 0). Otherwise a
+// tie comes in: from the right edge of the repeat bar, later ending or jump that the search
+// back met in this layout, else over the system-start items (clef, key, time signature, bar
+// line and the staff start) from their right edge; the distance is at least one unit.
 
 namespace kvt {
 

@@ -173,12 +173,9 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   return true;
 }
 
-int TupletMarkClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout, const TLyricBand& band,
-                            int direction, int sizeIndex, double y0, double y1, bool bracket) {
+void TupletMarkInk(TMusicFonts& fonts, int direction, int sizeIndex, double y0, double y1,
+                   bool bracket, double& high, double& low) {
   const bool below = direction < 0;
-  if (!band.present || below != band.below) return 0;
-  const double step = std::max(1, layout.GetStepHeight());
-  const double origin = layout.PositionToY(0);
   // Ink beyond the line: the hooks reach half a space towards the notes, the number stands on
   // the line's middle. Without a bracket only the number shows.
   int top = 0, bottom = 0;
@@ -187,8 +184,23 @@ int TupletMarkClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout, const TL
   const double above = std::max(static_cast<double>(-top), below ? hook : 0.0);
   const double beneath = std::max(static_cast<double>(bottom), below ? 0.0 : hook);
   if (!bracket) y0 = y1 = (y0 + y1) / 2;
+  high = std::min(y0, y1) - above;
+  low = std::max(y0, y1) + beneath;
+}
+
+int TupletMarkClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout, const TLyricBand& band,
+                            int direction, int sizeIndex, double y0, double y1, bool bracket) {
+  const bool below = direction < 0;
+  if (!band.present || below != band.below) return 0;
+  const double step = std::max(1, layout.GetStepHeight());
+  const double origin = layout.PositionToY(0);
+  double inkHigh = 0, inkLow = 0;
+  TupletMarkInk(fonts, direction, sizeIndex, y0, y1, bracket, inkHigh, inkLow);
+  if (!bracket) y0 = y1 = (y0 + y1) / 2;
   const double high = std::min(y0, y1);
   const double low = std::max(y0, y1);
+  const double above = high - inkHigh;
+  const double beneath = inkLow - low;
   // The end nearer the lines stands for the mark; the rest of it reaches back from there.
   const double at = band.below ? low : high;
   const auto position = static_cast<float>((at - origin) / step);

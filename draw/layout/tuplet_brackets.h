@@ -28,6 +28,12 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
 int TupletMarkClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout, const TLyricBand& band,
                             int direction, int sizeIndex, double y0, double y1, bool bracket);
 
+// The ink of a tuplet mark as DrawTupletMark draws it on direction's side (+1 above), its line
+// from y0 to y1 with hooks when bracket, its number at the line's middle: its highest and
+// lowest y.
+void TupletMarkInk(TMusicFonts& fonts, int direction, int sizeIndex, double y0, double y1,
+                   bool bracket, double& high, double& low);
+
 void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n);
 
 // Whether the triplet group starting at the item is exactly the beam group starting there.

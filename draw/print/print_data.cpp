@@ -140,23 +140,31 @@ TKVTNTNPrintData::TKVTNTNPrintData(TDeviceContext& device, const TPaperMeasures&
 TKVTNTNPrintData::~TKVTNTNPrintData() = default;
 
 void TKVTNTNPrintData::SetupPrintLayout(const TKVBoolArray& selection) {
+  fonts =
+      std::make_unique<TMusicFonts>(score->GetFonts(), *measurer, *colors, FontCatalogOf(services));
   margins = score->GetMargins();
   page = ComputePageRect(layoutPaper, margins);
-  if (!HasPrintableArea()) {
+  // A staff needs its height down the page, and as much across for its clef and a note:
+  // margins that leave less fall back as margins past the paper do.
+  const int staffRoom = 4 * fonts->GetSpace() + fonts->GetStaffLineThickness();
+  const bool staffFits = page.width >= staffRoom && page.height >= staffRoom;
+  if (!HasPrintableArea() || !staffFits) {
     const TPageMargins defaults = PageSetupDefaultsOf(services).GetDefaultMargins();
     margins.top = defaults.top;
     margins.left = defaults.left;
     margins.right = defaults.right;
     margins.bottom = defaults.bottom;
+    const bool hadArea = HasPrintableArea();
     page = ComputePageRect(layoutPaper, margins);
-    alerts->AddLine(
-        HasPrintableArea()
-            ? "The score's margins leave no printable area: the default margins are used"
-            : "The paper leaves no printable area: nothing is printed");
+    if (!HasPrintableArea())
+      alerts->AddLine("The paper leaves no printable area: nothing is printed");
+    else if (!hadArea)
+      alerts->AddLine("The score's margins leave no printable area: the default margins are used");
+    else
+      alerts->AddLine(
+          "The score's margins leave no room for a staff: the default margins are used");
   }
   devicePage = ComputePageRect(paper, margins);
-  fonts =
-      std::make_unique<TMusicFonts>(score->GetFonts(), *measurer, *colors, FontCatalogOf(services));
   layout = std::make_unique<TScoreDrawInfo>(*score, *fonts, kDrawModePrint);
   layout->SetUserObjectHost(UserObjectDrawHostOf(services));
   // The scripts of user objects ask it for the page and system they are printed on.

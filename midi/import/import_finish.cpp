@@ -60,6 +60,23 @@ void InsertAtExactTime(TMusicStaff& staff, std::unique_ptr<TNotatedItem> item, i
 
 bool Cancelled(const TServices& services) { return LongTaskCancelOf(services).CheckCancel(); }
 
+bool IsSignature(const TNotatedItem* item) {
+  return item && (item->GetType() == kItemKey || item->GetType() == kItemTimeSig);
+}
+
+// A key or meter that changes where a bar starts belongs to that bar: the keys and time
+// signatures that stand right before a bar line (the signatures and the converter's due bar
+// lines meet at one tick time, in either order) go after it, keeping their order. Those before
+// the closing bar line stay: nothing follows them.
+void PutSignaturesAfterBarLines(TMusicStaff& staff) {
+  for (int i = 2; i < staff.GetLastIndex(); ++i) {
+    if (staff.GetItem(i)->GetType() != kItemBarLine) continue;
+    int first = i;
+    while (first > 1 && IsSignature(staff.GetItem(first - 1))) --first;
+    for (int k = first; k < i; ++k) staff.InsertItem(staff.DetachItem(first), i);
+  }
+}
+
 int32_t StaffDuration(const TMusicStaff& staff) {
   return staff.GetDurationBetween(staff.GetLastIndex(), 0, 0);
 }
@@ -107,6 +124,7 @@ bool FinishImportStaff(TMusicStaff& staff, const TMusicStaff& conductor,
   }
   if (Cancelled(services)) return false;
   AutoInsertBarLines(staff, true);
+  PutSignaturesAfterBarLines(staff);
   MakeAccidentalsExplicit(staff);
   if (Cancelled(services)) return false;
   const bool compound = instruction.Has(kImportCompoundTime);

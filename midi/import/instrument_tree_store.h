@@ -30,6 +30,8 @@ public:
 
   std::string GetDefaultPath() const;
   const std::string& GetCurrentPath() const { return current; }
+  // The instrument-tree folder the default tree is in.
+  const std::string& GetFolder() const { return folder; }
 
 private:
   TSysInfo* settings;

@@ -6,8 +6,9 @@
 // written by WriteFileAtomically (utils/atomic_file_write.h): a symbolic link at the path is
 // followed and stays, the target keeps its permission bits, and when anything fails the target
 // is as it was and no temporary file is left. No message is shown. A file written with
-// events left out because they did not fit is still written; `complete`, when given, is then
-// false and the services' alert log says which track (see TSMFExportStream).
+// events left out because they did not fit, or with a performance cut by the play limits, is
+// still written; `complete`, when given, is then false and the services' alert log says where
+// (see TSMFExportStream).
 //
 // SaveScoreAsMidiFile does the same under the services' wait cursor and, when it fails, shows
 // "There was a problem saving the file!" with the path as the caption through the services'

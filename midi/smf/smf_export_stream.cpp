@@ -74,12 +74,13 @@ bool TSMFExportStream::WriteScore(int type) {
     written = WriteFile(1, score.GetStaffCount(), kSMFDivision);
     if (cut.IsCut()) AlertLogOf(services).AddLine(FormatPlayCut(cut, TPlayLimits()));
   }
-  if (!IsComplete()) AlertLogOf(services).AddLine(FormatStoreOverflow(overflowStaff, overflowTick));
+  if (overflowStaff != kNoOverflow)
+    AlertLogOf(services).AddLine(FormatStoreOverflow(overflowStaff, overflowTick));
   return written;
 }
 
 void TSMFExportStream::NoteOverflow(int staffIndex) {
-  if (!store.GetOverflow() || !IsComplete()) return;
+  if (!store.GetOverflow() || overflowStaff != kNoOverflow) return;
   overflowStaff = staffIndex;
   overflowTick = store.GetLastTime();
 }
@@ -115,6 +116,7 @@ void TSMFExportStream::WriteFirstTrackBody() {
     TScoreMidiPlayer player(services);
     player.SetScore(&score);
     player.RenderAll(store);
+    NoteCut(player.GetPlayCut());
     NoteOverflow(-1);
     endTick = static_cast<uint32_t>(player.GetEndTick());
   }

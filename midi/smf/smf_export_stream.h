@@ -49,15 +49,16 @@ public:
   // Type 1 writes format 1 with the staff count + 1 tracks; any other type format 0. True
   // when the file was written without error (the output's final flush included).
   bool WriteScore(int type);
-  // False when the last WriteScore lost events that did not fit in the store.
-  bool IsComplete() const { return overflowStaff == kNoOverflow; }
+  // False when the last WriteScore lost events that did not fit in the store or its
+  // performance was cut by the play limits: either way the file holds less than the score.
+  bool IsComplete() const { return overflowStaff == kNoOverflow && !cut.IsCut(); }
 
   void WriteFirstTrackBody() override;
   void WriteTrackBody(int index) override;
 
 private:
   void WriteHeaderInfo(bool inTempoTrack);
-  // Keeps the earliest cut of the staff renderings of a type 1 file.
+  // Keeps the earliest cut of the renderings.
   void NoteCut(const TPlayCut& staffCut) { cut = EarlierPlayCut(cut, staffCut); }
   // Remembers the first rendering that overflowed the store: staff index, or -1 for the
   // whole score of a type 0 file.
@@ -77,7 +78,7 @@ private:
 // The writing of ExportMidiFile over any seekable stream (files, the clipboard's memory
 // stream): an event store of 16 segments growing by 16, a TSMFExportStream over it, and the
 // score written as `type`, with the services for the call. True when written without error;
-// `complete`, when given, tells whether every event fitted (see IsComplete).
+// `complete`, when given, tells whether the whole performance was written (see IsComplete).
 bool WriteScoreAsMidi(TKRVStream& output, const TMusicScore& score, int type,
                       const TServices& services, bool* complete = nullptr);
 

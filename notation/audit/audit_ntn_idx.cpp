@@ -32,6 +32,7 @@ void TAuditNtnIdx::Reset() {
   ties.Clear();
   firstEndingTies.Clear();
   toCodaTies.Clear();
+  tiesIntoLaterEnding = false;
   openGroups[0] = openGroups[1] = 0;
   bars = 0;
   leftOutBars = 0;
@@ -99,6 +100,20 @@ void TAuditNtnIdx::StepSongNote(const TSongNote& note) {
       ties.Find(member->GetStaffPos(), member->GetAccidental(), entry, true);
     }
   }
+  // A tie brought back at a later ending continues into that ending's first note or nowhere:
+  // left waiting, it would tie a note of the same pitch bars later, which would then sound
+  // nothing and show the tied note's accidental.
+  if (tiesIntoLaterEnding && !note.IsGrace()) {
+    tiesIntoLaterEnding = false;
+    TStaffTieList kept;
+    TStaffTieEntry entry;
+    for (int i = 0; ties.GetEntry(i, entry); ++i) {
+      const TMusicNote* member = note.FindMemberAtPos(entry.GetPosition());
+      if (member && member->IsTieOut())
+        kept.Add(entry.GetPosition(), entry.GetAccidental(), entry.GetMark());
+    }
+    ties = kept;
+  }
 }
 
 bool TAuditNtnIdx::Next() {
@@ -132,6 +147,7 @@ bool TAuditNtnIdx::Next() {
         // Each later ending starts from the context at the first ending.
         running = firstEndingState;
         ties = firstEndingTies;
+        tiesIntoLaterEnding = ties.GetCount() > 0;
       }
       break;
     }

@@ -91,6 +91,8 @@ private:
   int32_t splitVoiceTicks = 0;
   int32_t syllables = 0;
   int32_t lastMultiRest = 0;
+  // The ties brought back at a later ending still wait for that ending's first note.
+  bool tiesIntoLaterEnding = false;
 };
 
 }  // namespace kvt

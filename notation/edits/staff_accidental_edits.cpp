@@ -155,6 +155,11 @@ void AuditAccidentals(TMusicStaff& staff) {
       ItemAs<TSongNote>(item)->Update();
     }
   } while (idx.Next());
+  // A tied-in member just made automatic carries the tie's accidental, which is drawn; the
+  // staff audit that every later edit or a reopen runs keeps it only where the bar would
+  // otherwise sound another one. Ending with that audit gives the state every later layout
+  // sees, so no natural shows before a tied note in C until the next edit.
+  AuditStaffRange(staff);
 }
 
 int FindSpellingConflict(TMusicStaff& staff, int from) {

@@ -47,8 +47,8 @@ void TMusicFontsData::SetMusicFontFace(const char* face) {
 
 void TMusicFontsData::SetBaseSize(float points) {
   if (std::isnan(points)) return;
-  if (points < kMinFontPoints) points = kMinFontPoints;
-  if (points > kMaxFontPoints) points = kMaxFontPoints;
+  if (points < kMinStaffSize) points = kMinStaffSize;
+  if (points > kMaxStaffSize) points = kMaxStaffSize;
   baseSize = RoundTo(points, 2);
 }
 

@@ -27,6 +27,10 @@ enum TScoreTextFont : int {
   kFontUser1 = 6,  // ... kFontUser1 + 5 is User 6
 };
 
+// The staff sizes (points) the layout draws: a staff past the largest would not fit a page.
+inline constexpr float kMinStaffSize = 4.0f;
+inline constexpr float kMaxStaffSize = 200.0f;
+
 class TMusicFontsData {
 public:
   // SetDefaults(16).
@@ -46,7 +50,8 @@ public:
   void SetMusicFontFace(const char* face);
 
   float GetBaseSize() const { return baseSize; }
-  // Rounded to 2 decimals and limited to the font size range; NaN keeps the size.
+  // Rounded to 2 decimals and limited to the staff sizes the layout draws (kMinStaffSize to
+  // kMaxStaffSize); NaN keeps the size.
   void SetBaseSize(float points);
 
   // Text font by role 0..11; an index outside gives null.

@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "notation/files/text/clip_exchange.h"
@@ -213,6 +216,7 @@ TToolRunResult RunUserTool(const TToolCommand& command, int flags,
   TRunOptions options;
   options.workFolder = setup.workFolder;
   options.timeoutMs = setup.timeoutMs;
+  options.fileSizeLimit = setup.fileCap;
   if (cancel) {
     options.cancel = [&](int processId) {
       if (cancel(processId)) return true;
@@ -223,10 +227,24 @@ TToolRunResult RunUserTool(const TToolCommand& command, int flags,
   int status = 1;
   RunProgram(*program, input.Path(), output.Path(), error.Path(), &status, options);
   result.status = status;
+  // Stopped at the file limit: the error file's end says so, and it may lie past what is
+  // read of it.
+  auto sizeOf = [](const std::string& path) {
+    std::error_code failed;
+    const uintmax_t size = std::filesystem::file_size(path, failed);
+    return failed ? uintmax_t{0} : size;
+  };
+  const bool tooMuch = setup.fileCap > 0 && (sizeOf(output.Path()) >= setup.fileCap ||
+                                             sizeOf(error.Path()) >= setup.fileCap);
   bool damaged = false;
   result.output = ReadCapped(output.Path(), setup.outputCap, result.outputCut, damaged);
   result.errors = ReadText(error.Path());
-  if (result.outputCut) {
+  if (tooMuch) {
+    const int megabytes = static_cast<int>(std::max<uint64_t>(setup.fileCap >> 20, 1));
+    std::vector<char> text(sizeof kToolTooMuchOutputText + 20);
+    std::snprintf(text.data(), text.size(), kToolTooMuchOutputText, megabytes);
+    result.outputFault = text.data();
+  } else if (result.outputCut) {
     const int megabytes = static_cast<int>(setup.outputCap >> 20);
     std::vector<char> text(sizeof kToolOutputCutText + 40);
     std::snprintf(text.data(), text.size(), kToolOutputCutText, megabytes, megabytes);

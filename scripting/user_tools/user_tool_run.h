@@ -15,10 +15,13 @@
 // .wxphp php, .js node, .sh sh); anything else runs as it stands.
 //
 // The output is outside data: at most outputCap bytes (after decompression) are read; more cuts
-// it there and sets outputCut. The standard input and error texts are kept for the results
+// it there and sets outputCut. A tool that writes fileCap bytes or more to its output or error
+// file is stopped there (RunProgram's file-size limit) and its output is not used
+// (kToolTooMuchOutputText). The standard input and error texts are kept for the results
 // dialog up to kToolTextCap bytes each.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +39,10 @@ class TMusicScore;
 class TMusicStaff;
 
 inline constexpr size_t kToolOutputCap = size_t{64} << 20;
+// The most a tool may write to its output or error file: four times what is read of the
+// output (a score that fits the read cap, even uncompressed, is far below it), and far below
+// what fills a disk. A tool that writes more is stopped.
+inline constexpr uint64_t kToolFileCap = uint64_t{256} << 20;
 inline constexpr size_t kToolTextCap = size_t{1} << 20;
 
 // Status texts and messages of a run.
@@ -47,6 +54,8 @@ inline constexpr char kToolForeignProgramText[] =
 inline constexpr char kToolOutputCutText[] =
     "The tool's output is larger than %d MB; only its first %d MB were read, so it is not used.";
 inline constexpr char kToolNotScoreText[] = "The tool's output holds no score text.";
+inline constexpr char kToolTooMuchOutputText[] =
+    "The tool wrote more than %d MB, so it was stopped; its output is not used.";
 inline constexpr char kToolDamagedText[] =
     "The tool's output is damaged or incomplete, so it is not used.";
 
@@ -56,6 +65,7 @@ struct TToolRunSetup {
   std::string workFolder;   // the child's current folder (the program's data folder)
   std::string tempFolder;   // where the three files are made
   size_t outputCap = kToolOutputCap;
+  uint64_t fileCap = kToolFileCap;  // see kToolFileCap
   int timeoutMs = kRunCommandTimeoutMs;
 };
 

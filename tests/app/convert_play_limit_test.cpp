@@ -12,7 +12,7 @@ namespace kvt {
 namespace {
 
 // A few items whose repeats play for 68 hours: 250 passes of a 255-bar rest.
-TEST(ConvertPlayLimitTest, ACutPerformanceIsWrittenAndTheConverterSaysWhere) {
+TEST(ConvertPlayLimitTest, ACutPerformanceIsKeptButTheConversionFailsAndSaysWhere) {
   TTempFolder folder;
   ASSERT_TRUE(folder.IsValid());
   TMusicScore score;
@@ -22,7 +22,7 @@ TEST(ConvertPlayLimitTest, ACutPerformanceIsWrittenAndTheConverterSaysWhere) {
   for (const char* type : {"-0", "-1"}) {
     const std::string output = folder / (std::string("long") + type + ".mid");
     std::string messages;
-    EXPECT_EQ(ConvertFiles({"kvt2", "-convert", type, input, output}, messages), 0) << type;
+    EXPECT_EQ(ConvertFiles({"kvt2", "-convert", type, input, output}, messages), 1) << type;
     EXPECT_EQ(messages,
               "Warning: The performance was cut at staff 1, bar 43351 (24:05:00): its repeats "
               "and jumps play longer than 24:00:00.\n")

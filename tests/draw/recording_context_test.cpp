@@ -20,6 +20,20 @@ TEST(RecordingContextTest, ExtentsCoverWhatWasDrawn) {
   EXPECT_EQ(dc.Ops().back().color, 0x0000FFu);
 }
 
+TEST(RecordingContextTest, EachOperationKeepsWhatTheDrawingCodeSaidItDrew) {
+  TRecordingContext dc;
+  {
+    const TDrawnSourceScope bar(&dc, {2, 17, TDrawnPart::kBarLine});
+    dc.MoveTo(10, 0);
+    dc.LineTo(10, 40);
+  }
+  dc.DrawMusicGlyph(0xE0A4, 100, 100, 40);
+  ASSERT_EQ(dc.Ops().size(), 2u);
+  EXPECT_EQ(dc.Ops()[0].source, (TDrawnSource{2, 17, TDrawnPart::kBarLine}));
+  // The scope put the previous source back: nothing said.
+  EXPECT_EQ(dc.Ops()[1].source, TDrawnSource{});
+}
+
 TEST(RecordingContextTest, AStrokedPathAtTheEdgeOfTheIntRangeKeepsItsBoundsInOrder) {
   // A curve from outside data can reach the int range's ends; widening its bounds by the pen
   // must not wrap around.

@@ -186,6 +186,28 @@ TEST_F(AutosaveStoreTest, RecoverySkipsFilesARunningWindowHolds) {
   EXPECT_EQ(ReadText(held.Path()), "score 0");
 }
 
+// An autosave cut off by a crash leaves its temporary file in the folder; the next start
+// removes it, and keeps the one a running instance is still writing.
+TEST_F(AutosaveStoreTest, AStartRemovesTemporaryFilesOfEndedAutosaves) {
+  TAutosaveStore store(folder);
+  TAutosaveClaim crashed;
+  ASSERT_EQ(store.ClaimNewFile(crashed), TAutosaveResult::kOk);
+  WriteText(crashed.Path(), "score");
+  crashed.Release();
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string stale = folder + "/.kvt000.asv." + std::to_string(child) + "-0-0badf00d.tmp";
+  const std::string live =
+      folder + "/.kvt001.asv." + std::to_string(::getppid()) + "-0-0badf00d.tmp";
+  WriteText(stale, "half an autosave");
+  WriteText(live, "being written");
+  ASSERT_EQ(store.ClaimRecoverableFiles().size(), 1u);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+}
+
 TEST_F(AutosaveStoreTest, EveryNameTakenIsReported) {
   TAutosaveStore store(folder);
   ASSERT_TRUE(store.PrepareFolder());

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "print/print_command.h"
+#include "print/printer_setup_dialog.h"
 #include "tests/print/print_fixture.h"
 #include "tests/tools/when_modal.h"
 #include "utils/ini_file_io.h"
@@ -27,7 +28,8 @@ public:
   QString defaultName;
 };
 
-// Answers for the user: the range, copies and paper to choose, or a cancel.
+// Answers for the user: the range, copies and paper to choose, or a cancel. Like the print
+// dialog of a print-system printer, the print dialog may put the printer back on A4.
 class TScriptedDialogs final : public TPrintDialogRunner {
 public:
   bool RunPrint(QWidget*, QPrinter& printer, int minPage, int maxPage) override {
@@ -38,13 +40,15 @@ public:
       printer.setFromTo(from, to);
     }
     printer.setCopyCount(copies);
+    if (resetPaper) printer.setPageSize(QPageSize(QPageSize::A4));
     return true;
   }
-  bool RunSetup(QWidget*, QPrinter& printer) override {
-    printer.setPageSize(QPageSize(QPageSize::Letter));
+  bool RunSetup(QWidget*, TPrinterSetupChoice& choice, TPrinterCatalog&) override {
+    choice.paper = QPageSize(QPageSize::Letter);
     return confirm;
   }
   bool confirm = true;
+  bool resetPaper = false;
   int from = 0;
   int to = 0;
   int copies = 1;
@@ -134,6 +138,20 @@ TEST_F(KVPrinterTest, PrinterSetupKeepsThePaperForLaterJobs) {
   EXPECT_EQ(device->Printer().pageLayout().pageSize().id(), QPageSize::Letter);
 }
 
+TEST_F(KVPrinterTest, TheJobPrintsOnThePaperOfPrinterSetupWhateverThePrintDialogDid) {
+  auto score = ScoreOfPages(2);
+  ASSERT_TRUE(score);
+  TKVPrinter printer(settings, &catalog, &dialogs);
+  ASSERT_TRUE(printer.PrinterSetup(nullptr));
+  dialogs.resetPaper = true;
+  const std::string document = Path("Letter.kvt");
+  TKVBoolArray all(score->GetStaffCount());
+  all.SetAll(true);
+  ASSERT_EQ(PrintScore(nullptr, *score, all, document, printer, colors, services), 1);
+  EXPECT_NE(PdfPageSize(DefaultPdfPath(document)).find("(letter)"), std::string::npos)
+      << PdfPageSize(DefaultPdfPath(document));
+}
+
 TEST_F(KVPrinterTest, PrintedNumbersFromThreeChoosePageIndexes) {
   auto score = ScoreOfPages(5);
   ASSERT_TRUE(score);
@@ -147,7 +165,8 @@ TEST_F(KVPrinterTest, PrintedNumbersFromThreeChoosePageIndexes) {
   TKVBoolArray all(score->GetStaffCount());
   all.SetAll(true);
   ASSERT_EQ(PrintScore(nullptr, *score, all, document, printer, colors, services), 1);
-  EXPECT_EQ(dialogs.limits, std::make_pair(3, INT_MAX));
+  // Five pages numbered from 3.
+  EXPECT_EQ(dialogs.limits, std::make_pair(3, 7));
   ASSERT_EQ(PdfPageCount(pdf), 2);
   const std::vector<std::string> second = PdfWords(pdf, 1);
   EXPECT_NE(std::find(second.begin(), second.end(), "4"), second.end());

@@ -102,6 +102,26 @@ TEST_F(PreviewWindowTest, OptionsMenuHoldsTheItemsInOrder) {
   EXPECT_TRUE(options.showBoundary);
 }
 
+TEST_F(PreviewWindowTest, TheOptionsMenuOpensUnderItsButton) {
+  auto frame = Open();
+  QWidget* button = frame->OptionsButton();
+  ASSERT_TRUE(button);
+  const QPoint under = button->mapToGlobal(button->rect().bottomLeft());
+  auto opensUnder = [&](const char* how) {
+    SCOPED_TRACE(how);
+    QMenu& menu = frame->OptionsMenu();
+    QApplication::processEvents();
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_LE(std::abs(menu.pos().x() - under.x()), 2);
+    EXPECT_LE(std::abs(menu.pos().y() - under.y()), 2);
+    menu.hide();
+  };
+  QTest::mouseClick(button, Qt::LeftButton);
+  opensUnder("click");
+  QTest::keyClick(frame.get(), Qt::Key_Menu);
+  opensUnder("context-menu key");
+}
+
 TEST_F(PreviewWindowTest, GotoRangeStartsAtTheFirstPageNumber) {
   TPreviewGotoDialog plain(nullptr, 1, 4);
   EXPECT_EQ(plain.Field()->Minimum(), 1);

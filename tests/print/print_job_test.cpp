@@ -92,6 +92,34 @@ TEST_F(PrintJobTest, RangeAndCopiesPrintTheirPagesWithTheirNumbers) {
   }
 }
 
+TEST_F(PrintJobTest, LastPageFirstPrintsTheRangeBackwardsInEveryCopy) {
+  auto score = ScoreOfPages(4);
+  ASSERT_TRUE(score);
+  score->SetPageNumbers(1);
+  struct Case {
+    TPrintRange range;
+    int copies;
+    std::vector<std::string> numbers;
+  };
+  const Case cases[] = {{{2, INT32_MAX}, 1, {"4", "3", "2"}},
+                        {{2, 3}, 2, {"3", "2", "3", "2"}},
+                        {{3, 9}, 1, {"4", "3"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range.first);
+    const std::string file = Path("reverse.pdf");
+    auto device = PdfPrinter(file);
+    device->Printer().setCopyCount(c.copies);
+    device->Printer().setPageOrder(QPrinter::LastPageFirst);
+    auto data = Data(*device, *score);
+    ASSERT_EQ(PrintPages(*data, *device, c.range, "/scores/Song.kvt", services), 1);
+    ASSERT_EQ(PdfPageCount(file), static_cast<int>(c.numbers.size()));
+    for (size_t page = 0; page < c.numbers.size(); ++page) {
+      const std::vector<std::string> words = PdfWords(file, static_cast<int>(page) + 1);
+      EXPECT_NE(std::find(words.begin(), words.end(), c.numbers[page]), words.end()) << page;
+    }
+  }
+}
+
 TEST_F(PrintJobTest, ARangeBeyondTheScorePrintsNothing) {
   auto score = MakeScore(1, 4);
   const std::string file = Path("beyond.pdf");

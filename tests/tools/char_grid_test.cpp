@@ -3,6 +3,7 @@
 #include "tools/char_grid.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QTest>
 
@@ -59,6 +60,21 @@ TEST_F(CharGridTest, LayoutHasAtLeastOneColumnAndRow) {
   grid.Layout();
   EXPECT_EQ(grid.Columns(), 1);
   EXPECT_EQ(grid.VisibleRows(), 1);
+}
+
+// A click just before the scroll bar lands on a character: the cells fill the whole width.
+TEST_F(CharGridTest, TheCellsReachTheScrollBar) {
+  for (int width : {400, 413, 437}) {
+    SCOPED_TRACE(width);
+    grid.resize(width, 200);
+    QApplication::processEvents();
+    QWidget* cells = grid.viewport();
+    const int lastColumn = grid.Columns() - 1;
+    QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(cells->width() - 1, 5));
+    EXPECT_EQ(grid.Current(), lastColumn);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(0, 5));
+    EXPECT_EQ(grid.Current(), 0);
+  }
 }
 
 TEST_F(CharGridTest, KeysMoveAndWrapAtTheEnds) {

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace kvt {
@@ -127,6 +128,32 @@ TEST_F(ToolbarButtonGadgetTest, GlyphScalesToTheButtonSize) {
     EXPECT_EQ(button->Cell(0).size(), QSize(size, size));
     EXPECT_EQ(button->sizeHint(), QSize(size + 4, size + 4));
   }
+}
+
+// A drop-down button's glyph stands left of its arrow: a glyph inked to its right edge never
+// runs under the arrow, and a picture drawn for a finer screen keeps its size on the screen.
+TEST_F(ToolbarButtonGadgetTest, ADropDownGlyphStandsBesideItsArrow) {
+  auto wide = [](const TGlyphResource&) {
+    QImage image(60, 36, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    image.setDevicePixelRatio(2);  // 30 by 18 on the screen
+    return image;
+  };
+  auto* button = new TToolbarButtonGadget({}, 9, TToolbarButtonGadget::DropDown, true, 0, wide);
+  button->SetTarget(&table);
+  host.Add(button);
+  button->SetButtonSize(18);
+  button->resize(button->sizeHint());
+  EXPECT_EQ(button->GlyphSize(), QSize(30, 18));
+  const QImage shown = button->grab().toImage();
+  const int arrowSize = shown.height() / 6 + 3;
+  const int arrowLeft = shown.width() - 2 - arrowSize;
+  int inkRight = -1;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (QColor(shown.pixel(x, y)) == Qt::black) inkRight = std::max(inkRight, x);
+  ASSERT_GE(inkRight, 0);
+  EXPECT_LT(inkRight, arrowLeft);
 }
 
 TEST_F(ToolbarButtonGadgetTest, DisabledLookCoversTheWholeOfALargeGlyph) {

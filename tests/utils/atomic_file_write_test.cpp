@@ -85,9 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-// A save killed midway leaves its temporary file; the next save of the same target removes it
-// unless the process that made it still runs. Files that only look alike stay.
-TEST_F(AtomicFileWrite, RemovesTemporaryFilesOfKilledSavesOfTheSameTarget) {
+// A save killed midway (or stopped by a file-size limit) leaves its temporary file; the next
+// save into the same folder removes it, whichever target it was for, unless the process that
+// made it still runs. Files that only look alike stay.
+TEST_F(AtomicFileWrite, RemovesTemporaryFilesOfKilledSavesInTheFolder) {
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ASSERT_GT(child, 0);
@@ -96,13 +97,18 @@ TEST_F(AtomicFileWrite, RemovesTemporaryFilesOfKilledSavesOfTheSameTarget) {
   const std::string running = std::to_string(::getppid());
   const std::vector<std::string> kept = {
       ".song.kvt." + running + "-0-0badf00d.tmp",  // a save still running elsewhere
-      ".song.kvt.notes.tmp",                       // the user's own file
-      ".other.kvt." + dead + "-0-0badf00d.tmp",    // another target's
+      ".other.kvt." + running + "-1-0badf00d.tmp",
+      ".song.kvt.notes.tmp",  // the user's own files
       ".song.kvt." + dead + "-0-0badf00d.tmp.keep",
+      "song.kvt." + dead + "-0-0badf00d.tmp",  // not hidden
+      ".." + dead + "-0-0badf00d.tmp",         // no target name
+      ".song.kvt." + dead + "-0-0badf00.tmp",  // seven hex digits
   };
   for (const std::string& name : kept) TTempFolder::WriteFile(folder / name, "x");
   TTempFolder::WriteFile(folder / (".song.kvt." + dead + "-3-12345678.tmp"), "half a score");
   TTempFolder::WriteFile(folder / (".song.kvt." + dead + "-4-9abcdef0.tmp"), "");
+  TTempFolder::WriteFile(folder / (".other.kvt." + dead + "-0-0badf00d.tmp"), "another's");
+  TTempFolder::WriteFile(folder / (".a.b.c." + dead + "-7-00000000.tmp"), "dotted name");
 
   EXPECT_TRUE(WriteFileAtomically(target, {}, [](TKRVStream& f) { return WriteText(f, "new"); }));
   std::vector<std::string> expected = kept;

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace kvt {
@@ -71,6 +73,28 @@ TEST_F(RunCommandTest, TimeOutKillsTheCommandAndSaysSo) {
   EXPECT_EQ(exitCode, 1);
   EXPECT_EQ(Errors(), std::string("started\n") + kRunTimedOutText)
       << "the text follows the command's own error output";
+}
+
+// Endless writing stops at the file-size limit, on either file, even for a program that
+// ignores the limit's signal; the files stay at the limit (the error file's message after it).
+TEST_F(RunCommandTest, WritingPastTheFileLimitKillsTheCommandAndSaysSo) {
+  constexpr uint64_t kLimit = 64 * 1024;
+  for (const char* script : {"yes", "yes >&2", "trap '' XFSZ; while :; do echo kvt; done"}) {
+    SCOPED_TRACE(script);
+    TRunOptions options;
+    options.fileSizeLimit = kLimit;
+    options.timeoutMs = 60000;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunProgram({"sh", "-c", script}, input, output, error, &exitCode, options));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_LE(Output().size(), kLimit);
+    const std::string errors = Errors();
+    ASSERT_GE(errors.size(), std::strlen(kRunTooMuchOutputText));
+    EXPECT_EQ(errors.substr(errors.size() - std::strlen(kRunTooMuchOutputText)),
+              kRunTooMuchOutputText);
+    EXPECT_LE(errors.size(), kLimit + std::strlen(kRunTooMuchOutputText));
+  }
 }
 
 TEST_F(RunCommandTest, AnEndedCommandGetsSigtermFirstSoItMayCleanUp) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "tools/message_box_service.h"
+#include "tools/text_utilities.h"
 
 namespace kvt {
 
@@ -19,6 +20,9 @@ struct TInfoFieldRow {
   int32_t id;
   const char* label;
 };
+
+// The room a field offers even to a short text.
+constexpr int kInfoFieldChars = 40;
 
 // In the order the dialog shows them.
 constexpr TInfoFieldRow kInfoRows[] = {
@@ -44,6 +48,7 @@ TFileInfoDlg::TFileInfoDlg(QWidget* parent, const TScoreSongInfo& info)
     // The room of the field without its end; Set cuts on a character boundary as well.
     field->setMaxLength(TScoreSongInfo::FieldUnits(row.field) - 1);
     field->setText(SongInfoFieldText(info, row.field));
+    FitLineEditToText(*field, kInfoFieldChars);
     SetControlId(field, row.id);
     auto* label = new QLabel(QString::fromLatin1(row.label), this);
     label->setBuddy(field);

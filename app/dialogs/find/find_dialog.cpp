@@ -70,13 +70,16 @@ std::string FindDlgUtf8(const QString& text) {
 // The text field with the history list: an open list over an empty field shows the
 // placeholder, which goes again when the list closes without a choice; Delete or Backspace on
 // a highlighted entry removes it from the history; other typing closes the list and goes to
-// the field.
+// the field. Typing never completes from the history.
 class TKVFindDlg::THistoryBox final : public QComboBox {
 public:
   THistoryBox(QWidget* parent, std::function<void()> changed)
       : QComboBox(parent), historyChanged(std::move(changed)) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // A search expression reaches the search as typed: no completing from the history, which
+    // would add an entry's rest to a prefix and take it at Enter.
+    setCompleter(nullptr);
     view()->installEventFilter(this);
   }
   void showPopup() override {

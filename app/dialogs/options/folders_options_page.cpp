@@ -12,10 +12,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/dialogs/base/app_property_dialog.h"
 #include "tools/format_message_box.h"
 #include "tools/message_box_service.h"
-#include "app/dialogs/base/app_property_dialog.h"
 #include "tools/shell_utilities.h"
+#include "tools/text_utilities.h"
 
 namespace kvt {
 
@@ -34,6 +35,9 @@ std::string NormalFolder(const QString& text) {
   return path.toStdString();
 }
 
+// The room the folder field offers even to a short path.
+constexpr int kFolderFieldChars = 50;
+
 }  // namespace
 
 TFolderEditDlg::TFolderEditDlg(QWidget* parent, const std::string& folder)
@@ -41,6 +45,7 @@ TFolderEditDlg::TFolderEditDlg(QWidget* parent, const std::string& folder)
   setWindowTitle(QStringLiteral("Folder Name"));
   field = new QLineEdit(QString::fromStdString(folder), this);
   field->setMaxLength(kFolderTextLimit);
+  FitLineEditToText(*field, kFolderFieldChars);
   SetControlId(field, kFolderId);
   auto* label = new QLabel(QStringLiteral("Folder:"), this);
   label->setBuddy(field);
@@ -48,7 +53,9 @@ TFolderEditDlg::TFolderEditDlg(QWidget* parent, const std::string& folder)
   SetControlId(browse, kBrowseId);
   connect(browse, &QPushButton::clicked, this, [this] {
     std::string path = Folder();
-    if (BrowseForFolder(this, path)) field->setText(QString::fromStdString(path));
+    if (!BrowseForFolder(this, path)) return;
+    field->setText(QString::fromStdString(path));
+    FitLineEditToText(*field, kFolderFieldChars);
   });
   QDialogButtonBox* buttons = MakeOkCancelButtons();
   auto* row = new QHBoxLayout;

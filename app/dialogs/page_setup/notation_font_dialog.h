@@ -20,9 +20,6 @@ class TEditRealNumber;
 class TKRVComboBox;
 class TMusicFontsData;
 
-inline constexpr float kMinStaffSize = 4.0f;
-inline constexpr float kMaxStaffSize = 200.0f;
-
 // The faces the glyph table draws.
 std::vector<std::string> NotationFaces();
 

@@ -292,6 +292,8 @@ void TPageSetupFontsTab::Show() {
          QFontDatabase::hasFamily(QString::fromUtf8(font.Face())) ? QString()
                                                                   : QStringLiteral("***")}));
   }
+  // Every name and typeface shows whole.
+  for (int column = 0; column < list->columnCount(); ++column) list->resizeColumnToContents(column);
 }
 
 void TPageSetupFontsTab::Change() {

@@ -128,7 +128,7 @@ TNtnPropertyDlg::TNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
     pages.push_back(std::move(page));
   };
   for (const TPageEntry& entry : kPagesBeforeInstrument) add(entry);
-  if (auto instrument = AddInstrumentPropPage(*this, record.instruments, nullptr))
+  if (auto instrument = AddInstrumentPropPage(*this, record.instruments, record.instrumentTrees))
     pages.push_back(std::move(instrument));
   for (const TPageEntry& entry : kPagesAfterInstrument) {
     // The User page stands between Marker and Placement.
@@ -186,6 +186,7 @@ TNtnPropRecord RecordFor(const TNtnPropSettings& settings) {
   TNtnPropRecord record;
   record.fonts = settings.fonts;
   record.colors = settings.colors;
+  record.instrumentTrees = settings.instrumentTrees;
   record.user.specs = settings.userSpecs;
   record.user.alerts = settings.alerts;
   record.user.help = settings.userHelp;

@@ -29,6 +29,7 @@ class QLabel;
 namespace kvt {
 
 class TAlertLog;
+class TInstrumentTreeStore;
 class TKVPropertyPage;
 class TMusicFontsData;
 class TMusicStaff;
@@ -44,6 +45,8 @@ struct TNtnPropRecord {
   TUserPropBlock user;  // the User page, when user objects are gathered
   const TMusicFontsData* fonts = nullptr;      // the score's, for the Text page's font list
   const TStaffColorHandles* colors = nullptr;  // the program's, for the colour swatches
+  // The program's instrument trees for "&Predefined instruments..."; null: the button is grey.
+  TInstrumentTreeStore* instrumentTrees = nullptr;
 
   void Gather(const TNotatedItem& item);
   void Apply(TNotatedItem& item) const;
@@ -95,6 +98,8 @@ struct TNtnPropSettings {
   TAlertLog* alerts = nullptr;
   // The help of a user-object type or, by section, of one of its parameters (F1 on the page).
   TUserHelpLookup userHelp{};
+  // The program's instrument trees, for the Instrument page; null: none.
+  TInstrumentTreeStore* instrumentTrees = nullptr;
 };
 
 bool RunItemPropertyDlg(QWidget* parent, TNotatedItem& item, const TNtnPropSettings& settings);

@@ -171,11 +171,16 @@ void BuildMpcPage(TNtnPropFieldPage& page, TNtnPropValues& v) {
       r.slider->setValue(r.value->GetValue());
     });
   }
+  // The scale under the sliders: its ends under the sliders' ends, its middle under their
+  // middle.
   QLabel* labels[3];
   auto* labelRow = new QHBoxLayout;
-  for (QLabel*& label : labels) {
-    label = new QLabel(window);
-    labelRow->addWidget(label);
+  labelRow->setContentsMargins(0, 0, 0, 0);
+  const Qt::Alignment places[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+  for (int i = 0; i < 3; ++i) {
+    labels[i] = new QLabel(window);
+    labels[i]->setAlignment(places[i] | Qt::AlignVCenter);
+    labelRow->addWidget(labels[i], 1);
   }
   grid->addLayout(labelRow, 4, 2);
   auto* points = new QWidget(window);

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <vector>
 
 #include "app/dialogs/properties/prop_page_ids.h"
@@ -55,7 +56,10 @@ private:
   // The rows start half a row down, below the frame's top line.
   int Top() const { return (fieldHeight + fieldHeight / 3) / 2; }
   void Place() {
-    const TUserRowsLayout layout = LayOutUserRows(kinds, width(), fieldHeight, Top());
+    int labelNeed = 0;
+    for (const TRow& row : rows)
+      if (row.label) labelNeed = std::max(labelNeed, row.label->sizeHint().width());
+    const TUserRowsLayout layout = LayOutUserRows(kinds, width(), fieldHeight, Top(), labelNeed);
     for (size_t i = 0; i < rows.size(); ++i) {
       const TUserRowPlace& place = layout.rows[i];
       if (rows[i].label)

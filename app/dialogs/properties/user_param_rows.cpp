@@ -4,14 +4,14 @@
 
 namespace kvt {
 
-TUserRowsLayout LayOutUserRows(const std::vector<TUserRowKind>& kinds, int boxWidth,
-                               int nameHeight, int titleHeight) {
+TUserRowsLayout LayOutUserRows(const std::vector<TUserRowKind>& kinds, int boxWidth, int nameHeight,
+                               int titleHeight, int labelNeed) {
   TUserRowsLayout layout;
   nameHeight = std::max(nameHeight, 1);
   boxWidth = std::max(boxWidth, 0);
   layout.rowHeight = nameHeight + nameHeight / 3;
   const int indent = layout.rowHeight / 2;
-  const int labelWidth = boxWidth / 4;
+  const int labelWidth = std::min(std::max(boxWidth / 4, labelNeed), boxWidth / 2);
   const int fieldLeft = indent + labelWidth;
   const int rest = std::max(0, boxWidth - fieldLeft - indent);
   const int top = std::max(titleHeight, 0);

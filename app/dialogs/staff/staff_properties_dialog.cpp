@@ -234,7 +234,8 @@ void TStaffPropMidiTab::TransferData(TTransferDirection direction) {
 
 TStaffPropertiesDlg::TStaffPropertiesDlg(QWidget* parent, const TMusicScore& score,
                                          TMusicStaff& staff, int index, bool experimentation,
-                                         std::vector<std::string> portSlots)
+                                         std::vector<std::string> portSlots,
+                                         TInstrumentTreeStore* instrumentTrees)
     : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle), staff(staff) {
   setWindowTitle(QStringLiteral("Staff Properties"));
   resize(kStaffPropWidth, kStaffPropHeight);
@@ -258,7 +259,7 @@ TStaffPropertiesDlg::TStaffPropertiesDlg(QWidget* parent, const TMusicScore& sco
   AddPage("General", general.get());
   AddPage("Visual", visual.get());
   AddPage("Midi", midi.get());
-  instrumentPage = AddInstrumentPropPage(*this, instrument, nullptr);
+  instrumentPage = AddInstrumentPropPage(*this, instrument, instrumentTrees);
 }
 
 TStaffPropertiesDlg::~TStaffPropertiesDlg() = default;
@@ -270,9 +271,10 @@ void TStaffPropertiesDlg::ApplyInstrument() {
 }
 
 bool RunStaffPropertiesDialog(QWidget* parent, const TMusicScore& score, TMusicStaff& staff,
-                              int index, bool experimentation,
-                              std::vector<std::string> portSlots) {
-  TStaffPropertiesDlg dialog(parent, score, staff, index, experimentation, std::move(portSlots));
+                              int index, bool experimentation, std::vector<std::string> portSlots,
+                              TInstrumentTreeStore* instrumentTrees) {
+  TStaffPropertiesDlg dialog(parent, score, staff, index, experimentation, std::move(portSlots),
+                             instrumentTrees);
   if (dialog.Execute() != IDOK) return false;
   dialog.ApplyInstrument();
   return true;

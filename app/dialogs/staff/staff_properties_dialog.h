@@ -22,6 +22,7 @@ class QCheckBox;
 namespace kvt {
 
 class TEditNumber;
+class TInstrumentTreeStore;
 class TKRVComboBox;
 class TKRVEdit;
 class TMusicScore;
@@ -108,8 +109,10 @@ private:
 class TStaffPropertiesDlg : public TKVTPropertyDlg {
 public:
   static constexpr int32_t kDialogId = 589;
+  // instrumentTrees: the program's, for "&Predefined instruments..." (null: grey).
   TStaffPropertiesDlg(QWidget* parent, const TMusicScore& score, TMusicStaff& staff, int index,
-                      bool experimentation, std::vector<std::string> portSlots);
+                      bool experimentation, std::vector<std::string> portSlots,
+                      TInstrumentTreeStore* instrumentTrees = nullptr);
   ~TStaffPropertiesDlg() override;
   // After OK: the instrument page's values into the staff's instrument.
   void ApplyInstrument();
@@ -124,9 +127,10 @@ private:
 };
 
 // Runs the dialog over `staff` (a working copy of the score's staff `index`); true on OK.
-// portSlots names the 16 output port slots with their devices (the MIDI manager's list).
+// portSlots names the 16 output port slots with their devices (the MIDI manager's list);
+// instrumentTrees are the program's instrument trees (null: no predefined instruments).
 bool RunStaffPropertiesDialog(QWidget* parent, const TMusicScore& score, TMusicStaff& staff,
-                              int index, bool experimentation,
-                              std::vector<std::string> portSlots);
+                              int index, bool experimentation, std::vector<std::string> portSlots,
+                              TInstrumentTreeStore* instrumentTrees = nullptr);
 
 }  // namespace kvt

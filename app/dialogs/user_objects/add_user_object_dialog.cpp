@@ -56,6 +56,8 @@ TAddUserObjectDialog::TAddUserObjectDialog(QWidget* parent, const std::vector<st
   connect(typeBox, &QComboBox::currentTextChanged, this,
           [this](const QString& text) { ShowHelp(text); });
   typeBox->setCurrentText(QString::fromStdString(typeName));
+  // Selected, so that what the user types replaces the last type instead of joining it.
+  typeBox->lineEdit()->selectAll();
   ShowHelp(typeBox->currentText());
 
   auto* label = new QLabel(QStringLiteral("Object &Type:"), this);
@@ -121,6 +123,12 @@ void TAddUserObjectDialog::accept() {
   if (!type) {
     FormatMessageBox(this, MB_OK | MB_ICONEXCLAMATION, "Add Object",
                      "'%s' is not a valid object type name.", text.c_str());
+    return;
+  }
+  // An object of a type no plug-in provides would do and show nothing.
+  if (std::find(types.begin(), types.end(), *type) == types.end()) {
+    FormatMessageBox(this, MB_OK | MB_ICONEXCLAMATION, "Add Object",
+                     "No plug-in provides the object type '%s'.", type->c_str());
     return;
   }
   chosen = *type;

@@ -1,13 +1,14 @@
 #pragma once
 // "Add Object" (Insert > User Object): "Object &Type:", an editable list of the loaded types,
 // and a help view showing the help text of the chosen type's plug-in file as plain text; its
-// http and https links open in the browser, no other link opens. OK closes only with a valid
-// type name, spelled as a loaded type when one matches without regard to case; the caller's
-// name changes only after OK. "&View Source..." shows the type's plug-in file read-only (a beep
-// without one); "&New Type..." offers the template for a type without a file and, confirmed,
-// writes it as the type's plug-in file and reports the new type. "&Find Online..." opens the
-// web site's lookup page of the typed type, loaded or not (a beep for a name no type can have);
-// it is hidden without a web site. "&Manage Objects..." closes the dialog with its own result,
+// http and https links open in the browser, no other link opens. The name shown first is
+// selected, so typing replaces it. OK closes only with the name of a loaded type, spelled as
+// that type when it matches without regard to case; any other name is refused with a message.
+// The caller's name changes only after OK. "&View Source..." shows the type's plug-in file
+// read-only (a beep without one); "&New Type..." offers the template for a type without a
+// file and, confirmed, writes it as the type's plug-in file and reports the new type.
+// "&Find Online..." opens the web site's lookup page of the typed type, loaded or not (a beep
+// for a name no type can have); it is hidden without a web site. "&Manage Objects..." closes the dialog with its own result,
 // so the caller can open Manage Objects.
 
 #include <functional>

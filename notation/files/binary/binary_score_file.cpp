@@ -48,11 +48,6 @@ void CopySettings(const TMusicScore& score, TScoreSettingsBlock& settings) {
   settings.optionBitsB = score.GetOptionBitsB();
 }
 
-// The statuses a text-mode copy of a good file ends with.
-bool IsRepairableStatus(TLoadStatus status) {
-  return status == TLoadStatus::kNotScore || status == TLoadStatus::kCorrupt;
-}
-
 // The whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const char* path, std::string& bytes) {
   TKRVFStream file(kFileModeRead | kFileShareRead, path);
@@ -97,6 +92,10 @@ TScoreLoadResult ReadRepairedScore(std::string_view bytes, TScoreFileHeader& hea
 }
 
 }  // namespace
+
+bool IsRepairableStatus(TLoadStatus status) {
+  return status == TLoadStatus::kNotScore || status == TLoadStatus::kCorrupt;
+}
 
 TScoreLoadResult LoadScore(TKRVStream& stream, TScoreFileHeader& header,
                            const TServices& services) {

@@ -60,6 +60,9 @@ TScoreLoadResult LoadScore(TKRVStream& stream, TScoreFileHeader& header,
 TScoreLoadResult ReadScoreFromFile(const char* path, TScoreFileHeader& header,
                                    const TServices& services);
 
+// The statuses a text-mode copy of a good file ends with (3 and 7): those worth checking for
+// that damage.
+bool IsRepairableStatus(TLoadStatus status);
 // Whether a load that ended with `status` may be a binary file damaged by a text-mode copy:
 // status 3 or 7 and every line feed of the file follows a carriage return.
 bool IsTextModeCopyDamage(const char* path, TLoadStatus status);

@@ -278,9 +278,9 @@ void TKVTFileTextImporter::ReadPageSetup() {
   if (const char* value = FindField("StaffSize:")) {
     double size = 0;
     if (ReadReal(value, size)) {
-      if (size < kMinFontPoints || size > kMaxFontPoints) {
+      if (size < kMinStaffSize || size > kMaxStaffSize) {
         MarkLenient();
-        size = size < kMinFontPoints ? kMinFontPoints : kMaxFontPoints;
+        size = size < kMinStaffSize ? kMinStaffSize : kMaxStaffSize;
       }
       fonts.SetBaseSize(static_cast<float>(size));
     }

@@ -12,6 +12,10 @@
 
 #include "app/editor/edit_key_table.h"
 #include "app/editor/insertion_state.h"
+#include "draw/layout/score_draw_info.h"
+#include "draw/music_font_profile.h"
+#include "draw/music_fonts.h"
+#include "draw/recording_context.h"
 #include "notation/items/song_note.h"
 #include "tests/app/editor/edit_fixture.h"
 
@@ -110,6 +114,31 @@ TEST_F(KeysTest, TypedPhraseEntersNotesRestsAndBars) {
             "|Rest|Dur:16th|Opts:Crescendo\n");
   // The default persistent tools drop the accent after its note and keep the hairpin.
   EXPECT_EQ(host.insertion.attributes, kMaskCrescendo);
+}
+
+// An eighth note, the tools reset to a quarter, the caret two steps up and Ctrl+Enter: a
+// quarter joins the eighth as the other voice of a split chord, and the view draws it with the
+// quarter's stem, not the eighth's flag.
+TEST_F(KeysTest, AChordMemberOfAnotherDurationDrawsItsOwnStem) {
+  Open("|Clef|Type:Treble\n", 2);
+  Type(Qt::Key_4, Qt::NoModifier, "4");
+  Type(Qt::Key_Return, Qt::NoModifier, "\r");
+  Type(Qt::Key_0, Qt::NoModifier, "0");
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(Text(), "|Clef|Type:Treble\n|Chord|Dur:8th|Pos:0|Opts:Stem=Down|Dur2:4th|Pos2:2\n");
+  TRecordingContext dc(96, 96);
+  TMusicFonts& fonts = view->Layout().Fonts();
+  fonts.BeginDrawing(&dc, &dc);
+  view->Layout().Draw(1 << 20, 0, 0);
+  fonts.EndDrawing();
+  int eighthFlags = 0;
+  for (const TRecordedOp& op : dc.Ops())
+    if (op.kind == TRecordedOp::TKind::kGlyph)
+      for (const int flag : {11, 15})  // an eighth's flag on a stem down, on a stem up
+        if (MusicGlyphAt(flag) && MusicGlyphAt(flag)->codePoint == op.codePoint) ++eighthFlags;
+  EXPECT_EQ(eighthFlags, 1);
 }
 
 TEST_F(KeysTest, KeysPassedOnToTheApplication) {

@@ -208,19 +208,31 @@ const std::string kBarsLine = StaffLine("Bars") +
                               "|Note|Dur:Whole|Pos:2\r\n|Bar\r\n"
                               "|Note|Dur:Whole|Pos:3\r\n";
 
+// The range runs from the first bar number; near the integer limit it ends at the limit
+// instead of wrapping past it.
 TEST_F(StaffDialogsTest, GotoOffersTheBarRangeFromTheFirstBarNumber) {
-  Open(kBarsLine);
-  score->SetStartingBar(10);
-  dialogs.MakeAvailable({TEditDialog::kGoto});
-  view->SetCaretIndex(6, false);  // in the third bar, numbered 11
-  dialogs.gotoBar = 12;
-  ASSERT_TRUE(Run(kCmdGoto));
-  EXPECT_EQ(dialogs.shownGoto.firstBar, 10);
-  EXPECT_EQ(dialogs.shownGoto.lastBar, 10 + 32002);
-  EXPECT_EQ(dialogs.shownGoto.bar, 11);
-  EXPECT_EQ(view->Caret().caret, 7);  // the first item after the counted bar line
-  EXPECT_FALSE(view->HasSelection());
-  EXPECT_FALSE(undo.CanUndo());
+  const struct {
+    int startingBar, lastBar, shownBar, gotoBar, caret;
+  } cases[] = {
+      // The caret in the third bar, numbered 11; to the first item after the counted bar line.
+      {10, 10 + 32002, 11, 12, 7},
+      {2147483646, 2147483647, 2147483647, 2147483647, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startingBar);
+    Open(kBarsLine);
+    score->SetStartingBar(c.startingBar);
+    dialogs.MakeAvailable({TEditDialog::kGoto});
+    view->SetCaretIndex(6, false);
+    dialogs.gotoBar = c.gotoBar;
+    ASSERT_TRUE(Run(kCmdGoto));
+    EXPECT_EQ(dialogs.shownGoto.firstBar, c.startingBar);
+    EXPECT_EQ(dialogs.shownGoto.lastBar, c.lastBar);
+    EXPECT_EQ(dialogs.shownGoto.bar, c.shownBar);
+    EXPECT_EQ(view->Caret().caret, c.caret);
+    EXPECT_FALSE(view->HasSelection());
+    EXPECT_FALSE(undo.CanUndo());
+  }
 }
 
 TEST_F(StaffDialogsTest, GotoMakesASelectionAndStaysInsideTheStaff) {

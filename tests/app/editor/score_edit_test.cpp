@@ -20,11 +20,17 @@
 #include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/undo_action_mgr.h"
+#include "draw/layout/bar_number_strip.h"
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_drawing.h"
+#include "draw/music_font_profile.h"
 #include "draw/music_fonts.h"
+#include "draw/recording_context.h"
+#include "notation/audit/staff_audit.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/chord_data.h"
 #include "notation/items/clef_data.h"
+#include "notation/items/dynamic_level_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/key_data.h"
 #include "notation/items/music_note.h"
@@ -595,6 +601,52 @@ TEST(PianoStatusTest, PlaybackAndRecordingClearTheKeys) {
   EXPECT_EQ(host.shown, std::vector<std::vector<int>>{{68}});
 }
 
+// The voice's lyric line leaves its dynamics no room under its lines: on screen they stand
+// beyond the lyrics inside the voice's own band, which ends above the right hand's (they would
+// otherwise read as the piano's, touching its "2." ending), and the view's band of the voice
+// takes them in.
+TEST_F(ScoreEditTest, TheVoicesDynamicsStayInItsBandOnScreen) {
+  TScoreEdit& view = Open();
+  TScoreDrawInfo& layout = view.Layout();
+  TRecordingContext dc;
+  view.Fonts().BeginDrawing(&dc, &dc);
+  DrawStaff(layout, 0, {0, 1 << 20}, view.OriginX(), 0);
+  view.Fonts().EndDrawing();
+  const TDcRect voice = layout.GetStaffBounds(0);
+  int dynamics = 0;
+  for (const TRecordedOp& op : dc.Ops()) {
+    if (op.kind != TRecordedOp::TKind::kGlyph) continue;
+    if (op.codePoint != MusicGlyphAt(73 + kDynMF)->codePoint &&
+        op.codePoint != MusicGlyphAt(73 + kDynF)->codePoint)
+      continue;
+    ++dynamics;
+    EXPECT_LE(op.bounds.bottom, voice.bottom) << op.bounds.top;
+  }
+  EXPECT_EQ(dynamics, 2);
+  EXPECT_LE(voice.bottom, layout.GetStaffBounds(1).top);
+  // The view's band of the staff (its active band, its clicks) holds them too.
+  const QRect band = view.StaffRect(0);
+  EXPECT_EQ(band.bottom() - band.top(), voice.bottom - voice.top);
+}
+
+// The bar-number strip over the audited example (whose closing bar line opens no bar) numbers
+// all five bars, the last one too, as the score window's strip draws them over the view: the
+// view's layout, whose lead-in bars end at the closing bar line, has reached the staff's end.
+TEST_F(ScoreEditTest, TheBarNumberStripNumbersTheLastBar) {
+  AuditScore(*score, true, TServices{});
+  TScoreEdit& view = Open();
+  view.resize(4000, 500);  // a strip as wide as the whole score
+  TRecordingContext dc;
+  view.Fonts().BeginDrawing(&dc, &dc);
+  DrawBarNumberStrip(view.Layout(), view.ActiveStaffIndex(),
+                     {view.OriginX(), view.width(), 20, 10, 5, false});
+  view.Fonts().EndDrawing();
+  std::vector<std::u16string> numbers;
+  for (const TRecordedOp& op : dc.Ops())
+    if (op.kind == TRecordedOp::TKind::kText) numbers.push_back(op.text);
+  EXPECT_EQ(numbers, (std::vector<std::u16string>{u"1", u"2", u"3", u"4", u"5"}));
+}
+
 TEST(ScoreEditStatusTest, ReportsOnlyChanges) {
   std::unique_ptr<TMusicScore> score = example::MakeExampleScore();
   TStatusHost host;
@@ -631,6 +683,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TPositionCase{8, 8, "4 of 4/4  Bar 1"}, TPositionCase{11, 11, "4/4  Bar 2"},
                       TPositionCase{13, 13, "3 of 4/4  Bar 2"}, TPositionCase{5, 8, "Bar 1"},
                       TPositionCase{6, 13, "Bar 1 - 2"}));
+
+// A first bar number at the integer limit: the bars after it count on past it.
+TEST(CaretPositionTextLimitTest, BarsAfterAStartingBarAtTheIntegerLimitCountOn) {
+  std::unique_ptr<TMusicScore> score = example::MakeExampleScore();
+  score->SetStartingBar(2147483647);
+  EXPECT_EQ(CaretPositionText(*score, *score->GetStaff(1), TEditorCaret{1, 11, 11, 0}),
+            "4/4  Bar 2147483648");
+  EXPECT_EQ(CaretPositionText(*score, *score->GetStaff(1), TEditorCaret{1, 6, 13, 0}),
+            "Bar 2147483647 - 2147483648");
+}
 
 }  // namespace
 }  // namespace kvt

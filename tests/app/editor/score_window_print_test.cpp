@@ -81,7 +81,8 @@ TEST_F(ScoreWindowPrintTest, PrintWritesThePdfBesideTheScore) {
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_GT(fs::file_size(pdf), 1000u);
   ASSERT_EQ(host->printDialogs.limits.size(), 1u);
-  EXPECT_EQ(host->printDialogs.limits[0], std::make_pair(1, INT_MAX));
+  // The range offered ends with the score's one page.
+  EXPECT_EQ(host->printDialogs.limits[0], std::make_pair(1, 1));
   // (The test machine may lack the score's text font: that is logged, printing goes on.)
   for (const std::string& line : host->alerts.lines)
     EXPECT_EQ(line.find("could not be printed"), std::string::npos) << line;

@@ -66,7 +66,7 @@ public:
     limits.push_back({minPage, maxPage});
     return confirm;
   }
-  bool RunSetup(QWidget*, QPrinter&) override { return confirm; }
+  bool RunSetup(QWidget*, TPrinterSetupChoice&, TPrinterCatalog&) override { return confirm; }
   bool confirm = true;
   std::vector<std::pair<int, int>> limits;
 };

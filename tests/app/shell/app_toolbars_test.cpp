@@ -335,6 +335,42 @@ TEST(ToolbarGlyphsTest, EveryCatalogueCommandDrawsItsOwnGlyph) {
   for (const int id : {1, 256}) EXPECT_FALSE(glyphs.BuiltInGlyph(id, Qt::black).isNull()) << id;
 }
 
+// At a screen scale of 2 a selector's button picture has twice the pixels each way and the
+// rendering fills them as it fills the picture at scale 1: drawn for the screen, not small.
+TEST(ToolbarGlyphsTest, SelectorPicturesAreDrawnAtTheScreensScale) {
+  ASSERT_TRUE(LoadMusicFont());
+  TTarlowmedeApp::Running()->InitMainWindow();
+  TKVTMenuSelector* menu = TTarlowmedeApp::Running()->Selectors().GetSelectorMenu(256);
+  ASSERT_NE(menu, nullptr);
+  const QImage one = TKVTSelectorGadget::MenuPicture(*menu, Qt::black, Qt::white, 1);
+  const QImage two = TKVTSelectorGadget::MenuPicture(*menu, Qt::black, Qt::white, 2);
+  ASSERT_FALSE(one.isNull());
+  EXPECT_EQ(two.size(), one.size() * 2);
+  EXPECT_EQ(two.deviceIndependentSize(), one.deviceIndependentSize());
+  const auto inkBox = [](const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const QRect small = inkBox(one);
+  const QRect large = inkBox(two);
+  ASSERT_FALSE(small.isEmpty());
+  EXPECT_NEAR(large.width(), 2 * small.width(), 4);
+  EXPECT_NEAR(large.height(), 2 * small.height(), 4);
+  EXPECT_NEAR(large.left(), 2 * small.left(), 3);
+  EXPECT_NEAR(large.top(), 2 * small.top(), 3);
+  // Every selector's picture keeps its rendering off the button's sides.
+  for (int id = kFirstSelectorCommand; id <= kLastSelectorCommand; ++id) {
+    const QImage picture = TKVTSelectorGadget::MenuPicture(
+        *TTarlowmedeApp::Running()->Selectors().GetSelectorMenu(id), Qt::black, Qt::white);
+    const QRect box = inkBox(picture);
+    EXPECT_GE(box.left(), 2) << id;
+    EXPECT_LE(box.right(), picture.width() - 3) << id;
+  }
+}
+
 TEST_F(AppToolbarsTest, ExpertExportWritesEveryButtonsSourceOnce) {
   const fs::path parent = fs::path(test::ShellTestFolder()) / "export";
   fs::remove_all(parent);

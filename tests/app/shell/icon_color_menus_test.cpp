@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "app/editor/insertion_state.h"
@@ -157,9 +158,41 @@ TEST(ColorMenuTest, SwatchesShowTheHighlightColoursAndTheCurrentIsChecked) {
   EXPECT_EQ(menu.SwatchColor(0), menu.palette().color(QPalette::WindowText));
   EXPECT_EQ(menu.SwatchColor(1), QColor(200, 10, 10));
   EXPECT_EQ(menu.SwatchColor(7), QColor(10, 10, 200));
-  // The swatch is filled with the colour.
-  const QImage swatch = menu.Item(1)->icon().pixmap(16, 16).toImage();
-  EXPECT_EQ(QColor(swatch.pixel(8, 8)), QColor(200, 10, 10));
+  // The swatch, after the check column, is filled with the colour.
+  const QImage swatch = menu.Item(1)->icon().pixmap(32, 16).toImage();
+  EXPECT_EQ(QColor(swatch.pixel(24, 8)), QColor(200, 10, 10));
+}
+
+// The shown menu marks the current colour with a check mark before its swatch, where the same
+// row of a menu with another current colour shows nothing.
+TEST(ColorMenuTest, TheCurrentColourShowsItsCheckMark) {
+  TStaffColorHandles colors;
+  auto shownRow = [&colors](int current, int row) {
+    QImage image;
+    WhenMenuShown([&image, row](QMenu& shown) {
+      image = shown.grab(shown.actionGeometry(shown.actions()[row])).toImage();
+      QTest::keyClick(&shown, Qt::Key_Escape);
+    });
+    ChooseItemColor(nullptr, colors, current, QPoint(20, 20));
+    return image;
+  };
+  const QImage checked = shownRow(3, 3);
+  const QImage plain = shownRow(4, 3);
+  ASSERT_FALSE(checked.isNull());
+  ASSERT_EQ(checked.size(), plain.size());
+  // The swatch's frame is the first dark column of the plain row.
+  const auto dark = [](const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 100;
+  };
+  int swatchLeft = -1;
+  for (int x = 0; x < plain.width() && swatchLeft < 0; ++x)
+    for (int y = 0; y < plain.height(); ++y)
+      if (dark(plain, x, y)) swatchLeft = x;
+  ASSERT_GT(swatchLeft, 0);
+  int mark = 0;
+  for (int x = 0; x + 1 < swatchLeft; ++x)
+    for (int y = 0; y < checked.height(); ++y) mark += dark(checked, x, y) ? 1 : 0;
+  EXPECT_GT(mark, 4) << "a check mark before the swatch";
 }
 
 TEST(ColorMenuTest, ChooseItemColorAnswersTheIndexOrNone) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -17,6 +18,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/dialogs/base/app_property_page.h"
+#include "app/dialogs/options/folders_options_page.h"
+#include "app/dialogs/options/options_dialog.h"
 #include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
@@ -36,8 +40,10 @@
 #include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/shell_test_env.h"
 #include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
 #include "tools/command_enabler.h"
 #include "tools/command_table.h"
+#include "utils/sys_info.h"
 
 namespace kvt {
 namespace {
@@ -431,6 +437,56 @@ TEST_F(MainFrameTest, ViewSettingsToggleTheirOptionsAndReformatEveryWindow) {
     score.GetStaff(0)->SetLayerWithNext(false);
   }
   window->Document().MarkSaved();
+}
+
+TEST_F(MainFrameTest, LowMemoryWarnsWhileTheFrameIsActiveUntilTheUserDeclines) {
+  int64_t available = 500;
+  frame->LowMemoryWarning().SetProbe([&available] {
+    return std::optional<TMemoryStatus>(TMemoryStatus{1000, available});
+  });
+  frame->show();
+  frame->activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), frame);
+  frame->OnTimer1();
+  EXPECT_TRUE(boxes.boxes.empty()) << "memory enough";
+  available = 10;
+  boxes.Answer(IDYES);
+  frame->OnTimer1();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, "System Memory Critical");
+  EXPECT_TRUE(boxes.boxes[0].text.startsWith("Warning: System memory is critically low."));
+  EXPECT_EQ(boxes.boxes[0].type, MB_YESNO | MB_ICONEXCLAMATION);
+  boxes.Answer(IDNO);
+  frame->OnTimer1();
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  frame->OnTimer1();
+  EXPECT_EQ(boxes.boxes.size(), 2u) << "No turns the warning off";
+  EXPECT_FALSE(frame->LowMemoryWarning().IsOn());
+  frame->LowMemoryWarning().SetProbe({});
+}
+
+// After the update that changed how folders are kept, the start offers to review them; Yes
+// opens the options on the Folders page.
+TEST_F(MainFrameTest, TheStartAfterTheFolderUpdateOffersTheFolders) {
+  app.Settings().WriteProfileString(nullptr, "Version", "2.51.0");
+  int32_t shownPage = 0;
+  test::WhenModal<TOptionsDialog>([&shownPage](TOptionsDialog& dialog) {
+    auto* page = dynamic_cast<TKVTPropertyPage*>(dialog.GetCurrentPage());
+    shownPage = page != nullptr ? page->ResourceId() : -1;
+    dialog.PressCancel();
+  });
+  boxes.Answer(IDYES);
+  frame->PostCreate({});
+  ASSERT_FALSE(boxes.boxes.empty());
+  EXPECT_EQ(boxes.boxes[0].caption, "Folder Locations");
+  EXPECT_TRUE(boxes.boxes[0].text.endsWith("Would you like to review them now?"));
+  EXPECT_EQ(shownPage, TFoldersOptionsDlg::kPageId);
+
+  app.Settings().WriteProfileString(nullptr, "Version", "2.75.0");
+  boxes.boxes.clear();
+  frame->PostCreate({});
+  EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(MainFrameTest, CommandLineOpensPathsAndLogsExperimentation) {

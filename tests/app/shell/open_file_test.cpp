@@ -16,6 +16,7 @@
 #include "notation/staff/music_score.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/utils/temp_folder.h"
+#include "utils/sys_status_bar.h"
 
 namespace kvt {
 namespace {
@@ -29,6 +30,12 @@ std::string TextModeCopy(const std::string& bytes) {
   }
   return out;
 }
+
+class TRepairStatus final : public TSysStatusBar {
+public:
+  void ShowStatusText(const std::string& text, bool) override { texts.push_back(text); }
+  std::vector<std::string> texts;
+};
 
 // Answers the repair question and, before the repair reads the file, runs `beforeRepair` (the
 // file changing under the question).
@@ -125,11 +132,27 @@ TEST_F(OpenFileTest, AWholeTextModeCopyIsRepairedWhenAsked) {
   const std::string path = folder / "damaged.kvt";
   TTempFolder::WriteFile(path, TextModeCopy(TTempFolder::ReadFile(saved)));
   TRepairQuestion boxes(IDYES, nullptr);
-  std::unique_ptr<TMusicScore> score = LoadNativeScoreFile(nullptr, path, kOpenDialog, header);
+  TRepairStatus status;
+  std::unique_ptr<TMusicScore> score =
+      LoadNativeScoreFile(nullptr, path, kOpenDialog, header, nullptr, &status);
   ASSERT_NE(score, nullptr);
   EXPECT_EQ(header.status, TLoadStatus::kLoaded);
   EXPECT_EQ(score->GetStaffCount(), sample->GetStaffCount());
   ASSERT_EQ(boxes.captions.size(), 1u) << "the question only";
+  EXPECT_EQ(status.texts,
+            (std::vector<std::string>{"Checking file for improper binary to ascii conversion",
+                                      "Creating a temporary binary version of the file",
+                                      "Loading the temporary version of the file"}));
+
+  // Declined: only the check was shown; a sound file shows none of it.
+  TRepairQuestion declined(IDNO, nullptr);
+  TRepairStatus checkOnly;
+  LoadNativeScoreFile(nullptr, path, kOpenDialog, header, nullptr, &checkOnly);
+  EXPECT_EQ(checkOnly.texts,
+            std::vector<std::string>{"Checking file for improper binary to ascii conversion"});
+  TRepairStatus sound;
+  ASSERT_NE(LoadNativeScoreFile(nullptr, saved, kOpenDialog, header, nullptr, &sound), nullptr);
+  EXPECT_TRUE(sound.texts.empty());
 }
 
 }  // namespace

@@ -286,6 +286,36 @@ protected:
   TKVTMenuSelector menu;
 };
 
+// Each shown rendering keeps clear of its item's edges: the built-in selectors' pictures do not
+// touch the item above, below or beside them.
+TEST(SelectorPopupRoomTest, RenderingsKeepClearOfTheirItemsEdges) {
+  for (int id = kCmdFirstSelector; id <= kCmdLastSelector; ++id) {
+    TKVTMenuSelector* menu = BuiltIns().GetSelectorMenu(id);
+    ASSERT_NE(menu, nullptr);
+    TSelectorPopup popup(*menu, nullptr);
+    QImage shown;
+    WhenPopupShown([&shown](TSelectorPopup& open) {
+      shown = open.grab().toImage();
+      QTest::keyClick(&open, Qt::Key_Escape);
+    });
+    popup.Exec(QPoint(0, 0));
+    ASSERT_FALSE(shown.isNull());
+    for (const TSelectorMenuItem& item : menu->Items()) {
+      if (item.id <= 0) continue;
+      const QRect cell = popup.ItemRect(item.id);
+      QRect ink;
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+          if (qGray(shown.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+      SCOPED_TRACE(QString::fromStdU16String(item.text).toStdString());
+      ASSERT_FALSE(ink.isEmpty());
+      EXPECT_GE(ink.left() - cell.left(), 4);
+      EXPECT_GE(ink.top() - cell.top(), 4);
+      EXPECT_GE(cell.bottom() - ink.bottom(), 4);
+    }
+  }
+}
+
 // Groups stand side by side, a group's items and separators one below the other.
 TEST_F(SelectorPopupTest, GroupsAreColumns) {
   TSelectorPopup popup(menu, nullptr);

@@ -61,6 +61,7 @@ public:
   int DistanceToPaddedNeighbour(int, bool forward) override { return forward ? 200 : -100; }
   int RunWidth(int) override { return runWidth; }
   int CountRestPositions(int) override { return restBars; }
+  bool ShowsRestBarByBar(const TStaffDrawPos& pos) const override { return pos.IsAutoInsert(); }
   int AnchorOffset(int, int) override { return 50; }
   bool ClefAfterNoteInBar(int) override { return clefAfterNote; }
   int GetClefAt(int) override { return kClefBass; }

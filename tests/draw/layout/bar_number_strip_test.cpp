@@ -11,6 +11,8 @@
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
+#include "notation/audit/staff_audit.h"
+#include "notation/services/services.h"
 #include "notation/staff/music_fonts_data.h"
 #include "notation/staff/music_score.h"
 #include "tests/notation/staff_builder.h"
@@ -22,8 +24,15 @@ class BarNumberStripTest : public ::testing::Test {
 protected:
   void SetUp() override {
     fonts = std::make_unique<TMusicFonts>(data, colors, 20);
-    score.AddStaff(std::make_unique<TMusicStaff>());
-    test::TStaffBuilder b(*score.GetStaff(0));
+    Build(false);
+  }
+  // Four bars of quarters, a four-bar rest, a bar of a whole note and, when asked, a two-bar
+  // rest after it.
+  void Build(bool endWithRest) {
+    layout.reset();
+    score = std::make_unique<TMusicScore>();
+    score->AddStaff(std::make_unique<TMusicStaff>());
+    test::TStaffBuilder b(*score->GetStaff(0));
     b.TimeSig(4, 2);
     for (int bar = 0; bar < 4; ++bar) {
       for (int i = 0; i < 4; ++i) b.Note(0);
@@ -32,7 +41,11 @@ protected:
     b.MultiRest(4);
     b.Bar();
     b.Note(0, kDurWhole);
-    layout = std::make_unique<TScoreDrawInfo>(score, *fonts, kDrawModeEdit);
+    if (endWithRest) {
+      b.Bar();
+      b.MultiRest(2);
+    }
+    layout = std::make_unique<TScoreDrawInfo>(*score, *fonts, kDrawModeEdit);
     layout->AddStaff(0);
     layout->LayoutStavesFromItems({}, 1 << 24);
   }
@@ -50,7 +63,7 @@ protected:
   TMusicFontsData data;
   TStaffColorHandles colors;
   std::unique_ptr<TMusicFonts> fonts;
-  TMusicScore score;
+  std::unique_ptr<TMusicScore> score;
   std::unique_ptr<TScoreDrawInfo> layout;
 };
 
@@ -65,12 +78,55 @@ TEST_F(BarNumberStripTest, WithoutRangesARestOfOnePositionHasRoomForItsFirstNumb
   EXPECT_EQ(Strip(false), expected);
 }
 
+// The audit marks the staff's closing bar line as opening no bar: the last bar still gets its
+// number there, after a bar line, after a multi-bar rest and from a later starting bar.
+TEST_F(BarNumberStripTest, TheLastBarIsNumberedAtTheStaffsClosingBar) {
+  struct Case {
+    const char* name;
+    bool endWithRest;
+    bool ranges;
+    int startingBar;
+    bool fromLastBar;  // the layout starts at the last bar's note (a view scrolled there)
+    std::u16string last;
+  } cases[] = {
+      {"after a bar line", false, true, 1, false, u"9"},
+      {"from bar 10", false, true, 10, false, u"18"},
+      {"after a rest, ranges", true, true, 1, false, u"10 - 11"},
+      {"a layout of the last bar only", false, true, 1, true, u"9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(c.endWithRest);
+    score->SetStartingBar(c.startingBar);
+    AuditScore(*score, true, TServices());
+    const TMusicStaff& staff = *score->GetStaff(0);
+    std::vector<TLayoutStart> starts;
+    if (c.fromLastBar) starts.push_back({staff.GetLastIndex() - 1, 0});
+    layout->LayoutStavesFromItems(starts, 1 << 24);
+    ASSERT_TRUE(layout->GetStaffDrawInfo(0)->ReachedStaffEnd());
+    const std::vector<std::u16string> texts = Strip(c.ranges);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), c.last);
+  }
+}
+
 TEST_F(BarNumberStripTest, NumbersFollowTheStartingBar) {
-  score.SetStartingBar(10);
+  score->SetStartingBar(10);
   const std::vector<std::u16string> texts = Strip(true);
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.front(), u"10");
   EXPECT_EQ(texts[4], u"14 - 17");
+}
+
+// The numbers count on past the integer limit instead of wrapping.
+TEST_F(BarNumberStripTest, NumbersFromAStartingBarAtTheIntegerLimitCountOnPastIt) {
+  score->SetStartingBar(2147483647);
+  const std::vector<std::u16string> texts = Strip(true);
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts.front(), u"2147483647");
+  EXPECT_EQ(texts[1], u"2147483648");
+  // The bar after the four-bar rest (the range's wide text finds no room over the rest).
+  EXPECT_EQ(texts.back(), u"2147483655");
 }
 
 }  // namespace

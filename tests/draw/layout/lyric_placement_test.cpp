@@ -168,5 +168,71 @@ TEST_F(LyricPlacementTest, DynamicsBelowTheStaffKeepClearOfTheLyrics) {
   EXPECT_EQ(dynamics, 4);
 }
 
+// A voice staff whose boundary leaves no room between its lines and its lyrics: its dynamics,
+// its hairpin and the "3" of a beamed triplet under its notes stand beyond the lyric line, and
+// the gap to the staff below widens so that they stay in the voice's own band, clear of the
+// lyrics and of the piano staff's lines, on paper and on screen.
+TEST_F(LyricPlacementTest, MarksBeyondTheLyricsStayInTheirStaffsBand) {
+  for (int mode : {kDrawModePrint, kDrawModeEdit}) {
+    SCOPED_TRACE(mode);
+    layout.reset();
+    dc.Clear();
+    score = std::make_unique<TMusicScore>();
+    TMusicStaff& voice = AddStaff();
+    voice.SetBoundaries(-12, 9);
+    TStaffBuilder b(voice);
+    b.Add(std::make_unique<TDynamicLevelData>(kDynMF));
+    b.Note(0, kDurQuarter, kMaskCrescendo);
+    b.Note(1, kDurQuarter, kMaskCrescendo);
+    // A beamed triplet of eighths high on the staff: its stems and beam point down.
+    for (int i = 0; i < 3; ++i) {
+      TMusicNote& n = b.Note(-5, kDurEighth);
+      n.SetTripletState(i == 0 ? kGroupFirst : i == 1 ? kGroupMiddle : kGroupEnd);
+      n.SetBeamState(i == 0 ? kGroupFirst : i == 1 ? kGroupMiddle : kGroupEnd);
+    }
+    b.Note(0);
+    b.Bar();
+    b.Add(std::make_unique<TDynamicLevelData>(kDynF));
+    b.Note(0, kDurWhole);
+    AddLyrics(voice, u"sing-ing home a-gain now", kLyricsAlignStandard);
+    TStaffBuilder piano(AddStaff());
+    for (int i = 0; i < 4; ++i) piano.Note(-6);
+    piano.Bar();
+    piano.Note(-6, kDurWhole);
+    LayOutAndDraw(mode);
+
+    const std::vector<const TRecordedOp*> syllables = Texts();
+    ASSERT_FALSE(syllables.empty());
+    double lyricBottom = -1e9;
+    for (const TRecordedOp* syllable : syllables)
+      lyricBottom = std::max<double>(lyricBottom, syllable->bounds.bottom);
+    // Drawn at y offset 0: the layout's y is the page's.
+    const TDcRect voiceBand = layout->GetStaffBounds(0);
+    const double pianoTopLine = layout->StaffPositionToY(1, -4.0f);
+    std::vector<TDcRect> marks;
+    for (const TRecordedOp& op : dc.Ops())
+      if (IsGlyph(op, 73 + kDynMF) || IsGlyph(op, 73 + kDynF) || IsGlyph(op, 81))
+        marks.push_back(op.bounds);
+    ASSERT_EQ(marks.size(), 3u);
+    for (const TDcRect& mark : marks) {
+      EXPECT_GE(mark.top, lyricBottom);  // moved beyond the lyrics: there is no room between
+      EXPECT_LE(mark.bottom, voiceBand.bottom)
+          << "band " << voiceBand.top << ".." << voiceBand.bottom;
+      EXPECT_LT(mark.bottom, pianoTopLine - fonts->GetSpace());
+    }
+    EXPECT_LE(voiceBand.bottom, layout->GetStaffBounds(1).top);
+    // Whatever else stands beyond the lyrics on paper (the hairpin too) ends inside the
+    // voice's band; on screen the editor's anchor marks of the dynamics may reach past it.
+    if (mode != kDrawModePrint) continue;
+    int beyond = 0;
+    for (const TRecordedOp& op : dc.Ops()) {
+      if (op.bounds.top < lyricBottom || op.bounds.top >= layout->GetStaffBounds(1).top) continue;
+      ++beyond;
+      EXPECT_LE(op.bounds.bottom, voiceBand.bottom);
+    }
+    EXPECT_GT(beyond, 3);
+  }
+}
+
 }  // namespace
 }  // namespace kvt

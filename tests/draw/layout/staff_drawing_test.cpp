@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -150,6 +152,8 @@ TEST_F(StaffDrawingTest, AStaffWithoutNotesShowsItsLinesAcrossThePage) {
   }
 }
 
+// A starting bar at the integer limit counts on past it: the sum overflowed and the number
+// after the wrap was missing.
 TEST_F(StaffDrawingTest, ASystemAfterAnOpeningBarOnTheBreakNumbersItsFirstBar) {
   TStaffBuilder b(*staff);
   for (int i = 0; i < 4; ++i) b.Note(0);
@@ -158,17 +162,29 @@ TEST_F(StaffDrawingTest, ASystemAfterAnOpeningBarOnTheBreakNumbersItsFirstBar) {
   b.Bar();
   for (int i = 0; i < 4; ++i) b.Note(0);
   score.SetBarNumbers(1);
-  layout = std::make_unique<TScoreDrawInfo>(score, *fonts, kDrawModePrint);
-  layout->SetSongNoteDrawer(notes);
-  layout->AddStaff(0);
-  layout->LayoutStavesFromItems({}, 3000);
-  layout->BreakAndJustify(3000);
-  layout->LayoutStavesFromItems(layout->GetLayoutEnds(), 3000);
-  layout->BreakAndJustify(3000);
-  DrawAll();
-  const auto texts = Texts();
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0]->text, u"2");
+  const struct {
+    int startingBar;
+    const char16_t* second;
+  } cases[] = {{1, u"2"}, {INT_MAX, u"2147483648"}, {INT_MIN, u""}};
+  for (const auto& c : cases) {
+    score.SetStartingBar(c.startingBar);
+    layout = std::make_unique<TScoreDrawInfo>(score, *fonts, kDrawModePrint);
+    layout->SetSongNoteDrawer(notes);
+    layout->AddStaff(0);
+    layout->LayoutStavesFromItems({}, 3000);
+    layout->BreakAndJustify(3000);
+    layout->LayoutStavesFromItems(layout->GetLayoutEnds(), 3000);
+    layout->BreakAndJustify(3000);
+    DrawAll();
+    const auto texts = Texts();
+    // Numbers below 2 are not shown.
+    if (*c.second == 0) {
+      EXPECT_TRUE(texts.empty()) << c.startingBar;
+      continue;
+    }
+    ASSERT_EQ(texts.size(), 1u) << c.startingBar;
+    EXPECT_EQ(texts[0]->text, c.second) << c.startingBar;
+  }
 }
 
 TEST_F(StaffDrawingTest, HiddenNoteIsDrawnOnlyWhileEditingInTheHiddenColour) {

@@ -117,5 +117,42 @@ TEST(StaffStacking, ClosingGapsTakesTheSameShareOfEachGapDownToItsMinimum) {
   EXPECT_EQ(r.staves[2].originY, 32);
 }
 
+// A staff whose lines reach past its boundaries: the system still holds them, before and
+// after its gaps are closed, the room going to the outer extents.
+TEST(StaffStacking, TheSystemHoldsLinesThatReachPastTheBoundaries) {
+  std::vector<TStackInput> staves{Staff(10, 10), Staff(10, 10), Staff(10, 10)};
+  staves[1].lines = 61;  // 60 steps each way from its middle line
+  TStackResult r = StackStaves(staves, false, 1);
+  // Staff 1 stands 30 steps down: its top line 30 steps above the top, its bottom 30 below.
+  EXPECT_EQ(r.staves[1].originY, 60);
+  EXPECT_EQ(r.staves[0].upper, 40);
+  EXPECT_EQ(r.staves[2].lower, 40);
+  EXPECT_EQ(r.totalHeight, 120);
+  EXPECT_FALSE(CloseStackGaps(r, 100, 1));
+  EXPECT_GE(r.staves[1].originY, 60);
+  EXPECT_GE(r.totalHeight, r.staves[1].originY + 60);
+}
+
+// The room of marks beyond a staff's lyric lines widens the gap after (or before) the staff,
+// keeps its extents for the lines to hang from, and stays whole with that extent when gaps
+// close.
+TEST(StaffStacking, MarksRoomWidensTheGapAndStaysWhenGapsClose) {
+  std::vector<TStackInput> staves{Staff(10, 10), Staff(10, 10), Staff(10, 10)};
+  staves[0].lowerMarks = 3;
+  staves[2].upperMarks = 2;
+  TStackResult r = StackStaves(staves, false, 1);
+  EXPECT_EQ(r.staves[0].originY, 10);
+  EXPECT_EQ(r.staves[0].lower, 10);
+  EXPECT_EQ(r.staves[0].lowerMarks, 3);
+  EXPECT_EQ(r.staves[1].originY, 33);
+  EXPECT_EQ(r.staves[2].originY, 55);
+  EXPECT_EQ(r.totalHeight, 65);
+  // Closed as far as it goes: the other inner extents give up their four spare steps each.
+  EXPECT_FALSE(CloseStackGaps(r, 40, 1));
+  EXPECT_EQ(r.staves[1].originY, 10 + 10 + 3 + 6);
+  EXPECT_EQ(r.staves[2].originY, 29 + 6 + 10 + 2);
+  EXPECT_EQ(r.totalHeight, 47 + 10);
+}
+
 }  // namespace
 }  // namespace kvt

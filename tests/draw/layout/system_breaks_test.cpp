@@ -11,6 +11,7 @@
 #include "draw/music_fonts.h"
 #include "draw/staff_color_handles.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/items/bar_line_data.h"
 #include "notation/items/clef_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/music_note.h"
@@ -58,19 +59,41 @@ TEST_F(SystemBreaksTest, AnEditThatKeepsTheWidthsReLaysOneSystem) {
 TEST_F(SystemBreaksTest, AWiderBarPushesTheBreaksOnUntilTheScoreEnds) {
   const int systems = breaks.Build(*layout, 3000);
   const std::vector<TLayoutStart> last = breaks.GetStarts(systems - 1);
-  // Many more notes in the first bar of both staves move every later break.
+  // More notes in the first bar of both staves, the bar still narrower than the line, move
+  // every later break.
+  constexpr int kAdded = 8;
   for (int s = 0; s < 2; ++s) {
     TMusicStaff& staff = *score.GetStaff(s);
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < kAdded; ++i)
       staff.InsertItem(std::make_unique<TMusicNote>(0, kDurQuarter, 0, kAccNone), 1);
-    breaks.ShiftItems(s, 1, 40);
+    breaks.ShiftItems(s, 1, kAdded);
   }
   const int relaid = breaks.Relayout(*layout, 3000, 0);
   EXPECT_GT(relaid, 1);
   EXPECT_GE(breaks.GetSystemCount(), systems);
   std::vector<TLayoutStart> shifted = last;
-  for (TLayoutStart& start : shifted) start.itemIndex += 40;
+  for (TLayoutStart& start : shifted) start.itemIndex += kAdded;
   EXPECT_NE(breaks.GetStarts(breaks.GetSystemCount() - 1), shifted);
+}
+
+// The first staff's bars lose their lines, so its one bar is far wider than the line: it is
+// broken inside, at a moment where both staves start an item, and every system fits.
+TEST_F(SystemBreaksTest, ABarWiderThanTheLineBreaksInsideWithTheStavesInStep) {
+  TMusicStaff& top = *score.GetStaff(0);
+  for (int i = top.GetLastIndex() - 1; i > 0; --i)
+    if (ItemAs<TBarLineData>(top.GetItem(i))) top.DeleteItem(i);
+  const int systems = breaks.Build(*layout, 3000);
+  ASSERT_GT(systems, 2);
+  for (int s = 0; s < systems; ++s) {
+    const std::vector<TLayoutStart>& starts = breaks.GetStarts(s);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(top.GetDurationBetween(starts[0].itemIndex, 0, 0),
+              score.GetStaff(1)->GetDurationBetween(starts[1].itemIndex, 0, 0))
+        << "system " << s;
+    layout->LayoutStavesFromItems(starts, 3000);
+    layout->BreakAndJustify(3000);
+    EXPECT_LE(layout->GetNaturalWidth(), 3000) << "system " << s;
+  }
 }
 
 // What one system of the layout shows: its height, and each staff's positions and widths.

@@ -14,7 +14,9 @@
 #include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
 #include "notation/audit/staff_audit.h"
+#include "notation/items/bar_line_data.h"
 #include "notation/items/chord_data.h"
+#include "notation/items/flow_direction.h"
 #include "notation/staff/music_fonts_data.h"
 #include "notation/staff/music_score.h"
 #include "tests/notation/staff_builder.h"
@@ -188,6 +190,53 @@ TEST_F(TieDrawingTest, ATieAcrossASystemBreakDrawsBothHalves) {
     EXPECT_LT(second[0].second, X(continuing) + fonts.GetGlyphWidth(7));
     EXPECT_LT(second[0].first, X(continuing));
   }
+}
+
+// Play leaves a first ending at its repeat bar and goes back, so a tie on the ending's last
+// note continues into nothing that follows in the staff: it ends short at the repeat bar, not
+// across the second ending. A second ending's first note that continues the tie of the note
+// before the first ending takes a short tie from where the second ending starts.
+TEST_F(TieDrawingTest, TiesAtEndingsEndAtTheRepeatAndStartAtTheLaterEnding) {
+  int tiedAtRepeat = -1, repeatBar = -1, secondEnding = -1, continuing = -1;
+  const auto arcs = DrawTies([&](TStaffBuilder& b) {
+    b.Note(1);
+    b.Note(-2, kDurQuarter, kMaskTieOut);
+    b.Bar();
+    b.Ending({1});
+    b.Note(-2);  // continues the tie
+    b.Note(3, kDurQuarter, kMaskTieOut);
+    tiedAtRepeat = b.Last();
+    b.Bar(kBarMasterRepeatClose);
+    repeatBar = b.Last();
+    secondEnding = b.Last() + 1;
+    b.Ending({2});
+    b.Note(-2);  // continues the tie of the note before the first ending
+    continuing = b.Last();
+    for (int i = 0; i < 6; ++i) b.Note(1);
+  });
+  ASSERT_EQ(arcs.size(), 3u);
+  const double unit = fonts.GetGlyphWidth(7);
+  // arcs[0]: into the first ending. arcs[1]: at the repeat. arcs[2]: into the second ending.
+  EXPECT_GT(arcs[1].first, X(tiedAtRepeat));
+  EXPECT_LE(arcs[1].second, X(repeatBar) + 1);
+  EXPECT_GE(arcs[2].first, X(secondEnding) - 1);
+  EXPECT_LT(arcs[2].second, X(continuing) + unit);
+  EXPECT_GT(arcs[2].second, X(continuing) - unit);
+}
+
+// A jump mark after a tied note: play goes elsewhere, the tie ends at the mark.
+TEST_F(TieDrawingTest, ATieBeforeAJumpEndsAtTheJump) {
+  int jump = -1;
+  const auto arcs = DrawTies([&](TStaffBuilder& b) {
+    b.Note(1);
+    b.Note(-2, kDurQuarter, kMaskTieOut);
+    b.Flow(kFlowDCalCoda);
+    b.Bar();
+    jump = b.Last();
+    for (int i = 0; i < 6; ++i) b.Note(1);
+  });
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_LE(arcs[0].second, X(jump) + 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "notation/items/flow_direction.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/multi_measure_rest.h"
+#include "notation/items/staff_spacer.h"
 #include "notation/staff/music_score.h"
 #include "draw/user_object_draw_host.h"
 #include "notation/items/user_object.h"
@@ -129,6 +130,38 @@ TEST_F(PrintDataTest, MarginsWithoutRoomUseTheDefaultsForThisLayoutOnly) {
   EXPECT_EQ(score.GetMargins().left, 6.0f);
   ASSERT_EQ(alerts.lines.size(), 1u);
   EXPECT_EQ(p.CountPages(), 1);
+}
+
+// Margins that leave a sliver of paper, less than one staff needs, fall back as margins past
+// the paper do: a top margin of 29.7 cm printed 57 empty pages with the music off the paper.
+TEST_F(PrintDataTest, MarginsWithoutRoomForAStaffUseTheDefaults) {
+  AddStaves(1, 4);
+  const struct {
+    const char* name;
+    float top, bottom, left, right;
+  } cases[] = {
+      {"a top margin of the paper's height", 29.7f / 2.54f, 0, 0.5f, 0.5f},
+      {"a tenth of an inch between top and bottom", 5.8f, 5.8f, 0.5f, 0.5f},
+      {"a sliver between left and right", 0.5f, 0.5f, 4.1f, 4.1f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    alerts.lines.clear();
+    TPageMargins m = score.GetMargins();
+    m.top = c.top;
+    m.bottom = c.bottom;
+    m.left = c.left;
+    m.right = c.right;
+    score.SetMargins(m);
+    TKVTNTNPrintData& p = Print();
+    EXPECT_EQ(p.GetPageRect().top, 300);
+    EXPECT_EQ(p.GetPageRect().left, 300);
+    EXPECT_EQ(score.GetMargins().top, c.top);  // the score keeps its own
+    ASSERT_EQ(alerts.lines.size(), 1u);
+    EXPECT_EQ(alerts.lines[0],
+              "The score's margins leave no room for a staff: the default margins are used");
+    EXPECT_EQ(p.CountPages(), 1);
+  }
 }
 
 TEST_F(PrintDataTest, NothingSelectedGivesNoPages) {
@@ -960,6 +993,103 @@ TEST_F(PrintDataTest, SwitchingJustificationAfterCountingLaysTheSystemsOutAgain)
   EXPECT_LT(widths[0], widths[1]);
   EXPECT_EQ(widths[0], widths[2]);
   EXPECT_EQ(widths[1], widths[3]);
+}
+
+// Scores the reader accepts whose music is wider than a line, or whose staff is drawn far
+// larger than usual: every note, rest, bar line, clef and staff line stays on the paper, and
+// a bar wider than the line goes on in the next system.
+TEST_F(PrintDataTest, MusicWiderThanTheLineStaysOnThePaper) {
+  struct Case {
+    const char* name;
+    void (*fill)(TMusicScore& score);
+    bool breaksInsideABar;  // one bar spreads over more than one system
+  } cases[] = {
+      {"rests without a bar line",
+       [](TMusicScore& score) {
+         test::AddQuarterStaves(score, 1, 0);
+         TStaffBuilder b(*score.GetStaff(0));
+         for (int i = 0; i < 3000; ++i) b.Rest();
+       },
+       true},
+      {"spacers each wider than the line",
+       [](TMusicScore& score) {
+         score.GetFonts().SetBaseSize(60);
+         test::AddQuarterStaves(score, 1, 0);
+         TStaffBuilder b(*score.GetStaff(0));
+         for (int i = 0; i < 6; ++i) {
+           b.Note(0);
+           b.Add(std::make_unique<TStaffSpacer>(kMaxSpacerWidth));
+         }
+         b.Bar();
+       },
+       true},
+      {"a multi-bar rest on a staff far larger than usual",
+       [](TMusicScore& score) {
+         score.GetFonts().SetBaseSize(2000);
+         test::AddQuarterStaves(score, 1, 1);
+         TStaffBuilder b(*score.GetStaff(0));
+         b.Bar();
+         b.MultiRest(30);
+         b.Bar();
+         b.QuarterBars(2);
+       },
+       false},
+      {"a staff size far beyond the usual",
+       [](TMusicScore& score) {
+         score.GetFonts().SetBaseSize(2000);
+         test::AddQuarterStaves(score, 2, 6);
+       },
+       true},
+      {"a staff of the most lines, far larger than usual",
+       [](TMusicScore& score) {
+         score.GetFonts().SetBaseSize(16);
+         test::AddQuarterStaves(score, 2, 3);
+         score.GetStaff(0)->SetLines(255);
+         score.GetStaff(1)->SetBoundaries(-100, 100);
+       },
+       true},
+      {"one staff's bar without a line against another's bars",
+       [](TMusicScore& score) {
+         test::AddQuarterStaves(score, 1, 0);
+         TStaffBuilder b(*score.GetStaff(0));
+         for (int i = 0; i < 400; ++i) b.Note(i % 7, kDurEighth);
+         test::AddQuarterStaves(score, 1, 50);
+       },
+       true},
+  };
+  const TDcRect paper{0, 0, A4().physicalWidth, A4().physicalHeight};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (score.GetStaffCount() > 0) score.DetachStaff(0);
+    score.GetFonts().SetBaseSize(16);
+    c.fill(score);
+    score.SetTitlePage(false);
+    TKVTNTNPrintData& p = Print();
+    const int pages = p.CountPages();
+    ASSERT_GE(pages, 1);
+    ASSERT_LT(pages, 200);
+    p.SetPageRange(1, pages);
+    int systems = 0;
+    for (int n = 1; n <= pages; ++n) {
+      TRecordingContext page(600, 600);
+      ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed) << "page " << n;
+      for (const TRecordedOp& op : page.Ops()) {
+        // Texts may stand where the user placed them; the music may not.
+        if (op.kind == TRecordedOp::TKind::kText) continue;
+        const double slack = op.penWidth / 2 + 1;
+        EXPECT_TRUE(op.bounds.left >= paper.left - slack &&
+                    op.bounds.right <= paper.right + slack && op.bounds.top >= paper.top - slack &&
+                    op.bounds.bottom <= paper.bottom + slack)
+            << "page " << n << ": " << op.bounds.left << ", " << op.bounds.top << " to "
+            << op.bounds.right << ", " << op.bounds.bottom;
+      }
+      systems += static_cast<int>(StaffLineYs(page).size()) / (5 * score.GetStaffCount());
+      p.AdvancePage();
+    }
+    if (c.breaksInsideABar) {
+      EXPECT_GT(systems, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(PlayCutTest, TheLineNamesStaffBarTimeAndLimit) {
 }
 
 // A tiny score past the real limits: 250 passes of a 255-bar rest are 68 hours.
-TEST(PlayCutTest, MidiExportOfEitherTypeReportsTheCutOnce) {
+TEST(PlayCutTest, MidiExportOfEitherTypeReportsTheCutOnceAndIsIncomplete) {
   TMusicScore score;
   AddStaff(score, "{: M255 | :}250 C");
   AddStaff(score, "{: M255 | :}250 C", 1);
@@ -116,7 +116,9 @@ TEST(PlayCutTest, MidiExportOfEitherTypeReportsTheCutOnce) {
     TServices services;
     services.alertLog = &alerts;
     TKRVSegRamStream output(256);
-    ASSERT_TRUE(WriteScoreAsMidi(output, score, type, services));
+    bool complete = true;
+    ASSERT_TRUE(WriteScoreAsMidi(output, score, type, services, &complete));
+    EXPECT_FALSE(complete) << "type " << type;
     ASSERT_EQ(alerts.lines.size(), 1u) << "type " << type;
     // The pass that would start after 24 hours does not: 170 passes of 255 bars, plus the
     // opening bar line, are behind it.

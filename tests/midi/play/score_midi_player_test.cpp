@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "midi/play/midi_playback_service.h"
+#include "notation/audit/staff_audit.h"
 #include "notation/index/simple_ntn_idx.h"
 #include "notation/items/generic_control.h"
 #include "notation/midi_events/midi_file_buf.h"
@@ -244,6 +245,16 @@ TEST_F(ScoreMidiPlayerTest, ATieThatLeadsNowhereEndsAtItsOwnPlayedEnd) {
   const int n = buffer.GetEventCount();
   EXPECT_EQ(buffer.GetEvent(n - 1).msg.GetKind(), kMidiKindWait);
   EXPECT_EQ(buffer.GetEvent(n - 1).time, 576u);
+}
+
+// The note before the first ending ties into the first ending's A; the second time, play
+// comes to the second ending, whose G does not continue it. The A bars later is a note of its
+// own: it sounds, and every key struck is released.
+TEST_F(ScoreMidiPlayerTest, ATieIntoTheEndingsReachesNoFurtherThanTheSecondEndingsFirstNote) {
+  AuditStaffRange(AddStaff(score, "A~ | [1 A :| [2 G | A"));
+  Build();
+  EXPECT_EQ(NoteNames(buffer), "AAGA");
+  EXPECT_EQ(SoundingKeys(buffer), (std::map<int, int>{{67, 0}, {69, 0}}));
 }
 
 TEST_F(ScoreMidiPlayerTest, RenderAllAddsTheStartTempoButNoEndMarker) {

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "notation/audit/audit_item.h"
-#include "notation/items/key_data.h"
-#include "notation/items/rest_chord.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/items/key_data.h"
+#include "notation/items/repeat_ending.h"
+#include "notation/items/rest_chord.h"
 #include "notation/items/time_signature_data.h"
 #include "tests/notation/audit_staff_fixture.h"
 
@@ -31,6 +32,16 @@ constexpr int kLetterBitC = 1 << 2;
 constexpr int kLetterF = 1 << 5;
 
 // --- ties ---
+
+// A C tied into a first ending's C, a repeat, and the second ending's start.
+void TieIntoEndings(TAuditStaff& s) {
+  s.Note(kPosC5, kDurQuarter, kTied);
+  s.Bar();
+  s.Add<TSpecialEnding>()->SetEnding(1, true);
+  s.Note(kPosC5);
+  s.Bar(kBarMasterRepeatClose);
+  s.Add<TSpecialEnding>()->SetEnding(2, true);
+}
 
 struct TTieCase {
   const char* name;
@@ -90,6 +101,22 @@ const TTieCase kTieCases[] = {
      [](TAuditStaff& s) {
        s.Note(kPosC5, kDurQuarter, kTied);
        s.Note(kPosC5);
+       return s.Note(kPosC5);
+     },
+     false},
+    // The note before the first ending ties into the first note of each ending.
+    {"ATieBeforeTheEndingsContinuesIntoTheSecondEnding",
+     [](TAuditStaff& s) {
+       TieIntoEndings(s);
+       return s.Note(kPosC5);
+     },
+     true},
+    // ... and no further: the same pitch bars after the second ending starts afresh.
+    {"ATieBeforeTheEndingsEndsAtTheSecondEndingsFirstNote",
+     [](TAuditStaff& s) {
+       TieIntoEndings(s);
+       s.Note(kD5);
+       s.Bar();
        return s.Note(kPosC5);
      },
      false},

@@ -79,6 +79,19 @@ TEST(AccidentalEditsTest, TiedInNoteKeepsItsAccidentalAcrossTheBar) {
   EXPECT_EQ(second->GetRawAccidental(), kAccSharp);
 }
 
+// A plain F tied over the bar sounds F natural in the next bar anyway: the audit leaves the
+// tied-in note without a drawn accidental, as the staff audit of any later edit does.
+TEST(AccidentalEditsTest, TiedInNoteThatTheBarSoundsAlikeShowsNoAccidental) {
+  TMusicStaff staff;
+  Fill(staff, "n2@3~ | n2@3");
+  AuditStaffRange(staff);
+  AuditAccidentals(staff);
+  const auto* second = ItemAs<TMusicNote>(staff.GetItem(3));
+  ASSERT_TRUE(second->IsTieIn());
+  EXPECT_EQ(second->GetRawAccidental(), kAccNone);
+  EXPECT_EQ(PlayedPitches(staff), (std::vector<int>{65, 65}));
+}
+
 TEST(AccidentalEditsTest, FindSpellingConflict) {
   TMusicStaff staff;
   Fill(staff, "n2@3");

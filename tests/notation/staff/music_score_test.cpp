@@ -638,7 +638,10 @@ TEST(MusicFontsDataTest, ScaledDefaultsAndBounds) {
   EXPECT_FLOAT_EQ(fonts.GetTextFont(kFontStaffLyric)->Size(), 9.0f);
   EXPECT_FLOAT_EQ(fonts.GetTextFont(kFontStaffBold)->Size(), 10.0f);
   fonts.SetBaseSize(0.5f);
-  EXPECT_FLOAT_EQ(fonts.GetBaseSize(), kMinFontPoints);
+  EXPECT_FLOAT_EQ(fonts.GetBaseSize(), kMinStaffSize);
+  // A staff taller than the layout draws on a page is brought into range.
+  fonts.SetBaseSize(2000.0f);
+  EXPECT_FLOAT_EQ(fonts.GetBaseSize(), kMaxStaffSize);
   fonts.SetBaseSize(12.3456f);
   EXPECT_FLOAT_EQ(fonts.GetBaseSize(), 12.35f);
   fonts.SetMusicFontFace(std::string(40, 'm').c_str());

@@ -2,7 +2,8 @@
 // eight bars to four hundred, each printed as Print prints it: laid out and every page drawn
 // to a PDF through the page renderer, with the example plug-ins drawing the user objects, and
 // once more on the screen's context (a QImage). Each page is also drawn on a recording
-// context, where every glyph, text and line must lie on the paper. A score that does not
+// context, where every glyph, text and line must lie on the paper and the music must read as
+// one (tests/draw/printed_music_check.h). A score that does not
 // finish by its deadline fails with its name, and the program ends there rather than hang
 // (its worker cannot be stopped).
 
@@ -37,6 +38,7 @@
 #include "scripting/script_dialogs.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_script_host.h"
+#include "tests/draw/printed_music_check.h"
 #include "tests/notation/realistic_score.h"
 #include "utils/alert_log.h"
 
@@ -95,41 +97,8 @@ struct TPrintOutcome {
   int pages = 0;
   int screenPages = 0;
   std::vector<std::string> faults;
+  TPrintedMusicCheck music;  // the music's invariants on the recorded pages
 };
-
-// What an operation paints: a recorded path's bounds hold its curves' control points, which
-// may stand off the paper while the curve itself stays on it, so curves are followed instead.
-TDcRect PaintedExtent(const TRecordedOp& op) {
-  if (op.kind != TRecordedOp::TKind::kPath) return op.bounds;
-  constexpr int kCurveSteps = 32;
-  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
-  const auto add = [&](double x, double y) {
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x);
-    bottom = std::max(bottom, y);
-  };
-  TDcPointF at{};
-  for (const TDcPath::TElement& e : op.path.Elements()) {
-    if (e.kind == TDcPath::TKind::kClose) continue;
-    if (e.kind == TDcPath::TKind::kCubic) {
-      for (int i = 1; i <= kCurveSteps; ++i) {
-        const double t = static_cast<double>(i) / kCurveSteps, u = 1 - t;
-        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-        add(a * at.x + b * e.p[0].x + c * e.p[1].x + d * e.p[2].x,
-            a * at.y + b * e.p[0].y + c * e.p[1].y + d * e.p[2].y);
-      }
-      at = e.p[2];
-    } else {
-      add(e.p[0].x, e.p[0].y);
-      at = e.p[0];
-    }
-  }
-  if (left > right) return {};
-  const double half = op.paint == TPathPaint::kFill ? 0 : std::max(op.penWidth, 1.0) / 2;
-  return {static_cast<int>(std::floor(left - half)), static_cast<int>(std::floor(top - half)),
-          static_cast<int>(std::ceil(right + half)), static_cast<int>(std::ceil(bottom + half))};
-}
 
 // The first operation of a page drawn off the paper, described; empty when all lie on it.
 std::string OffPaper(const TRecordingContext& page, const TPaperMeasures& paper) {
@@ -186,6 +155,7 @@ TPrintOutcome PrintScore(const TRealisticCase& c, const QString& pdfFile) {
       outcome.faults.push_back("page " + std::to_string(n) + " failed on the recording context");
     if (const std::string off = OffPaper(page, paper); !off.empty())
       outcome.faults.push_back("page " + std::to_string(n) + ": " + off + " off the paper");
+    CheckPrintedMusic(page, *score, kPrintDpi, "page " + std::to_string(n), outcome.music);
     if (n > 1 && !pdf.NewPage()) outcome.faults.push_back("no PDF page " + std::to_string(n));
     if (print.RenderPage(&pdf.Context(), n, true) == kPageFailed)
       outcome.faults.push_back("page " + std::to_string(n) + " failed on the PDF");
@@ -267,6 +237,15 @@ TEST_P(RealisticScorePages, PrintsEveryPageOnItsPaperBeforeItsDeadline) {
   // The screen measures with its own faces, so its pages may break elsewhere.
   EXPECT_GE(outcome.screenPages, 1) << name;
   for (const std::string& fault : outcome.faults) ADD_FAILURE() << name << ": " << fault;
+  // Every system shows the music as one: its staves in step, each note its own duration's
+  // glyph, each staff inside its own band.
+  EXPECT_GE(outcome.music.systems, outcome.pages) << name;
+  const std::vector<std::string>& music = outcome.music.faults;
+  if (!music.empty())
+    ADD_FAILURE() << name << ": " << music.size() << " faults in " << outcome.music.systems
+                  << " systems, bar lines up to " << outcome.music.largestBarOffset << " pt apart";
+  for (size_t i = 0; i < std::min<size_t>(music.size(), 4); ++i)
+    ADD_FAILURE() << name << ": " << music[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, RealisticScorePages, ::testing::ValuesIn(kRealisticCases),

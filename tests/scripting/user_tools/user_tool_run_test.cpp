@@ -161,6 +161,31 @@ TEST_F(UserToolRunTest, HugeOutputIsCutAtTheCapAndNotUsed) {
   EXPECT_FALSE(ReadToolClip(result, score.get(), TServices{}, reason));
 }
 
+// A tool that writes without end, on its output or its error, is stopped at the file limit
+// long before its time is up, with files of about the limit, and its output is not used.
+TEST_F(UserToolRunTest, EndlessOutputIsStoppedAtTheFileLimit) {
+  setup.fileCap = uint64_t{1} << 20;
+  setup.timeoutMs = 60000;
+  // The limit takes hold a moment after the tool starts, so a fast writer may pass it by what
+  // it manages before then; the poll stops it soon after either way.
+  const uint64_t written = 16 * setup.fileCap;
+  for (const char* command :
+       {"yes kvt", "sh -c \"yes kvt >&2\"", "sh -c \"trap '' XFSZ; while :; do echo kvt; done\""}) {
+    SCOPED_TRACE(command);
+    const auto start = std::chrono::steady_clock::now();
+    const TToolRunResult result = Run(command, kToolReturnsFile);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.outputFault,
+              "The tool wrote more than 1 MB, so it was stopped; its output is not used.");
+    EXPECT_LE(result.output.size(), written);
+    EXPECT_NE(result.errors.find(result.outputFault), std::string::npos);
+    std::string reason;
+    EXPECT_FALSE(ReadToolScore(result, TServices{}, reason));
+    EXPECT_EQ(reason, result.outputFault);
+  }
+}
+
 TEST_F(UserToolRunTest, BadOutputGivesAReason) {
   struct Case {
     const char* command;

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "tests/tools/when_modal.h"
+#include "tests/tools/whole_text_shown.h"
 #include "tools/message_box_service.h"
 
 namespace kvt {
@@ -73,6 +74,26 @@ TEST(FileInfoDialog, CancelChangesNothing) {
   });
   EXPECT_FALSE(EditFileInfo(nullptr, info));
   EXPECT_TRUE(SameSongInfo(info, SampleSongInfo()));
+}
+
+TEST(FileInfoDialog, EveryFieldShowsItsWholeText) {
+  TScoreSongInfo info = SampleSongInfo();
+  info.Set(
+      kSongTitle,
+      u"Variations and Fugue on a Theme for Strings, Winds and Percussion in Four Parts, Op. 12");
+  info.Set(kSongCopyright1, u"\u00A9 2026 The Company of Music Publishers and Engravers");
+  int fields = 0;
+  test::WhenModal<TFileInfoDlg>([&fields](TFileInfoDlg& dialog) {
+    for (int32_t id : {TFileInfoDlg::kTitleId, TFileInfoDlg::kAuthorId, TFileInfoDlg::kLyricistId,
+                       TFileInfoDlg::kCopyright1Id, TFileInfoDlg::kCopyright2Id}) {
+      auto* field = qobject_cast<QLineEdit*>(dialog.Control(id));
+      EXPECT_TRUE(test::ShowsWholeText(*field)) << field->text().toStdString();
+      ++fields;
+    }
+    dialog.reject();
+  });
+  EXPECT_FALSE(EditFileInfo(nullptr, info));
+  EXPECT_EQ(fields, 5);
 }
 
 TEST(FileInfoDialog, LongTextIsCutToTheFieldsRoom) {

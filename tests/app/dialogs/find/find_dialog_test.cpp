@@ -135,6 +135,27 @@ TEST_F(FindDialogTest, AnswersTheButtonAndChangesTheRequestOnlyThen) {
   }
 }
 
+// What the user types reaches the search as typed: the history neither completes a prefix
+// nor respells a text that matches an entry in other letters.
+TEST_F(FindDialogTest, ATypedExpressionIsTakenAsTyped) {
+  request.text = "";
+  request.history = {"|Note*|Dur:Half", "/allegro"};
+  for (const char* typed : {"|Note*", "/Allegro"}) {
+    TFindRequest edited = request;
+    test::WhenModal<TKVFindDlg>([&](TKVFindDlg& dialog) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      QWidget* field = QApplication::focusWidget();
+      ASSERT_NE(field, nullptr);
+      EXPECT_TRUE(TextField(dialog).isAncestorOf(field)) << "the text field has the keyboard";
+      QTest::keyClicks(field, QString::fromUtf8(typed));
+      QTest::keyClick(field, Qt::Key_Return);
+      if (dialog.isVisible()) dialog.reject();
+    });
+    EXPECT_EQ(EditFind(nullptr, edited), TFindAnswer::kFind) << typed;
+    EXPECT_EQ(edited.text, typed);
+  }
+}
+
 TEST_F(FindDialogTest, HistoryListShowsAPlaceholderAndDeletesEntries) {
   request.text = "";
   TKVFindDlg dialog(nullptr, request);

@@ -12,6 +12,7 @@
 #include "app/dialogs/options/options_dialog.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/tools/when_modal.h"
+#include "tests/tools/whole_text_shown.h"
 
 namespace kvt {
 namespace {
@@ -47,6 +48,17 @@ TEST(FolderNameDialogTest, RefusesAMissingFolderAndTakesAnEmptyOrExistingOne) {
   });
   ASSERT_TRUE(EditFolderName(nullptr, folder));
   EXPECT_EQ(folder, "");
+}
+
+TEST(FolderNameDialogTest, ALongFolderShowsWhole) {
+  std::string folder = "/home/someone/Documents/Music/Scores/Choir/Advent and Christmas 2026";
+  bool whole = false;
+  test::WhenModal<TFolderEditDlg>([&whole](TFolderEditDlg& dialog) {
+    whole = test::ShowsWholeText(*FolderField(dialog));
+    dialog.reject();
+  });
+  EXPECT_FALSE(EditFolderName(nullptr, folder));
+  EXPECT_TRUE(whole);
 }
 
 TEST(FoldersOptionsPageTest, ModifiedFolderIsStoredAtOnceAndCancelBecomesClose) {

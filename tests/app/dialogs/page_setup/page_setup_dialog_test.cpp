@@ -48,6 +48,27 @@ void ChooseUnit(TKVTPageSetupDlg& dialog, int unit) {
   emit list->activated(unit);
 }
 
+TEST(PageSetupDialogTest, TheFontListShowsEveryNameAndTypefaceWhole) {
+  TMusicScore score;
+  score.GetFonts().GetTextFont(kFontUser1)->SetFace("A Typeface With A Rather Long Family Name");
+  TPageSetupForm form = TPageSetupForm::From(score, kMarginInches);
+  int rows = 0;
+  test::WhenModal<TKVTPageSetupDlg>([&rows](TKVTPageSetupDlg& dialog) {
+    auto* list =
+        static_cast<QTreeWidget*>(TabControl(dialog, kFontsTab, TPageSetupFontsTab::kListId));
+    const QFontMetrics metrics(list->font());
+    rows = list->topLevelItemCount();
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < list->columnCount(); ++column) {
+        const QString text = list->topLevelItem(row)->text(column);
+        EXPECT_GE(list->columnWidth(column), metrics.horizontalAdvance(text)) << text.toStdString();
+      }
+    dialog.PressCancel();
+  });
+  EditPageSetup(nullptr, form);
+  EXPECT_GT(rows, 0);
+}
+
 TEST(PageSetupDialogTest, CentimetresTypedStoreExactInches) {
   TMusicScore score;
   score.SetMargins({1.0f, 0.5f, 0.5f, 0.75f, false});

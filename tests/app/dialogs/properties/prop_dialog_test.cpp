@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -27,10 +29,11 @@
 #include "notation/items/text_expression.h"
 #include "notation/staff/music_fonts_data.h"
 #include "notation/staff/music_staff.h"
-#include "tests/tools/when_modal.h"
 #include "tests/notation/score_text_items.h"
 #include "tests/notation/staff_builder.h"
 #include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
+#include "tests/tools/whole_text_shown.h"
 #include "tools/char_grid.h"
 #include "tools/color_combo_box.h"
 #include "tools/combo_box.h"
@@ -322,6 +325,54 @@ TEST_F(PropDialogTest, ControllerValueOutsideItsRangeIsKept) {
     Press(dialog, IDOK);
   });
   EXPECT_EQ(item.GetPointValue(0), 300);
+}
+
+// The controller page: the time and value fields show what is typed into them beside the
+// stretching sliders, and the scale's ends and middle stand under the sliders'.
+TEST_F(PropDialogTest, ControllerPageFieldsShowTheirNumbersAndTheScaleSpansTheSlider) {
+  auto mpc = std::make_unique<TGenericControl>();
+  mpc->SetController(kMpcVolume);
+  build.Add(std::move(mpc));
+  Run([](TNtnPropertyDlg& dialog) {
+    dialog.SelectPageById(TPages::kMpc);
+    const struct {
+      int32_t id;
+      const char* typed;
+    } fields[] = {{TIds::kFirstTime, "1234567"}, {TIds::kFirstValue, "127"}};
+    for (const auto& f : fields) {
+      auto* field = PageControl<TEditNumber>(dialog, TPages::kMpc, f.id);
+      ASSERT_NE(field, nullptr);
+      auto* text = field->findChild<QLineEdit*>();
+      text->setFocus();
+      text->selectAll();
+      QTest::keyClicks(text, QString::fromLatin1(f.typed));
+      EXPECT_EQ(text->text(), QString::fromLatin1(f.typed));
+      EXPECT_TRUE(test::ShowsWholeText(*text)) << f.typed;
+    }
+    auto* slider = PageControl<QSlider>(dialog, TPages::kMpc, TIds::kFirstSlider);
+    ASSERT_NE(slider, nullptr);
+    QWidget* area = slider->parentWidget();
+    const QRect track(slider->mapTo(area, QPoint(0, 0)), slider->size());
+    const struct {
+      const char* text;
+      int at;  // where the text stands: its left edge, centre or right edge
+    } scale[] = {{"0", track.left()}, {"64", track.center().x()}, {"127", track.right()}};
+    for (const auto& mark : scale) {
+      QLabel* label = nullptr;
+      for (QLabel* l : area->findChildren<QLabel*>())
+        if (l->text() == QLatin1String(mark.text)) label = l;
+      ASSERT_NE(label, nullptr) << mark.text;
+      const int width = label->fontMetrics().horizontalAdvance(label->text());
+      const QRect box(label->mapTo(area, QPoint(0, 0)), label->size());
+      const QRect drawn =
+          QStyle::alignedRect(Qt::LeftToRight, label->alignment(), QSize(width, box.height()), box);
+      const int edge = mark.at == track.left()    ? drawn.left()
+                       : mark.at == track.right() ? drawn.right()
+                                                  : drawn.center().x();
+      EXPECT_LE(std::abs(edge - mark.at), 2) << mark.text;
+    }
+    Press(dialog, IDCANCEL);
+  });
 }
 
 // The colour lists draw each highlight in the program's colour of the moment.

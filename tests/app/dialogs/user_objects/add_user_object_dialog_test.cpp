@@ -1,11 +1,13 @@
-// "Add Object": the typed name resolved against the loaded types, a refused invalid name, a
+// "Add Object": the typed name resolved against the loaded types, a refused unknown name, a
 // plug-in's help shown as plain text whose only links are web addresses, and the run's result
 // for OK and for "&Manage Objects...".
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
 #include <fstream>
@@ -21,13 +23,18 @@ namespace {
 
 const std::vector<std::string> kLoadedTypes = {"TextBox", "Marker"};
 
-TEST(AddUserObjectDialog, TypedNameTakesTheLoadedSpellingAndBadNamesAreRefused) {
+TEST(AddUserObjectDialog, TypedNameTakesTheLoadedSpellingAndOtherNamesAreRefused) {
   struct TCase {
     const char* typed;
-    const char* chosen;  // null: refused
+    const char* chosen;   // null: refused
+    const char* refusal;  // part of the message when refused
   } cases[] = {
-      {"  marker ", "Marker"}, {"TEXTBOX", "TextBox"}, {"New Type", "New Type"},
-      {".hidden", nullptr},    {"", nullptr},          {"bad/name", nullptr},
+      {"  marker ", "Marker", nullptr},
+      {"TEXTBOX", "TextBox", nullptr},
+      {"New Type", nullptr, "No plug-in provides the object type 'New Type'."},
+      {".hidden", nullptr, "not a valid object type name"},
+      {"", nullptr, "not a valid object type name"},
+      {"bad/name", nullptr, "not a valid object type name"},
   };
   for (const TCase& c : cases) {
     test::TRecordingMessageBoxService boxes;
@@ -41,7 +48,46 @@ TEST(AddUserObjectDialog, TypedNameTakesTheLoadedSpellingAndBadNamesAreRefused) 
     } else {
       EXPECT_NE(dialog.result(), IDOK) << c.typed;
       ASSERT_EQ(boxes.boxes.size(), 1u) << c.typed;
-      EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("not a valid object type name")));
+      EXPECT_TRUE(boxes.boxes[0].text.contains(QString::fromUtf8(c.refusal)))
+          << boxes.boxes[0].text.toStdString();
+    }
+  }
+}
+
+// The dialog opens on the type used last, selected: the name the user types replaces it, and
+// Enter inserts the typed type; a name no plug-in provides gets a message and the dialog stays.
+TEST(AddUserObjectDialog, TypingReplacesTheLastTypeAndEnterTakesOnlyALoadedOne) {
+  const std::vector<std::string> loaded = {"TextBox", "Trill"};
+  struct TCase {
+    const char* typed;
+    int result;
+    const char* chosen;
+  } cases[] = {{"Trill", IDOK, "Trill"}, {"Drum", IDCANCEL, "TextBox"}};
+  for (const TCase& c : cases) {
+    test::TRecordingMessageBoxService boxes;
+    std::string type = "TextBox";
+    bool stayed = false;
+    test::WhenModal<TAddUserObjectDialog>([&](TAddUserObjectDialog& dialog) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      QWidget* field = QApplication::focusWidget();
+      ASSERT_NE(field, nullptr);
+      EXPECT_TRUE(dialog.TypeBox().isAncestorOf(field)) << "the type field has the keyboard";
+      QTest::keyClicks(field, QString::fromUtf8(c.typed));
+      EXPECT_EQ(dialog.TypeBox().currentText(), QString::fromUtf8(c.typed));
+      QTest::keyClick(field, Qt::Key_Return);
+      if (dialog.isVisible()) {
+        stayed = true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      }
+    });
+    EXPECT_EQ(ChooseUserObjectType(nullptr, loaded, {}, type), c.result) << c.typed;
+    EXPECT_EQ(type, c.chosen);
+    EXPECT_EQ(stayed, c.result != IDOK) << c.typed;
+    if (c.result == IDOK) {
+      EXPECT_TRUE(boxes.boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.boxes.size(), 1u) << c.typed;
+      EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("No plug-in provides the object type 'Drum'."));
     }
   }
 }

@@ -428,6 +428,7 @@ TEST(ScoreTextReaderTest, LenientReadingLoadsAndDamageIsCorrupt) {
       {"staff lines", ScoreWithLines({"|StaffProperties|Lines:300"})},
       {"staff colour", ScoreWithLines({"|StaffProperties|Color:Purple"})},
       {"staff size 0", ScoreWithLines({"|PgSetup|StaffSize:0"})},
+      {"staff size past the page", ScoreWithLines({"|PgSetup|StaffSize:1000"})},
       {"font", ScoreWithLines({"|Font|Style:StaffSymbols|Size:9"})},
       {"font size", ScoreWithLines({"|Font|Style:PageText|Size:0"})},
       {"font level", ScoreWithLines({"|Font|Style:PageText|CharSet:4000"})},
