@@ -24,6 +24,7 @@
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_type_text.h"
 #include "tools/balloon_alert.h"
+#include "tools/command_table.h"
 #include "utils/sys_info.h"
 #include "utils/text_encoding.h"
 
