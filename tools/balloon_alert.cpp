@@ -45,6 +45,12 @@ QPoint BalloonPlace(const QRect& available, QPoint tip, QSize size, bool preferA
   return at;
 }
 
+int BalloonTextWidth(int windowWidth, int screenWidth, int charWidth, const QMargins& margins) {
+  int width = std::max(windowWidth * 2 / 3, kBalloonMinChars * std::max(1, charWidth));
+  if (screenWidth > 0) width = std::min(width, screenWidth - margins.left() - margins.right());
+  return std::max(1, width);
+}
+
 TBalloonAlert::TBalloonAlert(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint) {
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -68,7 +74,13 @@ void TBalloonAlert::Show(QWidget* anchorWindow, int x, int y, std::string_view t
                          std::string_view titleText, int commandId) {
   Hide();
   if (!anchorWindow || anchorWindow->window()->isMinimized()) return;
-  body->setMaximumWidth(std::max(1, anchorWindow->width() * 2 / 3));
+  const QPoint tip = anchorWindow->mapToGlobal(QPoint(x, y));
+  const QScreen* screen = QGuiApplication::screenAt(tip);
+  if (screen == nullptr) screen = anchorWindow->screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect();
+  body->setMaximumWidth(BalloonTextWidth(anchorWindow->window()->width(), available.width(),
+                                         body->fontMetrics().averageCharWidth(),
+                                         layout()->contentsMargins()));
   bool hasTitle = !titleText.empty();
   title->setText(hasTitle ? FromUtf8(titleText) : QString());
   title->setVisible(hasTitle);
@@ -80,10 +92,7 @@ void TBalloonAlert::Show(QWidget* anchorWindow, int x, int y, std::string_view t
   command = commandId;
   QObject::connect(anchorWindow, &QObject::destroyed, this, [this] { Hide(); });
   adjustSize();
-  const QPoint tip = anchorWindow->mapToGlobal(QPoint(x, y));
-  const QScreen* screen = QGuiApplication::screenAt(tip);
-  if (screen == nullptr) screen = anchorWindow->screen();
-  move(BalloonPlace(screen ? screen->availableGeometry() : QRect(), tip, size(), preferAbove));
+  move(BalloonPlace(available, tip, size(), preferAbove));
   show();
   if (timeout > 0) timer.start(timeout);
   // Watched only while shown: every event of the program passes the filter.

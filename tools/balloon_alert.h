@@ -22,6 +22,13 @@ namespace kvt {
 // or below) when it fits there, else on the other; moved in as far as needed to stay inside.
 QPoint BalloonPlace(const QRect& available, QPoint tip, QSize size, bool preferAbove);
 
+// The widest a balloon's text runs before it wraps: two thirds of the anchor's top-level
+// window (the anchor itself may be as narrow as one character), at least kBalloonMinChars
+// average characters, and never wider than the screen (screenWidth 0: not known) less the
+// balloon's margins.
+inline constexpr int kBalloonMinChars = 30;
+int BalloonTextWidth(int windowWidth, int screenWidth, int charWidth, const QMargins& margins);
+
 class TBalloonAlert : public QWidget {
 public:
   enum Icon { kIconNone = 0, kIconInformation = 1, kIconWarning = 2, kIconError = 3 };

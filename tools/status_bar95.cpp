@@ -3,6 +3,7 @@
 #include "tools/kv_app_base.h"
 #include "tools/system_colors.h"
 #include "tools/tool_tip.h"
+#include "utils/debug_log.h"
 
 #include <QPainter>
 
@@ -61,6 +62,10 @@ void TStatusBar95::paintEvent(QPaintEvent* event) {
   const TSystemColors colors = TSystemColors::FromPalette(palette());
   painter.fillRect(0, 0, width(), 1, colors.btnShadow);
   painter.fillRect(0, 1, width(), 1, colors.btnHighlight);
+  if (IsDebugOutputEnabled() && currentMessage() != painted) {
+    painted = currentMessage();
+    DebugPrintf("status bar shows \"%s\"\n", painted.toUtf8().constData());
+  }
 }
 
 TKVStatusSeparatorGadget::TKVStatusSeparatorGadget(int a, int b, QWidget* parent)

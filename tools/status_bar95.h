@@ -29,7 +29,11 @@ public:
   static QString TooltipPart(const QString& hint);
 
 protected:
+  // With developers' diagnostics on (debug_log.h), a message drawn is also written there.
   void paintEvent(QPaintEvent* event) override;
+
+private:
+  QString painted;  // the message last drawn
 };
 
 // A gap between status-bar gadgets: (a + b + 2) border widths wide, with an etched vertical

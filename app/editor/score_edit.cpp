@@ -296,6 +296,9 @@ void TScoreEdit::UpdateOriginX() {
 void TScoreEdit::SetActive(bool on) {
   if (on == active) return;
   active = on;
+  // The status bar and the piano bar showed another window's state meanwhile: the next idle
+  // step shows this one's again.
+  if (active) lastStatus = TEditorStatusSnapshot{};
   drawInfo->SetActiveStaff(active && !viewerMode ? activeStaffIndex : -1);
   UpdateScrollBars();
   viewport()->update();

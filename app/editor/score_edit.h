@@ -128,6 +128,10 @@ public:
   void ScrollVertically(int dy);
   void ScrollCaretIntoView();
   void EnsureItemVisible(int index);
+  // The mouse wheel (angle delta, forward positive): with Ctrl it zooms; over the view without
+  // Shift it scrolls vertically; otherwise, over a staff with items, one time step left or
+  // right, or a page (as the horizontal scroll bar's) over the bar-number pane.
+  void Wheel(int delta, Qt::KeyboardModifiers modifiers, bool overBarNumbers);
   int OriginX() const { return originX; }
   int ScrollY() const { return scrollY; }
 
@@ -265,6 +269,10 @@ private:
   int labelWidth = 0;
   bool settingScrollBars = false;
   TEditorStatusSnapshot lastStatus;
+  // Until the view is first drawn, each new size shows the score's start, and the caret when
+  // it stands further on (a score opens so): before its window is sized the view's width is
+  // not the one the user sees.
+  bool showStartOnResize = true;
   // Ticks of the longest shown staff: the horizontal scroll range.
   int64_t lastSlot = 0;
   TSelectionSummary selectionSummary;

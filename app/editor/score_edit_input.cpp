@@ -20,8 +20,10 @@ namespace kvt {
 
 void TScoreEdit::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  if (showStartOnResize) hScrollSlot = 0;
   LayoutWindow();
   UpdateScrollBars();
+  if (showStartOnResize) ScrollCaretIntoView();
   PlaceCaretObject();
   viewport()->update();
 }
@@ -192,18 +194,25 @@ void TScoreEdit::RefreshCursor(bool ctrl) {
 }
 
 void TScoreEdit::wheelEvent(QWheelEvent* event) {
-  const int delta = event->angleDelta().y();
-  if (event->modifiers() & Qt::ControlModifier) {
+  Wheel(event->angleDelta().y(), event->modifiers(), false);
+  event->accept();
+}
+
+void TScoreEdit::Wheel(int delta, Qt::KeyboardModifiers modifiers, bool overBarNumbers) {
+  if (modifiers & Qt::ControlModifier) {
     if (delta > 0)
       ZoomIn();
     else if (delta < 0)
       ZoomOut();
-  } else if (!(event->modifiers() & Qt::ShiftModifier)) {
+  } else if (!(modifiers & Qt::ShiftModifier) && !overBarNumbers) {
     ScrollVertically(delta / 4);
-  } else if (ActiveStaff() && ActiveStaff()->GetItemCount() > 2) {
-    ScrollToSlot(StepSlot(hScrollSlot, delta > 0 ? -1 : 1));
+  } else if (delta != 0 && ActiveStaff() && ActiveStaff()->GetItemCount() > 2) {
+    if (overBarNumbers)
+      horizontalScrollBar()->triggerAction(delta > 0 ? QAbstractSlider::SliderPageStepSub
+                                                     : QAbstractSlider::SliderPageStepAdd);
+    else
+      ScrollToSlot(StepSlot(hScrollSlot, delta > 0 ? -1 : 1));
   }
-  event->accept();
 }
 
 }  // namespace kvt

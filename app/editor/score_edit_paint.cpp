@@ -37,6 +37,7 @@ int WindowX(int layoutX, int originX, int width) {
 }  // namespace
 
 void TScoreEdit::paintEvent(QPaintEvent* event) {
+  showStartOnResize = false;
   QPainter p(viewport());
   const QRect clip = event->rect();
   const TStaffColorHandles& colors = host.Colors();

@@ -1,6 +1,7 @@
 #include "app/editor/score_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QPaintEvent>
@@ -8,6 +9,7 @@
 #include <QPolygon>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <optional>
 
@@ -97,8 +99,15 @@ TScoreWindow::TScoreWindow(TScoreWindowHost& host, const std::string& path,
   LayoutPanes();
   // The view edits while its window is the active one.
   connect(this, &QMdiSubWindow::windowStateChanged, this,
-          [this](Qt::WindowStates, Qt::WindowStates now) {
+          [this](Qt::WindowStates before, Qt::WindowStates now) {
             if (view != nullptr) view->SetActive(now.testFlag(Qt::WindowActive));
+            // Activated while a button is down: by the press that the toolkit delivers next
+            // (it gives the focus to the widget under a press before the press itself).
+            if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive) &&
+                QGuiApplication::mouseButtons() != Qt::NoButton) {
+              activatedByPress = true;
+              QTimer::singleShot(0, this, [this] { activatedByPress = false; });
+            }
           });
 }
 
@@ -249,8 +258,9 @@ bool TScoreWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
     QMdiArea* area = mdiArea();
-    if (area != nullptr && area->currentSubWindow() != this) {
+    if (area != nullptr && (area->currentSubWindow() != this || activatedByPress)) {
       area->setActiveSubWindow(this);
+      activatedByPress = false;
       swallowRelease = true;
       return true;
     }
@@ -289,8 +299,13 @@ void TScoreWindow::Broadcast(TWindowBroadcast action) {
   }
 }
 
+bool TScoreWindow::AgreeToClose() {
+  closeAgreed = document->CanClose();
+  return closeAgreed;
+}
+
 void TScoreWindow::closeEvent(QCloseEvent* event) {
-  if (document->CanClose()) {
+  if (closeAgreed || document->CanClose()) {
     event->accept();
     QMdiSubWindow::closeEvent(event);
   } else {

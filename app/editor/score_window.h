@@ -68,6 +68,11 @@ public:
   bool Execute(int command);
   bool Enable(TCommandEnabler& enabler);
   void Broadcast(TWindowBroadcast action);
+  // Asks the close question now (score_document.h); when the user lets the window go, a later
+  // close closes it without asking again, until ForgetCloseAgreement. A shut-down asks every
+  // window first and closes them only when none refused.
+  bool AgreeToClose();
+  void ForgetCloseAgreement() { closeAgreed = false; }
   // Puts the window's file (not an untitled score or a selector) at the top of the recent
   // files; the window does so when it goes.
   void AddToRecentFiles();
@@ -123,8 +128,12 @@ private:
   TStaffLabelsWindow* labelsPane = nullptr;
   TBarNumbersPanel* barNumbersPane = nullptr;
   TPaneLayout paneLayout;
+  // The close question was answered with a save or No (AgreeToClose).
+  bool closeAgreed = false;
   // The press that only activated the window also owns its release.
   bool swallowRelease = false;
+  // The window became the active one as a press began, before the press reached a pane.
+  bool activatedByPress = false;
   // The undo history's state when UpdateStatus last looked.
   uint64_t seenSerial = 0;
   // What the panes showed when UpdateStatus last looked.

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "app/editor/context_popup.h"
 #include "app/editor/edit_popup_menus.h"
@@ -208,6 +209,13 @@ void TBarNumbersPanel::mousePressEvent(QMouseEvent* event) {
   view->SetCaretIndex(view->ItemIndexFromX(event->position().toPoint().x() - view->viewport()->x()),
                       false);
   view->UpdateStatus();
+  update();
+}
+
+void TBarNumbersPanel::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (view == nullptr) return;
+  view->Wheel(event->angleDelta().y(), event->modifiers(), true);
   update();
 }
 

@@ -72,6 +72,8 @@ protected:
   // A left click moves the caret to the clicked place on the active staff; a right click shows
   // the view popup.
   void mousePressEvent(QMouseEvent* event) override;
+  // The wheel scrolls the view a page left or right (with Ctrl it zooms, as over the view).
+  void wheelEvent(QWheelEvent* event) override;
 
 private:
   const TStaffColorHandles& colors;

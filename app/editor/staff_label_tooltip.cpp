@@ -8,6 +8,7 @@
 #include "notation/context/staff_context_state.h"
 #include "notation/index/rel_ntn_idx.h"
 #include "notation/items/name_lists.h"
+#include "notation/items/notated_item.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 
@@ -28,6 +29,12 @@ void AppendKey(std::string& text, int mask, const int (&order)[7], char sign, bo
   }
 }
 
+bool IsSignature(const TNotatedItem* item) {
+  if (item == nullptr) return false;
+  const TNotatedItemType type = item->GetType();
+  return type == kItemClef || type == kItemKey || type == kItemTimeSig;
+}
+
 }  // namespace
 
 std::string StaffLabelTooltip(const TMusicScore& score, int scoreStaff, int item) {
@@ -36,6 +43,9 @@ std::string StaffLabelTooltip(const TMusicScore& score, int scoreStaff, int item
   std::string text = QString::fromStdU16String(staff->GetName()).toStdString();
   if (staff->GetItemCount() <= 2) return text;
   item = std::clamp(item, 1, staff->GetLastIndex());
+  // Signatures standing where the view starts are in force there already: a staff's opening
+  // clef stands after its start.
+  while (item < staff->GetLastIndex() && IsSignature(staff->GetItem(item))) ++item;
 
   TStaffContextState state;
   staff->GetPlayStateAt(item, state);

@@ -11,7 +11,8 @@ namespace kvt {
 class TMusicScore;
 
 // Empty for a staff index outside the score; the item is limited to 1..the last index (the
-// opening bar line stands before bar 1).
+// opening bar line stands before bar 1), and clefs, keys and time signatures standing at it
+// count as in force.
 std::string StaffLabelTooltip(const TMusicScore& score, int scoreStaff, int item);
 
 }  // namespace kvt

@@ -84,7 +84,7 @@ int RunEditor(int& argc, char** argv, const std::vector<std::string>& arguments,
   else
     server.Listen();
 
-  if (!LoadWindowPlacement(settings, frame, kMainPlacementName)) frame.showMaximized();
+  ShowWindowPlacement(settings, frame, kMainPlacementName);
   QTimer::singleShot(0, &frame, [&frame, &arguments] {
     frame.PostCreate(arguments);
     ShowStartupUsageTips(frame);

@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -212,6 +213,10 @@ TTarlowmedeFrame::TTarlowmedeFrame(TTarlowmedeApp& app)
   setWindowTitle(QString::fromLatin1(kFrameCaption));
   setCentralWidget(client);
   setStatusBar(statusBar);
+  // The toolbars and the piano bar do not set the frame's least size: on a small screen they
+  // run past its edge, and the frame, its status bar with its window tabs included, still fits
+  // the screen.
+  layout()->setSizeConstraint(QLayout::SetNoConstraint);
   setAcceptDrops(true);
   timer1.setInterval(kIdleTimerMs);
   connect(&timer1, &QTimer::timeout, this, &TTarlowmedeFrame::OnTimer1);
@@ -659,7 +664,18 @@ bool TTarlowmedeFrame::ShutDownCheck() {
   app.Options().Set(kOptStatusBarEnabled, statusBar->isHidden() ? 0 : 1);
   app.SaveOptions();
   app.Playback().HaltPlay();
-  // Each score window asks about its own changes; one that stays open stops the shut-down.
+  // Each score window asks about its own changes; one the user keeps open stops the whole
+  // shut-down, and the windows asked before it stay open too.
+  std::vector<TScoreWindow*> asked;
+  for (QMdiSubWindow* child : ScoreWindows()) {
+    auto* window = dynamic_cast<TScoreWindow*>(child);
+    if (window == nullptr) continue;
+    if (!window->AgreeToClose()) {
+      for (TScoreWindow* agreed : asked) agreed->ForgetCloseAgreement();
+      return false;
+    }
+    asked.push_back(window);
+  }
   for (QMdiSubWindow* window : ScoreWindows()) {
     if (!window->close()) return false;
   }
@@ -683,6 +699,11 @@ void TTarlowmedeFrame::EndSession() {
   // loop as soon as it starts.
   QCoreApplication::exit(0);
   QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+}
+
+bool TTarlowmedeFrame::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) return true;
+  return QMainWindow::event(event);
 }
 
 void TTarlowmedeFrame::closeEvent(QCloseEvent* event) {

@@ -127,6 +127,10 @@ public:
   QString MenuHintOf(int32_t id);
 
 protected:
+  // The hints of menu items come from the command table (MenuHintOf): the toolkit's own status
+  // tips, empty for every action, would wipe them as an item is highlighted, so they are
+  // dropped here.
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -7,6 +7,9 @@
 #include "app/shell/app_toolbars.h"
 #include "app/shell/color_menu.h"
 #include "app/shell/icon_menu.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/status_bar.h"
+#include "app/shell/tarlowmede_app.h"
 #include "tools/command_table.h"
 #include "tools/message_box_service.h"
 
@@ -23,6 +26,12 @@ int TShellScoreEditHost::MessageBox(uint32_t type, const std::string& caption,
 bool TShellScoreEditHost::IsPlaying(const TMusicScore& score) const {
   const TScoreDocument* playing = playback.PlayingDocument();
   return playing != nullptr && &playing->Score() == &score;
+}
+
+void TShellScoreEditHost::ShowCaretPosition(const std::string& text) {
+  TTarlowmedeApp* app = TTarlowmedeApp::Running();
+  if (app != nullptr && app->Frame() != nullptr)
+    app->Frame()->StatusBar().ShowCaretPosition(QString::fromStdString(text));
 }
 
 bool TShellScoreEditHost::ExecuteAppCommand(int id) { return appCommands.Execute(id); }

@@ -55,6 +55,8 @@ public:
   void ShowPianoKeys(const std::vector<int>& keys) override;
   void ClearPianoKeys() override;
   void SetPianoCaretKey(int key) override;
+  // The running application's status bar.
+  void ShowCaretPosition(const std::string& text) override;
   // Through showOptions, when the program set it.
   void ShowOptions(TOptionsPage page) override {
     if (showOptions) showOptions(page);

@@ -1,6 +1,7 @@
 #include "app/shell/status_bar.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -107,8 +108,9 @@ TMusicStatusBar::TMusicStatusBar(TTarlowmedeApp& app, QMdiArea& client, QWidget*
   // The bar and the tabs are as high as the gadget font's text plus eight border lines.
   const int height =
       QFontMetrics(gadgetFont).boundingRect(QStringLiteral("QWqy")).height() + 8 * kBorderHeight;
-  setMinimumHeight(height);
   tabs->setFixedHeight(height);
+  // The bar holds them whole: its own layout adds the room of its top edge.
+  setMinimumHeight(std::max(height, layout()->minimumSize().height()));
 
   balloon = new TBalloonAlert(this);
   balloon->SetPreferAbove(true);  // the bar stands at the frame's bottom
@@ -157,6 +159,7 @@ void TMusicStatusBar::Refresh() {
     SelectTab(active);
     lastActive = active;
   }
+  if (dynamic_cast<TScoreWindow*>(active) == nullptr) caretPosition.clear();
   RefreshPlay();
   auto* window = dynamic_cast<TScoreWindow*>(active);
   ShowStaffInfo(window != nullptr && window->View() != nullptr ? window->View()->ActiveStaff()
@@ -170,7 +173,7 @@ void TMusicStatusBar::RefreshPlay() {
     const TPlayState state = play->State();
     SetStateImage(state == TPlayState::kRecording ? 2 : state == TPlayState::kPaused ? 0 : 1, 0);
   } else {
-    playTime->SetText(QString());
+    playTime->SetText(caretPosition);
     playTime->SetProgress(0);
     SetStateImage(3, -1);
   }
@@ -347,6 +350,11 @@ void TMusicStatusBar::ClearPlayTime() {
 }
 
 const QString& TMusicStatusBar::PlayTimeText() const { return playTime->Text(); }
+
+void TMusicStatusBar::ShowCaretPosition(const QString& text) {
+  caretPosition = text;
+  if (ActivePlaying() == nullptr) playTime->SetText(caretPosition);
+}
 int TMusicStatusBar::PlayProgress() const { return playTime->Progress(); }
 
 void TMusicStatusBar::SetStateImage(int state, int value) {

@@ -3,7 +3,9 @@
 // button (command 203, the open menu of status_open_menu.h), the window tabs (one per score
 // window, the way to switch between them), the alert indicator ("-", "!" while alerts wait
 // unseen) that announces new alerts in balloons and opens the alert log, the state image, the
-// play time with its progress band, and the active staff's MIDI channel and instrument.
+// play time with its progress band (in its place, while the active window does not play, the
+// caret's musical position that the window's view hands on), and the active staff's MIDI
+// channel and instrument.
 //
 // It has no timer of its own: the application's idle step calls Refresh, which brings the tabs,
 // the state image, the play time, the staff information and the alerts up to date and repaints
@@ -85,6 +87,10 @@ public:
   void UpdatePlayTime();
   void ClearPlayTime();
   const QString& PlayTimeText() const;
+  // The caret's position text of the active score window's view (editor_status.h); forgotten
+  // when no score window is active.
+  void ShowCaretPosition(const QString& text);
+  const QString& CaretPosition() const { return caretPosition; }
   int PlayProgress() const;
   // Image value + 4 for state 3, else the state (0..2).
   void SetStateImage(int state, int value);
@@ -142,6 +148,7 @@ private:
   TBalloonAlert* balloon;
   TStatusAlertAnnouncer announcer;
   int hintCommand = 0;
+  QString caretPosition;
   bool tabsHiddenByText = false;
   bool selectingTab = false;
   QPointer<QMdiSubWindow> lastActive;

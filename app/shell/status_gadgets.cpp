@@ -7,6 +7,7 @@
 
 #include "app/shell/status_texts.h"
 #include "tools/system_colors.h"
+#include "utils/debug_log.h"
 
 namespace kvt {
 
@@ -64,6 +65,10 @@ void TStatusTextGadget::paintEvent(QPaintEvent*) {
   painter.setPen(highlighted ? colors.highlightText : colors.btnText);
   painter.drawText(rect().adjusted(kGadgetMargin, 0, -kGadgetMargin, 0),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  if (IsDebugOutputEnabled() && text != painted) {
+    painted = text;
+    DebugPrintf("status gadget %d shows \"%s\"\n", id, text.toUtf8().constData());
+  }
   if (progress > 0) {
     // The band inverts what lies under it, text included, in the button-face colour XOR the
     // highlight colour.

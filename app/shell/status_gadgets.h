@@ -33,6 +33,7 @@ public:
   QSize sizeHint() const override;
 
 protected:
+  // With developers' diagnostics on (debug_log.h), a new text drawn is also written there.
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
@@ -40,6 +41,7 @@ private:
   int id;
   int widthChars;
   QString text;
+  QString painted;  // the text last drawn, for the developers' trace
   int progress = 0;
   bool highlighted = false;
   TGadgetPress press;

@@ -13,16 +13,18 @@
 #include "app/shell/app_toolbars.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
-#include "app/shell/status_bar.h"
 #include "app/shell/piano_bar.h"
-#include "app/shell/piano_shell_link.h"
 #include "app/shell/piano_setup.h"
+#include "app/shell/piano_shell_link.h"
 #include "app/shell/shell_playback.h"
+#include "app/shell/status_bar.h"
 #include "app/shell/user_object_scripts.h"
 #include "midi/import/instrument_tree_store.h"
 #include "notation/staff/default_score_settings.h"
 #include "scripting/user_object_plugins.h"
 #include "scripting/user_object_type_text.h"
+#include "tools/balloon_alert.h"
+#include "tools/command_table.h"
 #include "utils/sys_info.h"
 #include "utils/text_encoding.h"
 
@@ -48,8 +50,12 @@ TTarlowmedeApp::TTarlowmedeApp(int& argc, char** argv, TSysInfo& settings)
   files = std::make_unique<TFileServices>(settings, errorLog);
   // The recent files are written when the program is activated or deactivated.
   connect(this, &QGuiApplication::applicationStateChanged, this, [this] { files->SaveRecent(); });
+  // An alert's balloon belongs to the program the user is in: leaving it takes the balloon.
   connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-    if (s == Qt::ApplicationActive) ReloadPluginsOnActivation();
+    if (s == Qt::ApplicationActive)
+      ReloadPluginsOnActivation();
+    else if (frame != nullptr)
+      frame->StatusBar().Balloon().Hide();
   });
   StartIdleStep();
   TKVAppLock lock;
@@ -95,6 +101,10 @@ TTarlowmedeFrame& TTarlowmedeApp::InitMainWindow() {
     FillDefaultCopyright();
     LoadSelectorMenus();
     frame->Toolbars().Load();
+    // The toolbars' buttons take their state from the commands' enablers, as the menus do,
+    // each time the program falls idle, after the idle step (StartIdleStep), which brings the
+    // views' state up to date first.
+    Commands().StartIdleRefresh();
   }
   return *frame;
 }

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include "app/editor/score_window.h"
 #include "app/shell/main_frame.h"
@@ -27,6 +28,9 @@ void RegisterWindowCommands(TTarlowmedeFrame& frame) {
       kCmdWindowCascade, [&area](int32_t) { area.cascadeSubWindows(); }, anyWindow);
   commands.Register(
       kCmdWindowTile, [&area](int32_t) { area.tileSubWindows(); }, anyWindow);
+  // As in every multiple-document frame, Ctrl+F6 goes on to the next window.
+  auto* nextWindow = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), &frame);
+  QObject::connect(nextWindow, &QShortcut::activated, &area, &QMdiArea::activateNextSubWindow);
   // Each window asks about its own changes; one the user keeps open stays, the others close.
   commands.Register(
       kCmdCloseAll,

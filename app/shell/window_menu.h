@@ -15,7 +15,8 @@ inline constexpr int kCmdWindowCascade = 24361;
 inline constexpr int kCmdWindowTile = 24363;
 // kCmdCloseAll (24365) is in status_open_menu.h, whose menu offers it too.
 
-// Registers the three window commands in the application's command table.
+// Registers the three window commands in the application's command table, and Ctrl+F6 (the
+// next window) on the frame.
 void RegisterWindowCommands(TTarlowmedeFrame& frame);
 // Adds the Window menu to the frame's menu bar; its list of windows is made each time it opens.
 QMenu* AddWindowMenu(TTarlowmedeFrame& frame);

@@ -90,6 +90,14 @@ bool LoadWindowPlacement(TSysInfo& settings, QWidget& window, const char* name) 
   return true;
 }
 
+void ShowWindowPlacement(TSysInfo& settings, QWidget& window, const char* name) {
+  if (LoadWindowPlacement(settings, window, name)) return;
+  // Restored from maximised, the window keeps to the screen too.
+  const QRect available = AvailableScreen(window);
+  if (!available.isEmpty()) window.setGeometry(available);
+  window.showMaximized();
+}
+
 bool SaveWindowPlacement(TSysInfo& settings, const QWidget& window, const char* name) {
   TStoredPlacement placement;
   placement.showCommand = window.isMaximized() ? kShowMaximized : kShowNormal;

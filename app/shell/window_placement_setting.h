@@ -38,5 +38,8 @@ QRect ClampToScreen(const QRect& rect, const QRect& screen);
 // then maximised or shown normally); false, window untouched, when none is stored.
 bool LoadWindowPlacement(TSysInfo& settings, QWidget& window, const char* name);
 bool SaveWindowPlacement(TSysInfo& settings, const QWidget& window, const char* name);
+// Shows the window as LoadWindowPlacement places it; without a stored placement (a first
+// start) it takes the screen's available area, maximised.
+void ShowWindowPlacement(TSysInfo& settings, QWidget& window, const char* name);
 
 }  // namespace kvt

@@ -193,7 +193,8 @@ void CheckBars(const TSystem& system, const std::string& where, double pointUnit
     std::vector<TRestSpan> rests;
   };
   std::vector<TBandBars> groups;
-  for (const auto& [staff, band] : system.bands) {
+  for (const auto& [staff, staffBand] : system.bands) {
+    const auto& band = staffBand;  // a lambda may not capture a structured binding here
     auto group = std::find_if(groups.begin(), groups.end(),
                               [&](const TBandBars& g) { return SameBand(*g.band, band); });
     if (group == groups.end()) group = groups.insert(groups.end(), {staff, &band, {}, {}});

@@ -36,6 +36,20 @@ TEST_F(BalloonTest, ShowsPlainTextsWithinTwoThirdsOfTheAnchor) {
   EXPECT_EQ(balloon.MaxTextWidth(), 200);
 }
 
+// Two thirds of the window, but room for a phrase even under a narrow window, and never wider
+// than the screen less the balloon's margins.
+TEST(BalloonTextWidthTest, FromTheWindowTheTextAndTheScreen) {
+  const QMargins margins(9, 9, 9, 9);
+  struct Case {
+    int window, screen, charWidth, width;
+  };
+  const Case cases[] = {
+      {300, 1920, 6, 200}, {12, 1920, 6, 180}, {3000, 800, 6, 782}, {12, 0, 6, 180}, {0, 0, 0, 30},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BalloonTextWidth(c.window, c.screen, c.charWidth, margins), c.width) << c.window;
+}
+
 TEST_F(BalloonTest, ClickSendsTheCommandQueuedThenHides) {
   balloon.Show(&anchor, 5, 5, "text", TBalloonAlert::kIconInformation, {}, 24401);
   QTest::mouseClick(&balloon, Qt::LeftButton);

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
@@ -252,7 +254,9 @@ TEST_F(ScoreWindowTest, LabelPaneTellsTheStaffUnderTheMouse) {
   EXPECT_TRUE(tip.IsWaitingOrWatching());
   moveTo(2);
   EXPECT_EQ(labels.cursor().shape(), Qt::ArrowCursor);
-  EXPECT_TRUE(tipText().startsWith(QString::fromStdU16String(view.Score().GetStaff(2)->GetName())));
+  // At the score's start the clef that opens the staff is in force: the left hand's bass clef.
+  ASSERT_EQ(view.HScrollSlot(), 0);
+  EXPECT_EQ(tipText().toStdString(), "Piano LH from bar 1, Bass clef, 4/4 time");
   // Leaving the pane takes the hint away.
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&labels, &leave);
@@ -547,6 +551,106 @@ TEST_F(ScoreWindowTest, AFirstClickIntoAnInactiveWindowOnlyActivatesIt) {
   }
 
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, inStaff);
+  EXPECT_FALSE(view.HasSelection());
+  EXPECT_EQ(view.Caret().caret, view.ItemIndexFromX(inStaff.x()));
+}
+
+// A score opens showing its start, also with its caret saved at its end when that shows from
+// the start; a long one saved far on opens with its caret in sight.
+TEST_F(ScoreWindowTest, AScoreOpensShowingItsStartAndItsCaret) {
+  area.resize(800, 600);
+  const struct {
+    int bars;
+    bool caretAtEnd;
+    bool atStart;
+  } cases[] = {{3, false, true}, {3, true, true}, {60, true, false}};
+  for (const auto& c : cases) {
+    auto score = std::make_unique<TMusicScore>();
+    test::AddQuarterStaves(*score, 2, c.bars);
+    const int caret = c.caretAtEnd ? score->GetStaff(1)->GetLastIndex() : 1;
+    score->SetEditorState(1, caret, caret, 0);  // as the file keeps it
+    auto* window = new TScoreWindow(*host, root + "/saved.kvt", std::move(score), 1, true);
+    window->AddToArea(area);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(20);
+    const TScoreEdit& view = *window->View();
+    EXPECT_EQ(view.Caret().caret, caret);
+    EXPECT_EQ(view.HScrollSlot() == 0, c.atStart) << c.bars << " " << view.HScrollSlot();
+    const int x = view.CaretPoint().x();
+    EXPECT_GE(x, 0) << c.bars;
+    EXPECT_LT(x, view.viewport()->width()) << c.bars;
+    window->Document().MarkSaved();
+    delete window;
+  }
+}
+
+// The wheel over the bar numbers turns pages of the score, left and right; over the staves the
+// plain wheel scrolls up and down and Shift turns one step.
+TEST_F(ScoreWindowTest, WheelOverTheBarNumbersTurnsAPage) {
+  auto* window = new TScoreWindow(*host, root + "/a.kvt", example::MakeExampleScore(), 1, true);
+  window->AddToArea(area);
+  area.setActiveSubWindow(window);
+  TScoreEdit& view = *window->View();
+  view.ScrollToSlot(0);
+  const auto turn = [](QWidget* target, int delta, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(target->width() / 2, target->height() / 2);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+  };
+  turn(view.viewport(), -120, Qt::NoModifier);
+  EXPECT_EQ(view.HScrollSlot(), 0) << "the plain wheel over the staves goes up and down";
+  turn(view.viewport(), -120, Qt::ShiftModifier);
+  const int64_t step = view.HScrollSlot();
+  EXPECT_GT(step, 0);
+  view.ScrollToSlot(0);
+  turn(window->BarNumbersPane(), -120, Qt::NoModifier);
+  const int64_t page = view.HScrollSlot();
+  EXPECT_GT(page, 4 * step) << "a page, not a step";
+  // A page ends at a bar line of the first staff.
+  const TMusicStaff& staff = *view.Score().GetStaff(0);
+  const int at = staff.FindIndexAtTime(static_cast<int32_t>(page), 0, 0);
+  EXPECT_EQ(staff.GetDurationBetween(staff.FindBarClamped(at, 1), 0, 0), page);
+  turn(window->BarNumbersPane(), 120, Qt::NoModifier);
+  EXPECT_EQ(view.HScrollSlot(), 0);
+}
+
+// The same click as the window system delivers it: the toolkit gives the focus to the view
+// under the press, which activates its window, before the press itself arrives.
+TEST_F(ScoreWindowTest, AFirstClickFromTheWindowSystemOnlyActivatesTheWindow) {
+  area.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+  auto* behind = new TScoreWindow(*host, root + "/a.kvt", example::MakeExampleScore(), 1, true);
+  behind->AddToArea(area);
+  behind->showNormal();
+  behind->setGeometry(0, 0, 600, 400);
+  TScoreEdit& view = *behind->View();
+  view.SetCaretIndex(2, false);
+  view.SetCaretIndex(4, true);
+  const TEditorCaret before = view.Caret();
+  TScoreWindow* front = Open("b.kvt");
+  front->showNormal();
+  front->setGeometry(400, 300, 200, 150);
+  area.setActiveSubWindow(front);
+  ASSERT_EQ(area.currentSubWindow(), front);
+
+  const QPoint inStaff(view.viewport()->width() / 3,
+                       view.StaffRect(view.ActiveStaffIndex()).center().y());
+  ASSERT_TRUE(view.viewport()->rect().contains(inStaff));
+  ASSERT_NE(view.ItemIndexFromX(inStaff.x()), before.caret);
+  QWindow* screenWindow = area.window()->windowHandle();
+  ASSERT_NE(screenWindow, nullptr);
+  const QPoint at = area.window()->mapFromGlobal(view.viewport()->mapToGlobal(inStaff));
+  QTest::mouseClick(screenWindow, Qt::LeftButton, {}, at);
+  QTest::qWait(10);
+  EXPECT_EQ(area.currentSubWindow(), behind);
+  EXPECT_TRUE(view.HasSelection());
+  EXPECT_EQ(view.Caret().caret, before.caret);
+  EXPECT_EQ(view.Caret().anchor, before.anchor);
+
+  // The next click is the view's.
+  QTest::mouseClick(screenWindow, Qt::LeftButton, {}, at, 600);
+  QTest::qWait(10);
   EXPECT_FALSE(view.HasSelection());
   EXPECT_EQ(view.Caret().caret, view.ItemIndexFromX(inStaff.x()));
 }

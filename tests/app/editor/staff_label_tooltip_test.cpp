@@ -40,7 +40,9 @@ TEST(StaffLabelTooltipTest, NameClefKeyAndTimeWhereTheViewStarts) {
   };
   const Case cases[] = {
       {0, 1, "Empty"},
-      {1, 0, "Fl\u00f6te from bar 1, Treble clef, 4/4 time"},
+      {1, 0, "Fl\u00f6te from bar 1, Treble clef, F#, C# in key, 3/4 time"},
+      {1, 1, "Fl\u00f6te from bar 1, Treble clef, F#, C# in key, 3/4 time"},
+      {1, 8, "Fl\u00f6te from bar 2, Bass clef, Bb, Eb, Ab in key, 6/8 time"},
       {1, 4, "Fl\u00f6te from bar 1, Treble clef, F#, C# in key, 3/4 time"},
       {1, 11, "Fl\u00f6te from bar 2, Bass clef, Bb, Eb, Ab in key, 6/8 time"},
       {1, 999, "Fl\u00f6te from bar 2, Bass clef, Bb, Eb, Ab in key, 6/8 time"},

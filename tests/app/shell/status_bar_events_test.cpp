@@ -1,0 +1,209 @@
+// The status bar as the user's keys and clicks drive it, headless: the caret's position as the
+// caret and the selection move, the hint of a menu item highlighted from the menu bar, and the
+// alert balloon's size and its going when the program is left.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <filesystem>
+
+#include "app/editor/score_edit.h"
+#include "app/editor/score_window.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/open_file.h"
+#include "app/shell/status_bar.h"
+#include "app/shell/status_gadgets.h"
+#include "app/shell/tarlowmede_app.h"
+#include "tests/app/shell/discard_score_windows.h"
+#include "tests/app/shell/shell_test_env.h"
+#include "tests/tools/recording_message_box.h"
+#include "tools/balloon_alert.h"
+#include "tools/command_table.h"
+
+namespace kvt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StatusBarEventsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    frame = &app.InitMainWindow();
+    folder = fs::path(test::ShellTestFolder()) / "status_events" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(folder);
+    frame->resize(720, 520);
+    frame->move(0, 0);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  }
+  void TearDown() override {
+    test::DiscardScoreWindows(*frame);
+    frame->StatusBar().Balloon().Hide();
+    app.ErrorLog().Clear();
+    app.SetAlertsSeen(0);
+    app.IdleAction();
+  }
+
+  TScoreWindow* OpenExample(const char* name) {
+    const fs::path path = folder / name;
+    fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
+                  fs::copy_options::overwrite_existing);
+    OpenFileByPath(*frame, path.string(), kOpenDialog);
+    // A balloon for an alert of the load (a face the test machine lacks) would take the
+    // activation from the frame on this platform.
+    app.ErrorLog().Clear();
+    return frame->FindScoreWindow(path.string());
+  }
+  QMenu* MenuTitled(const QString& title) {
+    for (QAction* action : frame->menuBar()->actions()) {
+      if (action->text() == title) return action->menu();
+    }
+    return nullptr;
+  }
+
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame* frame = nullptr;
+  fs::path folder;
+  test::TRecordingMessageBoxService boxes;
+};
+
+TEST_F(StatusBarEventsTest, CaretPositionFollowsTheKeysAndTheSelection) {
+  TScoreWindow* window = OpenExample("position.kvttxt");
+  ASSERT_NE(window, nullptr);
+  TScoreEdit& view = *window->View();
+  view.setFocus();
+  TMusicStatusBar& bar = frame->StatusBar();
+  // The voice: a whole rest in bar 1, four quarters in bar 2, two halves in bar 3 (4/4).
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {Qt::Key_Home, Qt::NoModifier, "4/4  Bar 1"},
+      {Qt::Key_Right, Qt::ControlModifier, "4/4  Bar 2"},
+      {Qt::Key_Right, Qt::NoModifier, "2 of 4/4  Bar 2"},
+      {Qt::Key_Right, Qt::NoModifier, "3 of 4/4  Bar 2"},
+      {Qt::Key_Right, Qt::ShiftModifier, "Bar 2"},
+      {Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier, "Bar 2"},
+      {Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier, "Bar 2 - 3"},
+      {Qt::Key_Left, Qt::NoModifier, "3 of 4/4  Bar 2"},
+  };
+  for (const Case& c : cases) {
+    QTest::keyClick(&view, c.key, c.modifiers);
+    app.IdleAction();
+    EXPECT_EQ(bar.Gadget(kPlayTimeGadgetId).Text().toStdString(), c.shown)
+        << c.key << " " << c.modifiers;
+  }
+  // No score window active: no position.
+  test::DiscardScoreWindows(*frame);
+  app.IdleAction();
+  EXPECT_EQ(bar.Gadget(kPlayTimeGadgetId).Text(), "");
+}
+
+// Each of two windows shows its own caret's place when the user brings it back with its tab.
+TEST_F(StatusBarEventsTest, CaretPositionIsTheActiveWindowsOwn) {
+  TScoreWindow* first = OpenExample("first.kvttxt");
+  TScoreWindow* second = OpenExample("second.kvttxt");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  TMusicStatusBar& bar = frame->StatusBar();
+  QTabBar& tabs = bar.Tabs();
+  const auto showTab = [&](int index) {
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
+    app.IdleAction();
+  };
+  showTab(1);
+  QTest::keyClick(second->View(), Qt::Key_End);
+  app.IdleAction();
+  // After the last note of the voice's last bar, a full one.
+  const std::string atEnd = bar.Gadget(kPlayTimeGadgetId).Text().toStdString();
+  EXPECT_EQ(atEnd, "5 of 4/4  Bar 5");
+  showTab(0);
+  QTest::keyClick(first->View(), Qt::Key_Home);
+  app.IdleAction();
+  EXPECT_EQ(bar.Gadget(kPlayTimeGadgetId).Text().toStdString(), "4/4  Bar 1");
+  showTab(1);
+  EXPECT_EQ(bar.Gadget(kPlayTimeGadgetId).Text().toStdString(), atEnd);
+}
+
+// The window tabs stand whole in the bar, its top edge above them.
+TEST_F(StatusBarEventsTest, WindowTabsStandWholeInTheBar) {
+  ASSERT_NE(OpenExample("tabs.kvttxt"), nullptr);
+  app.IdleAction();
+  QTest::qWait(20);
+  TMusicStatusBar& bar = frame->StatusBar();
+  EXPECT_TRUE(bar.rect().contains(bar.Tabs().geometry()))
+      << bar.height() << " " << bar.Tabs().y() << "+" << bar.Tabs().height();
+}
+
+// The menu opened from the menu bar with its key, items highlighted with the arrow keys.
+TEST_F(StatusBarEventsTest, MenuItemHighlightedByKeyShowsItsHint) {
+  TScoreWindow* window = OpenExample("hint.kvttxt");
+  ASSERT_NE(window, nullptr);
+  window->View()->setFocus();
+  TMusicStatusBar& bar = frame->StatusBar();
+  QMenu* file = MenuTitled(QStringLiteral("&File"));
+  ASSERT_NE(file, nullptr);
+  QTest::keyClick(window->View(), Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+  for (int step = 0; step < 3; ++step) {
+    QTest::keyClick(file, Qt::Key_Down);
+    QAction* active = file->activeAction();
+    ASSERT_NE(active, nullptr);
+    const int id = app.Commands().ActionId(active);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(bar.currentMessage(), TStatusBar95::StatusPart(frame->MenuHintOf(id))) << id;
+    EXPECT_FALSE(bar.currentMessage().isEmpty()) << id;
+    EXPECT_EQ(bar.HintCommand(), id);
+  }
+  // With the mouse too.
+  QAction* exit = app.Commands().Action(13);
+  QTest::mouseMove(file, file->actionGeometry(exit).center());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar.HintCommand() == 13; }, 2000));
+  EXPECT_EQ(bar.currentMessage(), "Exit");
+  QTest::keyClick(file, Qt::Key_Escape);
+  QTest::keyClick(frame->menuBar(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar.currentMessage().isEmpty(); }, 2000));
+}
+
+// The alert balloon points at a one-character indicator, yet reads as a line or two on the
+// screen; it goes when the user leaves the program (the window system tells so).
+TEST_F(StatusBarEventsTest, AlertBalloonReadsAsLinesAndGoesWhenTheProgramIsLeft) {
+  frame->showMaximized();
+  QTest::qWait(20);
+  const QString line = QStringLiteral("Missing font 'Gamba Sans' referenced by example.kvttxt");
+  app.ErrorLog().AddLine(line.toStdString());
+  app.IdleAction();
+  TBalloonAlert& balloon = frame->StatusBar().Balloon();
+  ASSERT_TRUE(balloon.IsShowing());
+  const QRect screen = frame->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(balloon.geometry()))
+      << balloon.width() << "x" << balloon.height() << " on " << screen.width() << "x"
+      << screen.height();
+  const QFontMetrics metrics(balloon.font());
+  QLabel* text = nullptr;
+  for (QLabel* label : balloon.findChildren<QLabel*>())
+    if (label->text() == line) text = label;
+  ASSERT_NE(text, nullptr);
+  EXPECT_LE(text->height(), 2 * metrics.lineSpacing()) << "a line or two";
+  EXPECT_GE(text->width(), metrics.horizontalAdvance(line) / 2);
+
+  emit app.applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_FALSE(balloon.IsShowing());
+  EXPECT_FALSE(balloon.isVisible());
+  frame->showNormal();
+}
+
+}  // namespace
+}  // namespace kvt
