@@ -276,7 +276,7 @@ void TScoreEdit::LayoutWindow() {
   for (int i = 0; i < drawInfo->GetStaffCount(); ++i)
     drawInfo->GetStaffDrawInfo(i)->BuildPositions(hScrollSlot, width);
   drawInfo->AlignStaves();
-  drawInfo->MakeRoomForMarksBeyondLyrics();
+  drawInfo->MakeRoomForMarks();
   UpdateOriginX();
 }
 

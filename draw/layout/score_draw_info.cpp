@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "draw/items/other_item_drawing.h"
+#include "draw/layout/arc_reach.h"
 #include "draw/layout/fonts_sizing_scope.h"
 #include "draw/layout/lyric_band_marks.h"
 #include "draw/layout/staff_item_site.h"
@@ -123,11 +124,15 @@ void TScoreDrawInfo::Restack(bool fitBoundaries) {
     staves[static_cast<size_t>(i)]->SetStaffY(stacking.staves[static_cast<size_t>(i)].originY);
 }
 
-void TScoreDrawInfo::MakeRoomForMarksBeyondLyrics() {
+void TScoreDrawInfo::MakeRoomForMarks() {
   std::vector<std::pair<int, int>> measured(static_cast<size_t>(inUse), {0, 0});
   for (int i = 0; i < inUse; ++i) {
     auto& [upper, lower] = measured[static_cast<size_t>(i)];
     MeasureMarksBeyondLyrics(*this, i, upper, lower);
+    int arcsUpper = 0, arcsLower = 0;
+    MeasureArcsBeyondExtents(*this, i, arcsUpper, arcsLower);
+    upper = std::max(upper, arcsUpper);
+    lower = std::max(lower, arcsLower);
   }
   // Nothing beyond and nothing before: the stacking stands as it is.
   const bool none = std::all_of(measured.begin(), measured.end(), [](const auto& room) {

@@ -85,10 +85,11 @@ public:
   // the next restack.
   bool CloseGapsToFit(int heightLimit);
   // Measures, over the positions now laid out, how far each staff's marks reach beyond its
-  // lyric lines (MeasureMarksBeyondLyrics) and restacks as the last restack did with that
-  // room beside the staff's extents, so that those marks stay in the staff's own band. The
-  // room holds through later restacks until the next measure or a reset.
-  void MakeRoomForMarksBeyondLyrics();
+  // lyric lines (MeasureMarksBeyondLyrics) and its slurs and ties beyond its extents
+  // (MeasureArcsBeyondExtents), and restacks as the last restack did with that room beside
+  // the staff's extents, so that those marks stay in the staff's own band. The room holds
+  // through later restacks until the next measure or a reset.
+  void MakeRoomForMarks();
   int GetTotalHeight() const { return stacking.totalHeight; }
   int GetStepHeight() const;
 

@@ -167,8 +167,6 @@ std::vector<TAlignedColumn> TScoreDrawInfo::LineUp() {
       return !c.atEnd && c.time == eventTime &&
              ClassAt(*staves[static_cast<size_t>(i)], c) == eventClass;
     };
-    for (int i = 0; i < inUse; ++i)
-      if (atEvent(i)) common = std::max(common, cursors[static_cast<size_t>(i)].x);
     shifts.clear();
     if (layered && eventClass == 8) {
       at.assign(static_cast<size_t>(inUse), -1);
@@ -176,6 +174,12 @@ std::vector<TAlignedColumn> TScoreDrawInfo::LineUp() {
         if (atEvent(i)) at[static_cast<size_t>(i)] = cursors[static_cast<size_t>(i)].n;
       LayeredSecondShifts(*this, at, shifts);
     }
+    // The column stands where every staff's head fits, a head stepped right of it counted
+    // without its step: so lining up staves already in line moves nothing.
+    for (int i = 0; i < inUse; ++i)
+      if (atEvent(i))
+        common = std::max(common, cursors[static_cast<size_t>(i)].x -
+                                      (shifts.empty() ? 0 : shifts[static_cast<size_t>(i)]));
     TAlignedColumn& column = columns.emplace_back();
     column.time = eventTime;
     column.alignClass = eventClass;
@@ -207,9 +211,10 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes,
   insideBar.assign(static_cast<size_t>(inUse), 0);
   int forcedTimed = -1, forcedTimeless = 0;
   for (int i = 0; i < inUse; ++i) {
-    const TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
+    TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
     const TMusicStaff& staff = *layout.GetStaff();
     int64_t sum = 0, time = 0, timeAtBar = 0;
+    bool barTooWide = false;  // the bar line that does not fit would not even close the system
     int timedBars = 0, timelessBars = 0;
     int end = -1;
     const int64_t startTime =
@@ -228,6 +233,11 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes,
         }
         if (timedBars > 0) {
           end = n;
+          // A system ends on its closing bar line at the line's own width: one too wide even
+          // so ends the system at the bar line before it.
+          barTooWide =
+              (p.GetKind() == kDrawBarLine || p.GetKind() == kDrawMultiBarRestContinuation) &&
+              sum + layout.GetFullWidth(n) > width;
           break;
         }
       }
@@ -268,10 +278,8 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes,
       (n < end ? reached : after) += layout.PositionAt(n)->GetTimeSlots();
     // What does not fit carries no time (the staff's closing bar): cutting there would cut
     // nothing, so the system ends at the bar line before.
-    if (after == 0) {
-      if (inside) continue;
-      reached = timeAtBar;
-    }
+    if (after == 0 && inside) continue;
+    if (after == 0 || (barTooWide && timeAtBar > startTime)) reached = timeAtBar;
     endTimes[static_cast<size_t>(i)] = reached;
     insideBar[static_cast<size_t>(i)] = inside ? 1 : 0;
   }
@@ -338,11 +346,9 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   }
   // Inside a bar every staff breaks at one moment where each starts an item, so that they
   // stay in step.
-  if (inside) {
-    std::vector<TStaffDrawInfo*> inUseStaves;
-    for (int i = 0; i < inUse; ++i) inUseStaves.push_back(staves[static_cast<size_t>(i)].get());
-    breakTime = SharedItemStart(inUseStaves, breakTime);
-  }
+  std::vector<TStaffDrawInfo*> inUseStaves;
+  for (int i = 0; i < inUse; ++i) inUseStaves.push_back(staves[static_cast<size_t>(i)].get());
+  if (inside) breakTime = SharedItemStart(inUseStaves, breakTime);
   for (int i = 0; i < inUse; ++i) {
     TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
     // A staff without a bar line to end on before the break ends inside its bar too.
@@ -365,11 +371,10 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   // The staves end together at the width or at the widest of them; a narrower one's closing
   // bar keeps its column and its lines run on past it.
   Stretch(std::max(target, GetNaturalWidth()), !extend);
-  // An item wider than the whole line is drawn within it.
-  for (int i = 0; i < inUse; ++i)
-    staves[static_cast<size_t>(i)]->FitToWidth(std::max(width, target));
+  // An item wider than the whole line is drawn within it, in the last system too.
+  FitSystemToWidth(inUseStaves, width);
   Restack(true);
-  MakeRoomForMarksBeyondLyrics();
+  MakeRoomForMarks();
   return inUse;
 }
 

@@ -148,9 +148,6 @@ public:
   // system goes on there. False, with nothing changed, when the system would keep no item of its
   // own. See staff_inner_break.cpp.
   bool EndInsideBar(int64_t ticks);
-  // Narrows the widest positions evenly until the staff is at most `width` wide, the others
-  // kept: an item wider than the whole line is drawn within it.
-  void FitToWidth(int width);
   // Where the next system starts.
   TLayoutStart GetLayoutEnd() const;
   bool ReachedStaffEnd() const { return reachedEnd; }

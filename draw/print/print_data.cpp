@@ -389,14 +389,10 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
       available -= topRoom;
     }
     TSystem system{starts, indent, height, width, false, 1, {}};
-    if (height > available) {
-      // The room under the title is too small for a system that a page holds (or for any):
-      // it goes to the next page, which has no title. On any other page it is fitted here:
-      // what takes room there (the bar numbers over the system) takes it on the next page
-      // too, so a system sent on would be sent on for ever.
-      if (titlePage && available < page.height && (height <= page.height || available <= 0)) break;
-      FitSystem(system, available, n);
-    }
+    // The first system of a page is placed there, under the title too, so that no page shows
+    // no music: fitted to the room when it is taller (what takes room on this page, the title
+    // or the bar numbers, would leave it too little on the next one as well).
+    if (height > available) FitSystem(system, available, n);
     if (draw) system.laidOut = layout->SaveSystem();
     const TSystem& placed = systems.emplace_back(std::move(system));
     total += placed.height;

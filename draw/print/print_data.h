@@ -21,8 +21,7 @@
 // - A fault while a page is drawn fails that page: RenderPage answers kPageFailed and the alert
 //   log holds the fault's text.
 // - Every page consumes music: a page that does not advance ends the score, so any score that
-//   loaded paginates in bounded time. The one exception is a title page whose room under the
-//   title is too small for a system that the next page holds: it shows only the title.
+//   loaded paginates in bounded time. Every page holds at least one system, the title page too.
 // - No system is drawn outside the page: one taller than its page has the gaps between its
 //   staves closed and, if that is not enough, is drawn smaller (the alert log says so once for
 //   each page).

@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "draw/print/print_data.h"
+#include "draw/staff_color_handles.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/music_note.h"
@@ -14,6 +16,8 @@
 #include "notation/items/song_note.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "utils/alert_log.h"
+#include "utils/bool_array.h"
 
 namespace kvt {
 
@@ -415,6 +419,29 @@ void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& sco
         CheckNoteGlyph(*op, score, where, check);
     CheckOwnBand(system, score, where, check);
   }
+}
+
+TPrintedMusicCheck PrintAndCheckMusic(TMusicScore& score) {
+  class TIgnoredAlerts final : public TAlertLog {
+  public:
+    void AddLine(std::string_view) override {}
+  } alerts;
+  TStaffColorHandles colors;
+  TRecordingContext sizing(600, 600);
+  TKVBoolArray selection(score.GetStaffCount());
+  selection.SetAll(true);
+  TKVTNTNPrintData print(sizing, {4960, 7016, 0, 0, 600, 600}, score, colors, selection, alerts);
+  const int pages = print.CountPages();
+  print.SetPageRange(1, std::max(pages, 1));
+  print.ResetPagination();
+  TPrintedMusicCheck check;
+  for (int n = 1; n <= pages; ++n) {
+    TRecordingContext page(600, 600);
+    print.RenderPage(&page, n, true);
+    CheckPrintedMusic(page, score, 600, "page " + std::to_string(n), check);
+    print.AdvancePage();
+  }
+  return check;
 }
 
 }  // namespace kvt

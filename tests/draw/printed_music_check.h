@@ -37,4 +37,8 @@ TDcRect PaintedExtent(const TRecordedOp& op);
 void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& score, int dpi,
                        const std::string& page, TPrintedMusicCheck& check);
 
+// Prints every staff of the score as Print does, on A4 at 600 dpi, each page on a recording
+// context, and checks every page.
+TPrintedMusicCheck PrintAndCheckMusic(TMusicScore& score);
+
 }  // namespace kvt

@@ -112,5 +112,28 @@ TEST_F(LayeredSecondsTest, TheUpperVoiceStepsRightOfASecondBelowIt) {
   }
 }
 
+// The step of a head beside a second is taken once: lining the staves up again, as justifying
+// a system does after breaking it, moves nothing, so a full line does not grow past its width.
+TEST_F(LayeredSecondsTest, LiningUpAgainKeepsTheStepOnce) {
+  for (const bool page : {false, true}) {
+    SCOPED_TRACE(page ? "page" : "screen");
+    TwoVoices(1, 2, true);
+    Lay(page);
+    auto widths = [&] {
+      std::vector<std::vector<int>> all;
+      for (int slot = 0; slot < 2; ++slot) {
+        const TStaffDrawInfo& staff = *layout->GetStaffDrawInfo(slot);
+        auto& one = all.emplace_back();
+        for (int n = 0; n < staff.GetDrawPosCount(); ++n)
+          one.push_back(staff.PositionAt(n)->GetWidth());
+      }
+      return all;
+    };
+    const std::vector<std::vector<int>> before = widths();
+    layout->AlignStaves();
+    EXPECT_EQ(widths(), before);
+  }
+}
+
 }  // namespace
 }  // namespace kvt

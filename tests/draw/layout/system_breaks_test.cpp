@@ -96,6 +96,39 @@ TEST_F(SystemBreaksTest, ABarWiderThanTheLineBreaksInsideWithTheStavesInStep) {
   }
 }
 
+// A line that ends inside the bar line closing the system's last bar: the system ends on the
+// bar line before, so that nothing reaches past the line; one that holds the bar line at its
+// own width ends on it.
+TEST_F(SystemBreaksTest, AClosingBarTooWideForTheLineEndsTheSystemAtTheBarBefore) {
+  layout->LayoutStavesFromItems({}, 3000);
+  layout->AlignStaves();
+  TStaffDrawInfo& top = *layout->GetStaffDrawInfo(0);
+  std::vector<int> bars;  // the top staff's bar line positions
+  for (int n = 1; n < top.GetDrawPosCount(); ++n)
+    if (top.PositionAt(n)->GetKind() == kDrawBarLine) bars.push_back(n);
+  ASSERT_GE(bars.size(), 4u);
+  const int third = bars[2];
+  const int barItem = top.PositionAt(third)->GetItemIndex();
+  const int beforeItem = top.PositionAt(bars[1])->GetItemIndex();
+  const int full = top.GetFullWidth(third);
+  ASSERT_LT(full, top.PositionAt(third)->GetWidth()) << "the bar line should have room after it";
+  const int reach = top.XOfPosition(third) + full;
+  const struct {
+    int width;
+    int endsOn;
+  } cases[] = {{reach, barItem}, {reach - 1, beforeItem}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "width " << c.width);
+    layout->LayoutStavesFromItems({}, c.width);
+    layout->BreakAndJustify(c.width);
+    for (int i = 0; i < 2; ++i) {
+      const TStaffDrawInfo& staff = *layout->GetStaffDrawInfo(i);
+      EXPECT_EQ(staff.PositionAt(staff.GetDrawPosCount() - 1)->GetItemIndex(), c.endsOn);
+      EXPECT_EQ(staff.GetTotalWidth(), c.width);
+    }
+  }
+}
+
 // What one system of the layout shows: its height, and each staff's positions and widths.
 struct TSystemShape {
   int height = 0;

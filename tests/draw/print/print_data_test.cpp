@@ -581,7 +581,9 @@ TEST_F(PrintDataTest, ASystemDrawnSmallerStillSpansThePageWidth) {
   EXPECT_GT(right, box.right - p.GetPageRect().width / 50);
 }
 
-TEST_F(PrintDataTest, ASystemThatFitsAPageButNotUnderTheTitleStartsOnTheNextPage) {
+// A page that shows only the title prints no music: the first system goes under the title,
+// its staves closed up to the room left there.
+TEST_F(PrintDataTest, ASystemThatFitsAPageButNotUnderTheTitleIsFittedUnderIt) {
   AddStaves(8, 2);
   ForceBreakAfterFirstBar();
   score.SetTitlePage(false);
@@ -592,14 +594,19 @@ TEST_F(PrintDataTest, ASystemThatFitsAPageButNotUnderTheTitleStartsOnTheNextPage
   score.SetSongInfoText(kSongTitle, u"Evening Song");
   TKVTNTNPrintData& p = Print();
   ASSERT_GT(p.GetPageRect().height, height);
-  EXPECT_EQ(p.CountPages(), 3);
-  p.SetPageRange(1, 3);
-  for (int n = 1; n <= 3; ++n) {
+  EXPECT_EQ(p.CountPages(), 2);
+  p.SetPageRange(1, 2);
+  for (int n = 1; n <= 2; ++n) {
     TRecordingContext page(600, 600);
     ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed);
     EXPECT_TRUE(OpsOutside(page, PageBox(p, n)).empty()) << n;
-    EXPECT_EQ(StaffLineYs(page).size(), n == 1 ? 0u : 40u) << n;
-    EXPECT_EQ(FindText(page, u"Evening Song") != nullptr, n == 1) << n;
+    const std::vector<double> lines = StaffLineYs(page);
+    EXPECT_EQ(lines.size(), 40u) << n;
+    const TRecordedOp* title = FindText(page, u"Evening Song");
+    EXPECT_EQ(title != nullptr, n == 1) << n;
+    if (title && !lines.empty()) {
+      EXPECT_GT(lines.front(), title->bounds.bottom);
+    }
     p.AdvancePage();
   }
 }

@@ -16,8 +16,6 @@
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/system_breaks.h"
 #include "draw/music_fonts.h"
-#include "draw/print/print_data.h"
-#include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/clef_data.h"
@@ -27,18 +25,11 @@
 #include "notation/staff/music_score.h"
 #include "tests/draw/printed_music_check.h"
 #include "tests/notation/staff_builder.h"
-#include "utils/alert_log.h"
-#include "utils/bool_array.h"
 
 namespace kvt {
 namespace {
 
 using test::TStaffBuilder;
-
-class TIgnoredAlerts final : public TAlertLog {
-public:
-  void AddLine(std::string_view) override {}
-};
 
 // What one bar of a staff holds: the notes of four beats in one rhythm.
 enum TRhythm { kQuarters, kHalves, kEighths, kWhole };
@@ -159,22 +150,7 @@ TEST_P(StavesInStep, EverySystemShowsItsStavesInStep) {
   }
   if (c.score) c.score(score);
 
-  TStaffColorHandles colors;
-  TIgnoredAlerts alerts;
-  TRecordingContext sizing(600, 600);
-  TKVBoolArray selection(score.GetStaffCount());
-  selection.SetAll(true);
-  TKVTNTNPrintData print(sizing, {4960, 7016, 0, 0, 600, 600}, score, colors, selection, alerts);
-  const int pages = print.CountPages();
-  print.SetPageRange(1, std::max(pages, 1));
-  print.ResetPagination();
-  TPrintedMusicCheck check;
-  for (int n = 1; n <= pages; ++n) {
-    TRecordingContext page(600, 600);
-    print.RenderPage(&page, n, true);
-    CheckPrintedMusic(page, score, 600, "page " + std::to_string(n), check);
-    print.AdvancePage();
-  }
+  const TPrintedMusicCheck check = PrintAndCheckMusic(score);
   EXPECT_GE(check.systems, 2) << "the case should break into systems";
   EXPECT_GT(check.barLines, 0);
   for (const std::string& fault : check.faults) ADD_FAILURE() << fault;
@@ -288,6 +264,27 @@ std::vector<TStepCase> StepCases() {
     c.at = [](int s, int bar, TStaffBuilder& b) {
       if (s == 0 && bar % 4 == 2) b.Add(std::make_unique<TStaffSpacer>(200));
     };
+    cases.push_back(c);
+  }
+  {
+    // Staves drawn so large that a note and its signatures are wider than the line, quarters
+    // against eighths: the break inside the bar waits for a moment where both staves start an
+    // item, and the system is narrowed to its line.
+    TStepCase c = Case("NotesWiderThanTheLine", {kQuarters, kEighths});
+    c.bars = 2;
+    c.at = [](int s, int bar, TStaffBuilder& b) {
+      if (s == 0 && bar == 0) b.Key(7);
+    };
+    c.score = [](TMusicScore& score) { score.GetFonts().SetBaseSize(400); };
+    cases.push_back(c);
+  }
+  {
+    // Spacers each wider than the line in one staff, halfway through a bar.
+    TStepCase c = Case("SpacersWiderThanTheLine", {kQuarters, kEighths});
+    c.middle = [](int s, int bar, TStaffBuilder& b) {
+      if (s == 0 && bar % 5 == 3) b.Add(std::make_unique<TStaffSpacer>(kMaxSpacerWidth));
+    };
+    c.score = [](TMusicScore& score) { score.GetFonts().SetBaseSize(60); };
     cases.push_back(c);
   }
   return cases;
