@@ -59,7 +59,7 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
   int64_t lastNumber = starting;
   for (int n = 1; n < layout->GetDrawPosCount(); ++n) {
     if (layout->PositionAt(n)->GetKind() != kDrawNote) continue;
-    lastNumber = starting + layout->GetSystemBarCounter(n) - 1;
+    lastNumber = int64_t{starting} + layout->GetSystemBarCounter(n) - 1;
     break;
   }
   const int last = layout->GetDrawPosCount() - 1;
