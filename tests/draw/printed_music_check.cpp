@@ -421,26 +421,35 @@ void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& sco
   }
 }
 
-TPrintedMusicCheck PrintAndCheckMusic(TMusicScore& score) {
+void PrintPagesOnA4(
+    TMusicScore& score, const TKVBoolArray& staves,
+    const std::function<bool(std::unique_ptr<TRecordingContext> page, int number)>& each) {
   class TIgnoredAlerts final : public TAlertLog {
   public:
     void AddLine(std::string_view) override {}
   } alerts;
   TStaffColorHandles colors;
   TRecordingContext sizing(600, 600);
-  TKVBoolArray selection(score.GetStaffCount());
-  selection.SetAll(true);
-  TKVTNTNPrintData print(sizing, {4960, 7016, 0, 0, 600, 600}, score, colors, selection, alerts);
+  TKVTNTNPrintData print(sizing, {4960, 7016, 0, 0, 600, 600}, score, colors, staves, alerts);
   const int pages = print.CountPages();
   print.SetPageRange(1, std::max(pages, 1));
   print.ResetPagination();
-  TPrintedMusicCheck check;
   for (int n = 1; n <= pages; ++n) {
-    TRecordingContext page(600, 600);
-    print.RenderPage(&page, n, true);
-    CheckPrintedMusic(page, score, 600, "page " + std::to_string(n), check);
+    auto page = std::make_unique<TRecordingContext>(600, 600);
+    print.RenderPage(page.get(), n, true);
+    if (!each(std::move(page), n)) break;
     print.AdvancePage();
   }
+}
+
+TPrintedMusicCheck PrintAndCheckMusic(TMusicScore& score) {
+  TKVBoolArray selection(score.GetStaffCount());
+  selection.SetAll(true);
+  TPrintedMusicCheck check;
+  PrintPagesOnA4(score, selection, [&](std::unique_ptr<TRecordingContext> page, int n) {
+    CheckPrintedMusic(*page, score, 600, "page " + std::to_string(n), check);
+    return true;
+  });
   return check;
 }
 

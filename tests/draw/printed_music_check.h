@@ -10,6 +10,8 @@
 // Systems are found from the staff lines: a staff drawing its lines again at another height
 // starts the next system.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 
 namespace kvt {
 
+class TKVBoolArray;
 class TMusicScore;
 
 struct TPrintedMusicCheck {
@@ -36,6 +39,13 @@ TDcRect PaintedExtent(const TRecordedOp& op);
 // Checks one page drawn at `dpi` of `score`; adds to `check`. `page` names the page in faults.
 void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& score, int dpi,
                        const std::string& page, TPrintedMusicCheck& check);
+
+// Prints the staves chosen of the score as Print does, on A4 at 600 dpi, each page on a
+// recording context of its own, handed to `each` with its number (from 1); `each` answers
+// whether to print the next page.
+void PrintPagesOnA4(
+    TMusicScore& score, const TKVBoolArray& staves,
+    const std::function<bool(std::unique_ptr<TRecordingContext> page, int number)>& each);
 
 // Prints every staff of the score as Print does, on A4 at 600 dpi, each page on a recording
 // context, and checks every page.

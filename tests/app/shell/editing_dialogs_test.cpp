@@ -45,8 +45,7 @@
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
-#include "tests/app/shell/discard_score_windows.h"
-#include "tests/app/shell/shell_test_env.h"
+#include "tests/app/shell/shown_frame_test.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/tools/when_modal.h"
 #include "tests/utils/process_runner.h"
@@ -67,22 +66,15 @@ std::string EditingDialogsScore(const std::string& lines) {
          lines + "|Note|Dur:4th|Pos:0\r\n|Note|Dur:4th|Pos:2\r\n!TarlowmedeRazadove-End\r\n";
 }
 
-class EditingDialogsTest : public ::testing::Test {
+class EditingDialogsTest : public test::TShownFrameTest {
 protected:
+  EditingDialogsTest() : TShownFrameTest("editing_dialogs") {}
   void SetUp() override {
-    frame = &app.InitMainWindow();
-    folder = fs::path(test::ShellTestFolder()) / "editing_dialogs" /
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    TShownFrameTest::SetUp();
     app.Options().Set(kOptSaveBackups, 0);
-    frame->resize(720, 520);
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
   }
   void TearDown() override {
-    test::DiscardScoreWindows(*frame);
+    TShownFrameTest::TearDown();
     app.Options() = TAppOptions();
     frame->hide();
   }
@@ -127,11 +119,6 @@ protected:
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
     QTest::keyClick(focus, key, Qt::ControlModifier);
   }
-
-  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
-  TTarlowmedeFrame* frame = nullptr;
-  fs::path folder;
-  test::TRecordingMessageBoxService boxes;
 };
 
 // The name typed into Save As decides the format: its extension, whatever type is picked.

@@ -20,8 +20,7 @@
 #include "app/shell/open_file.h"
 #include "app/shell/tarlowmede_app.h"
 #include "notation/staff/music_staff.h"
-#include "tests/app/shell/discard_score_windows.h"
-#include "tests/app/shell/shell_test_env.h"
+#include "tests/app/shell/shown_frame_test.h"
 #include "tests/tools/recording_message_box.h"
 #include "tools/command_table.h"
 #include "tools/message_box_service.h"
@@ -32,35 +31,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FrameEventsTest : public ::testing::Test {
+class FrameEventsTest : public test::TShownFrameTest {
 protected:
-  void SetUp() override {
-    frame = &app.InitMainWindow();
-    folder = fs::path(test::ShellTestFolder()) / "frame_events" /
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directories(folder);
-    frame->resize(720, 520);
-    frame->move(0, 0);
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-  }
+  FrameEventsTest() : TShownFrameTest("frame_events") {}
   void TearDown() override {
-    test::DiscardScoreWindows(*frame);
+    TShownFrameTest::TearDown();
     app.ErrorLog().Clear();
     app.IdleAction();
   }
 
-  TScoreWindow* OpenExample(const char* name) {
-    const fs::path path = folder / name;
-    fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
-                  fs::copy_options::overwrite_existing);
-    OpenFileByPath(*frame, path.string(), kOpenDialog);
-    // A balloon for an alert of the load (a face the test machine lacks) would take the
-    // activation from the frame on this platform.
-    app.ErrorLog().Clear();
-    return frame->FindScoreWindow(path.string());
-  }
   // The program falls idle: the event loop runs until it has nothing left to do, then a while.
   static void FallIdle() {
     QEventLoop loop;
@@ -79,11 +58,6 @@ protected:
   static int ItemCount(TScoreWindow& window) {
     return window.View()->ActiveStaff()->GetItemCount();
   }
-
-  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
-  TTarlowmedeFrame* frame = nullptr;
-  fs::path folder;
-  test::TRecordingMessageBoxService boxes;
 };
 
 // Cut, Copy, Undo and Pause start grey, as their menu items are; Undo comes and goes with the

@@ -21,7 +21,7 @@
 #include "print/kv_printer.h"
 #include "print/preview_window.h"
 #include "tests/app/shell/discard_score_windows.h"
-#include "tests/app/shell/shell_test_env.h"
+#include "tests/app/shell/shown_frame_test.h"
 #include "tests/tools/when_modal.h"
 #include "tools/command_table.h"
 #include "utils/sys_info.h"
@@ -35,14 +35,10 @@ class FramePrintTest : public ::testing::Test {
 protected:
   void SetUp() override {
     frame = &app.InitMainWindow();
-    folder = fs::path(test::ShellTestFolder()) / "print" /
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directories(folder);
-    const fs::path path = folder / "song.kvttxt";
-    fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
-                  fs::copy_options::overwrite_existing);
-    OpenFileByPath(*frame, path.string(), kOpenDialog);
-    window = frame->FindScoreWindow(path.string());
+    folder = test::PerTestFolder("print");
+    const std::string path = test::CopyExample(folder, "song.kvttxt");
+    OpenFileByPath(*frame, path, kOpenDialog);
+    window = frame->FindScoreWindow(path);
     ASSERT_NE(window, nullptr);
     frame->Client().setActiveSubWindow(window);
     window->View()->SetActive(true);

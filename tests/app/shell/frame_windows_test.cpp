@@ -37,8 +37,7 @@
 #include "app/shell/window_menu.h"
 #include "midi/devices/midi_manager.h"
 #include "notation/staff/music_staff.h"
-#include "tests/app/shell/discard_score_windows.h"
-#include "tests/app/shell/shell_test_env.h"
+#include "tests/app/shell/shown_frame_test.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/tools/when_modal.h"
 #include "tests/utils/scoped_env.h"
@@ -54,21 +53,11 @@ namespace fs = std::filesystem;
 
 constexpr int kStatusBarCommand = 32040;
 
-class FrameWindowsTest : public ::testing::Test {
+class FrameWindowsTest : public test::TShownFrameTest {
 protected:
-  void SetUp() override {
-    frame = &app.InitMainWindow();
-    folder = fs::path(test::ShellTestFolder()) / "frame_windows" /
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directories(folder);
-    frame->resize(720, 520);
-    frame->move(0, 0);
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-  }
+  FrameWindowsTest() : TShownFrameTest("frame_windows") {}
   void TearDown() override {
-    test::DiscardScoreWindows(*frame);
+    TShownFrameTest::TearDown();
     frame->StatusBar().show();
     frame->StatusBar().Balloon().Hide();
     app.ErrorLog().Clear();
@@ -77,29 +66,10 @@ protected:
     app.IdleAction();
     frame->hide();
   }
-
-  TScoreWindow* Open(const char* name) {
-    const fs::path path = folder / name;
-    fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
-                  fs::copy_options::overwrite_existing);
-    OpenFileByPath(*frame, path.string(), kOpenDialog);
-    return frame->FindScoreWindow(path.string());
-  }
-  QMenu* MenuTitled(const QString& title) {
-    for (QAction* action : frame->menuBar()->actions()) {
-      if (action->text() == title) return action->menu();
-    }
-    return nullptr;
-  }
-
-  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
-  TTarlowmedeFrame* frame = nullptr;
-  fs::path folder;
-  test::TRecordingMessageBoxService boxes;
 };
 
 TEST_F(FrameWindowsTest, HighlightedMenuItemShowsItsHintUntilTheMenuCloses) {
-  Open("hint.kvttxt");
+  OpenExampleKeepingAlerts("hint.kvttxt");
   app.IdleAction();
   TMusicStatusBar& bar = frame->StatusBar();
   QMenu* file = MenuTitled(QStringLiteral("&File"));
@@ -126,7 +96,7 @@ TEST_F(FrameWindowsTest, HighlightedMenuItemShowsItsHintUntilTheMenuCloses) {
 }
 
 TEST_F(FrameWindowsTest, PassingHintsLeaveTheTabsWhileProgressTakesTheirRoom) {
-  Open("tabs.kvttxt");
+  OpenExampleKeepingAlerts("tabs.kvttxt");
   app.IdleAction();
   TMusicStatusBar& bar = frame->StatusBar();
   // A toolbar button's hover hint goes through the base entry.
@@ -167,8 +137,8 @@ TEST_F(FrameWindowsTest, WindowMenuArrangesListsAndClosesTheScoreWindows) {
   ASSERT_NE(menu, nullptr);
   for (const int id : {kCmdWindowCascade, kCmdWindowTile, kCmdCloseAll})
     EXPECT_FALSE(app.Commands().IsEnabled(id)) << id << " without a window";
-  TScoreWindow* first = Open("first.kvttxt");
-  TScoreWindow* second = Open("A & B.kvttxt");
+  TScoreWindow* first = OpenExampleKeepingAlerts("first.kvttxt");
+  TScoreWindow* second = OpenExampleKeepingAlerts("A & B.kvttxt");
   ASSERT_TRUE(first && second);
   for (const int id : {kCmdWindowCascade, kCmdWindowTile, kCmdCloseAll})
     EXPECT_TRUE(app.Commands().IsEnabled(id)) << id;
@@ -211,8 +181,8 @@ TEST_F(FrameWindowsTest, WindowMenuArrangesListsAndClosesTheScoreWindows) {
 }
 
 TEST_F(FrameWindowsTest, DoubleClickOnATabRestoresWindowsToAUsableSize) {
-  TScoreWindow* first = Open("one.kvttxt");
-  TScoreWindow* second = Open("two.kvttxt");
+  TScoreWindow* first = OpenExampleKeepingAlerts("one.kvttxt");
+  TScoreWindow* second = OpenExampleKeepingAlerts("two.kvttxt");
   ASSERT_TRUE(first && second);
   app.IdleAction();
   ASSERT_TRUE(second->isMaximized()) << "windows open maximised";
@@ -236,7 +206,7 @@ TEST_F(FrameWindowsTest, DoubleClickOnATabRestoresWindowsToAUsableSize) {
 }
 
 TEST_F(FrameWindowsTest, StaffInformationMenuOpensAtThePointer) {
-  TScoreWindow* window = Open("pointer.kvttxt");
+  TScoreWindow* window = OpenExampleKeepingAlerts("pointer.kvttxt");
   ASSERT_NE(window, nullptr);
   app.IdleAction();
   TStatusTextGadget& staff = frame->StatusBar().Gadget(kStaffInfoGadgetId);
@@ -273,7 +243,7 @@ TEST_F(FrameWindowsTest, AlertBalloonStaysOnTheScreenAboveTheIndicator) {
 }
 
 TEST_F(FrameWindowsTest, KeysReachTheScoreAfterAMenuClosedWithEscape) {
-  TScoreWindow* window = Open("keys.kvttxt");
+  TScoreWindow* window = OpenExampleKeepingAlerts("keys.kvttxt");
   ASSERT_NE(window, nullptr);
   window->View()->setFocus();
   const int items = window->View()->ActiveStaff()->GetItemCount();
@@ -292,7 +262,7 @@ TEST_F(FrameWindowsTest, KeysReachTheScoreAfterAMenuClosedWithEscape) {
 }
 
 TEST_F(FrameWindowsTest, ProgramKeysWorkWhereverTheFocusIsInTheFrame) {
-  TScoreWindow* window = Open("focus.kvttxt");
+  TScoreWindow* window = OpenExampleKeepingAlerts("focus.kvttxt");
   ASSERT_NE(window, nullptr);
   const int items = window->View()->ActiveStaff()->GetItemCount();
   window->View()->setFocus();
@@ -308,7 +278,7 @@ TEST_F(FrameWindowsTest, ProgramKeysWorkWhereverTheFocusIsInTheFrame) {
 // dialog would close the ports under the playing score, and usable again once play stopped.
 TEST_F(FrameWindowsTest, OptionsIsGreyWhileAScorePlays) {
   constexpr int kOptionsCommand = 36;
-  ASSERT_NE(Open("plays.kvttxt"), nullptr);
+  ASSERT_NE(OpenExampleKeepingAlerts("plays.kvttxt"), nullptr);
   QMenu* options = MenuTitled(QStringLiteral("&Options"));
   ASSERT_NE(options, nullptr);
   const auto shownEnabled = [&] {
@@ -330,7 +300,7 @@ TEST_F(FrameWindowsTest, OptionsIsGreyWhileAScorePlays) {
 // With no port configured the built-in synthesizer plays port 0: Staff Properties (F2) and the
 // review's Device column (R, then the header's column menu) name it, as Options lists it.
 TEST_F(FrameWindowsTest, StaffMidiPageAndReviewNameTheDeviceThatPlays) {
-  TScoreWindow* window = Open("device.kvttxt");
+  TScoreWindow* window = OpenExampleKeepingAlerts("device.kvttxt");
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(window->View()->ActiveStaff()->GetDevice(), 0);
   TShellMidiPortChoices ports(app.Playback());

@@ -38,7 +38,7 @@
 #include "notation/staff/music_staff.h"
 #include "platform/autosave_store.h"
 #include "tests/app/shell/discard_score_windows.h"
-#include "tests/app/shell/shell_test_env.h"
+#include "tests/app/shell/shown_frame_test.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/tools/when_modal.h"
 #include "tests/utils/temp_folder.h"
@@ -55,9 +55,7 @@ class MainFrameTest : public ::testing::Test {
 protected:
   void SetUp() override {
     frame = &app.InitMainWindow();
-    folder = fs::path(test::ShellTestFolder()) / "scores" /
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directories(folder);
+    folder = test::PerTestFolder("scores");
   }
   void TearDown() override {
     test::DiscardScoreWindows(*frame);
@@ -65,9 +63,7 @@ protected:
   }
 
   std::string Example(const char* name, const char* source = "example.kvttxt") {
-    const fs::path path = folder / name;
-    fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / source, path, fs::copy_options::overwrite_existing);
-    return path.string();
+    return test::CopyExample(folder, name, source);
   }
   // The file each score window shows, in creation order, among the candidates.
   std::vector<std::string> OpenPaths(const std::vector<std::string>& candidates) const {

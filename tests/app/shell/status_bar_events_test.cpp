@@ -23,7 +23,7 @@
 #include "app/shell/status_gadgets.h"
 #include "app/shell/tarlowmede_app.h"
 #include "tests/app/shell/discard_score_windows.h"
-#include "tests/app/shell/shell_test_env.h"
+#include "tests/app/shell/shown_frame_test.h"
 #include "tests/tools/recording_message_box.h"
 #include "tools/balloon_alert.h"
 #include "tools/command_table.h"
@@ -33,48 +33,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StatusBarEventsTest : public ::testing::Test {
+class StatusBarEventsTest : public test::TShownFrameTest {
 protected:
-  void SetUp() override {
-    frame = &app.InitMainWindow();
-    folder = fs::path(test::ShellTestFolder()) / "status_events" /
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directories(folder);
-    frame->resize(720, 520);
-    frame->move(0, 0);
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-  }
+  StatusBarEventsTest() : TShownFrameTest("status_events") {}
   void TearDown() override {
-    test::DiscardScoreWindows(*frame);
+    TShownFrameTest::TearDown();
     frame->StatusBar().Balloon().Hide();
     app.ErrorLog().Clear();
     app.SetAlertsSeen(0);
     app.IdleAction();
   }
-
-  TScoreWindow* OpenExample(const char* name) {
-    const fs::path path = folder / name;
-    fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvttxt", path,
-                  fs::copy_options::overwrite_existing);
-    OpenFileByPath(*frame, path.string(), kOpenDialog);
-    // A balloon for an alert of the load (a face the test machine lacks) would take the
-    // activation from the frame on this platform.
-    app.ErrorLog().Clear();
-    return frame->FindScoreWindow(path.string());
-  }
-  QMenu* MenuTitled(const QString& title) {
-    for (QAction* action : frame->menuBar()->actions()) {
-      if (action->text() == title) return action->menu();
-    }
-    return nullptr;
-  }
-
-  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
-  TTarlowmedeFrame* frame = nullptr;
-  fs::path folder;
-  test::TRecordingMessageBoxService boxes;
 };
 
 TEST_F(StatusBarEventsTest, CaretPositionFollowsTheKeysAndTheSelection) {

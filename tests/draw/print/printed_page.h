@@ -10,17 +10,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "draw/music_font_profile.h"
-#include "draw/print/print_data.h"
 #include "draw/recording_context.h"
-#include "draw/staff_color_handles.h"
 #include "notation/files/text/score_text_file.h"
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
-#include "utils/alert_log.h"
+#include "tests/draw/printed_music_check.h"
 
 namespace kvt::test {
 
@@ -42,22 +39,16 @@ class TPrintedPage {
 public:
   // Prints the first page of the score at 600 dots per inch on A4.
   explicit TPrintedPage(TMusicScore& score) {
-    class TQuietAlerts final : public TAlertLog {
-    public:
-      void AddLine(std::string_view) override {}
-    } alerts;
-    TStaffColorHandles colors;
-    const TPaperMeasures paper{4960, 7016, 0, 0, 600, 600};
-    TKVTNTNPrintData print(page, paper, score, colors, score.GetIncludeFlags(), alerts);
-    const int pages = print.CountPages();
-    print.SetPageRange(1, std::max(pages, 1));
-    print.ResetPagination();
-    page.Clear();
-    print.RenderPage(&page, 1, true);
+    PrintPagesOnA4(score, score.GetIncludeFlags(),
+                   [&](std::unique_ptr<TRecordingContext> first, int) {
+                     page = std::move(first);
+                     return false;
+                   });
+    if (!page) page = std::make_unique<TRecordingContext>(600, 600);  // nothing to print
     ReadStaves();
   }
 
-  const TRecordingContext& Page() const { return page; }
+  const TRecordingContext& Page() const { return *page; }
   const std::vector<TPrintedStaff>& Staves() const { return staves; }
 
   // The music-font glyphs drawn with one of the glyph-table entries whose origin lies on the
@@ -66,7 +57,7 @@ public:
                                            std::initializer_list<int> glyphs) const {
     const double margin = staff.bottom - staff.top;
     std::vector<const TRecordedOp*> out;
-    for (const TRecordedOp& op : page.Ops()) {
+    for (const TRecordedOp& op : page->Ops()) {
       if (op.kind != TRecordedOp::TKind::kGlyph) continue;
       if (op.origin.y < staff.top - margin || op.origin.y > staff.bottom + margin) continue;
       for (int g : glyphs)
@@ -94,7 +85,7 @@ private:
   void ReadStaves() {
     // Staff lines: long horizontal strokes; equal y's are one line drawn in pieces.
     std::vector<double> ys;
-    for (const TRecordedOp& op : page.Ops()) {
+    for (const TRecordedOp& op : page->Ops()) {
       TDcPointF a, b;
       if (!Segment(op, a, b) || std::abs(a.y - b.y) > 0.5 || std::abs(b.x - a.x) < 200) continue;
       if (std::none_of(ys.begin(), ys.end(), [&](double y) { return std::abs(y - a.y) < 0.5; }))
@@ -110,7 +101,7 @@ private:
       i = j;
     }
     for (TPrintedStaff& staff : staves) {
-      for (const TRecordedOp& op : page.Ops()) {
+      for (const TRecordedOp& op : page->Ops()) {
         TDcPointF a, b;
         if (!Segment(op, a, b) || std::abs(a.x - b.x) > 0.5) continue;
         const double from = std::min(a.y, b.y), to = std::max(a.y, b.y);
@@ -125,7 +116,7 @@ private:
     }
   }
 
-  TRecordingContext page{600, 600};
+  std::unique_ptr<TRecordingContext> page;
   std::vector<TPrintedStaff> staves;
 };
 
