@@ -13,11 +13,15 @@ void TMusicFonts::DrawBezierFigure(std::span<const TDcPoint> points) {
   SelectHollowBrush();
 }
 
-void TMusicFonts::DrawSlurCurve(const TQuadCurve& curve, bool downward, bool small) {
-  RequireDrawing();
+int TMusicFonts::SlurBelly(int space, bool small) {
   int c = 5 * space / 16;
   if (small) c = c * 2 / 3;
-  c = std::max(c, 1) * (downward ? 1 : -1);
+  return std::max(c, 1);
+}
+
+void TMusicFonts::DrawSlurCurve(const TQuadCurve& curve, bool downward, bool small) {
+  RequireDrawing();
+  const int c = SlurBelly(space, small) * (downward ? 1 : -1);
   TQuadCurve inner = curve;
   inner.cy = static_cast<int>(std::clamp<int64_t>(int64_t(curve.cy) + c, INT32_MIN, INT32_MAX));
   TDcPoint outer[4], second[4];
@@ -25,7 +29,7 @@ void TMusicFonts::DrawSlurCurve(const TQuadCurve& curve, bool downward, bool sma
   inner.ToCubicBezier(second);
   const TDcPoint figure[7] = {outer[0],  outer[1],  outer[2], outer[3],
                               second[2], second[1], second[0]};
-  SelectTempPen(space / 24 + 1);
+  SelectTempPen(SlurPenWidth(space));
   DrawBezierFigure(figure);
   SelectColorPen();
 }

@@ -185,6 +185,10 @@ public:
   void DrawTupletMark(int direction, int sizeIndex, int x0, int y0, int x1, int y1, bool bracket);
   void DrawHairpinLines(int kind, int x0, int x1, float position, bool openTip);
   void DrawSlurCurve(const TQuadCurve& curve, bool downward, bool small);
+  // A slur's shape at a staff space: how far its inner edge stands from its outer curve at the
+  // middle (the belly, at least 1), and the pen that outlines it. Layout measures slurs by them.
+  static int SlurBelly(int space, bool small);
+  static int SlurPenWidth(int space) { return space / 24 + 1; }
   void DrawTie(int position, bool below, int xa, int xb);
   // "idcCreationCount".
   int GetBarLineWidth(int kind);

@@ -8,6 +8,7 @@
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/staff_prepare.h"
+#include "draw/music_fonts.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/music_note.h"
 #include "notation/items/song_note.h"
@@ -41,7 +42,7 @@ void MeasureArcsBeyondExtents(TScoreDrawInfo& score, int slot, int& upper, int& 
   const TMusicStaff& staff = *layout->GetStaff();
   const bool showHidden = score.ShowsHiddenItems();
   const double step = std::max(1, layout->GetStepHeight());
-  const double space = layout->Metrics().Space();
+  const int space = layout->Metrics().Space();
   const double origin = layout->PositionToY(0);
   // The farthest the ink reaches, in steps from the middle line: above (up), below (down).
   double up = stack.upper, down = stack.lower;
@@ -51,11 +52,11 @@ void MeasureArcsBeyondExtents(TScoreDrawInfo& score, int slot, int& upper, int& 
   };
   // Slurs as the drawing shapes them: the curve and its thick middle, the pen around both.
   PrepareForDrawing(score, slot, 0);
-  const double pen = space / 24 + 1;
+  const double pen = TMusicFonts::SlurPenWidth(space);
   for (int i = 0; i < layout->Slurs().Count(); ++i) {
     const TStaffSlur& slur = layout->Slurs().At(i);
     if (slur.IsHidden() && !showHidden) continue;
-    double thick = std::max(1.0, std::floor(5 * space / 16) * (slur.IsGrace() ? 2.0 / 3 : 1));
+    double thick = TMusicFonts::SlurBelly(space, slur.IsGrace());
     if (!slur.IsBelow()) thick = -thick;
     const TQuadCurve& c = slur.curve;
     double top = 0, bottom = 0, innerTop = 0, innerBottom = 0;
@@ -65,7 +66,7 @@ void MeasureArcsBeyondExtents(TScoreDrawInfo& score, int slot, int& upper, int& 
   }
   // Ties as the note drawing places them: a quarter space off the head, then at most a space
   // and a sixth more outwards, the pen around them.
-  const double tieReach = space / 4 + space + space / 6 + 1 + pen;
+  const double tieReach = space / 4.0 + space + space / 6.0 + 1 + pen;
   for (int n = 1; n < layout->GetDrawPosCount(); ++n) {
     const TStaffDrawPos& pos = *layout->PositionAt(n);
     if (pos.GetKind() != kDrawNote && pos.GetKind() != kDrawGraceNote) continue;
