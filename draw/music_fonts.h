@@ -180,7 +180,8 @@ public:
   void DrawStemDown(int x, int position, int sizeIndex, int headGlyph, int span, int flags,
                     int explicitLength);
   void DrawStemStroke(int x, int startY, int endY, int direction);
-  void DrawBeams(int x0, int y0, int x1, int y1, int sign, bool small, int count);
+  // Beam levels first to count - 1 (level 0 nearest the stem's end) from x0 to x1.
+  void DrawBeams(int x0, int y0, int x1, int y1, int sign, bool small, int count, int first = 0);
   void DrawSystemSeparator(int x, int y);
   void DrawTupletMark(int direction, int sizeIndex, int x0, int y0, int x1, int y1, bool bracket);
   void DrawHairpinLines(int kind, int x0, int x1, float position, bool openTip);

@@ -134,7 +134,8 @@ void TMusicFonts::DrawStemStroke(int x, int startY, int endY, int direction) {
   SelectColorPen();
 }
 
-void TMusicFonts::DrawBeams(int x0, int y0, int x1, int y1, int sign, bool small, int count) {
+void TMusicFonts::DrawBeams(int x0, int y0, int x1, int y1, int sign, bool small, int count,
+                            int first) {
   RequireDrawing();
   x0 = ClampCoord(x0);
   y0 = ClampCoord(y0);
@@ -146,7 +147,7 @@ void TMusicFonts::DrawBeams(int x0, int y0, int x1, int y1, int sign, bool small
   const int pitch = small ? space / 2 : space;
   const int g = -sign * stemThickness / 2;
   SelectColorBrush();
-  for (int i = 0; i < count; ++i) {
+  for (int i = std::max(first, 0); i < count; ++i) {
     const int o = g + i * pitch * sign;
     const TDcPoint corners[4] = {
         {x0, y0 + o}, {x0, y0 + o + k * sign}, {x1, y1 + o + k * sign}, {x1, y1 + o}};

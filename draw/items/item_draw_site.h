@@ -56,7 +56,8 @@ public:
   // --- Positions ---
   // The draw position at pos; null outside the layout.
   virtual const TStaffDrawPos* DrawPosAt(int pos) const = 0;
-  // Distance from pos's x to the bar line before it (backwards, negative or 0) or after it
+  // Distance from pos's x to the bar line before it (backwards, negative or 0; in a system's
+  // first bar, to the end of the clef, key and time signature it opens with) or after it
   // (forwards); edge 0 measures to the bar's left edge, 1 to its right edge.
   virtual int DistanceToBar(int pos, bool forward, int edge) = 0;
   // Distance to the padded neighbour position before or after pos.

@@ -253,18 +253,20 @@ void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x,
     const int l = NotesOf(*prev.item)->GetFlagCount();
     const int m = notes.GetFlagCount();
     const int next = i + 1 < g.notes.size() ? NotesOf(*g.notes[i + 1].item)->GetFlagCount() : -1;
-    auto beams = [&](int x0, int x1, int levels) {
-      if (levels > 0)
+    auto beams = [&](int x0, int x1, int levels, int firstLevel = 0) {
+      if (levels > firstLevel)
         fonts.DrawBeams(x0, ClampRealToInt(rec->LineYAt(x0) + dy), x1,
-                        ClampRealToInt(rec->LineYAt(x1) + dy), dir, g.grace, levels);
+                        ClampRealToInt(rec->LineYAt(x1) + dy), dir, g.grace, levels, firstLevel);
     };
     if (l == m) {
       beams(prev.stemX, b.stemX, l);
       drawn[i] = m;
     } else if (l < m) {
       if (next < m || prev.item->IsDotted() || prev.item->IsDblDotted()) {
-        beams(prev.stemX, b.stemX - unit, l);
-        beams(b.stemX - unit, b.stemX, m);
+        // The levels that go on to the next note begin at this stem; only the others make
+        // the backward stub.
+        beams(prev.stemX, b.stemX, l);
+        beams(b.stemX - unit, b.stemX, m, std::max(l, std::min(next, m)));
         drawn[i] = m;
       } else {
         beams(prev.stemX, b.stemX, l);

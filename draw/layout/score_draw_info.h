@@ -41,7 +41,7 @@ inline constexpr int kMaxLayoutStaves = 64;
 // there), and each staff's position at it (slot, position index), in slot order.
 struct TAlignedColumn {
   int64_t time = 0;
-  int alignClass = 0;
+  TAlignClass alignClass = TAlignClass::kNone;
   bool stop = false;
   std::vector<std::pair<int, int>> at;
 };

@@ -9,6 +9,7 @@
 #include "draw/layout/layered_seconds.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_inner_break.h"
+#include "draw/layout/system_fit.h"
 #include "draw/music_fonts.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
@@ -20,9 +21,6 @@
 namespace kvt {
 
 namespace {
-
-constexpr int kNoteClass = 8;
-constexpr int kEndClass = 9;
 
 struct TAlignCursor {
   int n = 0;         // position index
@@ -50,8 +48,8 @@ void Advance(const TStaffDrawInfo& layout, TAlignCursor& c) {
   ++c.n;
 }
 
-int ClassAt(const TStaffDrawInfo& layout, const TAlignCursor& c) {
-  if (c.atEnd) return kEndClass;
+TAlignClass ClassAt(const TStaffDrawInfo& layout, const TAlignCursor& c) {
+  if (c.atEnd) return TAlignClass::kEnd;
   return GetAlignClass(*layout.PositionAt(c.n), layout.GetStaff());
 }
 
@@ -71,15 +69,17 @@ void WidenBefore(TStaffDrawInfo& layout, int previous, int n, int64_t gap) {
 // right after a note counts as part of the note); a multi-bar rest takes its share itself.
 // -1: in front of the first column.
 int StretchAfter(const std::vector<TAlignedColumn>& columns, int stop) {
-  if (columns[static_cast<size_t>(stop)].alignClass == 7) return stop;
+  if (columns[static_cast<size_t>(stop)].alignClass == TAlignClass::kMultiBarRest) return stop;
   for (int j = stop - 1; j >= 0; --j) {
     switch (columns[static_cast<size_t>(j)].alignClass) {
-      case 2:
-      case 3:
-      case 4:
-      case 7:
-      case 8: return j;
-      case 5: return j > 0 && columns[static_cast<size_t>(j) - 1].alignClass == 8 ? j - 1 : j;
+      case TAlignClass::kClef:
+      case TAlignClass::kKey:
+      case TAlignClass::kTimeSig:
+      case TAlignClass::kMultiBarRest:
+      case TAlignClass::kNote: return j;
+      case TAlignClass::kBarLine:
+        return j > 0 && columns[static_cast<size_t>(j) - 1].alignClass == TAlignClass::kNote ? j - 1
+                                                                                             : j;
       default: break;
     }
   }
@@ -147,28 +147,28 @@ std::vector<TAlignedColumn> TScoreDrawInfo::LineUp() {
       TAlignCursor& c = cursors[static_cast<size_t>(i)];
       if (c.atEnd) continue;
       if (!first && c.n == c.previous) Advance(layout, c);
-      while (!c.atEnd && ClassAt(layout, c) == 0) Advance(layout, c);
+      while (!c.atEnd && ClassAt(layout, c) == TAlignClass::kNone) Advance(layout, c);
     }
     first = false;
     int64_t eventTime = std::numeric_limits<int64_t>::max();
-    int eventClass = kEndClass;
+    TAlignClass eventClass = TAlignClass::kEnd;
     for (int i = 0; i < inUse; ++i) {
       const TAlignCursor& c = cursors[static_cast<size_t>(i)];
       if (c.atEnd) continue;
-      const int cls = ClassAt(*staves[static_cast<size_t>(i)], c);
+      const TAlignClass cls = ClassAt(*staves[static_cast<size_t>(i)], c);
       if (c.time < eventTime || (c.time == eventTime && cls < eventClass)) {
         eventTime = c.time;
         eventClass = cls;
       }
     }
-    if (eventClass == kEndClass) break;
+    if (eventClass == TAlignClass::kEnd) break;
     auto atEvent = [&](int i) {
       const TAlignCursor& c = cursors[static_cast<size_t>(i)];
       return !c.atEnd && c.time == eventTime &&
              ClassAt(*staves[static_cast<size_t>(i)], c) == eventClass;
     };
     shifts.clear();
-    if (layered && eventClass == 8) {
+    if (layered && eventClass == TAlignClass::kNote) {
       at.assign(static_cast<size_t>(inUse), -1);
       for (int i = 0; i < inUse; ++i)
         if (atEvent(i)) at[static_cast<size_t>(i)] = cursors[static_cast<size_t>(i)].n;
@@ -194,7 +194,7 @@ std::vector<TAlignedColumn> TScoreDrawInfo::LineUp() {
         c.x += gap;
       }
       const TStaffDrawPos& pos = *layout.PositionAt(c.n);
-      if (eventClass == 8 && !pos.IsHidden()) noteColumn = true;
+      if (eventClass == TAlignClass::kNote && !pos.IsHidden()) noteColumn = true;
       if ((pos.GetKind() == kDrawNote && !pos.IsHidden()) || pos.GetKind() == kDrawMultiBarRest)
         column.stop = true;
       column.at.emplace_back(i, c.n);

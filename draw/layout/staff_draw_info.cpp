@@ -19,39 +19,40 @@
 
 namespace kvt {
 
-int GetAlignClass(const TStaffDrawPos& pos, const TMusicStaff* staff) {
+TAlignClass GetAlignClass(const TStaffDrawPos& pos, const TMusicStaff* staff) {
   if (pos.IsHidden()) {
     // The bars of a multi-bar rest shown once still end where the other staves' bars end: a
     // system broken inside the rest then keeps only the width of the bars it holds.
-    if (pos.GetKind() == kDrawMultiBarRestContinuation) return 5;
+    if (pos.GetKind() == kDrawMultiBarRestContinuation) return TAlignClass::kBarLine;
     // A hidden note that carries a syllable still stands at its time, so that its syllable
     // lines up with the other staves (the hidden notes of a lyric staff).
     const TStaffLyrics* lyrics = staff ? staff->GetLyrics() : nullptr;
     const bool sung =
         pos.GetKind() == kDrawNote && pos.GetCounter() > 0 && lyrics && lyrics->GetCount() > 0;
-    return sung ? 8 : 0;
+    return sung ? TAlignClass::kNote : TAlignClass::kNone;
   }
   switch (pos.GetKind()) {
     case kDrawGap:
-    case kDrawGapEnd: return 6;
-    case kDrawMultiBarRest: return 7;
-    case kDrawSignatureExpression: return 1;
-    case kDrawKey: return 3;
-    case kDrawTimeSig: return 4;
-    case kDrawNote: return 8;
+    case kDrawGapEnd: return TAlignClass::kGap;
+    case kDrawMultiBarRest: return TAlignClass::kMultiBarRest;
+    case kDrawSignatureExpression: return TAlignClass::kSignatureExpression;
+    case kDrawKey: return TAlignClass::kKey;
+    case kDrawTimeSig: return TAlignClass::kTimeSig;
+    case kDrawNote: return TAlignClass::kNote;
     case kDrawMultiBarRestContinuation:
-    case kDrawBarLine: return 5;
+    case kDrawBarLine: return TAlignClass::kBarLine;
     case kDrawClef: {
       // A clef after a note, rest or multi-bar rest in its bar is a mid-bar change.
-      if (!staff) return 2;
+      if (!staff) return TAlignClass::kClef;
       for (int i = pos.GetItemIndex() - 1; i >= 0; --i) {
         const TNotatedItem* item = staff->GetItem(i);
         if (!item || item->GetType() == kItemBarLine) break;
-        if (item->IsSongNoteClass() || item->GetType() == kItemMultiBarRest) return 0;
+        if (item->IsSongNoteClass() || item->GetType() == kItemMultiBarRest)
+          return TAlignClass::kNone;
       }
-      return 2;
+      return TAlignClass::kClef;
     }
-    default: return 0;
+    default: return TAlignClass::kNone;
   }
 }
 
@@ -451,6 +452,33 @@ void TStaffDrawInfo::CloseSystem() {
   if (GetStaff() && dropBack.itemIndex > GetStaff()->GetLastIndex()) reachedEnd = true;
   positions.resize(static_cast<size_t>(last) + 1);
   MarkChanged();
+}
+
+bool TStaffDrawInfo::EndInsideBar(int64_t ticks) {
+  int64_t time = 0;
+  // A bar line or spacer right at the cut belongs to what goes before it: the bar closes the
+  // system, the spacer is the room after its note.
+  auto closesSystem = [](int kind) { return kind == kDrawBarLine || kind == kDrawSpacer; };
+  for (int n = 0; n < GetDrawPosCount(); ++n) {
+    const TStaffDrawPos& pos = positions[static_cast<size_t>(n)];
+    const int kind = pos.GetKind();
+    const bool cutHere =
+        n > 0 && time >= ticks && kind != kDrawGapEnd && !(time == ticks && closesSystem(kind));
+    if (cutHere) {
+      const TLayoutStart end{pos.GetItemIndex(),
+                             kind == kDrawMultiBarRestContinuation ? pos.GetCounter() : 0};
+      if (end <= layoutStart) return false;
+      layoutEnd = end;
+      reachedEnd = false;
+      // CloseSystem must not drop back to a bar line before the cut.
+      endedByLimit = true;
+      positions.resize(static_cast<size_t>(n));
+      MarkChanged();
+      return true;
+    }
+    time += pos.GetTimeSlots();
+  }
+  return false;
 }
 
 TLayoutStart TStaffDrawInfo::GetLayoutEnd() const { return layoutEnd; }

@@ -48,10 +48,23 @@ struct TLayoutStart {
   auto operator<=>(const TLayoutStart&) const = default;
 };
 
-// Position predicates that need the staff's items. Alignment classes: 0 none, 1 signature
-// expression, 2 clef at a bar's start, 3 key, 4 time signature, 5 bar line or continuation,
-// 6 gap, 7 multi-bar rest, 8 note; a hidden position is 0.
-int GetAlignClass(const TStaffDrawPos& pos, const TMusicStaff* staff);
+// What a position lines up with across the staves. At one time the classes stand in this
+// order, left to right, so lining up compares them; kEnd stands after a staff's last position.
+enum class TAlignClass : uint8_t {
+  kNone,                 // stands beside the aligned item it belongs to
+  kSignatureExpression,  // an expression given with the signatures
+  kClef,                 // a clef at a bar's start
+  kKey,
+  kTimeSig,
+  kBarLine,  // or the later bar of a multi-bar rest
+  kGap,
+  kMultiBarRest,
+  kNote,
+  kEnd
+};
+
+// Position predicates that need the staff's items. A hidden position is kNone.
+TAlignClass GetAlignClass(const TStaffDrawPos& pos, const TMusicStaff* staff);
 // A bar line that counts in the bar numbering (not a carried opening bar), or a multi-bar-rest
 // continuation.
 bool IsNumberedBar(const TStaffDrawPos& pos, const TMusicStaff* staff);

@@ -204,7 +204,8 @@ int TStaffDrawInfo::AnchorOffset(int anchor, int n) {
 
 bool TStaffDrawInfo::ClefAfterNoteInBar(int n) const {
   const TStaffDrawPos* p = PositionAt(n);
-  return p && p->GetKind() == kDrawClef && GetAlignClass(*p, staff) == 0 && !p->IsHidden();
+  return p && p->GetKind() == kDrawClef && GetAlignClass(*p, staff) == TAlignClass::kNone &&
+         !p->IsHidden();
 }
 
 int TStaffDrawInfo::GetClefAt(int n, int defaultClef) const {

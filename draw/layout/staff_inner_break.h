@@ -1,8 +1,7 @@
 #pragma once
 // Breaking a system inside a bar wider than the line, so that the staves stay in step: the
-// time of the break, and whether a staff has a bar line to end on before it; and a system
-// still wider than its line narrowed to it. The staff layouts are not owned; see
-// TStaffDrawInfo::EndInsideBar for the cut itself.
+// time of the break, and whether a staff has a bar line to end on before it. The staff layouts
+// are not owned; see TStaffDrawInfo::EndInsideBar for the cut itself.
 
 #include <cstdint>
 #include <span>
@@ -19,12 +18,5 @@ int64_t SharedItemStart(std::span<TStaffDrawInfo* const> staves, int64_t latest)
 // The staff holds a bar line or a multi-bar rest's later bar after its first timed item and
 // at or before `ticks`.
 bool HoldsBarLineBy(const TStaffDrawInfo& staff, int64_t ticks);
-
-// Narrows a system whose staves reach past `width` (an item wider than the whole line) until
-// every staff is at most `width` wide. The system's x is narrowed, not each staff's positions:
-// the stretches between the x at which any staff starts a position, widest first, give evenly
-// while the narrower keep their width, so that what stood in line on the staves stays in
-// line. The room of a head's accidentals before it gives only when nothing else can.
-void FitSystemToWidth(std::span<TStaffDrawInfo* const> staves, int width);
 
 }  // namespace kvt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
@@ -104,7 +105,21 @@ const TStaffDrawPos* TStaffItemSite::DrawPosAt(int pos) const { return layout->P
 // The staff layout answers the distances itself; backward distances count negative here.
 int TStaffItemSite::DistanceToBar(int pos, bool forward, int edge) {
   const int distance = layout->DistanceToBar(pos, forward ? 1 : -1, edge, false, false);
-  return forward ? distance : -distance;
+  if (forward) return distance;
+  // A system's first bar begins after the clef, key, time signature and opening bar line it
+  // opens with, not at the staff's left end: what reaches back to the bar's start must not
+  // reach over them.
+  int opening = 0;
+  while (opening < pos) {
+    const int kind = layout->PositionAt(opening)->GetKind();
+    if (kind != kDrawStaffStart && kind != kDrawClef && kind != kDrawKey && kind != kDrawTimeSig &&
+        kind != kDrawBarLine)
+      break;
+    ++opening;
+  }
+  const int64_t x = layout->XOfPosition(pos);
+  const int64_t start = std::max<int64_t>(x - distance, layout->XOfPosition(opening));
+  return static_cast<int>(std::min<int64_t>(start - x, 0));
 }
 
 int TStaffItemSite::DistanceToPaddedNeighbour(int pos, bool forward) {

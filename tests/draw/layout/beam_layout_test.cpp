@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -147,13 +149,49 @@ TEST_F(BeamLayoutTest, DottedRhythmGetsBackwardStub) {
   std::vector<TDcRect> fills;
   for (const TRecordedOp* op : Paths())
     if (op->paint != TPathPaint::kStroke) fills.push_back(op->path.Bounds());
-  // A one-level beam over most of the span and a two-level stub one head wide at the end.
-  ASSERT_EQ(fills.size(), 3u);
+  // A one-level beam over the span and the second level as a stub one head wide at the end.
+  ASSERT_EQ(fills.size(), 2u);
   const int head = fonts->GetGlyphWidth(7);
-  const int stubWidth = fills[2].right - fills[2].left;
+  const int stubWidth = fills[1].right - fills[1].left;
   EXPECT_NEAR(stubWidth, head, 1);
-  EXPECT_EQ(fills[1].right, fills[2].right);
-  EXPECT_GT(fills[0].right - fills[0].left, 0);
+  EXPECT_NEAR(fills[0].right, fills[1].right, 1);
+  EXPECT_GT(fills[0].right - fills[0].left, stubWidth);
+}
+
+// An eighth, a thirty-second and a dotted sixteenth: the thirty-second's second beam goes on
+// to the sixteenth and begins at its own stem; only its third beam is a stub. The second beam
+// once began a stub's length before its note.
+TEST_F(BeamLayoutTest, OnlyTheLevelsThatEndAtANoteMakeItsStub) {
+  const int first =
+      AddGroup({{0, kDurEighth, 0}, {0, kDur32nd, 0}, {0, kDur16th, kMaskDotted}}, kStemUp);
+  Lay(true);
+  TStaffConnect rec;
+  ASSERT_TRUE(Compute(first, rec));
+  ASSERT_TRUE(layout->Beams().Append(rec));
+  fonts->SetStaffOrigin(0);
+  const int n = layout->FindDrawPosOfItem(first);
+  DrawBeamGroup(*fonts, *layout, n, layout->XOfPosition(n));
+  std::vector<TDcRect> fills;
+  for (const TRecordedOp* op : Paths())
+    if (op->paint != TPathPaint::kStroke) fills.push_back(op->path.Bounds());
+  // The stems' x: where the beams of the group begin and end.
+  std::vector<int> stems;
+  for (const TDcRect& f : fills)
+    for (int x : {f.left, f.right})
+      if (std::none_of(stems.begin(), stems.end(), [&](int s) { return std::abs(s - x) <= 1; }))
+        stems.push_back(x);
+  std::sort(stems.begin(), stems.end());
+  const int head = fonts->GetGlyphWidth(7);
+  // eighth, the stub's start, thirty-second, sixteenth
+  ASSERT_EQ(stems.size(), 4u);
+  EXPECT_NEAR(stems[2] - stems[1], head, 1);
+  int stubs = 0, toTheSixteenth = 0;
+  for (const TDcRect& f : fills) {
+    if (std::abs(f.left - stems[1]) <= 1) ++stubs;
+    if (std::abs(f.left - stems[2]) <= 1 && std::abs(f.right - stems[3]) <= 1) ++toTheSixteenth;
+  }
+  EXPECT_EQ(stubs, 1) << "the third level alone is the stub";
+  EXPECT_EQ(toTheSixteenth, 2) << "two levels run from the thirty-second to the sixteenth";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "draw/layout/score_draw_info.h"
-#include "draw/layout/staff_inner_break.h"
+#include "draw/layout/system_fit.h"
 #include "draw/music_fonts.h"
 #include "draw/staff_color_handles.h"
 #include "notation/items/staff_spacer.h"
