@@ -402,17 +402,28 @@ TEST_F(ToolbarTest, PlainClicksLeaveAFloatingToolbarWhereItIsAndADoubleClickDock
   EXPECT_EQ(window->toolBarArea(a), Qt::TopToolBarArea);
 }
 
-// Dropped at the end of a row with no room left, the toolbar starts a new row: no button lies
-// past the window's edge, and the rows come back so after a restart.
-TEST_F(ToolbarTest, AToolbarDroppedIntoAFullRowStartsANewRow) {
-  // A and B share the top row; C floats.
-  TToolbar* a = ToolbarWithSeparator(*list, "A", TBRS_ALIGN_TOP, 11);
-  TToolbar* b = list->Add("B", TBRS_ALIGN_TOP, false);
+struct TThreeToolbars {
+  TToolbar* a;
+  TToolbar* b;
+  TToolbar* c;
+};
+
+// A and B share the top row; C floats (or stands where its saved place says).
+TThreeToolbars RowOfTwoAndAFloatingOne(TToolbarList& list) {
+  TToolbar* a = ToolbarWithSeparator(list, "A", TBRS_ALIGN_TOP, 11);
+  TToolbar* b = list.Add("B", TBRS_ALIGN_TOP, false);
   for (int i = 0; i < 11; ++i)
     b->AddGadget(new TToolbarButtonGadget({}, 200 + i, TToolbarButtonGadget::Plain, true, 0,
                                           test::SquareGlyph));
-  TToolbar* c = ToolbarWithSeparator(*list, "C", TBRS_ALIGN_TOP | TBRS_FLOATING, 8);
+  TToolbar* c = ToolbarWithSeparator(list, "C", TBRS_ALIGN_TOP | TBRS_FLOATING, 8);
   Settle();
+  return {a, b, c};
+}
+
+// Dropped at the end of a row with no room left, the toolbar starts a new row: no button lies
+// past the window's edge, and the rows come back so after a restart.
+TEST_F(ToolbarTest, AToolbarDroppedIntoAFullRowStartsANewRow) {
+  const auto [a, b, c] = RowOfTwoAndAFloatingOne(*list);
   ASSERT_FALSE(b->RowStart());
   ASSERT_EQ(a->y(), b->y());
   ASSERT_LE(a->sizeHint().width() + b->sizeHint().width(), window->width());
@@ -441,13 +452,7 @@ TEST_F(ToolbarTest, AToolbarDroppedIntoAFullRowStartsANewRow) {
     EXPECT_LE(t->geometry().right(), window->width() - 1) << t->Title().toStdString();
 
   Restart();
-  TToolbar* a2 = ToolbarWithSeparator(*list, "A", TBRS_ALIGN_TOP, 11);
-  TToolbar* b2 = list->Add("B", TBRS_ALIGN_TOP, false);
-  for (int i = 0; i < 11; ++i)
-    b2->AddGadget(new TToolbarButtonGadget({}, 200 + i, TToolbarButtonGadget::Plain, true, 0,
-                                           test::SquareGlyph));
-  TToolbar* c2 = ToolbarWithSeparator(*list, "C", TBRS_ALIGN_TOP | TBRS_FLOATING, 8);
-  Settle();
+  const auto [a2, b2, c2] = RowOfTwoAndAFloatingOne(*list);
   EXPECT_FALSE(c2->IsFloating());
   EXPECT_EQ(a2->y(), b2->y());
   EXPECT_GT(c2->y(), a2->y());

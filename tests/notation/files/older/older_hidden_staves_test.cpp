@@ -78,16 +78,20 @@ TLoaded Load(const std::string& path) {
   return r;
 }
 
+// The score written at version v and loaded from its file; no score when the write failed.
+TLoaded WriteAndLoad(const TMusicScore& score, int v) {
+  TTempFolder folder;
+  const std::string path = folder / "vis.kvt";
+  if (!WriteOlderFile(path, score, v)) return TLoaded{};
+  return Load(path);
+}
+
 // Every version that stores the flags, one from each run of versions with its own score part.
 class OlderHiddenStaves : public testing::TestWithParam<int> {};
 
 TEST_P(OlderHiddenStaves, TheHiddenMiddleStaffStaysHidden) {
   const int v = GetParam();
-  TTempFolder folder;
-  const std::string path = folder / "vis.kvt";
-  auto score = ScoreOfThree({true, false, true}, {u"A", u"A", u"A"});
-  ASSERT_TRUE(WriteOlderFile(path, *score, v));
-  TLoaded r = Load(path);
+  TLoaded r = WriteAndLoad(*ScoreOfThree({true, false, true}, {u"A", u"A", u"A"}), v);
   ASSERT_NE(r.score, nullptr) << "version " << v;
   EXPECT_EQ(r.header.status, v < 33 ? TLoadStatus::kOlder : TLoadStatus::kLoaded)
       << "version " << v;
@@ -98,11 +102,7 @@ TEST_P(OlderHiddenStaves, TheHiddenMiddleStaffStaysHidden) {
 // With no staff visible the first staff's group is shown, whatever its place in the file.
 TEST_P(OlderHiddenStaves, NoVisibleStaffShowsTheFirstStaffsGroup) {
   const int v = GetParam();
-  TTempFolder folder;
-  const std::string path = folder / "none.kvt";
-  auto score = ScoreOfThree({false, false, false}, {u"Keys", u"Winds", u"Keys"});
-  ASSERT_TRUE(WriteOlderFile(path, *score, v));
-  TLoaded r = Load(path);
+  TLoaded r = WriteAndLoad(*ScoreOfThree({false, false, false}, {u"Keys", u"Winds", u"Keys"}), v);
   ASSERT_NE(r.score, nullptr) << "version " << v;
   EXPECT_EQ(VisibleStaves(*r.score), (std::vector<bool>{true, false, true})) << "version " << v;
 }
