@@ -88,7 +88,33 @@ void TDockStation::DropAt(TToolbar& toolbar, const QPoint& globalPoint) {
   }
   toolbar.SetRowStart(startsRow);
   toolbars.insert(toolbars.begin() + static_cast<std::ptrdiff_t>(insertAt), &toolbar);
+  WrapRowAt(insertAt);
   LayoutToolbars();
+}
+
+int TDockStation::Length() const {
+  if (IsHorizontal()) return frame.width();
+  // The side areas stand between the top and bottom ones, beside the central widget.
+  const QWidget* central = frame.centralWidget();
+  return central != nullptr ? central->height() : frame.height();
+}
+
+void TDockStation::WrapRowAt(size_t index) {
+  size_t first = index;
+  while (first > 0 && !toolbars[first]->RowStart()) --first;
+  const int length = Length();
+  int end = 0;
+  for (size_t i = first; i < toolbars.size(); ++i) {
+    if (i > first && toolbars[i]->RowStart()) break;  // the next row of its own
+    const QSize size = toolbars[i]->sizeHint();
+    const int extent = IsHorizontal() ? size.width() : size.height();
+    // Toolbars that no longer fit are pushed on: the first past the end starts a new row.
+    if (i > first && end + extent > length) {
+      toolbars[i]->SetRowStart(true);
+      end = 0;
+    }
+    end += extent;
+  }
 }
 
 void TDockStation::Forget(TToolbar& toolbar) {

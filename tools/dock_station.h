@@ -26,7 +26,9 @@ public:
   // Puts the toolbar in by its saved index: before the first toolbar with a larger index.
   void Insert(TToolbar& toolbar);
   // Puts the toolbar where the screen point falls: into the row the point lies in, after the
-  // last toolbar before it, or in a new row before the first or after the last.
+  // last toolbar before it, or in a new row before the first or after the last. Toolbars that
+  // no longer fit in that row along the station are pushed on: the first that would pass the
+  // station's end starts a new row.
   void DropAt(TToolbar& toolbar, const QPoint& globalPoint);
   // Takes the toolbar out; the first toolbar of a row passes the row start to the next one.
   void Remove(TToolbar& toolbar, bool relayout = true);
@@ -36,6 +38,11 @@ public:
   void LayoutToolbars();
 
 private:
+  // The station's extent along its edge.
+  int Length() const;
+  // Breaks the row holding the toolbar at index where its toolbars pass the station's end.
+  void WrapRowAt(size_t index);
+
   QMainWindow& frame;
   uint16_t edge;
   std::vector<TToolbar*> toolbars;

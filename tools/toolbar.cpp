@@ -160,10 +160,12 @@ QSize TToolbar::DockedSize(bool horizontal) const {
 }
 
 QSize TToolbar::FloatingSize() const {
+  // Floating now: the frame as it stands.
+  if (frame) return frame->frameGeometry().size();
   const QSize inner = layouts.empty()
                           ? gadgets->sizeHint()
                           : layouts[std::min<size_t>(layoutIndex, layouts.size() - 1)].size;
-  return TToolbarFrame::FrameSizeFor(inner);
+  return TToolbarFrame::FrameSizeFor(inner + QSize(2 * kBorderUnit, 2 * kBorderUnit));
 }
 
 void TToolbar::SetStyle(uint16_t newStyle, bool capture) {

@@ -12,7 +12,7 @@
 namespace kvt {
 
 TToolbarDrag::TToolbarDrag(TToolbar& toolbar, const QPoint& globalStart, bool ctrlHeld)
-    : toolbar(toolbar), last(globalStart) {
+    : toolbar(toolbar), pressed(globalStart), last(globalStart) {
   QMainWindow& frame = toolbar.List().Frame();
   areas.outer = toolbar.List().FrameScreenRect();
   QWidget* central = frame.centralWidget();
@@ -23,9 +23,9 @@ TToolbarDrag::TToolbarDrag(TToolbar& toolbar, const QPoint& globalStart, bool ct
   areas.floatingSize = toolbar.FloatingSize();
   areas.allowed = toolbar.AllowedPositions();
 
-  QWidget& shown = toolbar.Frame() != nullptr ? static_cast<QWidget&>(*toolbar.Frame())
-                                              : static_cast<QWidget&>(toolbar);
-  moved = QRect(shown.mapToGlobal(QPoint(0, 0)), shown.frameGeometry().size());
+  // A floating frame is placed by its frame geometry (move), so its outline starts from there.
+  moved = toolbar.Frame() != nullptr ? toolbar.Frame()->frameGeometry()
+                                     : QRect(toolbar.mapToGlobal(QPoint(0, 0)), toolbar.size());
   target = {static_cast<uint16_t>(toolbar.IsFloating() ? 0 : toolbar.Style() & TBRS_ALIGN_ANY),
             moved};
 
@@ -46,6 +46,8 @@ TToolbarDrag::~TToolbarDrag() {
 }
 
 void TToolbarDrag::Move(const QPoint& globalPos, bool ctrlHeld) {
+  mouseMoved = mouseMoved || globalPos != pressed;
+  ctrl = ctrlHeld;
   moved.translate(globalPos - last);
   last = globalPos;
   target = ChooseDragTarget(areas, moved, globalPos, ctrlHeld);
@@ -54,6 +56,9 @@ void TToolbarDrag::Move(const QPoint& globalPos, bool ctrlHeld) {
 
 void TToolbarDrag::Drop() {
   outline->hide();
+  // A plain click (the first of a double click too) is no drag: the toolbar stays. Ctrl held
+  // still floats it where it is.
+  if (!mouseMoved && !ctrl) return;
   uint16_t style = toolbar.Style();
   if (target.edge == 0) {
     // Without floating allowed, a drop that docks nowhere leaves the toolbar where it was.

@@ -2,7 +2,8 @@
 // TToolbarDrag: one drag of a toolbar by its background. While it lasts the toolbar has the
 // mouse, the cursor shows the four-way arrow, the status bar says "Press the Ctrl key to
 // prevent docking" and an outline shows where the toolbar would go (ChooseDragTarget). Drop
-// applies the place; destroying the drag without Drop leaves the toolbar where it was.
+// applies the place, unless the mouse never left the point where it was pressed and Ctrl is
+// not held (a plain click); destroying the drag without Drop leaves the toolbar where it was.
 
 #include "tools/toolbar_drag_target.h"
 
@@ -33,8 +34,11 @@ public:
 private:
   TToolbar& toolbar;
   TDragAreas areas;
+  QPoint pressed;
   QPoint last;
-  QRect moved;  // the outline as the mouse moved it, before the target reshapes it
+  bool mouseMoved = false;  // away from where the button went down, at any time
+  bool ctrl = false;        // held at the last move
+  QRect moved;              // the outline as the mouse moved it, before the target reshapes it
   TDragTarget target;
   std::unique_ptr<QRubberBand> outline;
 };

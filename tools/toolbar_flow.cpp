@@ -28,8 +28,12 @@ TFlowResult FlowGadgets(const std::vector<TFlowGadget>& gadgets, uint16_t style,
 
   int x = originX, y = originY, rowHeight = 0, width = originX, rowCount = 0;
   bool rowOpen = false;
+  std::vector<size_t> rowSeparators;
   auto endRow = [&] {
     if (!rowOpen) return;
+    // A separator in a row stands as tall as the row, its line across the middle.
+    for (size_t s : rowSeparators) result.rects[s].setHeight(rowHeight);
+    rowSeparators.clear();
     y += rowHeight;
     x = originX;
     rowHeight = 0;
@@ -54,15 +58,17 @@ TFlowResult FlowGadgets(const std::vector<TFlowGadget>& gadgets, uint16_t style,
       ++rowCount;
     }
     result.rects[i] = QRect(QPoint(x, y), size);
+    if (g.separator) rowSeparators.push_back(i);
     x += size.width();
     rowHeight = std::max(rowHeight, size.height());
     width = std::max(width, x);
     if (vertical) endRow();
   }
   endRow();
-  // A bar separator spans the widest row.
+  // A bar separator spans the widest row; in a column every separator spans its width.
   for (size_t i = 0; i < gadgets.size(); ++i)
-    if (result.barSeparator[i]) result.rects[i].setWidth(std::max(width - originX, 1));
+    if (result.barSeparator[i] || (vertical && gadgets[i].separator && !result.rects[i].isNull()))
+      result.rects[i].setWidth(std::max(width - originX, 1));
   result.size = QSize(std::max(width, originX), std::max(y, originY));
   result.rows = rowCount;
   return result;

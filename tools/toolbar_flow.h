@@ -7,7 +7,8 @@
 // the left or right each gadget ends its row (a column) below a 13-pixel gripper. Floating with
 // r rows wanted, a row ends when the next gadget would pass the total width divided by r (at
 // least the widest gadget, rounded up); a separator at such a break becomes a bar across the
-// whole row (separator size + 1 high) with no gap after it.
+// whole row (separator size + 1 high) with no gap after it. Any other separator stands as
+// tall as its row, and in a column as wide as the column, so its line crosses the whole of it.
 
 #include <QRect>
 #include <QSize>

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
+#include <cmath>
+
 #include "tools/draw_routines.h"
 #include "tools/tree_item.h"
 
@@ -96,9 +98,12 @@ void PaintTreeEntry(QPainter& painter, const QStyleOptionViewItem& option,
     }
   }
   painter.setFont(option.font);
-  QFontMetrics fm(option.font);
+  // Measured on the device that draws, and rounded up: a width rounded to the nearest pixel
+  // may fall short of the text, which then loses its end to the ellipsis.
+  const QFontMetricsF fm(option.font, painter.device());
   QString text = QString::fromUtf8(item.Text().data(), static_cast<qsizetype>(item.Text().size()));
-  if (item.CachedTextWidth() == 0) item.SetCachedTextWidth(fm.horizontalAdvance(text));
+  if (item.CachedTextWidth() == 0)
+    item.SetCachedTextWidth(static_cast<int>(std::ceil(fm.horizontalAdvance(text))));
   QRect textRect = TreeEntryTextRect(look, item, r).intersected(r);
   if (selected) painter.fillRect(textRect, pal.color(QPalette::Highlight));
   painter.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));

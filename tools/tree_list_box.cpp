@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 
+#include <vector>
+
 #include "tools/kv_app_base.h"
 #include "tools/tool_tip.h"
 #include "tools/tree_commands.h"
@@ -60,8 +62,15 @@ TKVTreeListBox::~TKVTreeListBox() { clear(); }
 
 void TKVTreeListBox::SetTreeFont(const QFont& f, bool redraw) {
   setFont(f);
-  // Cached text widths belong to the old font.
-  for (int i = 0; i < count(); ++i) ItemAt(i)->SetCachedTextWidth(0);
+  // Cached text widths belong to the old font, also those of the collapsed items not listed.
+  std::vector<TKVTreeItem*> stack;
+  if (root) stack.push_back(root.get());
+  while (!stack.empty()) {
+    TKVTreeItem* item = stack.back();
+    stack.pop_back();
+    item->SetCachedTextWidth(0);
+    for (TKVTreeItem* c = item->FirstChild(); c; c = c->NextSibling()) stack.push_back(c);
+  }
   if (redraw) viewport()->update();
 }
 

@@ -46,6 +46,23 @@ TEST(ToolbarFlowTest, SeparatorAtABreakBecomesABarWithoutGap) {
   EXPECT_EQ(flow.rects[3].topLeft(), QPoint(0, 29));
 }
 
+// A separator spans the row it stands in (the column, in a toolbar docked at the side).
+TEST(ToolbarFlowTest, SeparatorSpansItsRowOrColumn) {
+  std::vector<TFlowGadget> gadgets = Buttons(2);
+  gadgets.insert(gadgets.begin() + 1, TFlowGadget{QSize(6, 6), true, true});
+  struct TCase {
+    uint16_t style;
+    QRect separator;
+  } cases[] = {
+      {TBRS_ALIGN_TOP, QRect(32, 0, 6, 22)},
+      {TBRS_ALIGN_BOTTOM, QRect(32, 0, 6, 22)},
+      {TBRS_ALIGN_TOP | TBRS_FLOATING, QRect(22, 0, 6, 22)},
+      {TBRS_ALIGN_LEFT, QRect(0, 35, 22, 6)},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(FlowGadgets(gadgets, c.style, 1, 6).rects[1], c.separator) << "style " << c.style;
+}
+
 TEST(ToolbarFlowTest, GadgetsTakingNoPartAreOutOfSight) {
   std::vector<TFlowGadget> gadgets = Buttons(3);
   gadgets[1].takesPart = false;

@@ -2,6 +2,7 @@
 
 #include "tests/tools/toolbar_fixture.h"
 #include "tools/dock_station.h"
+#include "tools/system_colors.h"
 #include "tools/toolbar_frame.h"
 #include "tools/toolbar_gadgets.h"
 #include "utils/precondition.h"
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QTimer>
 
 namespace kvt {
@@ -336,6 +338,144 @@ TEST_F(ToolbarTest, DropJoinsTheRowUnderThePointOrStartsANewOne) {
   EXPECT_EQ(top.Toolbars(), (std::vector<TToolbar*>{b, a, c}));
   EXPECT_TRUE(b->RowStart());
   EXPECT_FALSE(a->RowStart());
+}
+
+}  // namespace
+}  // namespace kvt
+
+namespace kvt {
+namespace {
+
+// A button, a separator, a button: the separator is the toolbar's background to take hold of.
+TToolbar* ToolbarWithSeparator(TToolbarList& list, const QString& title, uint16_t style,
+                               int buttons) {
+  TToolbar* toolbar = list.Add(title, style, true);
+  for (int i = 0; i < buttons; ++i) {
+    if (i == 1) toolbar->AddGadget(new TKVToolbarSeparatorGadget);
+    toolbar->AddGadget(new TToolbarButtonGadget({}, 100 + i, TToolbarButtonGadget::Plain, true, 0,
+                                                test::SquareGlyph));
+  }
+  return toolbar;
+}
+
+TKVToolbarSeparatorGadget* SeparatorOf(const TToolbar& toolbar) {
+  for (QWidget* gadget : toolbar.Gadgets().Gadgets())
+    if (auto* separator = dynamic_cast<TKVToolbarSeparatorGadget*>(gadget)) return separator;
+  return nullptr;
+}
+
+// The mouse, held down, moves to the global point: the drag has the toolbar grab the mouse.
+void DragTo(TToolbar& toolbar, const QPoint& global) {
+  const QPoint local = toolbar.mapFromGlobal(global);
+  QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&toolbar, &move);
+}
+
+TEST_F(ToolbarTest, PlainClicksLeaveAFloatingToolbarWhereItIsAndADoubleClickDocksIt) {
+  TToolbar* a = ToolbarWithSeparator(*list, "Main", TBRS_ALIGN_TOP, 3);
+  a->SetStyle(TBRS_ALIGN_TOP | TBRS_FLOATING, false);
+  Settle();
+  ASSERT_NE(a->Frame(), nullptr);
+  const QPoint before = a->Frame()->pos();
+  TKVToolbarSeparatorGadget* separator = SeparatorOf(*a);
+  ASSERT_NE(separator, nullptr);
+  // On the separator, and on the toolbar's last pixel beside its gadgets.
+  const QPoint spots[] = {separator->mapTo(a, separator->rect().center()),
+                          QPoint(a->width() - 1, a->height() - 1)};
+  // Apart in time, so that no two of them make a double click.
+  const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
+  for (const QPoint& spot : spots) {
+    for (int click = 0; click < 2; ++click) {
+      QTest::qWait(apart);
+      QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, spot);
+      Settle();
+      ASSERT_TRUE(a->IsFloating());
+      EXPECT_EQ(a->Frame()->pos(), before) << "clicked at " << spot.x() << "," << spot.y();
+      EXPECT_EQ(a->FloatPosition(), before);
+    }
+  }
+  QTest::qWait(apart);
+  QTest::mouseDClick(a, Qt::LeftButton, Qt::NoModifier, spots[0]);
+  Settle();
+  EXPECT_FALSE(a->IsFloating());
+  EXPECT_EQ(window->toolBarArea(a), Qt::TopToolBarArea);
+}
+
+struct TThreeToolbars {
+  TToolbar* a;
+  TToolbar* b;
+  TToolbar* c;
+};
+
+// A and B share the top row; C floats (or stands where its saved place says).
+TThreeToolbars RowOfTwoAndAFloatingOne(TToolbarList& list) {
+  TToolbar* a = ToolbarWithSeparator(list, "A", TBRS_ALIGN_TOP, 11);
+  TToolbar* b = list.Add("B", TBRS_ALIGN_TOP, false);
+  for (int i = 0; i < 11; ++i)
+    b->AddGadget(new TToolbarButtonGadget({}, 200 + i, TToolbarButtonGadget::Plain, true, 0,
+                                          test::SquareGlyph));
+  TToolbar* c = ToolbarWithSeparator(list, "C", TBRS_ALIGN_TOP | TBRS_FLOATING, 8);
+  Settle();
+  return {a, b, c};
+}
+
+// Dropped at the end of a row with no room left, the toolbar starts a new row: no button lies
+// past the window's edge, and the rows come back so after a restart.
+TEST_F(ToolbarTest, AToolbarDroppedIntoAFullRowStartsANewRow) {
+  const auto [a, b, c] = RowOfTwoAndAFloatingOne(*list);
+  ASSERT_FALSE(b->RowStart());
+  ASSERT_EQ(a->y(), b->y());
+  ASSERT_LE(a->sizeHint().width() + b->sizeHint().width(), window->width());
+  ASSERT_GT(a->sizeHint().width() + b->sizeHint().width() + c->DockedSize(true).width(),
+            window->width());
+
+  // Taken by its separator and dragged until its outline's corner lies just after B.
+  TKVToolbarSeparatorGadget* separator = SeparatorOf(*c);
+  const QPoint grip = separator->mapTo(c, separator->rect().center());
+  const QPoint gripGlobal = c->mapToGlobal(grip);
+  const QPoint corner = c->Frame()->frameGeometry().topLeft();
+  // Near the row's end, where B reaches (the last toolbar of a row fills it).
+  const QPoint target = window->mapToGlobal(QPoint(window->width() - 40, b->y() + 2));
+  QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, grip);
+  for (int step = 1; step <= 4; ++step) DragTo(*c, gripGlobal + (target - corner) * step / 4);
+  QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier,
+                      c->mapFromGlobal(gripGlobal + target - corner));
+  Settle();
+
+  ASSERT_FALSE(c->IsFloating());
+  TDockStation& top = list->Station(TBRS_ALIGN_TOP);
+  EXPECT_EQ(top.Toolbars(), (std::vector<TToolbar*>{a, b, c}));
+  EXPECT_TRUE(c->RowStart());
+  EXPECT_GT(c->y(), a->y());
+  for (TToolbar* t : {a, b, c})
+    EXPECT_LE(t->geometry().right(), window->width() - 1) << t->Title().toStdString();
+
+  Restart();
+  const auto [a2, b2, c2] = RowOfTwoAndAFloatingOne(*list);
+  EXPECT_FALSE(c2->IsFloating());
+  EXPECT_EQ(a2->y(), b2->y());
+  EXPECT_GT(c2->y(), a2->y());
+  for (TToolbar* t : {a2, b2, c2})
+    EXPECT_LE(t->geometry().right(), window->width() - 1) << t->Title().toStdString();
+}
+
+// A separator in a row is an etched line down its middle over the row's height, not a stub.
+TEST_F(ToolbarTest, ASeparatorIsAnEtchedLineAcrossTheRow) {
+  TToolbar* a = ToolbarWithSeparator(*list, "Main", TBRS_ALIGN_TOP, 2);
+  Settle();
+  TKVToolbarSeparatorGadget* separator = SeparatorOf(*a);
+  ASSERT_NE(separator, nullptr);
+  const QImage shown = a->grab().toImage();
+  const QRect r(separator->mapTo(a, QPoint(0, 0)), separator->size());
+  const TToolbarButtonGadget* button = a->FindButton(100);
+  EXPECT_GE(r.height(), button->height());
+  // The shadow half of the etched line, down the separator's middle.
+  const QColor shadow = TSystemColors::FromPalette(a->palette()).btnShadow;
+  int lineRows = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    lineRows += shown.pixelColor(r.left() + r.width() / 2 - 1, y).rgb() == shadow.rgb() ? 1 : 0;
+  EXPECT_GE(lineRows, button->height() - 4) << "a line " << lineRows << " pixels long";
 }
 
 }  // namespace

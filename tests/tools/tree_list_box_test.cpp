@@ -177,6 +177,55 @@ TEST(TreeListHint, HoverShowsTheEntrysTextInTheApplicationsTip) {
   AppToolTip()->Hide();
 }
 
+// Each name shows whole where its entry has room: the entry's text is drawn as the full text
+// drawn at the same place. Names and sizes of fonts whose widths fall between whole pixels.
+TEST(TreeListText, NamesWithRoomAreNotCutShort) {
+  const char* names[] = {"Guitar",
+                         "Bass",
+                         "Piano",
+                         "Voice Oohs",
+                         "Choir Aahs",
+                         "Electric Piano 1",
+                         "Electric Piano 2",
+                         "Trumpet",
+                         "Flute",
+                         "Synth Bass 1",
+                         "Acoustic Grand Piano"};
+  for (int pixels : {11, 12, 13, 14, 15, 17}) {
+    auto* root = new TKVTreeItem(nullptr, "root");
+    for (const char* name : names) new TKVTreeItem(root, name);
+    TKVTreeListBox list(nullptr, root);
+    QFont font("Liberation Sans");
+    font.setPixelSize(pixels);
+    list.SetTreeFont(font, true);
+    list.resize(400, 400);
+    list.show();
+    list.clearSelection();
+    const QImage shown = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage whole(shown.size(), QImage::Format_RGB32);
+    whole.fill(list.palette().color(QPalette::Base));
+    QPainter painter(&whole);
+    painter.setFont(font);
+    painter.setPen(list.palette().color(QPalette::Text));
+    for (int row = 0; row < list.count(); ++row) {
+      const QRect entry = list.visualRect(list.model()->index(row, 0));
+      const QRect inner =
+          TreeEntryTextRect(list.Look(), *list.ItemAt(row), entry).adjusted(2, 0, -2, 0);
+      painter.drawText(inner.adjusted(0, 0, 1000, 0),
+                       Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                       QString::fromStdString(list.ItemAt(row)->Text()));
+    }
+    painter.end();
+    for (int row = 0; row < list.count(); ++row) {
+      const QRect entry = list.visualRect(list.model()->index(row, 0));
+      const QRect inner =
+          TreeEntryTextRect(list.Look(), *list.ItemAt(row), entry).adjusted(2, 0, -2, 0);
+      EXPECT_EQ(shown.copy(inner), whole.copy(inner))
+          << list.ItemAt(row)->Text() << " at " << pixels << " pixels";
+    }
+  }
+}
+
 TEST(TreeImages, TheCornerColourIsTransparent) {
   QImage strip(32, 16, QImage::Format_RGB32);
   strip.fill(Qt::magenta);

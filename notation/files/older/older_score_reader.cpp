@@ -368,6 +368,8 @@ void ReadScoreBody(TMusicScore& score, TScoreFileHeader& header, TKRVStream& s,
   header.score = &score;
   const int v = header.formatVersion;
   ReadScoreProperties(score, header, s);
+  // Adding a staff marks it visible: the flags just read go back on once the staves stand.
+  const TKVBoolArray visibleRead = score.GetIncludeFlags();
   const int count = s.ReadShort();
   std::vector<TLegacyStaffStyle> styles;
   for (int i = 0; i < count && !s.IsError(); ++i) {
@@ -386,6 +388,7 @@ void ReadScoreBody(TMusicScore& score, TScoreFileHeader& header, TKRVStream& s,
     styles.push_back(TLegacyStaffStyle{extras.legacyStyle});
   }
 
+  for (int i = 0; i < TMusicScore::MaxScoreStaffs; ++i) score.SetStaffIncluded(i, visibleRead.Get(i));
   bool anyVisible = false;
   for (int i = 0; i < score.GetStaffCount(); ++i) anyVisible = anyVisible || score.IsStaffIncluded(i);
   if ((s.IsError() || !anyVisible || v < 8) && score.GetStaffCount() > 0) {

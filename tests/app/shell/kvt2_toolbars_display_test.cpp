@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "tests/app/shell/kvt2_display_fixture.h"
 #include "tests/utils/process_runner.h"
@@ -195,6 +196,64 @@ TEST_F(Kvt2ToolbarsDisplayTest, NewToolbarFloatsClearOfTheMenuAndKeepsItsPlace) 
   ASSERT_TRUE(restored) << "the custom toolbar was not shown after a restart: " << again.err;
   EXPECT_NEAR(restored->first, dragged->first, 2);
   EXPECT_NEAR(restored->second, dragged->second, 2);
+}
+
+// Under a window manager: plain clicks on a floating toolbar's background leave it where it is
+// (also where it overlaps the top edge, where a drop would dock it), and a double click there
+// docks it.
+TEST_F(Kvt2ToolbarsDisplayTest, AFloatingToolbarStaysOnClicksAndDocksOnADoubleClick) {
+  if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool}))
+    GTEST_SKIP() << "openbox is needed";
+  // The File toolbar floats at (10, 10): style top and floating, the float place, layout 0,
+  // index 1, a row of its own.
+  WriteSettings("[Toolbars]\nFile=10280a000a0000000101\n");
+  // On the separator after its third button: its background, not a gadget.
+  const int kBackgroundX = 72, kBackgroundY = 30;
+  StartWindowManager();
+
+  test::TProcessResult run;
+  std::thread runner([&] {
+    run = test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE}, Environment());
+  });
+  std::optional<std::pair<int, int>> before;
+  std::vector<std::pair<int, int>> afterClicks;
+  bool docked = false;
+  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove$", 200);
+  const std::string file = frame.empty() ? std::string() : screen.WaitForWindow("^File$", 100);
+  if (!file.empty()) {
+    Settle(6);
+    // A floating frame restored at the start comes up under the main window: brought up.
+    screen.Xdotool({"windowraise", file});
+    Settle(4);
+    before = Position(file);
+    if (before) {
+      const std::string x = std::to_string(before->first + kBackgroundX);
+      const std::string y = std::to_string(before->second + kBackgroundY);
+      for (int click = 0; click < 2; ++click) {
+        screen.Xdotool({"mousemove", x, y});
+        screen.Xdotool({"click", "1"});
+        // Apart by more than a double click's time.
+        Settle(8);
+        const auto now = Position(file);
+        afterClicks.push_back(now ? *now : std::make_pair(-1, -1));
+      }
+      screen.Xdotool({"mousemove", x, y});
+      screen.Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+      docked = screen.WaitForNoWindow("^File$", std::chrono::milliseconds(5000));
+    }
+    QuitFrame(frame);
+  }
+  runner.join();
+  StopWindowManager();
+
+  ASSERT_FALSE(frame.empty()) << run.err;
+  ASSERT_TRUE(before) << "the File toolbar did not float: " << run.err;
+  for (const auto& place : afterClicks) {
+    EXPECT_EQ(place.first, before->first);
+    EXPECT_EQ(place.second, before->second);
+  }
+  EXPECT_EQ(afterClicks.size(), 2u);
+  EXPECT_TRUE(docked) << "a double click did not dock it";
 }
 
 }  // namespace
