@@ -135,13 +135,19 @@ void TDockStation::Remove(TToolbar& toolbar, bool relayout) {
 
 void TDockStation::LayoutToolbars() {
   const Qt::ToolBarArea area = AreaOf(edge);
+  // Saved places stay as they are while they are in order: toolbars made again one by one at
+  // start each find their saved place among those already back. A move renumbers them.
+  const bool inOrder =
+      std::adjacent_find(toolbars.begin(), toolbars.end(), [](const TToolbar* a, const TToolbar* b) {
+        return a->DockIndex() >= b->DockIndex();
+      }) == toolbars.end();
   for (TToolbar* toolbar : toolbars) frame.removeToolBar(toolbar);
   // Old breaks of this area go with the toolbars: remove them by re-adding from scratch.
   for (size_t i = 0; i < toolbars.size(); ++i) {
     TToolbar* toolbar = toolbars[i];
     if (i > 0 && toolbar->RowStart()) frame.addToolBarBreak(area);
     frame.addToolBar(area, toolbar);
-    toolbar->SetDockIndex(static_cast<int>(i));
+    if (!inOrder) toolbar->SetDockIndex(static_cast<int>(i));
     toolbar->show();
   }
 }

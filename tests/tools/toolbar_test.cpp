@@ -420,6 +420,20 @@ TThreeToolbars RowOfTwoAndAFloatingOne(TToolbarList& list) {
   return {a, b, c};
 }
 
+// Takes a floating toolbar by its separator and drags it until its outline's corner lies at
+// `target` (global), where it is dropped.
+void DragFloatingBySeparator(TToolbar& toolbar, const QPoint& target) {
+  TKVToolbarSeparatorGadget* separator = SeparatorOf(toolbar);
+  const QPoint grip = separator->mapTo(&toolbar, separator->rect().center());
+  const QPoint gripGlobal = toolbar.mapToGlobal(grip);
+  const QPoint corner = toolbar.Frame()->frameGeometry().topLeft();
+  QTest::mousePress(&toolbar, Qt::LeftButton, Qt::NoModifier, grip);
+  for (int step = 1; step <= 4; ++step) DragTo(toolbar, gripGlobal + (target - corner) * step / 4);
+  QTest::mouseRelease(&toolbar, Qt::LeftButton, Qt::NoModifier,
+                      toolbar.mapFromGlobal(gripGlobal + target - corner));
+  Settle();
+}
+
 // Dropped at the end of a row with no room left, the toolbar starts a new row: no button lies
 // past the window's edge, and the rows come back so after a restart.
 TEST_F(ToolbarTest, AToolbarDroppedIntoAFullRowStartsANewRow) {
@@ -430,18 +444,9 @@ TEST_F(ToolbarTest, AToolbarDroppedIntoAFullRowStartsANewRow) {
   ASSERT_GT(a->sizeHint().width() + b->sizeHint().width() + c->DockedSize(true).width(),
             window->width());
 
-  // Taken by its separator and dragged until its outline's corner lies just after B.
-  TKVToolbarSeparatorGadget* separator = SeparatorOf(*c);
-  const QPoint grip = separator->mapTo(c, separator->rect().center());
-  const QPoint gripGlobal = c->mapToGlobal(grip);
-  const QPoint corner = c->Frame()->frameGeometry().topLeft();
-  // Near the row's end, where B reaches (the last toolbar of a row fills it).
-  const QPoint target = window->mapToGlobal(QPoint(window->width() - 40, b->y() + 2));
-  QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, grip);
-  for (int step = 1; step <= 4; ++step) DragTo(*c, gripGlobal + (target - corner) * step / 4);
-  QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier,
-                      c->mapFromGlobal(gripGlobal + target - corner));
-  Settle();
+  // Dragged until its outline's corner lies just after B, near the row's end, where B
+  // reaches (the last toolbar of a row fills it).
+  DragFloatingBySeparator(*c, window->mapToGlobal(QPoint(window->width() - 40, b->y() + 2)));
 
   ASSERT_FALSE(c->IsFloating());
   TDockStation& top = list->Station(TBRS_ALIGN_TOP);
@@ -458,6 +463,19 @@ TEST_F(ToolbarTest, AToolbarDroppedIntoAFullRowStartsANewRow) {
   EXPECT_GT(c2->y(), a2->y());
   for (TToolbar* t : {a2, b2, c2})
     EXPECT_LE(t->geometry().right(), window->width() - 1) << t->Title().toStdString();
+}
+
+// Toolbars come back in the order the user left them, though they are made again in
+// another order: one dropped between two others stays between them after a restart.
+TEST_F(ToolbarTest, AToolbarDroppedBetweenOthersStaysThereAfterARestart) {
+  const auto [a, b, c] = RowOfTwoAndAFloatingOne(*list);
+  DragFloatingBySeparator(*c, window->mapToGlobal(QPoint(b->x() - 4, a->y() + 2)));
+  ASSERT_FALSE(c->IsFloating());
+  ASSERT_EQ(list->Station(TBRS_ALIGN_TOP).Toolbars(), (std::vector<TToolbar*>{a, c, b}));
+
+  Restart();
+  const auto [a2, b2, c2] = RowOfTwoAndAFloatingOne(*list);
+  EXPECT_EQ(list->Station(TBRS_ALIGN_TOP).Toolbars(), (std::vector<TToolbar*>{a2, c2, b2}));
 }
 
 // A separator in a row is an etched line down its middle over the row's height, not a stub.
