@@ -34,5 +34,15 @@ TEST(SplitStemChordPrint, EachVoiceDrawsTheHeadAndFlagsOfItsOwnDuration) {
   EXPECT_EQ(printed.GlyphsOn(staff, {kGlyphFilledHead}).size(), 8u);
 }
 
+TEST(SplitStemChordPrint, ThePrintedMusicCheckHoldsEachVoiceToItsOwnDuration) {
+  // A head, flag, beam or dot passes only with the duration of the voice that drew it, not with
+  // any duration of its chord: drawn with the other voice's, these chords fail the check.
+  auto score = test::LoadDrawFixture("split_stem_chords.kvttxt");
+  ASSERT_TRUE(score);
+  const TPrintedMusicCheck check = PrintAndCheckMusic(*score);
+  EXPECT_GE(check.notes, 9);
+  for (const std::string& fault : check.faults) ADD_FAILURE() << fault;
+}
+
 }  // namespace
 }  // namespace kvt

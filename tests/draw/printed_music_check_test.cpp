@@ -1,0 +1,246 @@
+// The printed-music check on pages drawn by hand: each rule finds the fault it is there for and
+// lets pass the contact that is meant.
+
+#include "tests/draw/printed_music_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "draw/ink_bounds.h"
+#include "notation/items/music_note.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
+#include "tests/notation/staff_builder.h"
+
+namespace kvt {
+namespace {
+
+constexpr int kCheckDpi = 600;
+constexpr int kSpace = 50;          // device units: 6 points at 600 dpi
+constexpr double kEm = 4 * kSpace;  // the music font's em
+constexpr char32_t kBlackHead = 0xE0A4, kQuarterRest = 0xE4E5, kSharp = 0xE262, kForte = 0xE522,
+                   kPiano = 0xE520, kDot = 0xE1E7;
+
+// Two staves of five lines, each with a quarter note, a dotted one and a beamed sixteenth (after
+// the staff's own opening item).
+constexpr int kPlainNote = 1, kDottedNote = 2, kBeamedNote = 3;
+
+std::unique_ptr<TMusicScore> TwoStaves() {
+  auto score = std::make_unique<TMusicScore>();
+  for (int i = 0; i < 2; ++i) {
+    auto staff = std::make_unique<TMusicStaff>();
+    test::TStaffBuilder b(*staff);
+    b.Note(0);
+    b.Note(0, kDurQuarter, kMaskDotted);
+    b.Note(0, kDur16th).SetBeamState(kGroupFirst);
+    EXPECT_TRUE(staff->GetItem(kDottedNote)->IsSongNoteClass());
+    EXPECT_TRUE(static_cast<const TSongNote*>(staff->GetItem(kDottedNote))->IsDotted());
+    score->AddStaff(std::move(staff));
+  }
+  return score;
+}
+
+class TCheckPage {
+public:
+  // Staff 1's lines from y 1000, staff 2's from `secondTop` (2000: sixteen spaces apart, well
+  // beyond the four spaces each staff's boundaries keep).
+  explicit TCheckPage(int secondTop = 2000) {
+    dc.SetPen({TPenStyle::kSolid, 2});
+    for (const auto& [staff, top] : {std::pair{0, 1000}, std::pair{1, secondTop}}) {
+      const TDrawnSourceScope lines(&dc, {staff, -1, TDrawnPart::kStaffLines});
+      for (int line = 0; line < 5; ++line) {
+        dc.MoveTo(100, top + line * kSpace);
+        dc.LineTo(4000, top + line * kSpace);
+      }
+    }
+  }
+  TCheckPage& Glyph(TDrawnSource source, char32_t cp, int x, int y) {
+    const TDrawnSourceScope scope(&dc, source);
+    dc.DrawMusicGlyph(cp, x, y, kEm);
+    return *this;
+  }
+  TCheckPage& Line(TDrawnSource source, int x0, int y0, int x1, int y1, int pen = 4) {
+    const TDrawnSourceScope scope(&dc, source);
+    dc.SetPen({TPenStyle::kSolid, pen});
+    dc.MoveTo(x0, y0);
+    dc.LineTo(x1, y1);
+    return *this;
+  }
+  // A slur arching up from (x0, y) to (x1, y), `height` high.
+  TCheckPage& Arch(TDrawnSource source, int x0, int x1, int y, int height) {
+    const TDrawnSourceScope scope(&dc, source);
+    dc.SetPen({TPenStyle::kSolid, 6});
+    dc.MoveTo(x0, y);
+    dc.BezierTo({x0, y - height * 4 / 3}, {x1, y - height * 4 / 3}, {x1, y});
+    return *this;
+  }
+  // A beam from x0 to x1, its top edge at y.
+  TCheckPage& Beam(TDrawnSource source, int x0, int x1, int y) {
+    const TDrawnSourceScope scope(&dc, source);
+    dc.SetPen({TPenStyle::kNull});
+    dc.SetBrush({false, 0});
+    const TDcPoint corners[4] = {{x0, y}, {x0, y + kSpace / 2}, {x1, y + kSpace / 2}, {x1, y}};
+    dc.Polygon(corners);
+    dc.SetBrush({});
+    return *this;
+  }
+  TPrintedMusicCheck Check(const TMusicScore& score) const {
+    TPrintedMusicCheck check;
+    CheckPrintedMusic(dc, score, kCheckDpi, "page 1", check);
+    return check;
+  }
+
+private:
+  TRecordingContext dc{kCheckDpi, kCheckDpi};
+};
+
+int ForteWidth() {
+  const TDcRect box = GlyphInk(kForte, {0, 0}, kEm);
+  return box.right - box.left;
+}
+
+TDrawnSource Of(int staff, int item, TDrawnPart part) { return {staff, item, part}; }
+
+struct TCollisionCase {
+  const char* what;
+  std::function<void(TCheckPage&)> draw;
+  int kind;  // -1: no collision
+};
+
+TEST(PrintedMusicCheckTest, CountsInkOverInkAndLetsIntendedContactsPass) {
+  const auto score = TwoStaves();
+  constexpr int kNone = -1;
+  const auto kind = [](TInkCollision k) { return static_cast<int>(k); };
+  const TCollisionCase cases[] = {
+      {"a dynamic on a note head",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 0, TDrawnPart::kNote), kBlackHead, 1000, 1300)
+             .Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1010, 1310);
+       },
+       kind(TInkCollision::kMarkOnNote)},
+      {"a dynamic below the note head, clear of it",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 0, TDrawnPart::kNote), kBlackHead, 1000, 1300)
+             .Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1000, 1450);
+       },
+       kNone},
+      {"an accidental against its own head",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 0, TDrawnPart::kNote), kBlackHead, 1000, 1100)
+             .Glyph(Of(0, 0, TDrawnPart::kAccidental), kSharp, 960, 1100);
+       },
+       kNone},
+      {"two dynamics of two staves over each other",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1000, 1500)
+             .Glyph(Of(1, 6, TDrawnPart::kExpression), kPiano, 1020, 1510);
+       },
+       kind(TInkCollision::kMarkOnMark)},
+      {"a slur through a dynamic",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1500, 920)
+             .Arch(Of(0, -1, TDrawnPart::kSlur), 1000, 2200, 1000, 100);
+       },
+       kind(TInkCollision::kSlurThroughMark)},
+      {"a dynamic under a slur's arch",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1550, 960)
+             .Arch(Of(0, -1, TDrawnPart::kSlur), 1000, 2200, 1000, 200);
+       },
+       kNone},
+      {"a hairpin through a beam",
+       [](TCheckPage& p) {
+         p.Beam(Of(0, 2, TDrawnPart::kBeam), 1000, 1400, 1310)
+             .Line(Of(0, 0, TDrawnPart::kHairpin), 900, 1300, 1600, 1340);
+       },
+       kind(TInkCollision::kHairpinThroughNote)},
+      {"a rest on another layer's head",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 0, TDrawnPart::kNote), kBlackHead, 1000, 1100)
+             .Glyph(Of(1, 1, TDrawnPart::kNote), kQuarterRest, 1000, 1100);
+       },
+       kind(TInkCollision::kRestOnNote)},
+      {"a text on a bar line",
+       [](TCheckPage& p) {
+         p.Line(Of(0, 3, TDrawnPart::kBarLine), 2000, 1000, 2000, 1200)
+             .Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1980, 1150);
+       },
+       kind(TInkCollision::kMarkOnBarLine)},
+      {"two dynamics whose boxes only touch",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1000, 1500)
+             .Glyph(Of(0, 6, TDrawnPart::kExpression), kForte, 1000 + ForteWidth(), 1500);
+       },
+       kNone},
+  };
+  for (const TCollisionCase& c : cases) {
+    TCheckPage page;
+    c.draw(page);
+    const TPrintedMusicCheck check = page.Check(*score);
+    for (int k = 0; k < kInkCollisionKinds; ++k)
+      EXPECT_EQ(check.collisions[k], k == c.kind ? 1 : 0)
+          << c.what << ": " << InkCollisionName(static_cast<TInkCollision>(k));
+    EXPECT_EQ(check.systemsWithCollisions, c.kind == kNone ? 0 : 1) << c.what;
+    EXPECT_EQ(check.collisionFaults.size(), c.kind == kNone ? 0u : 1u) << c.what;
+  }
+}
+
+TEST(PrintedMusicCheckTest, HoldsEachStaffOutOfTheOthersWholeBand) {
+  const auto score = TwoStaves();
+  // Staff 2's band reaches four spaces above its top line (1800); the gap between the bands
+  // belongs to neither.
+  TCheckPage inGap;
+  inGap.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1000, 1600);
+  EXPECT_EQ(inGap.Check(*score).bandIntrusions, 0);
+  TCheckPage inBand;
+  inBand.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1000, 1900);
+  const TPrintedMusicCheck check = inBand.Check(*score);
+  EXPECT_EQ(check.bandIntrusions, 1);
+  ASSERT_EQ(check.bandFaults.size(), 1u);
+  EXPECT_NE(check.bandFaults[0].find("inside the band of staff 2"), std::string::npos);
+  EXPECT_TRUE(check.faults.empty());
+}
+
+TEST(PrintedMusicCheckTest, CountsClosedUpSystemsAndHoldsThemToTheOtherStavesLines) {
+  const auto score = TwoStaves();
+  // Four spaces between the staves, where their boundaries keep eight: closed up.
+  TCheckPage page(1400);
+  page.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1000, 1340)   // in the gap
+      .Glyph(Of(0, 6, TDrawnPart::kExpression), kForte, 2000, 1470);  // in staff 2's lines
+  const TPrintedMusicCheck check = page.Check(*score);
+  EXPECT_EQ(check.closedUpSystems, 1);
+  EXPECT_EQ(check.bandIntrusions, 0);
+  EXPECT_EQ(check.closedUpIntrusions, 1);
+  EXPECT_EQ(check.closedUpFaults.size(), 1u);
+  EXPECT_TRUE(check.faults.empty());
+}
+
+TEST(PrintedMusicCheckTest, CountsEachStemsBeamsAndEachHeadsDots) {
+  const auto score = TwoStaves();
+  const auto draw = [](TCheckPage& page, int beams, int dots) {
+    // The sixteenth: its stem down from its head to the beams.
+    page.Glyph(Of(0, kBeamedNote, TDrawnPart::kNote), kBlackHead, 2000, 1100)
+        .Line(Of(0, kBeamedNote, TDrawnPart::kStem), 2001, 1100, 2001, 1300, 6);
+    for (int i = 0; i < beams; ++i)
+      page.Beam(Of(0, kBeamedNote, TDrawnPart::kBeam), 1700, 2001, 1250 - i * kSpace);
+    // The dotted quarter.
+    page.Glyph(Of(0, kDottedNote, TDrawnPart::kNote), kBlackHead, 1000, 1125);
+    for (int i = 0; i < dots; ++i)
+      page.Glyph(Of(0, kDottedNote, TDrawnPart::kDot), kDot, 1080 + 30 * i, 1100);
+  };
+  TCheckPage right;
+  draw(right, 2, 1);
+  for (const std::string& fault : right.Check(*score).faults) ADD_FAILURE() << fault;
+  TCheckPage wrong;
+  draw(wrong, 1, 0);
+  const TPrintedMusicCheck check = wrong.Check(*score);
+  ASSERT_EQ(check.faults.size(), 2u);
+  EXPECT_NE(check.faults[0].find("1 beams for 2"), std::string::npos) << check.faults[0];
+  EXPECT_NE(check.faults[1].find("0 dots for 1"), std::string::npos) << check.faults[1];
+}
+
+}  // namespace
+}  // namespace kvt
