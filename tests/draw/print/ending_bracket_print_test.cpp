@@ -28,7 +28,7 @@ struct TSystemBand {
 std::vector<TSystemBand> SystemsOf(const TRecordingContext& page) {
   std::vector<double> ys;
   for (const TRecordedOp& op : page.Ops())
-    if (op.source.part == TDrawnPart::kStaffLines) ys.push_back(PaintedExtent(op).top);
+    if (op.source.part == TDrawnPart::kStaffLines) ys.push_back(op.ink.top);
   std::sort(ys.begin(), ys.end());
   std::vector<TSystemBand> systems;
   for (size_t i = 0; i < ys.size(); ++i) {
@@ -37,7 +37,7 @@ std::vector<TSystemBand> SystemsOf(const TRecordingContext& page) {
   }
   for (TSystemBand& system : systems)
     for (const TRecordedOp& op : page.Ops()) {
-      const TDcRect r = PaintedExtent(op);
+      const TDcRect r = op.ink;
       if (op.source.part == TDrawnPart::kBarLine && r.top <= system.bottom &&
           r.bottom >= system.top)
         system.firstBar = std::min<double>(system.firstBar, r.left);
@@ -70,14 +70,14 @@ TEST(EndingBracketPrint, AnEndingThatOpensASystemStartsAfterItsSignatures) {
         continue;
       const bool timeDigit = op.codePoint >= 0xE080 && op.codePoint <= 0xE08A;
       if (timeDigit || test::IsCodeOf(op.codePoint, {kGlyphTrebleClef, kGlyphFlat}))
-        signaturesEnd = std::max<double>(signaturesEnd, PaintedExtent(op).right);
+        signaturesEnd = std::max<double>(signaturesEnd, op.ink.right);
     }
     ASSERT_GT(signaturesEnd, 0);
     double bracketLeft = 1e300;
     for (const TRecordedOp& op : page.Ops())
       if (op.source.item == endings[k] && op.kind == TRecordedOp::TKind::kPath &&
-          PaintedExtent(op).bottom < line.top)
-        bracketLeft = std::min<double>(bracketLeft, PaintedExtent(op).left);
+          op.ink.bottom < line.top)
+        bracketLeft = std::min<double>(bracketLeft, op.ink.left);
     ASSERT_LT(bracketLeft, 1e300) << "the bracket is drawn above its staff";
     EXPECT_GE(bracketLeft, signaturesEnd);
   }
