@@ -32,6 +32,14 @@ protected:
   explicit TKvt2DisplayFixture(std::string framebufferFolder = {})
       : screen(std::move(framebufferFolder)) {}
 
+  // A framebuffer folder `name` in the shell tests' folder, made now: for the constructor of a
+  // test that keeps or reads the screen image.
+  static std::string FramebufferFolder(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(ShellTestFolder()) / name;
+    std::filesystem::create_directories(folder);
+    return folder.string();
+  }
+
   // Starts the display and makes the home folder `homeName` in the test folder. The caller
   // skips first when Xvfb or xdotool is missing (TVirtualDisplay::IsAvailable).
   void StartDisplay(const std::string& homeName) {

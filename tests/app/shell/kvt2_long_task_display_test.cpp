@@ -23,18 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string LongTaskFramebufferFolder() {
-  return (fs::path(test::ShellTestFolder()) / "long_task_framebuffer").string();
-}
-
 class Kvt2LongTaskDisplayTest : public test::TKvt2DisplayFixture {
 protected:
-  Kvt2LongTaskDisplayTest() : TKvt2DisplayFixture(LongTaskFramebufferFolder()) {}
+  Kvt2LongTaskDisplayTest() : TKvt2DisplayFixture(FramebufferFolder("long_task_framebuffer")) {}
 
   void SetUp() override {
     if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool}))
       GTEST_SKIP() << "Xvfb, xdotool and openbox are needed";
-    fs::create_directories(LongTaskFramebufferFolder());
     StartDisplay("long_task_home");
   }
 };

@@ -24,18 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string MenuKeysFramebufferFolder() {
-  return (fs::path(test::ShellTestFolder()) / "menu_keys_framebuffer").string();
-}
-
 class Kvt2MenuKeysDisplayTest : public test::TKvt2DisplayFixture {
 protected:
-  Kvt2MenuKeysDisplayTest() : TKvt2DisplayFixture(MenuKeysFramebufferFolder()) {}
+  Kvt2MenuKeysDisplayTest() : TKvt2DisplayFixture(FramebufferFolder("menu_keys_framebuffer")) {}
 
   void SetUp() override {
     if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool}))
       GTEST_SKIP() << "Xvfb, xdotool and openbox are needed";
-    fs::create_directories(MenuKeysFramebufferFolder());
     StartDisplay("menu_keys_display_home");
   }
 

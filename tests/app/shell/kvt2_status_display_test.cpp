@@ -26,17 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string StatusFramebufferFolder() {
-  return (fs::path(test::ShellTestFolder()) / "status_framebuffer").string();
-}
-
 class Kvt2StatusDisplayTest : public test::TKvt2DisplayFixture {
 protected:
-  Kvt2StatusDisplayTest() : TKvt2DisplayFixture(StatusFramebufferFolder()) {}
+  Kvt2StatusDisplayTest() : TKvt2DisplayFixture(FramebufferFolder("status_framebuffer")) {}
 
   void SetUp() override {
     if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
-    fs::create_directories(StatusFramebufferFolder());
     StartDisplay("status_home");
     trace = home / "trace.txt";
   }
