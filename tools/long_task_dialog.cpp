@@ -168,7 +168,10 @@ void TLongTaskDlg::Deactivate() {
 }
 
 bool TLongTaskDlg::IsCancelled() {
-  QCoreApplication::processEvents();
+  if (!sincePump.isValid() || sincePump.elapsed() >= kPumpIntervalMs) {
+    QCoreApplication::processEvents();
+    sincePump.start();
+  }
   return cancelled;
 }
 

@@ -15,6 +15,7 @@
 // Texts are UTF-8 and shown as plain text. UI thread only.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <array>
 #include <vector>
@@ -50,8 +51,12 @@ public:
     SetBarLed(1, spacing, thicknessPercent);
   }
 
-  // Handles the waiting window events, then answers whether the user confirmed a cancel.
+  // Handles the waiting window events, then answers whether the user confirmed a cancel. The
+  // events are handled at most once every kPumpIntervalMs: a task asks far more often than the
+  // window needs (the MIDI import asks before every event), and each pass costs more than
+  // most of its steps.
   bool IsCancelled();
+  static constexpr int kPumpIntervalMs = 20;
   void ResetCancel() { cancelled = false; }
   // Closes the window (the owner deletes the object).
   void Close();
@@ -88,6 +93,7 @@ private:
   QPushButton* cancelButton = nullptr;
   bool cancelled = false;
   bool active = false;
+  QElapsedTimer sincePump;  // invalid until the first pass
   std::vector<QLabel*> lines;
   std::array<TBarPair, 2> bars{};
 };

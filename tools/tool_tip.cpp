@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "tools/draw_routines.h"
+#include "utils/debug_log.h"
 #include "utils/text_encoding.h"
 
 namespace kvt {
@@ -120,6 +121,7 @@ void TToolTip::ShowTip() {
   setGeometry(QRect(at, size));
   show();
   update();
+  DebugPrintf("tooltip shows \"%s\"\n", s.toUtf8().constData());
 }
 
 void TToolTip::paintEvent(QPaintEvent*) {

@@ -13,6 +13,7 @@
 #include "scripting/user_tools/user_tool_prompts.h"
 #include "tools/command_enabler.h"
 #include "tools/command_table.h"
+#include "tools/long_task_dialog.h"
 #include "tools/message_box_service.h"
 
 namespace kvt {
@@ -100,14 +101,19 @@ bool RunUserToolCommand(TScoreEdit& view, bool repeat) {
       cancel = [](int) { return true; };
     }
   }
+  // A long selection is written while the progress shows: its cancel test keeps it painting.
+  TLongTaskCancelProvider dialogCancel;
+  TServices clipServices;
+  clipServices.userObjectHost = &view.Host().UserObjects();
+  clipServices.longTaskCancel = &dialogCancel;
   // The progress shows the input being made, then the command while it runs.
   TToolInputWriter writeInput = [&](TKRVStream& stream) {
     if (progress) progress->SetText(kToolCreatingText);
-    const bool written =
-        fileText ? WriteToolFileText(stream, view.Score(), window.path, window.modified,
-                                     (flags & kToolReturnsFile) != 0)
-                 : WriteToolClipText(stream, *staff, view.Caret().SelectionStart(),
-                                     view.Caret().SelectionEnd());
+    const bool written = fileText
+                             ? WriteToolFileText(stream, view.Score(), window.path, window.modified,
+                                                 (flags & kToolReturnsFile) != 0)
+                             : WriteToolClipText(stream, *staff, view.Caret().SelectionStart(),
+                                                 view.Caret().SelectionEnd(), clipServices);
     if (progress) progress->SetText(chosen.command.text);
     return written;
   };

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/shell/checked_item_popup.h"
 #include "app/shell/menu_check_column.h"
 #include "draw/staff_color_handles.h"
 #include "notation/items/name_lists.h"
@@ -58,7 +59,7 @@ QColor TKVTColorMenu::SwatchColor(int color) const {
 int ChooseItemColor(QWidget* parent, const TStaffColorHandles& colors, int current,
                     const QPoint& at) {
   TKVTColorMenu menu(colors, current, parent);
-  const QAction* chosen = menu.exec(at);
+  const QAction* chosen = ExecAtCheckedItem(menu, at);
   return chosen != nullptr ? chosen->data().toInt() : -1;
 }
 

@@ -25,7 +25,8 @@ private:
   const TStaffColorHandles& colors;
 };
 
-// Shows the colour menu at `at` (global): the chosen colour index 0..7, or -1 for none.
+// Shows the colour menu at `at` (global), the current colour highlighted: the chosen colour
+// index 0..7, or -1 for none.
 int ChooseItemColor(QWidget* parent, const TStaffColorHandles& colors, int current,
                     const QPoint& at);
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QIcon>
 
+#include "app/shell/checked_item_popup.h"
 #include "app/shell/menu_check_column.h"
 #include "app/shell/menu_glyphs.h"
 #include "tools/command_table.h"
@@ -31,7 +32,7 @@ TKVTIconMenu::TKVTIconMenu(const std::vector<int>& commands, TCommandTable& tabl
 }
 
 int TKVTIconMenu::Track(const QPoint& at) {
-  const QAction* chosen = exec(at);
+  const QAction* chosen = ExecAtCheckedItem(*this, at);
   return chosen != nullptr ? chosen->data().toInt() : 0;
 }
 

@@ -19,7 +19,8 @@ public:
   TKVTIconMenu(const std::vector<int>& commands, TCommandTable& table, const TMenuGlyphs& glyphs,
                QWidget* parent);
 
-  // Shows the menu at `at` (global) until it closes: the chosen command, 0 for none.
+  // Shows the menu at `at` (global), its checked item highlighted (checked_item_popup.h),
+  // until it closes: the chosen command, 0 for none.
   int Track(const QPoint& at);
   // The item of a command, or null.
   QAction* Item(int command) const;

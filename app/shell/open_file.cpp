@@ -84,7 +84,9 @@ std::unique_ptr<TMusicScore> ImportMidi(TTarlowmedeFrame& frame, const std::stri
   shell.SetFilePath(path);
   shell.SetUseImportWizard(frame.App().Options().Get(kOptUseImportWizOnOpen) != 0);
   shell.SetAlertLog(&frame.App().ErrorLog());
-  std::unique_ptr<TMusicScore> score = ImportMidiFile(&shell, path, mode, &frame.App().Settings());
+  // The frame's services: their cancel test is what keeps the progress dialog alive.
+  std::unique_ptr<TMusicScore> score =
+      ImportMidiFile(&shell, path, mode, &frame.App().Settings(), frame.Host().Services());
   shell.EndProgress();
   if (score != nullptr) {
     const std::string name = ExtractPathParts(path, kPathPartName);

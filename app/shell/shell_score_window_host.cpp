@@ -42,6 +42,7 @@ TShellScoreWindowHost::TShellScoreWindowHost(TTarlowmedeFrame& frame)
   services.cursor = &cursor;
   services.status = &frame.StatusBar().SysStatus();
   services.fontCatalog = &fonts;
+  services.longTaskCancel = &longTaskCancel;
   editHost.selectors = &frame.App().Selectors();
   editHost.showOptions = [this](TOptionsPage page) { ShowOptions(page); };
   editHost.SetUserGlyphFolder(frame.App().GetFolder(kFolderConfig));

@@ -5,7 +5,8 @@
 // of the AutoSave folder, the MIDI export's options, the application's printer with the preview's
 // place kept in "Placement", and the application's playback (TShellPlayback) for playing. Where
 // the ALSA sequencer exists, the editor's MIDI keyboard input reads the "MIDI In Ports" port of
-// the playback's manager.
+// the playback's manager. The core's long loops (the MIDI import, clips) poll the long-task
+// dialog shown at the time, so its Cancel reaches them and its window keeps painting.
 // Owned by the frame; outlives its score windows.
 
 #include <memory>
@@ -14,17 +15,18 @@
 #include "app/editor/score_edit_host.h"
 #include "app/editor/score_window_host.h"
 #include "app/shell/qt_user_tool_service.h"
-#include "app/shell/shell_score_edit_host.h"
 #include "app/shell/shell_midi_export_shell.h"
 #include "app/shell/shell_midi_input_device.h"
 #include "app/shell/shell_playback.h"
 #include "app/shell/shell_print_services.h"
+#include "app/shell/shell_score_edit_host.h"
 #include "notation/services/services.h"
 #include "platform/autosave_store.h"
 #include "platform/fontconfig_font_catalog.h"
 #include "platform/qt_cursor_service.h"
 #include "print/kv_printer.h"
 #include "print/preview_services.h"
+#include "tools/long_task_dialog.h"
 
 namespace kvt {
 
@@ -84,6 +86,7 @@ private:
   TShellPlayback& playback;
   TQtCursorService cursor;
   TFontconfigFontCatalog fonts;
+  TLongTaskCancelProvider longTaskCancel;
   TServices services;
   // Before the edit host, whose MIDI keyboard input closes it on the way out.
   std::unique_ptr<TShellMidiInputDevice> midiInput;

@@ -24,6 +24,7 @@
 #include "notation/staff/music_staff.h"
 #include "tools/balloon_alert.h"
 #include "tools/command_table.h"
+#include "utils/debug_log.h"
 
 namespace kvt {
 
@@ -117,7 +118,7 @@ TMusicStatusBar::TMusicStatusBar(TTarlowmedeApp& app, QMdiArea& client, QWidget*
   // A progress message takes the tabs' room until it is cleared (ShowStatus); a passing hint of
   // a menu item or button leaves them, whoever clears the message.
   connect(this, &QStatusBar::messageChanged, this, [this](const QString& message) {
-    if (message.isEmpty()) tabs->setVisible(true);
+    if (message.isEmpty()) ShowTabs(true);
   });
   connect(&client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     if (dynamic_cast<TScoreWindow*>(window) == nullptr) return;
@@ -313,12 +314,22 @@ void TMusicStatusBar::ClearMessage() {
 }
 
 void TMusicStatusBar::ShowStatus(const QString& text) {
-  tabs->setVisible(false);
   SetText(QLatin1Char(' ') + text);
   repaint();
 }
 
-void TMusicStatusBar::SetText(const QString& text) { TStatusBar95::SetText(text); }
+void TMusicStatusBar::SetText(const QString& text) {
+  TStatusBar95::SetText(text);
+  // The tabs give their room to the message the bar shows. A text that a tooltip took leaves
+  // them: hidden for it, they would wait for a message to be cleared that the bar never showed.
+  ShowTabs(currentMessage().isEmpty());
+}
+
+void TMusicStatusBar::ShowTabs(bool shown) {
+  if (tabs->isHidden() != shown) return;
+  tabs->setVisible(shown);
+  DebugPrintf("window tabs %s\n", shown ? "shown" : "hidden");
+}
 
 // --- play time, state, staff
 

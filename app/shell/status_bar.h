@@ -134,6 +134,8 @@ private:
   void OnStaffInfoPress(Qt::MouseButton button, QPoint at);
   void OnTabChanged(int index);
   void OnTabDoubleClicked(int index);
+  // Shows or hides the window tabs; the change goes to the diagnostics (KVT_DEBUG).
+  void ShowTabs(bool shown);
 
   TTarlowmedeApp& app;
   QMdiArea& client;
@@ -149,7 +151,6 @@ private:
   TStatusAlertAnnouncer announcer;
   int hintCommand = 0;
   QString caretPosition;
-  bool tabsHiddenByText = false;
   bool selectingTab = false;
   QPointer<QMdiSubWindow> lastActive;
   std::map<quintptr, int> tabImages;  // the image each window's tab shows

@@ -57,11 +57,9 @@ void TUpgradeCheck::Run(std::string serverAddress, std::string version,
                   kUpgradeAgent)) {
     const std::string path = "/?vercheck=kvt," + version;
     TKVMemoryBlock tag;
-    std::vector<uint32_t> parts;
-    if (client.Head(path.c_str(), tag) && tag.Text() != nullptr &&
-        ParseVersion(tag.Text(), parts)) {
+    // The server was asked: a reply that names no version tells nothing, and says nothing.
+    if (client.Head(path.c_str(), tag) && tag.Text() != nullptr)
       message = IsNewerVersion(tag.Text(), version) ? kUpgradeNotice : "";
-    }
     client.Close();
   }
   // A cancelled check ends without a word, whatever its request gave.

@@ -2,8 +2,9 @@
 // The upgrade check: a thread that, after a delay, asks the update server (a HEAD request for
 // "/?vercheck=kvt,<version>", agent "kvrb-net") for the newest version, which the server
 // gives as the reply's entity tag, and leaves one line in the alert log: the upgrade notice
-// when that version is newer than ours, a failure text when the server could not be asked,
-// nothing when ours is current or the check was cancelled.
+// when that version is newer than ours (compared as decimal numbers, so "2.8" and "10.0" are
+// newer than "2.75"), a failure text when the server could not be asked or the request failed,
+// nothing when ours is current, the reply names no version, or the check was cancelled.
 //
 // The object owns its thread: Cancel ends the wait and any request at once (within 100 ms),
 // and the destructor cancels and joins, so the thread never outlives the log it writes to.
@@ -16,7 +17,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include "utils/internet_access.h"
 #include "utils/server_address.h"

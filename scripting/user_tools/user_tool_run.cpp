@@ -180,8 +180,9 @@ bool WriteToolFileText(TKRVStream& stream, const TMusicScore& score, const std::
   return !stream.IsError();
 }
 
-bool WriteToolClipText(TKRVStream& stream, TMusicStaff& staff, int first, int last) {
-  WriteClipText(staff, first, last, stream, true, true);
+bool WriteToolClipText(TKRVStream& stream, TMusicStaff& staff, int first, int last,
+                       const TServices& services) {
+  WriteClipText(staff, first, last, stream, true, true, services);
   return !stream.IsError();
 }
 

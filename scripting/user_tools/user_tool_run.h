@@ -101,8 +101,10 @@ TToolRunResult RunUserTool(const TToolCommand& command, int flags, const TToolIn
 // kToolReturnsFile receives them.
 bool WriteToolFileText(TKRVStream& stream, const TMusicScore& score, const std::string& path,
                        bool savePending, bool returnsFile);
-// Items first..last of the staff as a framed clip with its context lines.
-bool WriteToolClipText(TKRVStream& stream, TMusicStaff& staff, int first, int last);
+// Items first..last of the staff as a framed clip with its context lines; the services' cancel
+// test is polled once per item (a cancelled clip ends early, still framed).
+bool WriteToolClipText(TKRVStream& stream, TMusicStaff& staff, int first, int last,
+                       const TServices& services = TServices());
 
 // The tool's output as a whole score; null with `reason` set when it holds none, was cut or is
 // damaged.

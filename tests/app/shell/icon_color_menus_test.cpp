@@ -1,6 +1,7 @@
 // Icon menus and the colour menu: the built-in glyphs (music glyphs from the music font, the
-// project's SVGs), the user's pictures that replace them, the items mirroring the commands, and
-// choosing from both menus.
+// project's SVGs), the user's pictures that replace them, the items mirroring the commands,
+// choosing from both menus, and the checked item highlighted as a menu opens, so that the keys
+// go on from it.
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "app/editor/insertion_state.h"
+#include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/score_window.h"
 #include "app/editor/score_window_host.h"
+#include "app/shell/checked_item_popup.h"
 #include "app/shell/color_menu.h"
 #include "app/shell/icon_menu.h"
 #include "app/shell/main_frame.h"
@@ -145,6 +149,50 @@ TEST(IconMenuTest, ItemsMirrorTheCommandsAndAnswerTheChosenOne) {
   EXPECT_EQ(menu.Track(QPoint(20, 20)), 0);
 }
 
+// The item highlighted as the menu opens: where the Down presses up to the checked item land,
+// separators and disabled items taking none.
+TEST(IconMenuTest, OpensOnTheItemTheKeysReachUpToTheCheckedOne) {
+  struct Case {
+    const char* name;
+    int checked;  // 0: none
+    std::vector<int> disabled;
+    int highlighted;  // 0: none
+  } cases[] = {
+      {"checked after a separator", 98, {}, 98},
+      {"checked first", 96, {}, 96},
+      {"checked but disabled", 98, {98}, 97},
+      {"checked, disabled, nothing enabled before", 97, {96, 97}, 0},
+      {"none checked", 0, {}, 0},
+  };
+  const TMenuGlyphs glyphs("", BuiltInGlyphFolder());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCommandTable table;
+    for (const int id : {96, 97, 98, 99}) {
+      const bool checked = id == c.checked;
+      const bool enabled = std::find(c.disabled.begin(), c.disabled.end(), id) == c.disabled.end();
+      table.Register(
+          id, [](int32_t) {},
+          [checked, enabled](TCommandEnabler& e) {
+            e.Enable(enabled);
+            if (checked) e.SetCheck(kChecked);
+          });
+    }
+    TKVTIconMenu menu({96, 0, 97, 98, 99}, table, glyphs, nullptr);
+    QAction* expected = c.highlighted != 0 ? menu.Item(c.highlighted) : nullptr;
+    EXPECT_EQ(CheckedItemReachedByKeys(menu), expected);
+    QAction* shownActive = nullptr;
+    WhenMenuShown([&](QMenu& shown) {
+      // The menu sets its item once it is up.
+      QTest::qWait(30);
+      shownActive = shown.activeAction();
+      QTest::keyClick(&shown, Qt::Key_Escape);
+    });
+    EXPECT_EQ(menu.Track(QPoint(20, 20)), 0);
+    EXPECT_EQ(shownActive, expected);
+  }
+}
+
 TEST(ColorMenuTest, SwatchesShowTheHighlightColoursAndTheCurrentIsChecked) {
   TStaffColorHandles colors;
   colors.SetColor(9, MakeColorRef(200, 10, 10));
@@ -237,6 +285,47 @@ TEST(IconMenuTest, NoteToolsChooseThroughTheMenus) {
   });
   commands.Action(289)->trigger();
   EXPECT_EQ(insertion.color, 5);
+  insertion = before;
+  window->Document().MarkSaved();
+  delete window;
+}
+
+// W in a score opens the durations at the current one, Quarter, so Down goes on to Eighth;
+// the colour menu opens at the current colour.
+TEST(IconMenuTest, KeyOpenedPopupsGoOnFromTheCurrentChoice) {
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  frame.show();
+  auto score = std::make_unique<TMusicScore>();
+  score->AddStaff(std::make_unique<TMusicStaff>());
+  TScoreWindow* window = CreateScoreWindow(frame, std::move(score), TScoreWindowRequest{});
+  ASSERT_NE(window, nullptr);
+  frame.Client().setActiveSubWindow(window);
+  TInsertionState& insertion = frame.Host().EditHost().Insertion();
+  const TInsertionState before = insertion;
+  ASSERT_EQ(insertion.duration, 2) << "the tools start at Quarter";
+  app.Commands().Refresh();
+  int highlighted = 0;
+  WhenMenuShown([&](QMenu& shown) {
+    QTest::qWaitFor([&] { return shown.activeAction() != nullptr; }, 2000);
+    highlighted = shown.activeAction() ? shown.activeAction()->data().toInt() : 0;
+    QTest::keyClick(&shown, Qt::Key_Down);
+    QTest::keyClick(&shown, Qt::Key_Return);
+  });
+  QTest::keyClick(window->View(), Qt::Key_W);
+  EXPECT_EQ(highlighted, 103) << "Quarter";
+  EXPECT_EQ(insertion.duration, 3) << "Down went on to Eighth";
+
+  insertion.color = 4;
+  WhenMenuShown([&](QMenu& shown) {
+    QTest::qWaitFor([&] { return shown.activeAction() != nullptr; }, 2000);
+    highlighted = shown.activeAction() ? shown.activeAction()->data().toInt() : -1;
+    QTest::keyClick(&shown, Qt::Key_Up);
+    QTest::keyClick(&shown, Qt::Key_Return);
+  });
+  app.Commands().Action(289)->trigger();
+  EXPECT_EQ(highlighted, 4);
+  EXPECT_EQ(insertion.color, 3);
   insertion = before;
   window->Document().MarkSaved();
   delete window;

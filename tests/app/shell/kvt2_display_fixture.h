@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,14 @@ protected:
   explicit TKvt2DisplayFixture(std::string framebufferFolder = {})
       : screen(std::move(framebufferFolder)) {}
 
+  // A framebuffer folder `name` in the shell tests' folder, made now: for the constructor of a
+  // test that keeps or reads the screen image.
+  static std::string FramebufferFolder(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(ShellTestFolder()) / name;
+    std::filesystem::create_directories(folder);
+    return folder.string();
+  }
+
   // Starts the display and makes the home folder `homeName` in the test folder. The caller
   // skips first when Xvfb or xdotool is missing (TVirtualDisplay::IsAvailable).
   void StartDisplay(const std::string& homeName) {
@@ -47,6 +56,17 @@ protected:
     std::filesystem::copy_file(std::filesystem::path(KVT_EXAMPLES_DIR) / "example.kvttxt", copy,
                                std::filesystem::copy_options::overwrite_existing);
     return copy;
+  }
+
+  // A copy of the screen as it is now, as `name` (an XWD image, which `convert` turns into a
+  // PNG) in the folder that KVT_TEST_SCREENS names, for a person to look at; nothing without
+  // that folder or without a framebuffer folder.
+  void KeepScreen(const std::string& name) const {
+    const char* folder = std::getenv("KVT_TEST_SCREENS");
+    if (folder == nullptr || *folder == '\0') return;
+    std::error_code ignored;
+    std::filesystem::copy_file(screen.FramebufferFile(), std::filesystem::path(folder) / name,
+                               std::filesystem::copy_options::overwrite_existing, ignored);
   }
 
   // The settings file of each kvt2 in the private home.

@@ -2,7 +2,9 @@
 // opened and cancelled with Escape, by the mouse or by its Alt key, the next keys reach the
 // score. A note typed, File clicked and cancelled, Ctrl+S saves it; Staff opened by Alt+S and
 // cancelled, Ctrl+Z and Ctrl+S give the score back as it was. The keys after Escape go to the
-// display as they are, without focusing the frame again, as a user's keys do.
+// display as they are, without focusing the frame again, as a user's keys do. W opens the
+// durations at the current one, so Down and Return choose the next (with KVT_TEST_SCREENS set,
+// its screen is kept there as duration_popup.xwd).
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,8 @@ namespace fs = std::filesystem;
 
 class Kvt2MenuKeysDisplayTest : public test::TKvt2DisplayFixture {
 protected:
+  Kvt2MenuKeysDisplayTest() : TKvt2DisplayFixture(FramebufferFolder("menu_keys_framebuffer")) {}
+
   void SetUp() override {
     if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool}))
       GTEST_SKIP() << "Xvfb, xdotool and openbox are needed";
@@ -86,6 +90,54 @@ TEST_F(Kvt2MenuKeysDisplayTest, KeysReachTheScoreAfterAMenuIsCancelledWithEscape
   EXPECT_TRUE(saved) << "after File was cancelled, Return and Ctrl+S did not reach the score";
   ASSERT_TRUE(altMenu) << "Alt+S did not open and close Staff";
   EXPECT_TRUE(undone) << "after Staff was cancelled, Ctrl+Z and Ctrl+S did not reach the score";
+}
+
+// How many notes of that duration ("8th") a text score holds.
+size_t CountDurations(const std::string& text, const std::string& duration) {
+  const std::string mark = "|Note|Dur:" + duration + "|";
+  size_t count = 0;
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(Kvt2MenuKeysDisplayTest, DurationsOpenedByTheirKeyGoOnFromTheCurrentOne) {
+  StartWindowManager(120);
+  const fs::path song = CopyExample("durations.kvttxt");
+  const size_t eighths = CountDurations(test::ReadWholeFile(song.string()), "8th");
+
+  test::TProcessResult run;
+  std::thread runner([&] {
+    run =
+        test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE, song.string()}, Environment());
+  });
+  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[durations ", 400);
+  std::string popup;
+  bool saved = false;
+  if (!frame.empty()) {
+    const std::vector<std::string> before = screen.ShownWindows();
+    PressKeys(frame, {"w"});
+    popup = screen.WaitForNewWindow(before);
+    if (!popup.empty()) {
+      Settle();
+      KeepScreen("duration_popup.xwd");
+      // From Quarter, highlighted, one step down is Eighth; Return there enters an eighth note.
+      screen.Xdotool({"key", "Down"});
+      screen.Xdotool({"key", "Return"});
+      test::WaitUntil([&] { return screen.ShownWindows().size() == before.size(); },
+                      test::TVirtualDisplay::kStateWait, std::chrono::milliseconds(50));
+      PressKeys(frame, {"Return", "ctrl+s"});
+      saved = WaitForFileText(song, [&](const std::string& text) {
+        return CountDurations(text, "8th") == eighths + 1;
+      });
+    }
+    QuitFrame(frame);
+  }
+  runner.join();
+  StopWindowManager();
+  ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;
+  ASSERT_FALSE(popup.empty()) << "W showed no popup";
+  EXPECT_TRUE(saved) << "W, Down, Return did not choose Eighth: "
+                     << test::ReadWholeFile(song.string());
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // changes as the caret moves to another bar, a menu item highlighted with the keys shows its
 // hint, and under a window manager a first start's frame fits the screen with its status bar,
 // and a first click into a score window behind another only brings it forward, its caret where
-// it was. The program writes what its status bar draws to
+// it was, and a score handed over by a second start while the mouse rests on a staff label's
+// tooltip leaves the window tabs in the bar. The program writes what its status bar draws to
 // its diagnostics (KVT_DEBUG), which go to a file here, so each step waits for the text it makes
 // to be drawn.
 
@@ -27,6 +28,8 @@ namespace fs = std::filesystem;
 
 class Kvt2StatusDisplayTest : public test::TKvt2DisplayFixture {
 protected:
+  Kvt2StatusDisplayTest() : TKvt2DisplayFixture(FramebufferFolder("status_framebuffer")) {}
+
   void SetUp() override {
     if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
     StartDisplay("status_home");
@@ -182,6 +185,57 @@ TEST_F(Kvt2StatusDisplayTest, FirstClickIntoAWindowBehindOnlyBringsItForward) {
   EXPECT_EQ(position, opening) << "the first click moved the caret: " << drawn;
   EXPECT_EQ(staff, openingStaff) << "the first click changed the staff: " << drawn;
   EXPECT_TRUE(movedByClick) << "the second click did not place the caret: " << drawn;
+  EXPECT_EQ(run.exitCode, 0) << drawn;
+}
+
+// The mouse rests on a staff's label until its tooltip shows; a second start hands over
+// another score meanwhile. The loader's status text goes to the tooltip, and the window tabs
+// stay in the bar with the new window's tab (with KVT_TEST_SCREENS set, the screen is kept
+// there as tabs.xwd).
+TEST_F(Kvt2StatusDisplayTest, TabsStayWhenAScoreOpensUnderATooltip) {
+  if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool}))
+    GTEST_SKIP() << "openbox is needed";
+  StartWindowManager();
+  test::TProcessResult run;
+  std::thread runner([&] { run = Run({"resting.kvttxt"}); });
+  bool tip = false, handed = false;
+  std::string lastTabs;
+  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[resting ", 200);
+  if (!frame.empty()) {
+    Settle();
+    // Down the staff labels, right of the vertical toolbar and below the bar numbers, until
+    // one shows its tooltip.
+    const auto geometry = screen.WindowGeometry(frame);
+    for (int y = 160; geometry && !tip && y < std::min(geometry->height, 480); y += 25) {
+      screen.Xdotool(
+          {"mousemove", std::to_string(geometry->x + 95), std::to_string(geometry->y + y)});
+      tip = WaitForFileText(
+          trace,
+          [](const std::string& text) {
+            return text.find("tooltip shows \"Voice from bar 1") != std::string::npos;
+          },
+          std::chrono::seconds(2));
+    }
+    if (tip) {
+      const fs::path other = CopyExample("handed.kvttxt");
+      // The second start hands the file over and ends.
+      test::RunProcess({"/usr/bin/timeout", "30", KVT2_EXECUTABLE, other.string()}, Environment());
+      handed = !screen.WaitForWindow("^Tarlowmede Razadove - \\[handed ", 200).empty();
+      Settle(20);
+      KeepScreen("tabs.xwd");
+      const std::string text = test::ReadWholeFile(trace.string());
+      const size_t at = text.rfind("window tabs ");
+      if (at != std::string::npos) lastTabs = text.substr(at, text.find('\n', at) - at);
+    }
+    QuitFrame(frame);
+  }
+  runner.join();
+  StopWindowManager();
+  const std::string drawn = test::ReadWholeFile(trace.string());
+  ASSERT_FALSE(frame.empty()) << "the score was not shown: " << drawn;
+  ASSERT_TRUE(tip) << "no staff label showed its tooltip: " << drawn;
+  ASSERT_TRUE(handed) << "the second start's score did not open: " << drawn;
+  EXPECT_NE(lastTabs, "window tabs hidden") << drawn;
   EXPECT_EQ(run.exitCode, 0) << drawn;
 }
 

@@ -1,6 +1,7 @@
 // The status bar as the user's keys and clicks drive it, headless: the caret's position as the
-// caret and the selection move, the hint of a menu item highlighted from the menu bar, and the
-// alert balloon's size and its going when the program is left.
+// caret and the selection move, the hint of a menu item highlighted from the menu bar, the
+// window tabs staying while the mouse rests on a tooltip, and the alert balloon's size and its
+// going when the program is left.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
+#include "app/editor/score_window_panes.h"
+#include "app/hand_over_message.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/status_bar.h"
@@ -27,6 +30,8 @@
 #include "tests/tools/recording_message_box.h"
 #include "tools/balloon_alert.h"
 #include "tools/command_table.h"
+#include "tools/kv_app_base.h"
+#include "tools/tool_tip.h"
 
 namespace kvt {
 namespace {
@@ -113,6 +118,39 @@ TEST_F(StatusBarEventsTest, WindowTabsStandWholeInTheBar) {
   TMusicStatusBar& bar = frame->StatusBar();
   EXPECT_TRUE(bar.rect().contains(bar.Tabs().geometry()))
       << bar.height() << " " << bar.Tabs().y() << "+" << bar.Tabs().height();
+}
+
+// The mouse rests on a staff's label until its tooltip shows, and a second start hands over a
+// score meanwhile: the loader's status text goes to the tooltip, and the window tabs, which
+// only a message in the bar hides, stay, the new window's tab among them.
+TEST_F(StatusBarEventsTest, TabsStayWhenAStatusTextGoesToATooltip) {
+  TScoreWindow* first = OpenExample("resting.kvttxt");
+  ASSERT_NE(first, nullptr);
+  app.IdleAction();
+  TMusicStatusBar& bar = frame->StatusBar();
+  ASSERT_FALSE(bar.Tabs().isHidden());
+  TStaffLabelsWindow* labels = first->LabelsPane();
+  ASSERT_NE(labels, nullptr);
+  const QRect staff = first->View()->StaffRect(0);
+  const int y = first->View()->viewport()->y() + staff.center().y();
+  QTest::mouseMove(labels, QPoint(labels->width() / 2, y));
+  QTest::mouseMove(labels, QPoint(labels->width() / 2 + 1, y));
+  ASSERT_TRUE(
+      QTest::qWaitFor([] { return AppToolTip() != nullptr && AppToolTip()->isVisible(); }, 5000))
+      << "no tooltip on the staff label";
+
+  const std::string other = test::CopyExample(folder, "handed.kvttxt");
+  frame->HandleHandOver({THandOverEntry{THandOverKind::kArgument, other}});
+  ASSERT_NE(frame->FindScoreWindow(other), nullptr);
+  app.IdleAction();
+  EXPECT_FALSE(bar.Tabs().isHidden()) << "the tabs went with a text the bar never showed";
+  EXPECT_EQ(bar.Tabs().count(), 2);
+  // A message the bar shows still takes their room until it is cleared.
+  HideAppToolTip();
+  bar.SysStatus().ShowStatusText("Saving handed...", true);
+  EXPECT_TRUE(bar.Tabs().isHidden());
+  bar.SysStatus().ShowStatusText("", true);
+  EXPECT_FALSE(bar.Tabs().isHidden());
 }
 
 // The menu opened from the menu bar with its key, items highlighted with the arrow keys.
