@@ -106,7 +106,7 @@ public:
   static TKVTLuaInterpreter& FromState(lua_State* L);
   static TLuaRunContext& CurrentContext(lua_State* L);
 
-  void OnDeadlinePassed(lua_State* L) override;
+  const char* OnDeadlinePassed() override;
 
   // Variants and Lua values (the method calls of user objects). PushVariant gives nil for an
   // empty variant, integers, booleans and numbers as they are, and every text (and a date's
