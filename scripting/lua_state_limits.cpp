@@ -106,6 +106,7 @@ TLuaStateLimits::TDeadlineScope::~TDeadlineScope() {
   --limits.callDepth;
   limits.deadline = outerDeadline + (limits.pausedTotal - pausedAtStart);
   limits.endMessage = limits.callDepth > 0 ? outerEnd : nullptr;
+  if (limits.callDepth == 0) limits.refusedForDeadline = 0;
 }
 
 TLuaStateLimits::TDialogTimeScope::TDialogTimeScope(TLuaStateLimits& limits)
