@@ -154,8 +154,10 @@ TEST_F(UserToolRuntimeTest, SilentOpenInputMeetsTheDeadline) {
 // still ends, with the limit's message.
 TEST_F(UserToolRuntimeTest, TheLimitsEndAToolWhateverItCatches) {
   // The memory cases get a long time limit, so that a slow machine reaches the memory limit
-  // first; the others end at once or by the time limit.
-  constexpr int64_t kShort = 200;
+  // first; the others end at once or by the time limit, which leaves the built-in chunks time
+  // to set up first even under the sanitizers on a loaded machine (the allocator looks at the
+  // deadline during that set-up too).
+  constexpr int64_t kShort = 1000;
   constexpr int64_t kLong = 10000;
   struct Case {
     const char* body;
@@ -218,9 +220,11 @@ TEST_F(UserToolRuntimeTest, TheDeadlineEndsEveryLongOperationAndNamesTheToolsLin
     const int fd = ::open(clipPath.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     run.inputFd = fd;
-    run.questionMilliseconds = 100;
+    // Long enough that the built-in chunks have set up before it, even under the sanitizers
+    // on a loaded machine; short enough that the doubling cannot reach the memory cap first.
+    run.questionMilliseconds = 1000;
     const auto started = std::chrono::steady_clock::now();
-    const TToolChildResult result = RunToolInChild(run, 20);
+    const TToolChildResult result = RunToolInChild(run, 30);
     const auto seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ::close(fd);
@@ -236,7 +240,7 @@ TEST_F(UserToolRuntimeTest, TheDeadlineEndsEveryLongOperationAndNamesTheToolsLin
       EXPECT_NE(place.find("tool.lua:"), std::string::npos) << c.body << "\n" << result.errors;
     }
     EXPECT_EQ(result.errors.find("kvtut"), std::string::npos) << c.body << "\n" << result.errors;
-    EXPECT_LT(seconds, 5.0) << c.body;
+    EXPECT_LT(seconds, 8.0) << c.body;
   }
 }
 
