@@ -4,6 +4,7 @@
 // display and never create the application object.
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
   // Numbers in files never follow the user's locale.
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
+  // A file-size limit (ulimit -f) makes a write fail with EFBIG, which every writer reports
+  // like a full disk, keeping the old file; the signal would end the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   kvt::TProgramStart start;
   start.arguments.assign(argv, argv + argc);

@@ -2,14 +2,23 @@
 // (kvtut.items, kvtNotePos) and writes the score out, beside copy-only tools. Each iteration
 // runs the program as a child; reported are the time, the score text's megabytes per second
 // and the child's peak memory. The machine's core count is in the context.
+//
+// BM_KvtutHostileTool runs every script of the sandbox's hostile corpus as a tool, once on
+// its own and once beside two spinning threads (busy:2), one run each: the time is how long
+// the tool took to end (the goal: within 12 s whatever it does). For the figures on two busy
+// cores, pin the program: taskset -c 0,1 kvtut_bench --benchmark_filter=Hostile
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "bench/busy_cores.h"
 #include "bench/child_process.h"
 
 namespace kvt {
@@ -110,6 +119,35 @@ void BM_KvtutCopyLines(benchmark::State& state) {
   RunBench(state, Files().Tool("copy_lines.lua", CopyTool(0)));
 }
 BENCHMARK(BM_KvtutCopyLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A hostile tool ends, with its error, whatever it tries; its status does not matter here.
+void RunHostileTool(benchmark::State& state, const std::string& tool) {
+  long peakKb = 0;
+  for (auto _ : state) {
+    TBusyCores busy(static_cast<unsigned>(state.range(0)));
+    bench::RunChild({KVT2_EXECUTABLE, "-kvtut", tool}, Files().score, peakKb);
+  }
+  state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
+}
+
+const bool hostileToolsRegistered = [] {
+  std::vector<std::filesystem::path> tools;
+  for (const auto& entry : std::filesystem::directory_iterator(KVT_LUA_CORPUS_DIR))
+    tools.push_back(entry.path());
+  std::sort(tools.begin(), tools.end());
+  for (const std::filesystem::path& tool : tools) {
+    benchmark::RegisterBenchmark(
+        ("BM_KvtutHostileTool/" + tool.stem().string()).c_str(),
+        [tool](benchmark::State& state) { RunHostileTool(state, tool.string()); })
+        ->ArgName("busy")
+        ->Arg(0)
+        ->Arg(2)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime();
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace kvt

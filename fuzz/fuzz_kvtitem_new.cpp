@@ -18,7 +18,7 @@ namespace {
 class TLimits final : public kvt::TLuaStateLimits {
 public:
   TLimits() : TLuaStateLimits(size_t{64} << 20) {}
-  void OnDeadlinePassed(lua_State* L) override { luaL_error(L, "Execution limit exceeded."); }
+  const char* OnDeadlinePassed() override { return "Execution limit exceeded."; }
 };
 
 void Hook(lua_State* L, lua_Debug*) { kvt::CheckScriptDeadline(L); }
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Object lines begin with a bar.
   std::string line = "|" + std::string(reinterpret_cast<const char*>(data), size);
   for (int level = 1; level <= 2; ++level) {
-    library.limits.SetDeadline(500);
+    kvt::TLuaStateLimits::TDeadlineScope deadline(library.limits, 500);
     lua_getglobal(L, "fuzzcheck");
     lua_pushlstring(L, line.data(), line.size());
     lua_pushinteger(L, level);

@@ -1,5 +1,6 @@
 #include "scripting/lua_interpreter.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -27,6 +28,7 @@ namespace {
 constexpr int kHookInstructions = 50;
 constexpr char kGeneralFailure[] = "General script failure";
 constexpr char kMemoryLimit[] = "Memory usage limit exceeded.";
+constexpr char kTimeLimit[] = "Execution limit exceeded.";
 constexpr char kToolboxFile[] = "kvttoolbox.lua";
 
 // Thrown by the panic handler so a panic unwinds into the host instead of ending the program.
@@ -213,6 +215,13 @@ double TKVTLuaInterpreter::GetChurnRate() const {
 
 void TKVTLuaInterpreter::ReportError(int status) {
   ++errorCount;
+  // An allocation the deadline refused raises the memory error, but the time ended the call.
+  if (status == LUA_ERRMEM && IsEnded() && std::strcmp(GetEndMessage(), kMemoryLimit) != 0) {
+    lua_pop(state, 1);
+    lastError = GetEndMessage();
+    alertLog.AddLine(lastError);
+    return;
+  }
   if (status == LUA_ERRMEM) {
     lua_pop(state, 1);
     lastError = kMemoryLimit;
@@ -314,7 +323,7 @@ TLuaRunContext& TKVTLuaInterpreter::CurrentContext(lua_State* L) {
   return *host.current;
 }
 
-void TKVTLuaInterpreter::OnDeadlinePassed(lua_State* L) { EndScript(L, "Execution limit exceeded."); }
+const char* TKVTLuaInterpreter::OnDeadlinePassed() { return kTimeLimit; }
 
 void TKVTLuaInterpreter::PushVariant(lua_State* L, const TKVVariant& value) {
   std::string text;

@@ -13,8 +13,8 @@
 // - the state's allocator holds it below its memory cap (64 MiB by default); a call that
 //   meets the cap ends with "Memory usage limit exceeded." and the host goes into its failed
 //   state: every call is refused until ClearBans;
-// - every call has a deadline (500 ms for CallProtected), checked every 50 instructions and by
-//   every C function that can run long: "Execution limit exceeded.";
+// - every call has a deadline (500 ms for CallProtected), checked every 50 instructions, by
+//   every C function that can run long and by the allocator: "Execution limit exceeded.";
 // - script errors never leave a call: the text goes to the alert log, the state stays usable.
 //   A panic (an error outside protected mode, which the host's own code never causes) turns
 //   the host off for good; it never ends the program.
@@ -106,7 +106,7 @@ public:
   static TKVTLuaInterpreter& FromState(lua_State* L);
   static TLuaRunContext& CurrentContext(lua_State* L);
 
-  void OnDeadlinePassed(lua_State* L) override;
+  const char* OnDeadlinePassed() override;
 
   // Variants and Lua values (the method calls of user objects). PushVariant gives nil for an
   // empty variant, integers, booleans and numbers as they are, and every text (and a date's

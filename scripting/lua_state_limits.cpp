@@ -7,6 +7,17 @@
 
 namespace kvt {
 
+namespace {
+
+// An allocation at least this large may precede a long copy: the deadline is looked at first.
+constexpr size_t kLargeAllocationBytes = size_t{1} << 16;
+// Small allocations look at the clock now and then, for C loops that only make small objects.
+constexpr int kAllocationsPerClockLook = 256;
+// How far down the stack an end looks for a line of the script's own.
+constexpr int kPlaceSearchLevels = 32;
+
+}  // namespace
+
 TLuaStateLimits::TLuaStateLimits(size_t capBytes) : cap(capBytes) {}
 
 TLuaStateLimits::~TLuaStateLimits() = default;
@@ -31,9 +42,12 @@ void* TLuaStateLimits::Allocate(void* ud, void* ptr, size_t osize, size_t nsize)
     self->inUse -= oldSize;
     return nullptr;
   }
-  if (nsize > oldSize && self->enforced && nsize - oldSize > self->cap - std::min(self->cap, self->inUse)) {
-    self->refused = true;
-    return nullptr;
+  if (nsize > oldSize && self->enforced) {
+    if (nsize - oldSize > self->cap - std::min(self->cap, self->inUse)) {
+      self->refused = true;
+      return nullptr;
+    }
+    if (self->IsDeadlineRefusal(nsize, oldSize)) return nullptr;
   }
   void* block = std::realloc(ptr, nsize);
   if (block == nullptr) return nullptr;
@@ -41,6 +55,26 @@ void* TLuaStateLimits::Allocate(void* ud, void* ptr, size_t osize, size_t nsize)
   self->inUse = self->inUse - oldSize + nsize;
   return block;
 }
+
+bool TLuaStateLimits::IsDeadlineRefusal(size_t nsize, size_t oldSize) {
+  if (refusedForDeadline != 0) {
+    const bool retry = refusedForDeadline == nsize;
+    refusedForDeadline = 0;
+    if (retry) return true;
+  }
+  if (callDepth == 0 || endMessage != nullptr) return false;
+  if (nsize - oldSize < kLargeAllocationBytes && ++allocationsSinceClock < kAllocationsPerClockLook)
+    return false;
+  allocationsSinceClock = 0;
+  if (!IsPastDeadline()) return false;
+  const char* message = OnDeadlinePassed();
+  if (message == nullptr) return false;
+  endMessage = message;
+  refusedForDeadline = nsize;
+  return true;
+}
+
+bool TLuaStateLimits::IsScriptSource(const char*) const { return true; }
 
 TLuaStateLimits::TCapScope::TCapScope(TLuaStateLimits& limits, bool enforce)
     : limits(limits), saved(limits.enforced) {
@@ -72,6 +106,7 @@ TLuaStateLimits::TDeadlineScope::~TDeadlineScope() {
   --limits.callDepth;
   limits.deadline = outerDeadline + (limits.pausedTotal - pausedAtStart);
   limits.endMessage = limits.callDepth > 0 ? outerEnd : nullptr;
+  if (limits.callDepth == 0) limits.refusedForDeadline = 0;
 }
 
 TLuaStateLimits::TDialogTimeScope::TDialogTimeScope(TLuaStateLimits& limits)
@@ -85,7 +120,19 @@ TLuaStateLimits::TDialogTimeScope::~TDialogTimeScope() {
 
 void TLuaStateLimits::EndScript(lua_State* L, const char* message) {
   endMessage = message;
-  luaL_where(L, 1);
+  refusedForDeadline = 0;
+  // From level 0: in a count hook that is the running function itself; in a C function it is
+  // the C function, which has no line, and its caller comes next.
+  lua_Debug ar;
+  bool placed = false;
+  for (int level = 0; !placed && level < kPlaceSearchLevels && lua_getstack(L, level, &ar);
+       ++level) {
+    if (lua_getinfo(L, "Sl", &ar) != 0 && ar.currentline > 0 && IsScriptSource(ar.source)) {
+      lua_pushfstring(L, "%s:%d: ", ar.short_src, ar.currentline);
+      placed = true;
+    }
+  }
+  if (!placed) lua_pushliteral(L, "");
   lua_pushstring(L, message);
   lua_concat(L, 2);
   lua_error(L);
@@ -97,7 +144,9 @@ void CheckScriptDeadline(lua_State* L) {
   TLuaStateLimits* limits = TLuaStateLimits::FromState(L);
   if (limits == nullptr) return;
   if (limits->IsEnded()) limits->EndScript(L, limits->GetEndMessage());
-  if (limits->IsPastDeadline()) limits->OnDeadlinePassed(L);
+  if (limits->IsPastDeadline()) {
+    if (const char* message = limits->OnDeadlinePassed()) limits->EndScript(L, message);
+  }
 }
 
 }  // namespace kvt

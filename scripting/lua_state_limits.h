@@ -12,9 +12,12 @@
 //
 // Time: the count hook and every C function that can run long (pattern matching, string
 // repetition, sorting, joining) call CheckScriptDeadline; once the deadline has passed the
-// owner decides (OnDeadlinePassed): the sandbox raises its error, the user-tool runtime asks
-// the user. Deadlines nest (TDeadlineScope); time spent in a dialog is not charged
-// (TDialogTimeScope).
+// owner decides (OnDeadlinePassed): the sandbox ends the script, the user-tool runtime asks
+// the user. The allocator asks too, during a call (TDeadlineScope): a single operation that
+// copies hundreds of megabytes (a concatenation, a library call) allocates before it copies,
+// so no step between two checks is longer than one such copy. An allocation refused there
+// raises Lua's memory error, which carries the end on like any other. Deadlines nest
+// (TDeadlineScope); time spent in a dialog is not charged (TDialogTimeScope).
 //
 // Ending: a limit that stops a script ends it (EndScript), and nothing the script runs may
 // catch that: every later check raises the same error again, and the protected call offered
@@ -72,13 +75,19 @@ public:
   // deadline - now (negative once passed).
   int64_t GetRemainingTime() const;
   bool IsPastDeadline() const;
-  // Called once the deadline has passed: raises a Lua error in L (EndScript), or re-arms and
-  // returns.
-  virtual void OnDeadlinePassed(lua_State* L) = 0;
+  // Called once the deadline has passed: the message that ends the script (a literal), or
+  // null when it goes on, with the deadline re-armed. It may be asked inside the allocator, so
+  // it must not touch the state.
+  virtual const char* OnDeadlinePassed() = 0;
+  // Whether a chunk's source (lua_Debug::source) is the script's own, so that an end names a
+  // place in it; every source is, unless the owner runs scripts of its own around it.
+  virtual bool IsScriptSource(const char* source) const;
 
   // --- ending ---
-  // Marks the running script as ended by a limit and raises message in L, after the place as
-  // luaL_error gives it. message is kept as given: a literal, or text that outlives the state.
+  // Marks the running script as ended by a limit and raises message in L, after the place of
+  // the innermost running line of the script's own (IsScriptSource), or none when no such line
+  // is near the top of the stack. message is kept as given: a literal, or text that outlives
+  // the state.
   [[noreturn]] void EndScript(lua_State* L, const char* message);
   // Marks the running script as ended without raising (for an error already on its way).
   void MarkEnded(const char* message) { endMessage = message; }
@@ -119,12 +128,19 @@ public:
 
 private:
   static void* Allocate(void* ud, void* ptr, size_t osize, size_t nsize);
+  // Whether a growing allocation is refused because the deadline has ended the script.
+  bool IsDeadlineRefusal(size_t nsize, size_t oldSize);
 
   size_t cap;
   size_t inUse = 0;
   int64_t allocations = 0;
   bool refused = false;
   bool enforced = true;
+  // The deadline is looked at on every large allocation and on every this many small ones.
+  int allocationsSinceClock = 0;
+  // The size whose allocation the deadline refused: Lua tries it once more after an emergency
+  // collection, and that try must fail too.
+  size_t refusedForDeadline = 0;
   int64_t deadline = 0;
   int callDepth = 0;
   int64_t pausedTotal = 0;

@@ -28,7 +28,11 @@ namespace {
 
 constexpr int kToolHookInstructions = 50;
 constexpr int kFailureStatus = 1;
+// How much of a refused status the message shows.
+constexpr size_t kShownStatusBytes = 40;
 constexpr char kAborted[] = "Aborted by user request.";
+constexpr char kTimeLimit[] = "Execution limits exceeded.\n";
+constexpr char kMemoryLimit[] = "Memory usage limit exceeded.";
 constexpr const char* kChunks[] = {"kvttxt.lua", "kvtut.lua", "kvtut_shim.lua",
                                    "kvtut_sandbox.lua"};
 
@@ -47,7 +51,7 @@ public:
         input(run.inputFd, run.memoryCap),
         startMs(ScriptClockNowMs()) {}
 
-  void OnDeadlinePassed(lua_State* L) override {
+  const char* OnDeadlinePassed() override {
     TScriptMessage message;
     message.caption = "Script Execution";
     message.text = "This script has been runninig for a long time.\n\nDo you want to cancel the script?";
@@ -55,7 +59,12 @@ public:
     message.icon = TScriptIcon::kQuestion;
     const TScriptAnswer answer = dialogs.ShowMessage(message);
     SetDeadline(run.questionMilliseconds);
-    if (answer == TScriptAnswer::kYes) EndScript(L, "Execution limits exceeded.\n");
+    return answer == TScriptAnswer::kYes ? kTimeLimit : nullptr;
+  }
+
+  // An end names a line of the tool, never one of the built-in chunks around it.
+  bool IsScriptSource(const char* source) const override {
+    return source != nullptr && source[0] == '@' && run.scriptPath == source + 1;
   }
 
   // Every dialog gives the script a fresh period when it closes.
@@ -218,6 +227,14 @@ int SetUp(lua_State* L) {
   return 0;
 }
 
+// A message of the runtime on the error stream, on a line of its own.
+void ReportToolError(const TUserToolRun& run, const std::string& message) {
+  if (run.errorOut == nullptr) return;
+  std::fputs(message.c_str(), run.errorOut);
+  std::fputc('\n', run.errorOut);
+  std::fflush(run.errorOut);
+}
+
 // Runs one chunk: its override from the program folder, else the built-in text. Each chunk is
 // called with the score text's two product words and the reader of the tool's text. False
 // after an error, whose text has gone to the error stream.
@@ -239,26 +256,42 @@ bool RunChunk(lua_State* L, const TUserToolRun& run, const char* name) {
   }
   if (status == LUA_OK) return true;
   const char* message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
-  if (status == LUA_ERRMEM) message = "Memory usage limit exceeded.";
-  if (run.errorOut != nullptr) {
-    std::fputs(message != nullptr ? message : "General script failure", run.errorOut);
-    std::fputc('\n', run.errorOut);
-    std::fflush(run.errorOut);
+  // The memory error also carries an end that the deadline made by refusing an allocation.
+  if (status == LUA_ERRMEM) {
+    const TLuaStateLimits* limits = TLuaStateLimits::FromState(L);
+    message = limits != nullptr && limits->IsEnded() ? limits->GetEndMessage() : kMemoryLimit;
   }
+  ReportToolError(run, message != nullptr ? message : "General script failure");
   lua_pop(L, 1);
   return false;
 }
 
-// kvtut.status as an exit status, cut to a whole number; 0 when it is not a number; 1 for
-// anything that would not survive as an exit status (256 would end as 0).
-int ToolStatus(lua_State* L) {
+// kvtut.status as the exit status: a whole number from 0 to 255 (a text that reads as one
+// counts as one); nil counts as never set, 0. Anything else cannot be told to the editor
+// truly (256 would end as 0, a text or a fraction as something the tool did not say): the
+// run fails with a message that names what the tool set.
+int ToolStatus(lua_State* L, const TUserToolRun& run) {
   lua_getglobal(L, "kvtut");
   if (!lua_istable(L, -1)) return 0;
   lua_getfield(L, -1, "status");
-  if (lua_type(L, -1) != LUA_TNUMBER) return 0;
-  const double status = lua_tonumber(L, -1);
-  if (!std::isfinite(status) || status < 0 || status >= 256) return kFailureStatus;
-  return static_cast<int>(status);
+  if (lua_isnil(L, -1)) return 0;
+  int isNumber = 0;
+  const lua_Number status = lua_tonumberx(L, -1, &isNumber);
+  if (isNumber && status >= 0 && status <= 255 && status == std::floor(status))
+    return static_cast<int>(status);
+  std::string shown;
+  const int type = lua_type(L, -1);
+  if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+    size_t length = 0;
+    // This turns a number into a string in place.
+    const char* text = lua_tolstring(L, -1, &length);
+    shown.assign(text, std::min<size_t>(length, kShownStatusBytes));
+    if (type == LUA_TSTRING) shown = "\"" + shown + "\"";
+  } else {
+    shown = luaL_typename(L, -1);
+  }
+  ReportToolError(run, "kvtut.status must be a whole number from 0 to 255, not " + shown + ".");
+  return kFailureStatus;
 }
 
 int Panic(lua_State*) { throw TRuntimePanic(); }
@@ -280,13 +313,19 @@ int RunUserToolRuntime(const TUserToolRun& run) {
       lua_close(L);
       return kFailureStatus;
     }
-    runtime.SetDeadline(run.questionMilliseconds);
     lua_sethook(L, ToolCountHook, LUA_MASKCOUNT, kToolHookInstructions);
     bool ok = true;
-    for (const char* name : kChunks) {
-      if (!(ok = RunChunk(L, run, name))) break;
+    {
+      TLuaStateLimits::TDeadlineScope deadline(runtime, run.questionMilliseconds);
+      for (const char* name : kChunks) {
+        if (!(ok = RunChunk(L, run, name))) break;
+      }
     }
-    result = ok ? ToolStatus(L) : kFailureStatus;
+    {
+      // Reading the status may make a string of a number: host work, outside the cap.
+      TLuaStateLimits::TCapScope unlimited(runtime, false);
+      result = ok ? ToolStatus(L, run) : kFailureStatus;
+    }
     lua_close(L);
     // A result that did not reach standard output whole is no success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -16,10 +16,16 @@
 // stops the tool ends it: pcall passes the end on (limited_pcall.h), and setmetatable
 // refuses __gc, as in the editor's sandbox.
 //
-// Status: kvtut.status cut to a whole number when it lies in 0..255 (0 when it is not a
-// number); 1 for a status outside that range or not finite, for a chunk error (its text and a
-// line end on standard error), for damaged compressed input or input that ends before its
-// ending line, and for output that could not be written.
+// Limits: the deadline is looked at by the count hook, by the long-running library functions
+// and by the allocator (lua_state_limits.h), so no single operation outlasts it by more than
+// one large copy. A time-limit stop names the tool's own file and line, or no place: never
+// the built-in chunks around the tool.
+//
+// Status: kvtut.status when it is a whole number from 0 to 255 (a text that reads as one
+// counts; nil is 0, as never set); any other value is refused with a message on standard error
+// and ends with 1, as do a chunk error (its text and a line end on standard error), damaged
+// compressed input or input that ends before its ending line, and output that could not be
+// written.
 
 #include <cstdio>
 #include <string>

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -50,11 +51,25 @@ int OpenForReading(const std::string& path) {
   return fd;
 }
 
+// The path the child starts, found here: between fork and exec only async-signal-safe calls
+// belong, and a search of PATH is not one. Relative names and PATH entries count from the
+// folder the child starts in; the path is absolute, so the child's change of folder leaves it
+// pointing at the same file. Empty when there is no such program.
+std::string ProgramToStart(const std::string& name, const std::string& workFolder) {
+  std::string program = FindProgram(name, workFolder);
+  if (program.empty() || program.front() == '/') return program;
+  std::error_code error;
+  program = std::filesystem::absolute(program, error).string();
+  return error ? std::string() : program;
+}
+
 // Starts the program with the three descriptors as its standard handles; -1 on failure.
-// `fileSizeLimit` (0: none) becomes the child's file-size limit before the program runs, so
-// neither it nor anything it starts can write a byte past it.
+// `fileSizeLimit` (0: none) bounds what the child may write: its file-size limit is one byte
+// more, so a write past the limit leaves a mark the caller can see, and no more.
 pid_t StartProcess(const std::vector<std::string>& arguments, const std::string& workFolder,
                    int input, int output, int error, uint64_t fileSizeLimit) {
+  const std::string program = ProgramToStart(arguments[0], workFolder);
+  if (program.empty()) return -1;
   std::vector<char*> argv;
   for (const std::string& argument : arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
@@ -65,7 +80,8 @@ pid_t StartProcess(const std::vector<std::string>& arguments, const std::string&
   // (or the calling thread) has set up, and in a process group of its own.
   sigset_t noSignals;
   sigemptyset(&noSignals);
-  const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+  const rlimit limit{static_cast<rlim_t>(fileSizeLimit + 1),
+                     static_cast<rlim_t>(fileSizeLimit + 1)};
   // A failed start is told through a pipe that the program's start closes.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return -1;
@@ -87,7 +103,7 @@ pid_t StartProcess(const std::vector<std::string>& arguments, const std::string&
     if (failure == 0 && fileSizeLimit > 0 && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
       failure = errno;
     if (failure == 0) {
-      ::execvp(argv[0], argv.data());
+      ::execv(program.c_str(), argv.data());
       failure = errno;
     }
     (void)!::write(report[1], &failure, sizeof failure);
@@ -151,15 +167,24 @@ void Kill(pid_t pid) {
   Reap(pid);
 }
 
-// Whether either file has reached `limit` bytes (0: no limit).
-bool FilesReach(int output, int error, uint64_t limit) {
+// Whether either file holds more than `limit` bytes (0: no limit).
+bool FilesExceed(int output, int error, uint64_t limit) {
   if (limit == 0) return false;
   for (int fd : {output, error}) {
     struct stat info;
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) >= limit)
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > limit)
       return true;
   }
   return false;
+}
+
+// Cuts both files back to `limit` bytes, the most the program was allowed.
+void CutToLimit(int output, int error, uint64_t limit) {
+  for (int fd : {output, error}) {
+    struct stat info;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > limit)
+      (void)!::ftruncate(fd, static_cast<off_t>(limit));
+  }
 }
 
 // Waits for the started child under the cancel callback or the time-out, and while its output
@@ -182,7 +207,7 @@ int Wait(pid_t pid, const TCommandCancelCallback& cancel, int timeoutMs, int out
       // Someone else collected the child (SIGCHLD ignored): it has ended, its status is lost.
       return 1;
     }
-    if (FilesReach(output, error, limit)) {
+    if (FilesExceed(output, error, limit)) {
       Kill(pid);
       failure = kRunTooMuchOutputText;
       return 1;
@@ -209,21 +234,26 @@ int Wait(pid_t pid, const TCommandCancelCallback& cancel, int timeoutMs, int out
 
 }  // namespace
 
-std::string FindProgram(const std::string& name) {
+std::string FindProgram(const std::string& name, const std::string& folder) {
+  // A relative path counts from `folder` when one is given.
+  auto placed = [&folder](const std::string& path) {
+    return folder.empty() || path.front() == '/' ? path : folder + "/" + path;
+  };
   auto isProgram = [](const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
   };
   if (name.empty()) return std::string();
-  if (name.find('/') != std::string::npos) return isProgram(name) ? name : std::string();
+  if (name.find('/') != std::string::npos)
+    return isProgram(placed(name)) ? placed(name) : std::string();
   const char* path = std::getenv("PATH");
   std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
   while (true) {
     const size_t colon = folders.find(':');
-    std::string folder(folders.substr(0, colon));
+    std::string entry(folders.substr(0, colon));
     // An empty entry is the current folder, as for the shell.
-    const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    const std::string candidate = placed((entry.empty() ? std::string(".") : entry) + "/" + name);
     if (isProgram(candidate)) return candidate;
     if (colon == std::string_view::npos) return std::string();
     folders.remove_prefix(colon + 1);
@@ -270,10 +300,13 @@ bool RunProgram(const std::vector<std::string>& arguments, const std::string& in
       int code = Wait(pid, options.cancel, options.timeoutMs, output.Get(), error.Get(),
                       options.fileSizeLimit, failure);
       if (failure == nullptr && options.fileSizeLimit > 0 &&
-          (code == 128 + SIGXFSZ || FilesReach(output.Get(), error.Get(), options.fileSizeLimit))) {
+          (code == 128 + SIGXFSZ ||
+           FilesExceed(output.Get(), error.Get(), options.fileSizeLimit))) {
         failure = kRunTooMuchOutputText;
         code = 1;
       }
+      if (failure == kRunTooMuchOutputText)
+        CutToLimit(output.Get(), error.Get(), options.fileSizeLimit);
       if (exitCode != nullptr) *exitCode = code;
     }
     output.Close();

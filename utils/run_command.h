@@ -3,11 +3,12 @@
 // bounded in time or cancellable, and reports its exit code.
 //
 // The command line is split into arguments by SplitCommandLine (utils/process_arguments.h) and the
-// program (the first argument; searched in PATH when it has no "/") is started directly,
-// never through a shell; RunProgram takes the arguments already split. The child runs in a
-// process group of its own, in the working folder given for it alone (this process's current
-// folder never changes). Aborting it ends that whole group: SIGTERM first, then, after
-// kRunCommandGraceMs or once the child has ended, SIGKILL for whatever of the group is left.
+// program (the first argument; searched in PATH when it has no "/", here before the child
+// starts, a relative name from the work folder) is started directly, never through a shell;
+// RunProgram takes the arguments already split. The child runs in a process group of its own, in
+// the working folder given for it alone (this process's current folder never changes). Aborting it
+// ends that whole group: SIGTERM first, then, after kRunCommandGraceMs or once the child has ended,
+// SIGKILL for whatever of the group is left.
 
 #include <cstdint>
 #include <functional>
@@ -59,15 +60,17 @@ struct TRunOptions {
   std::string workFolder;               // the child's current folder; empty: this process's
   // The most bytes the program may write to its output or error file (and to any file it
   // writes itself: the child's file-size limit, set before the program runs and inherited by
-  // what it starts); 0: no limit. A program that reaches it is killed (exit code 1) and
-  // kRunTooMuchOutputText is recorded.
+  // what it starts, one byte past this so that a write beyond it shows); 0: no limit. A
+  // program that writes more is killed (exit code 1), its output and error files are cut back
+  // to the limit and kRunTooMuchOutputText is recorded.
   uint64_t fileSizeLimit = 0;
 };
 
 // The path of the program as execvp would find it: a name holding "/" as it stands when
 // it is an executable file; otherwise the first executable file of that name in the folders
-// of PATH. Empty when there is none.
-std::string FindProgram(const std::string& name);
+// of PATH. Empty when there is none. A relative name or PATH entry counts from `folder` when
+// one is given (the folder a child will start in), else from the current folder.
+std::string FindProgram(const std::string& name, const std::string& folder = std::string());
 
 // RunCommand on arguments already split (arguments[0] is the program). A work folder that
 // cannot be entered is a start failure (kRunStartFailedText).

@@ -76,6 +76,17 @@ std::string ReadCapped(const std::string& path, size_t cap, bool& cut, bool& dam
   return data;
 }
 
+// Whether the file ends with `text`.
+bool EndsWithText(const std::string& path, std::string_view text) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size < static_cast<std::streamoff>(text.size())) return false;
+  std::string end(text.size(), '\0');
+  in.seekg(size - static_cast<std::streamoff>(text.size()));
+  in.read(end.data(), static_cast<std::streamsize>(end.size()));
+  return in.good() && end == text;
+}
+
 std::string ReadText(const std::string& path) {
   bool cut = false, damaged = false;
   return ReadCapped(path, kToolTextCap, cut, damaged);
@@ -228,15 +239,9 @@ TToolRunResult RunUserTool(const TToolCommand& command, int flags,
   int status = 1;
   RunProgram(*program, input.Path(), output.Path(), error.Path(), &status, options);
   result.status = status;
-  // Stopped at the file limit: the error file's end says so, and it may lie past what is
-  // read of it.
-  auto sizeOf = [](const std::string& path) {
-    std::error_code failed;
-    const uintmax_t size = std::filesystem::file_size(path, failed);
-    return failed ? uintmax_t{0} : size;
-  };
-  const bool tooMuch = setup.fileCap > 0 && (sizeOf(output.Path()) >= setup.fileCap ||
-                                             sizeOf(error.Path()) >= setup.fileCap);
+  // Stopped at the file limit: the end of the error file says so (a tool may write exactly
+  // the limit), and it may lie past what is read of it.
+  const bool tooMuch = setup.fileCap > 0 && EndsWithText(error.Path(), kRunTooMuchOutputText);
   bool damaged = false;
   result.output = ReadCapped(output.Path(), setup.outputCap, result.outputCut, damaged);
   result.errors = ReadText(error.Path());

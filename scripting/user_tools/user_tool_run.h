@@ -15,10 +15,10 @@
 // .wxphp php, .js node, .sh sh); anything else runs as it stands.
 //
 // The output is outside data: at most outputCap bytes (after decompression) are read; more cuts
-// it there and sets outputCut. A tool that writes fileCap bytes or more to its output or error
-// file is stopped there (RunProgram's file-size limit) and its output is not used
-// (kToolTooMuchOutputText). The standard input and error texts are kept for the results
-// dialog up to kToolTextCap bytes each.
+// it there and sets outputCut. A tool that writes more than fileCap bytes to its output or
+// error file is stopped there (RunProgram's file-size limit) and its output is not used
+// (kToolTooMuchOutputText); exactly fileCap bytes are its right. The standard input and error
+// texts are kept for the results dialog up to kToolTextCap bytes each.
 
 #include <cstddef>
 #include <cstdint>

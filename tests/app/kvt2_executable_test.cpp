@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -22,8 +24,11 @@ protected:
     test::WriteTextScore(textInput, *test::MakeSmallScore());
   }
 
-  test::TProcessResult Run(std::vector<std::string> arguments) {
+  // `prefix` starts the program (a shell that sets a limit first, say).
+  test::TProcessResult Run(std::vector<std::string> arguments,
+                           const std::vector<std::string>& prefix = {}) {
     arguments.insert(arguments.begin(), KVT2_EXECUTABLE);
+    arguments.insert(arguments.begin(), prefix.begin(), prefix.end());
     // No display, a private settings home, temporary folder and single-instance folder (so no
     // editor that runs on this machine takes the arguments over).
     return test::RunProcess(arguments, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
@@ -168,6 +173,37 @@ TEST_F(Kvt2ExecutableTest, FailedWritesLeaveNoOutputBehind) {
     EXPECT_EQ(TTempFolder::ReadFile(output), "old") << name;
     std::filesystem::remove(output);
   }
+  EXPECT_EQ(test::ListFolder(folder.Path()), (std::vector<std::string>{"in.kvttxt", "tmp"}));
+}
+
+// The user's shell limits the file size (ulimit -f) and leaves its signal as it is: the write
+// fails, the converter says so and ends with 1, the old file stays, no temporary file is left.
+TEST_F(Kvt2ExecutableTest, AFileSizeLimitIsAFailedWriteWithAMessage) {
+  // One block of 512 bytes: each of these outputs of the example score is larger.
+  const std::string examples = KVT_EXAMPLES_DIR;
+  const std::vector<std::string> limited = {"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" \"$@\""};
+  // Whatever this process was started with, the signal reaches the program at its default.
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  struct sigaction saved {};
+  ASSERT_EQ(sigaction(SIGXFSZ, &defaultAction, &saved), 0);
+  const struct {
+    const char* input;
+    const char* name;
+  } cases[] = {
+      {"example.kvttxt", "out.kvt"}, {"example.kvttxt", "out.mid"}, {"example.kvt", "out.kvttxt"}};
+  for (const auto& [input, name] : cases) {
+    const std::string output = folder / name;
+    TTempFolder::WriteFile(output, "old");
+    const auto run = Run({"-convert", examples + "/" + input, output}, limited);
+    EXPECT_EQ(run.signal, 0) << name;
+    EXPECT_EQ(run.exitCode, 1) << name << " " << run.err;
+    EXPECT_EQ(run.err.rfind("Error: ", 0), 0u) << name << " " << run.err;
+    EXPECT_NE(run.err.find("\"" + output + "\""), std::string::npos) << name << " " << run.err;
+    EXPECT_EQ(TTempFolder::ReadFile(output), "old") << name;
+    std::filesystem::remove(output);
+  }
+  sigaction(SIGXFSZ, &saved, nullptr);
   EXPECT_EQ(test::ListFolder(folder.Path()), (std::vector<std::string>{"in.kvttxt", "tmp"}));
 }
 

@@ -91,28 +91,45 @@ TEST_F(UserToolCommandTest, IdentityToolGivesBackTheSameScorePlainOrCompressed) 
   }
 }
 
+// The status is a whole number from 0 to 255; anything else the editor could not be told
+// truly (256 would end as 0), so the run fails and says what the tool set.
 TEST_F(UserToolCommandTest, ExitStatusFollowsTheToolAndStaysWithinAByte) {
   struct Case {
     const char* body;
     int exitCode;
+    const char* err;
   } cases[] = {
-      {"", 0},
-      {"kvtut.status = 99", 99},
-      {"kvtut.status = 255", 255},
-      {"kvtut.status = 256", 1},  // would end as 0
-      {"kvtut.status = -1", 1},
-      {"kvtut.status = 0/0", 1},
-      {"kvtut.status = 1/0", 1},
-      {"kvtut.status = 2.5", 2},
-      {"kvtut.status = 255.5", 255},
-      {"kvtut.status = 'seven'", 0},
-      {"error('tool failed')", 1},
+      {"", 0, ""},
+      {"kvtut.status = 99", 99, ""},
+      {"kvtut.status = 255", 255, ""},
+      {"kvtut.status = 4.0", 4, ""},
+      {"kvtut.status = '7'", 7, ""},  // a text that reads as a number, as Lua reads it
+      {"kvtut.status = nil", 0, ""},  // as never set
+      {"kvtut.status = 256", 1, "not 256."},
+      {"kvtut.status = -1", 1, "not -1."},
+      {"kvtut.status = 0/0", 1, "not "},
+      {"kvtut.status = 1/0", 1, "not inf."},
+      {"kvtut.status = 1e300", 1, "not 1e+300."},
+      {"kvtut.status = 2.5", 1, "not 2.5."},
+      {"kvtut.status = 255.5", 1, "not 255.5."},
+      {"kvtut.status = 'seven'", 1, "not \"seven\"."},
+      {"kvtut.status = true", 1, "not boolean."},
+      {"kvtut.status = {}", 1, "not table."},
   };
   for (const Case& c : cases) {
     const auto run = Run({Tool("status.lua", c.body)}, input);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.body << "\n" << run.err;
+    if (c.err[0] == '\0') {
+      EXPECT_EQ(run.err, "") << c.body;
+    } else {
+      EXPECT_EQ(run.err.rfind("kvtut.status must be a whole number from 0 to 255, not ", 0), 0u)
+          << c.body << "\n"
+          << run.err;
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << c.body << "\n" << run.err;
+    }
   }
   const auto failed = Run({Tool("fail.lua", "error('tool failed')")}, input);
+  EXPECT_EQ(failed.exitCode, 1);
   EXPECT_NE(failed.err.find("tool failed\n"), std::string::npos) << failed.err;
 }
 

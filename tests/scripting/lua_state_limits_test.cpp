@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include <cstring>
+
 #include "scripting/lua_state_limits.h"
 #include "scripting/script_clock.h"
 
@@ -13,8 +15,15 @@ namespace {
 
 class TTestLimits final : public TLuaStateLimits {
 public:
-  TTestLimits() : TLuaStateLimits(1 << 20) {}
-  void OnDeadlinePassed(lua_State*) override {}
+  explicit TTestLimits(size_t cap = 1 << 20, const char* end = nullptr)
+      : TLuaStateLimits(cap), end(end) {}
+  const char* OnDeadlinePassed() override {
+    ++asked;
+    if (end == nullptr) SetDeadline(60000);
+    return end;
+  }
+  const char* end;
+  int asked = 0;
 };
 
 TEST(LuaStateLimitsTest, NestedCallGetsTheEarlierDeadlineAndGivesTheOuterBack) {
@@ -73,6 +82,43 @@ TEST(LuaStateLimitsTest, DialogTimeMovesEveryOpenDeadline) {
   }
   EXPECT_GE(limits.GetDeadline() - outerDeadline, 140);
   EXPECT_FALSE(limits.IsPastDeadline());
+}
+
+// With no count hook at all, the allocator alone ends a script past its deadline when the
+// owner says so, whether the script makes many small objects or a few large strings; an owner
+// that lets it go on sees it finish.
+TEST(LuaStateLimitsTest, TheAllocatorEndsAScriptPastItsDeadline) {
+  const struct {
+    const char* script;
+    const char* end;
+    int status;
+  } cases[] = {
+      {"local t = {} for i = 1, 2^20 do t[i] = {} end", "Time is up.", LUA_ERRMEM},
+      {"for i = 1, 64 do local s = ('x'):rep(2^18 + i) end", "Time is up.", LUA_ERRMEM},
+      {"local t = {} for i = 1, 2^12 do t[i] = {} end", nullptr, LUA_OK},
+      {"for i = 1, 64 do local s = ('x'):rep(2^18 + i) end", nullptr, LUA_OK},
+  };
+  for (const auto& c : cases) {
+    TTestLimits limits(size_t{1} << 30, c.end);
+    lua_State* L = limits.NewState();
+    ASSERT_NE(L, nullptr);
+    {
+      TLuaStateLimits::TCapScope unlimited(limits, false);
+      luaL_openlibs(L);
+      ASSERT_EQ(luaL_loadstring(L, c.script), LUA_OK);
+    }
+    {
+      TLuaStateLimits::TDeadlineScope deadline(limits, -1);
+      EXPECT_EQ(lua_pcall(L, 0, 0, 0), c.status) << c.script;
+      if (c.end != nullptr) {
+        ASSERT_TRUE(limits.IsEnded()) << c.script;
+        EXPECT_STREQ(limits.GetEndMessage(), c.end);
+      }
+      EXPECT_GE(limits.asked, 1) << c.script;
+    }
+    EXPECT_FALSE(limits.IsEnded());
+    lua_close(L);
+  }
 }
 
 TEST(LuaStateLimitsTest, DeadlinesAreSixtyFourBitMilliseconds) {

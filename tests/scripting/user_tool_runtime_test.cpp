@@ -11,8 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "scripting/user_tool_runtime.h"
@@ -152,8 +154,10 @@ TEST_F(UserToolRuntimeTest, SilentOpenInputMeetsTheDeadline) {
 // still ends, with the limit's message.
 TEST_F(UserToolRuntimeTest, TheLimitsEndAToolWhateverItCatches) {
   // The memory cases get a long time limit, so that a slow machine reaches the memory limit
-  // first; the others end at once or by the time limit.
-  constexpr int64_t kShort = 200;
+  // first; the others end at once or by the time limit, which leaves the built-in chunks time
+  // to set up first even under the sanitizers on a loaded machine (the allocator looks at the
+  // deadline during that set-up too).
+  constexpr int64_t kShort = 1000;
   constexpr int64_t kLong = 10000;
   struct Case {
     const char* body;
@@ -183,6 +187,60 @@ TEST_F(UserToolRuntimeTest, TheLimitsEndAToolWhateverItCatches) {
     ::close(fd);
     EXPECT_EQ(result.status, 1) << c.body << "\n" << result.errors;
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.body << "\n" << result.errors;
+  }
+}
+
+// Work that the count hook cannot stop in time (one operation copying hundreds of megabytes,
+// a library call, a loop inside the built-in scripts) still ends at the deadline, and the
+// message names the tool's own line, or no place at all: never the runtime's scripts.
+TEST_F(UserToolRuntimeTest, TheDeadlineEndsEveryLongOperationAndNamesTheToolsLine) {
+  struct Case {
+    const char* body;
+    const char* place;  // the line the message names; null: the tool's line or none
+  } cases[] = {
+      {"while true do end", "tool.lua:1: "},
+      {"local function spin()\n  while true do end\nend\nspin()", "tool.lua:2: "},
+      {"local s = 'x' while true do s = s .. s end", nullptr},
+      {"local s = string.rep('x', 2^24)\nwhile true do local t = s .. s .. s .. s end", nullptr},
+      {"local t = {} for i = 1, 2^16 do t[i] = ('x'):rep(64) end\n"
+       "while true do local s = table.concat(t) s = s:upper():lower():reverse() end",
+       nullptr},
+      {"local t = {} for i = 1, 2^14 do t[i] = i end\n"
+       "while true do table.sort(t, function(a, b) return a > b end) end",
+       nullptr},
+      // The loop runs mostly inside kvtut.lua.
+      {"local item = kvtItem.new('|Note|Dur:4th|Pos:1', 2)\n"
+       "while true do kvtut.getprop('Mode') local text = tostring(item) end",
+       "tool.lua:2: "},
+      {"while true do pcall(function() local s = 'x' while true do s = s .. s end end) end",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    TUserToolRun run = Tool(c.body);
+    const int fd = ::open(clipPath.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    run.inputFd = fd;
+    // Long enough that the built-in chunks have set up before it, even under the sanitizers
+    // on a loaded machine; short enough that the doubling cannot reach the memory cap first.
+    run.questionMilliseconds = 1000;
+    const auto started = std::chrono::steady_clock::now();
+    const TToolChildResult result = RunToolInChild(run, 30);
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ::close(fd);
+    EXPECT_EQ(result.status, 1) << c.body << "\n" << result.errors;
+    const size_t at = result.errors.find("Execution limits exceeded.");
+    ASSERT_NE(at, std::string::npos) << c.body << "\n" << result.errors;
+    const std::string place = result.errors.substr(0, at);
+    if (c.place != nullptr) {
+      EXPECT_EQ(place.substr(place.size() - std::min(place.size(), std::strlen(c.place))), c.place)
+          << c.body << "\n"
+          << result.errors;
+    } else if (!place.empty()) {
+      EXPECT_NE(place.find("tool.lua:"), std::string::npos) << c.body << "\n" << result.errors;
+    }
+    EXPECT_EQ(result.errors.find("kvtut"), std::string::npos) << c.body << "\n" << result.errors;
+    EXPECT_LT(seconds, 8.0) << c.body;
   }
 }
 

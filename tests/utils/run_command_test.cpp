@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace kvt {
 namespace {
@@ -97,6 +99,37 @@ TEST_F(RunCommandTest, WritingPastTheFileLimitKillsTheCommandAndSaysSo) {
   }
 }
 
+// The limit is the most the program may write: exactly that much is its right, a byte more on
+// either file is too much.
+TEST_F(RunCommandTest, TheFileLimitAllowsExactlyTheLimit) {
+  constexpr uint64_t kLimit = 4096;
+  const struct {
+    uint64_t bytes;
+    const char* redirect;
+    bool allowed;
+  } cases[] = {
+      {kLimit - 1, "", true}, {kLimit, "", true},          {kLimit + 1, "", false},
+      {kLimit, " >&2", true}, {kLimit + 1, " >&2", false}, {2 * kLimit, "", false},
+  };
+  for (const auto& c : cases) {
+    const std::string script = "head -c " + std::to_string(c.bytes) + " /dev/zero" + c.redirect;
+    SCOPED_TRACE(script);
+    TRunOptions options;
+    options.fileSizeLimit = kLimit;
+    EXPECT_EQ(RunProgram({"sh", "-c", script}, input, output, error, &exitCode, options),
+              c.allowed);
+    EXPECT_EQ(exitCode, c.allowed ? 0 : 1);
+    const uint64_t written = c.redirect[0] == '\0' ? Output().size() : Errors().size();
+    if (c.allowed) {
+      EXPECT_EQ(written, c.bytes);
+    } else {
+      EXPECT_LE(Output().size(), kLimit);
+      EXPECT_EQ(Errors().substr(Errors().size() - std::strlen(kRunTooMuchOutputText)),
+                kRunTooMuchOutputText);
+    }
+  }
+}
+
 TEST_F(RunCommandTest, AnEndedCommandGetsSigtermFirstSoItMayCleanUp) {
   EXPECT_FALSE(Run("sh -c \"trap 'echo cleaned >&2; exit 0' TERM; sleep 30 & wait\"", nullptr, 200));
   EXPECT_EQ(Errors(), std::string("cleaned\n") + kRunTimedOutText);
@@ -128,6 +161,41 @@ TEST_F(RunCommandTest, ProgramsAreFoundAsTheStartFindsThem) {
   EXPECT_EQ(FindProgram("/bin/sh"), "/bin/sh");
   EXPECT_EQ(FindProgram(folder / "plain"), "");
   EXPECT_EQ(FindProgram(""), "");
+}
+
+// The program is looked for before the child starts, as the child would have found it: in
+// PATH for a bare name, from the work folder for a relative path or PATH entry.
+TEST_F(RunCommandTest, TheProgramIsFoundBeforeTheChildStarts) {
+  const std::string bin = folder / "bin";
+  ASSERT_EQ(::mkdir(bin.c_str(), 0700), 0);
+  TTempFolder::WriteFile(bin + "/tool", "#!/bin/sh\necho tool \"$1\"\n");
+  TTempFolder::WriteFile(bin + "/plain", "echo plain\n");
+  ASSERT_EQ(::chmod((bin + "/tool").c_str(), 0700), 0);
+  const std::string path = "bin:/nowhere:" + std::string(std::getenv("PATH"));
+  TScopedEnv env("PATH", path.c_str());
+  const struct {
+    std::vector<std::string> arguments;
+    std::string output;  // empty: the start fails
+  } cases[] = {
+      {{"tool", "a"}, "tool a\n"},  // the relative PATH entry, from the work folder
+      {{"./bin/tool", "b"}, "tool b\n"},
+      {{bin + "/tool", "c"}, "tool c\n"},
+      {{"sh", "-c", "echo sh"}, "sh\n"},  // further on in PATH
+      {{"plain"}, ""},                    // not executable
+      {{"missing"}, ""},
+      {{"bin"}, ""},  // a folder
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    TRunOptions options;
+    options.workFolder = folder.Path();
+    const bool started = RunProgram(c.arguments, input, output, error, &exitCode, options);
+    EXPECT_EQ(started, !c.output.empty()) << Errors();
+    EXPECT_EQ(Output(), c.output);
+    if (c.output.empty()) {
+      EXPECT_EQ(Errors(), kRunStartFailedText);
+    }
+  }
 }
 
 TEST_F(RunCommandTest, CancelCallbackAbortsTheCommand) {

@@ -80,8 +80,12 @@ std::u16string TKVTFindTextImporter::ReadText(char* value, int fontIndex) const 
 
 std::string TKVTFindTextImporter::ReadUtf8Text(char* value) const {
   if (!value) return {};
+  return ReadUtf8Name(Unquote(value));
+}
+
+std::string TKVTFindTextImporter::ReadUtf8Name(std::string_view name) const {
   const int codePage = GetVersion() >= kUtf8TextVersion ? kCodePageUtf8 : GetAnsiCodePage();
-  return Utf16ToUtf8(MultiByteToUtf16(codePage, Unquote(value)));
+  return Utf16ToUtf8(MultiByteToUtf16(codePage, name));
 }
 
 std::unique_ptr<TNotatedItem> TKVTFindTextImporter::MakeLineTextItem(std::string_view line) const {
@@ -143,7 +147,9 @@ std::unique_ptr<TNotatedItem> TKVTFindTextImporter::ReadUserObject(int firstProp
     char* field = GetField(i);
     char* colon = std::strchr(field, ':');
     if (!colon || colon == field) continue;
-    const std::string_view name(field, static_cast<size_t>(colon - field));
+    // Names are repaired as values are, so the score never writes out invalid UTF-8.
+    const std::string name =
+        ReadUtf8Name(std::string_view(field, static_cast<size_t>(colon - field)));
     char* value = colon + 1;
     // The reserved names are matched with case, as the object refuses only these spellings
     // as property names: a property "pos" is the object's own and must come back as such.

@@ -63,6 +63,8 @@ public:
   // Unquotes the value in place and gives it as valid UTF-8 (invalid bytes become U+FFFD),
   // from the ANSI code page in texts before 2.7: for names and values kept as bytes.
   std::string ReadUtf8Text(char* value) const;
+  // A name as it stands (no quotes) as valid UTF-8, converted as ReadUtf8Text converts values.
+  std::string ReadUtf8Name(std::string_view name) const;
 
 private:
   struct TDurationSpec;

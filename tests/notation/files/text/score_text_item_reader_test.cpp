@@ -7,7 +7,9 @@
 #include <string>
 
 #include "notation/files/text/score_text_writer.h"
+#include "notation/items/user_object.h"
 #include "tests/notation/score_text_items.h"
+#include "utils/text_encoding.h"
 
 namespace kvt {
 namespace {
@@ -200,6 +202,41 @@ TEST(ScoreTextItemReaderTest, OutOfRangeValuesAreClampedToTheirRanges) {
     EXPECT_TRUE(importer.IsLenient()) << c.in;
     EXPECT_FALSE(importer.IsCorrupt()) << c.in;
   }
+}
+
+// The property names of an unknown record (kept as a user object) are read as its values
+// are: invalid UTF-8 is repaired the same way, and before 2.7 both come from the ANSI code
+// page. So the line written back is valid UTF-8, whatever the bytes were.
+TEST(ScoreTextItemReaderTest, UserObjectNamesAreRepairedAsTheirValuesAre) {
+  const struct {
+    const char* bytes;
+    double version;
+  } cases[] = {
+      {"a\xFF", 0},              // a byte that never starts a character
+      {"a\xC3", 0},              // a sequence cut short
+      {"a\xC0\xAF", 0},          // an overlong "/"
+      {"a\xED\xA0\x80", 0},      // a surrogate
+      {"a\xF4\x90\x80\x80", 0},  // past U+10FFFF
+      {"caf\xC3\xA9", 0},        // valid: kept
+      {"caf\xE9", 2.6},          // Windows-1252 before 2.7
+  };
+  for (const auto& c : cases) {
+    const std::string line = std::string("|Widget|") + c.bytes + ":\"" + c.bytes + "\"";
+    TKVTFindTextImporter importer;
+    const TItemPtr item = importer.ReadItemLine(line, c.version);
+    ASSERT_TRUE(item) << line;
+    ASSERT_EQ(item->GetType(), kItemUserObject) << line;
+    const auto& object = ItemRef<TKVTUserObject>(*item);
+    ASSERT_EQ(object.GetParamCount(), 1) << line;
+    EXPECT_EQ(object.GetParamName(0), object.GetParamValue(0)) << line;
+    const std::string written = FormatItemLine(*item, kTextModeScore);
+    EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(written)), written) << "not valid UTF-8: " << written;
+  }
+  // The replacement character stands where the bad byte stood.
+  TKVTFindTextImporter importer;
+  const TItemPtr item = importer.ReadItemLine("|Widget|a\xFF:1", 0);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(ItemRef<TKVTUserObject>(*item).GetParamName(0), "a\xEF\xBF\xBD");
 }
 
 TEST(ScoreTextItemReaderTest, BendRangeZeroIsNoneOnlyInVersion27497) {
