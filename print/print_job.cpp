@@ -90,14 +90,9 @@ private:
 };
 
 bool TJob::SkipTo(int page, bool& failed) {
-  data.ResetPagination();
-  for (int n = 1; n < page; ++n) {
-    const int result = data.RenderPage(nullptr, n, false);
-    if (result == kPageFailed) failed = true;
-    if (result != kMorePages) return false;
-    data.AdvancePage();
-  }
-  return true;
+  const int result = data.GoToPage(page);
+  if (result == kPageFailed) failed = true;
+  return result == kMorePages;
 }
 
 int TJob::LastPageOfRange(bool& failed) {
@@ -133,7 +128,7 @@ TJob::TEnd TJob::PrintRange(int copies) {
   for (int copy = 0; copy < copies; ++copy) {
     if (copy > 0 && !SkipToFirst(failed)) return Failed("a page could not be laid out");
     if (reverse) {
-      // Pagination runs forward only: each page is reached again from the score's start.
+      // Each page is reached where it was found to start on the way to the last.
       const int last = LastPageOfRange(failed);
       if (failed) return Failed("a page could not be laid out");
       for (int n = last; n >= range.first; --n) {

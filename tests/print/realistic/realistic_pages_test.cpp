@@ -29,17 +29,13 @@
 #include "draw/staff_color_handles.h"
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
-#include "platform/fontconfig_font_catalog.h"
 #include "platform/music_font_loader.h"
 #include "platform/page_contexts.h"
 #include "platform/qpainter_context.h"
 #include "platform/qt_text_measure.h"
-#include "scripting/lua_interpreter.h"
-#include "scripting/script_dialogs.h"
-#include "scripting/user_object_plugins.h"
-#include "scripting/user_object_script_host.h"
 #include "tests/draw/printed_music_check.h"
 #include "tests/notation/realistic_score.h"
+#include "tests/print/realistic/example_plugins.h"
 #include "utils/alert_log.h"
 
 namespace kvt {
@@ -59,16 +55,52 @@ struct TRealisticCase {
 
 // Many small scores and a few large ones.
 const TRealisticCase kRealisticCases[] = {
-    {1, 8, 1},     {1, 24, 2},   {1, 60, 25},   {1, 200, 26}, {1, 400, 3},   {2, 8, 28},
-    {2, 16, 4},    {2, 64, 5},   {2, 400, 27},  {3, 32, 6},   {3, 64, 29},   {3, 120, 7},
-    {4, 12, 8},    {4, 48, 9},   {4, 100, 30},  {4, 200, 10}, {5, 16, 31},   {5, 40, 11},
-    {6, 24, 12},   {6, 96, 13},  {6, 200, 32},  {7, 40, 33},  {8, 8, 14},    {8, 60, 15},
-    {8, 400, 34},  {9, 24, 35},  {10, 30, 16},  {12, 48, 17}, {12, 120, 36}, {14, 32, 37},
-    {16, 16, 18},  {16, 64, 38}, {16, 200, 19}, {18, 24, 39}, {20, 40, 20},  {24, 24, 21},
-    {24, 100, 40}, {28, 16, 41}, {32, 8, 22},   {32, 32, 42}, {32, 64, 23},  {32, 400, 24},
+    {1, 8, 1},
+    {1, 24, 2},
+    {1, 60, 25},
+    {1, 200, 26},
+    {1, 400, 3},
+    {2, 8, 28},
+    {2, 16, 4},
+    {2, 64, 5},
+    {2, 400, 27},
+    {3, 32, 6},
+    {3, 64, 29},
+    {3, 120, 7},
+    {4, 12, 8},
+    {4, 48, 9},
+    {4, 100, 30},
+    {4, 200, 10},
+    {5, 16, 31},
+    {5, 40, 11},
+    {6, 24, 12},
+    {6, 96, 13},
+    {6, 200, 32},
+    {7, 40, 33},
+    {8, 8, 14},
+    {8, 60, 15},
+    {8, 400, 34},
+    {9, 24, 35},
+    {10, 30, 16},
+    {12, 48, 17},
+    {12, 120, 36},
+    {14, 32, 37},
+    {16, 16, 18},
+    {16, 64, 38},
+    {16, 200, 19},
+    {18, 24, 39},
+    {20, 40, 20},
+    {24, 24, 21},
+    {24, 100, 40},
+    {28, 16, 41},
+    {32, 8, 22},
+    {32, 32, 42},
+    {32, 64, 23},
+    {32, 400, 24},
     // Scores that showed a fault: a slur over a justified line to a note with an accidental
     // arced off the top of the page; a break inside a multi-bar rest ran past the right edge.
-    {3, 40, 126},  {2, 40, 115},
+    {3, 40, 126},
+    {2, 40, 115},
 };
 
 std::string CaseName(const TRealisticCase& c) {
@@ -126,16 +158,8 @@ TPrintOutcome PrintScore(const TRealisticCase& c, const QString& pdfFile) {
   // The plug-ins report nothing for the objects they are given; the page renderer reports
   // faults and also systems it draws smaller, which is no fault.
   TCollectedAlerts scriptAlerts, alerts;
-  TNullScriptDialogs dialogs;
-  TFontconfigFontCatalog catalog;
-  TKVTLuaInterpreter lua(scriptAlerts, dialogs, catalog, "");
-  lua.CreateState();
-  TUserObjectPlugins plugins(lua);
-  plugins.LoadPluginFolder(KVT_SOURCE_DIR "/resources/Plugin");
-  TUserObjectScriptHost objects(plugins);
-  TServices services;
-  services.fontCatalog = &catalog;
-  services.userObjectHost = &objects;
+  const test::TExamplePlugins plugins(scriptAlerts);
+  const TServices& services = plugins.Services();
   TStaffColorHandles colors;
 
   const TPaperMeasures paper = A4(kPrintDpi);
