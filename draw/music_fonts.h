@@ -151,17 +151,13 @@ public:
   void DrawLedgerLines(int x, int fromPosition, int toPosition, int length);
 
   // --- Text: fontSlots 0..13; one-byte text is Windows-1252 ---
-  // Printing keeps texts on the page: a text of a text face measured or drawn wider than
+  // Printing keeps texts within the page: a text of a text face measured or drawn wider than
   // maxWidth or taller than maxHeight takes the largest size of its font that fits them (0: no
-  // limit, the default). While drawing, a text whose anchor lies inside `box` also fits between
-  // its anchor and the box's sides as its alignment spreads it; one the user placed outside
-  // keeps its size. An empty box sets none.
+  // limit, the default).
   void SetTextLimits(int maxWidth, int maxHeight) {
     textMaxWidth = std::max(maxWidth, 0);
     textMaxHeight = std::max(maxHeight, 0);
   }
-  void SetTextBox(const TDcRect& box) { textBox = box; }
-  void ClearTextBox() { textBox = TDcRect{0, 0, -1, -1}; }
   int GetTextWidth(int slot, const char* text);
   TTextMetrics GetTextSizeW(int slot, std::u16string_view text);
   int GetTextWidthW(int slot, std::u16string_view text);
@@ -257,9 +253,6 @@ private:
   // The font at the largest size, up to its own, at which `text` is at most `width` wide (0: any
   // width) and the height limit tall, with the text's measures on the sizing context there.
   TDcFont FitText(const TDcFont& font, std::u16string_view text, int64_t width, TTextMetrics& m);
-  // The room for a text drawn from x with the alignment: the width limit, and inside the text
-  // box the way to its sides.
-  int64_t TextRoom(int x, bool centred) const;
   void RequireDrawing() const;
   // From the y a glyph is drawn at to its baseline (pixels).
   double GlyphBaselineOffset(int sizeIndex, int glyph) const;
@@ -320,7 +313,6 @@ private:
   int staffOriginY = 0;
   int textMaxWidth = 0;
   int textMaxHeight = 0;
-  TDcRect textBox{0, 0, -1, -1};  // none
   int colorIndex = 0;
   int shapeOption = 0;
 

@@ -295,9 +295,11 @@ void TMusicFonts::DrawTextW(int slot, int alignKind, int x, float position,
   if (text.empty()) return;
   int y = PositionToY(position);
   int align = kAlignLeft | kAlignTop;
-  const bool centred = alignKind < 0 || alignKind > 3;
   TTextMetrics m;
-  const TDcFont font = FitText(GetFontSlot(slot), text, TextRoom(x, centred), m);
+  TDcFont font = GetFontSlot(slot);
+  // Measured only when a limit or the alignment needs it.
+  if (textMaxWidth > 0 || textMaxHeight > 0 || alignKind == 0)
+    font = FitText(font, text, textMaxWidth, m);
   switch (alignKind) {
     case 0: y -= m.height / 2; break;
     case 1: align = kAlignBaseline; break;

@@ -39,13 +39,4 @@ TDcFont TMusicFonts::FitText(const TDcFont& font, std::u16string_view text, int6
   return fitted;
 }
 
-int64_t TMusicFonts::TextRoom(int x, bool centred) const {
-  int64_t room = textMaxWidth;
-  if (textBox.IsEmpty() || x < textBox.left || x > textBox.right) return room;
-  const int64_t right = int64_t{textBox.right} - x;
-  const int64_t inside = centred ? 2 * std::min<int64_t>(int64_t{x} - textBox.left, right) : right;
-  // At least a pixel: a text anchored on the box's edge still shows.
-  return std::max<int64_t>(room > 0 ? std::min(room, inside) : inside, 1);
-}
-
 }  // namespace kvt

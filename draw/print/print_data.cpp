@@ -351,7 +351,6 @@ void TKVTNTNPrintData::DrawTitlePage() {
   const TScaledDrawing scaled(*fonts->DrawingContext(), left, PageTop(), titleScale);
   const int width = static_cast<int>(page.width / titleScale);
   const int height = static_cast<int>(page.height / titleScale);
-  fonts->SetTextBox({left, PageTop(), left + width, PageTop() + height});
   auto draw = [&](int slot, std::u16string_view text, int y, int align) {
     if (text.empty()) return;
     const int textWidth = fonts->GetTextWidthW(slot, text);
@@ -373,7 +372,6 @@ void TKVTNTNPrintData::DrawTitlePage() {
     draw(kSlotPageSmall, text, y, 0);
     y -= line;
   }
-  fonts->ClearTextBox();
 }
 
 int TKVTNTNPrintData::RenderPage(TDeviceContext* dc, int n, bool draw) {
@@ -527,9 +525,7 @@ void TKVTNTNPrintData::DrawSystem(const TSystem& system, int defaultIndent, int 
                     toSystemX(int64_t{pageLeft} + page.width),
                     toSystemY(int64_t{PageTop()} + page.height)};
   drawingSystem = true;
-  fonts->SetTextBox(systemPageRect);
   layout->Draw(right, left + system.indent, yTop);
-  fonts->ClearTextBox();
   drawingSystem = false;
 }
 
