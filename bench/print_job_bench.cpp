@@ -2,9 +2,10 @@
 // counted into pages (whole, and cancelled at its first page) and walked to its last page on
 // the printer's measuring context (16 staves x 2,000 bars), and printed whole to a PDF file
 // through the print job (16 staves x 200 bars), with the process's peak memory. The walk to the
-// last page renders every page before it. The realistic score of 16 staves x 500 bars
-// (tests/notation/realistic_score.h, seed 1) is printed to a PDF first page first and last page
-// first, with the wait before the job's first page is drawn and the machine's cores.
+// last page renders every page before it. The realistic scores of 16 staves x 500 bars and 64
+// staves x 2,000 bars (tests/notation/realistic_score.h, seed 1) are printed to a PDF first page
+// first and last page first, with the wait before the job's first page is drawn and the
+// machine's cores.
 //
 // Runs under the shared Qt main (qt_bench_main.cpp): the job's cancel dialog needs a
 // QApplication.
@@ -170,6 +171,8 @@ void BM_PrintJobRealistic(benchmark::State& state) {
 BENCHMARK(BM_PrintJobRealistic)
     ->Args({16, 500, 0})
     ->Args({16, 500, 1})
+    ->Args({64, 2000, 0})
+    ->Args({64, 2000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -247,6 +247,8 @@ int TKVTNTNPrintData::GoToPage(int n) {
     if (const int result = RenderPage(nullptr, page, false); result != kMorePages) return result;
     AdvancePage();
   }
+  std::vector<TPageStart>& found = pageStarts[layout->IsNoJustify() ? 1 : 0];
+  if (static_cast<size_t>(n) == found.size() + 1) found.push_back({currentStarts, systemsBefore});
   return kMorePages;
 }
 

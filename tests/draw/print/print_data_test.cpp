@@ -207,6 +207,42 @@ TEST_F(PrintDataTest, LongScoreRunsOverSeveralPagesAndEveryPageAdvances) {
   EXPECT_EQ(previousEnd, 300 * 4 * 192);  // 192 ticks a quarter
 }
 
+// Printing last page first went back to the score's start for every page. A page once
+// rendered is reached again where it was found to start, without rendering the pages before
+// it; one not yet rendered is reached from the last page known.
+TEST_F(PrintDataTest, GoingToAPageRendersOnlyThePagesNotYetFound) {
+  AddStaves(4, 300);
+  TKVTNTNPrintData& p = Print();
+  p.SetPageRange(1, 1000);
+  // The end time of every page, walked in order.
+  std::vector<int64_t> ends;
+  for (int n = 1;; ++n) {
+    const int result = p.RenderPage(nullptr, n, false);
+    ends.push_back(p.GetPageEndTime());
+    if (result != kMorePages) break;
+    p.AdvancePage();
+  }
+  const int pages = static_cast<int>(ends.size());
+  ASSERT_GT(pages, 4);
+  for (int n = pages; n >= 1; --n) {
+    ASSERT_EQ(p.GoToPage(n), kMorePages) << n;
+    EXPECT_EQ(p.GetCurrentPage(), n == pages ? pages : n + 1) << "nothing rendered on the way";
+    p.RenderPage(nullptr, n, false);
+    EXPECT_EQ(p.GetPageEndTime(), ends[n - 1]) << n;
+  }
+  EXPECT_EQ(p.GoToPage(pages + 1), kLastPage);
+  EXPECT_EQ(p.GetCurrentPage(), pages);
+
+  // A fresh pagination finds the pages it does not know by walking on from the last it knows.
+  TKVTNTNPrintData fresh(dc, A4(), score, colors, selection, alerts);
+  fresh.SetPageRange(1, 1000);
+  ASSERT_EQ(fresh.GoToPage(3), kMorePages);
+  EXPECT_EQ(fresh.GetCurrentPage(), 2);
+  EXPECT_EQ(fresh.KnownPageStarts(), 3);
+  fresh.RenderPage(nullptr, 3, false);
+  EXPECT_EQ(fresh.GetPageEndTime(), ends[2]);
+}
+
 TEST_F(PrintDataTest, TitlePageInformationOnPageOneOnly) {
   AddStaves(2, 200);
   score.SetTitlePage(true);
