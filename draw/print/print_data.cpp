@@ -282,7 +282,8 @@ int TKVTNTNPrintData::FontHeight(int role) const {
   const TFontSpec* stored = score->GetFonts().GetTextFont(role);
   const double points = stored ? std::clamp(static_cast<double>(stored->Size()), 0.0, 1000.0) : 0.0;
   // A text face is drawn no taller than the page (see SetTextLimits).
-  return static_cast<int>(std::min(points * kPageLayoutDpi / 72.0, std::max(page.height, 0) * 1.0));
+  return static_cast<int>(
+      std::min(points * kPageLayoutDpi / 72.0, static_cast<double>(std::max(page.height, 0))));
 }
 
 int TKVTNTNPrintData::TitleReserve(int& available) const {

@@ -24,7 +24,14 @@
 //   loaded paginates in bounded time. Every page holds at least one system, the title page too.
 // - No system is drawn outside the page: one taller than its page has the gaps between its
 //   staves closed and, if that is not enough, is drawn smaller (the alert log says so once for
-//   each page).
+//   each page), never below a small positive scale. Margins that leave the first page less
+//   than a staff's room under the title fall back as margins without room do.
+// - Nothing a line holds leaves the paper: a system whose ink would reach past the paper (a
+//   signature, the closing bar's marks, a mark over a staff of few lines) is drawn smaller, and
+//   moved, to stay on it, down to half its size. Texts are measured and drawn no wider and no
+//   taller than the page, and a title block taller than the page is drawn smaller.
+// - Pages counted without drawing measure as drawn pages do, so every path to a page finds the
+//   same page; the start of each page found is kept (GoToPage).
 
 #include <cstdint>
 #include <map>
@@ -153,7 +160,7 @@ private:
     int height = 0;  // as drawn
     int layoutWidth = 0;
     bool closeGaps = false;
-    double scale = 1;                         // below 1 for a system drawn smaller to fit its page
+    double scale = 1;  // below 1 for a system drawn smaller to fit its page
     TScoreDrawInfo::TSystemSnapshot laidOut;  // kept while the page draws
   };
   // Systems already laid out, by their justification, width and starts: counting the pages and
