@@ -1,8 +1,11 @@
 // Printing through the printer object's PDF printer: the generated score of bench_score.h
 // counted into pages (whole, and cancelled at its first page) and walked to its last page on
-// the printer's measuring context (16 staves x 2,000 bars), and printed whole to a PDF file through the print job (16 staves x 200
-// bars), with the process's peak memory. Going back re-paginates from page 1, so the walk to
-// the last page costs a full pagination.
+// the printer's measuring context (16 staves x 2,000 bars), and printed whole to a PDF file
+// through the print job (16 staves x 200 bars), with the process's peak memory. The walk to the
+// last page renders every page before it. The realistic scores of 16 staves x 500 bars and 64
+// staves x 2,000 bars (tests/notation/realistic_score.h, seed 1) are printed to a PDF first page
+// first and last page first, with the wait before the job's first page is drawn and the
+// machine's cores.
 //
 // Runs under the shared Qt main (qt_bench_main.cpp): the job's cancel dialog needs a
 // QApplication.
@@ -12,7 +15,10 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "bench_score.h"
 #include "draw/print/print_data.h"
@@ -23,8 +29,10 @@
 #include "print/page_picture.h"
 #include "print/print_job.h"
 #include "print/printer_device.h"
+#include "tests/notation/realistic_score.h"
 #include "utils/alert_log.h"
 #include "utils/bool_array.h"
+#include "utils/sys_status_bar.h"
 
 namespace kvt {
 namespace {
@@ -117,6 +125,56 @@ void BM_PrintJobToPdf(benchmark::State& state) {
   state.counters["peak_mb"] = PeakMegabytes();
 }
 BENCHMARK(BM_PrintJobToPdf)->Args({16, 200})->Unit(benchmark::kMillisecond);
+
+// Remembers when the job first says which page it prints.
+class TFirstPageStatus final : public TSysStatusBar {
+public:
+  void ShowStatusText(const std::string&, bool) override {
+    if (!seen) first = std::chrono::steady_clock::now();
+    seen = true;
+  }
+  bool seen = false;
+  std::chrono::steady_clock::time_point first;
+};
+
+// arg 2: 1 for last page first.
+void BM_PrintJobRealistic(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("realistic.pdf"));
+  std::unique_ptr<TMusicScore> score = MakeRealisticScore(
+      static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  TPrinterDevice device(QString(), file);
+  device.Printer().setPageSize(QPageSize(QPageSize::A4));
+  if (state.range(2) != 0) device.Printer().setPageOrder(QPrinter::LastPageFirst);
+  TStaffColorHandles colors;
+  TNullAlertLog alerts;
+  TFirstPageStatus status;
+  TPrintServices services;
+  services.core.status = &status;
+  int result = 0;
+  double firstPageMs = 0;
+  for (auto _ : state) {
+    TKVTNTNPrintData data(device.Measurer(), device.Paper(), *score, colors,
+                          score->GetIncludeFlags(), alerts, services.core);
+    status.seen = false;
+    const auto start = std::chrono::steady_clock::now();
+    result = PrintPages(data, device, TPrintRange{}, "realistic.kvt", services);
+    firstPageMs = std::chrono::duration<double, std::milli>(status.first - start).count();
+  }
+  if (result != 1) state.SkipWithError("the job failed");
+  state.counters["pages"] = TKVTNTNPrintData(device.Measurer(), device.Paper(), *score, colors,
+                                             score->GetIncludeFlags(), alerts)
+                                .CountPages();
+  state.counters["first_page_ms"] = firstPageMs;
+  state.counters["cores"] = std::thread::hardware_concurrency();
+}
+BENCHMARK(BM_PrintJobRealistic)
+    ->Args({16, 500, 0})
+    ->Args({16, 500, 1})
+    ->Args({64, 2000, 0})
+    ->Args({64, 2000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kvt

@@ -49,8 +49,9 @@ bool IsMusicFontInstalled(const char* face, IFontCatalog& catalog) {
 }
 
 TMusicFonts::TMusicFonts(const TMusicFontsData& data, TDeviceContext& sizing,
-                         const TStaffColorHandles& colors, IFontCatalog& catalog)
-    : data(&data), colors(&colors), screens(&NullScreenContextFactory()), catalog(&catalog) {
+                         const TStaffColorHandles& colors, IFontCatalog& catalog,
+                         TScreenContextFactory& screens)
+    : data(&data), colors(&colors), screens(&screens), catalog(&catalog) {
   Build(ReferenceSpaceOf(sizing.DpiY(), data.GetBaseSize()), &sizing);
 }
 

@@ -18,6 +18,7 @@
 //   multiplies; glyph indexes outside 0..81 have width 0 and draw nothing.
 // - One thread at a time.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -60,9 +61,11 @@ bool IsMusicFontInstalled(const char* face, IFontCatalog& catalog);
 
 class TMusicFonts {
 public:
-  // Space = the reference space of the sizing context.
+  // Space = the reference space of the sizing context. Measuring outside a drawing phase
+  // (BeginSizing) is done on a context from `screens`.
   TMusicFonts(const TMusicFontsData& data, TDeviceContext& sizing, const TStaffColorHandles& colors,
-              IFontCatalog& catalog = NullFontCatalog());
+              IFontCatalog& catalog = NullFontCatalog(),
+              TScreenContextFactory& screens = NullScreenContextFactory());
   // Space forced even and into kMinSpace..kMaxSpace; measures on a temporary screen context.
   TMusicFonts(const TMusicFontsData& data, const TStaffColorHandles& colors, int space,
               TScreenContextFactory& screens = NullScreenContextFactory(),
@@ -148,6 +151,13 @@ public:
   void DrawLedgerLines(int x, int fromPosition, int toPosition, int length);
 
   // --- Text: fontSlots 0..13; one-byte text is Windows-1252 ---
+  // Printing keeps texts within the page: a text of a text face measured or drawn wider than
+  // maxWidth or taller than maxHeight takes the largest size of its font that fits them (0: no
+  // limit, the default).
+  void SetTextLimits(int maxWidth, int maxHeight) {
+    textMaxWidth = std::max(maxWidth, 0);
+    textMaxHeight = std::max(maxHeight, 0);
+  }
   int GetTextWidth(int slot, const char* text);
   TTextMetrics GetTextSizeW(int slot, std::u16string_view text);
   int GetTextWidthW(int slot, std::u16string_view text);
@@ -241,6 +251,9 @@ public:
 private:
   void Build(int requestedSpace, TDeviceContext* sizing);
   TDcFont MakeTextFont(int textIndex, int percent, int dpi) const;
+  // The font at the largest size, up to its own, at which `text` is at most `width` wide (0: any
+  // width) and the height limit tall, with the text's measures on the sizing context there.
+  TDcFont FitText(const TDcFont& font, std::u16string_view text, int64_t width, TTextMetrics& m);
   void RequireDrawing() const;
   // From the y a glyph is drawn at to its baseline (pixels).
   double GlyphBaselineOffset(int sizeIndex, int glyph) const;
@@ -299,6 +312,8 @@ private:
   TSavedState savedDraw;
   TSavedState savedSize;
   int staffOriginY = 0;
+  int textMaxWidth = 0;
+  int textMaxHeight = 0;
   int colorIndex = 0;
   int shapeOption = 0;
 

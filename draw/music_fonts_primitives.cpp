@@ -267,17 +267,16 @@ void TMusicFonts::DrawLedgerLines(int x, int fromPosition, int toPosition, int l
 }
 
 int TMusicFonts::GetTextWidth(int slot, const char* text) {
-  TDeviceContext& dc = Measurer();
   if (text == nullptr || *text == 0) return 0;
-  dc.SetFont(GetFontSlot(slot));
-  return dc.MeasureText(Ansi(text)).width;
+  return GetTextSizeW(slot, Ansi(text)).width;
 }
 
 TTextMetrics TMusicFonts::GetTextSizeW(int slot, std::u16string_view text) {
-  TDeviceContext& dc = Measurer();
+  Measurer();
   if (text.empty()) return {};
-  dc.SetFont(GetFontSlot(slot));
-  return dc.MeasureText(text);
+  TTextMetrics m;
+  FitText(GetFontSlot(slot), text, textMaxWidth, m);
+  return m;
 }
 
 int TMusicFonts::GetTextWidthW(int slot, std::u16string_view text) {
@@ -296,18 +295,20 @@ void TMusicFonts::DrawTextW(int slot, int alignKind, int x, float position,
   if (text.empty()) return;
   int y = PositionToY(position);
   int align = kAlignLeft | kAlignTop;
+  TTextMetrics m;
+  TDcFont font = GetFontSlot(slot);
+  // Measured only when a limit or the alignment needs it.
+  if (textMaxWidth > 0 || textMaxHeight > 0 || alignKind == 0)
+    font = FitText(font, text, textMaxWidth, m);
   switch (alignKind) {
-    case 0:
-      sizeDC->SetFont(GetFontSlot(slot));
-      y -= sizeDC->MeasureText(text).height / 2;
-      break;
+    case 0: y -= m.height / 2; break;
     case 1: align = kAlignBaseline; break;
     case 2: align = kAlignBottom; break;
     case 3: break;
     default: align = kAlignCenter | kAlignTop; break;
   }
   drawDC->SetTextAlign(align);
-  drawDC->SetFont(GetFontSlot(slot));
+  drawDC->SetFont(font);
   drawDC->TextOut(x, y, text);
 }
 

@@ -225,8 +225,8 @@ void TMusicFonts::CalcTextSize(std::string_view utf8, int& width, float& height,
   height = 0;
   descent = 0;
   if (idcCreationCount == 0 || sizeDC == nullptr) return;
-  sizeDC->SetFont(UserDcFont());
-  const TTextMetrics m = sizeDC->MeasureText(Utf8ToUtf16(utf8));
+  TTextMetrics m;
+  FitText(UserDcFont(), Utf8ToUtf16(utf8), textMaxWidth, m);
   width = m.width;
   height = 2.0f * m.height / space;
   descent = 2.0f * m.descent / space;
@@ -238,7 +238,8 @@ void TMusicFonts::DrawTextUtf8(std::string_view utf8, int flags, int backgroundM
 
 void TMusicFonts::DrawTextWide(std::u16string_view text, int flags, int backgroundMode) {
   if (!drawingActive) return;
-  const TDcFont font = UserDcFont();
+  TTextMetrics fitted;
+  const TDcFont font = FitText(UserDcFont(), text, textMaxWidth, fitted);
   drawDC->SetFont(font);
   if (!pathOpen) drawDC->SetTextColor(currentPen.Color());
   int dx = 0, dy = 0;

@@ -28,7 +28,7 @@ void TPreviewPager::Measure() {
 }
 
 template <typename Stop>
-void TPreviewPager::Walk(int limit, bool progressAtOnce, Stop stop) {
+void TPreviewPager::Walk(int from, int limit, bool progressAtOnce, Stop stop) {
   // A walk that turns out long shows the progress window too, so it can be cancelled.
   bool shown = false;
   auto show = [&] {
@@ -37,14 +37,14 @@ void TPreviewPager::Walk(int limit, bool progressAtOnce, Stop stop) {
   };
   if (progressAtOnce) show();
   paginating = true;
-  print.ResetPagination();
-  page = 1;
+  page = std::max(from, 1);
+  print.GoToPage(page);
   while (page < limit) {
     const int result = print.RenderPage(nullptr, page, false);
     if (result != kMorePages || stop()) break;
     print.AdvancePage();
     ++page;
-    if (page > kProgressPageThreshold) show();
+    if (page - from > kProgressPageThreshold) show();
     if (shown && progress.IsCancelled()) break;
   }
   paginating = false;
@@ -54,7 +54,8 @@ void TPreviewPager::Walk(int limit, bool progressAtOnce, Stop stop) {
 
 void TPreviewPager::GoToPage(int n) {
   n = std::clamp(n, 1, kLastPreviewPage);
-  Walk(n, n > kProgressPageThreshold, [] { return false; });
+  const int from = std::clamp(print.KnownPageStarts(), 1, n);
+  Walk(from, n, n - from > kProgressPageThreshold, [] { return false; });
 }
 
 void TPreviewPager::GoToPrintedPage(int p) {
@@ -63,18 +64,18 @@ void TPreviewPager::GoToPrintedPage(int p) {
 }
 
 void TPreviewPager::GoToTime(int64_t t) {
-  Walk(kLastPreviewPage, t > kProgressTimeThreshold,
+  Walk(1, kLastPreviewPage, t > kProgressTimeThreshold,
        [this, t] { return print.GetPageEndTime() > t; });
 }
 
 void TPreviewPager::FirstPage() {
-  print.ResetPagination();
+  print.GoToPage(1);
   page = 1;
   Measure();
 }
 
 void TPreviewPager::LastPage() {
-  Walk(kLastPreviewPage, false, [] { return false; });
+  Walk(std::max(print.KnownPageStarts(), 1), kLastPreviewPage, false, [] { return false; });
 }
 
 void TPreviewPager::NextPage() {

@@ -1,7 +1,8 @@
 #pragma once
 // TPreviewPager: which page of a print data the preview shows, and the walks that reach a
-// page. Pagination is sequential (see print_data.h): going to page n renders pages 1 .. n-1
-// without output from the score's start; going back starts again from page 1.
+// page. Pagination is sequential (see print_data.h): going to page n goes to the nearest page
+// before it whose start is known and renders the pages from there without output; a page
+// seen before is reached at once.
 //
 // Every walk ends at the last page, when pagination stops advancing, when a page fails, or
 // when the user cancels through the progress window; the current page is then where the walk
@@ -48,10 +49,11 @@ public:
   void SetMorePages(bool more) { morePages = more; }
 
 private:
-  // Walks from page 1 towards page `limit` until stop() holds after a page was rendered, or
-  // the walk ends. The progress window shows at once or once the walk passes the threshold.
+  // Walks from page `from` (whose start is known) towards page `limit` until stop() holds
+  // after a page was rendered, or the walk ends. The progress window shows at once or once
+  // the walk passes the threshold.
   template <typename Stop>
-  void Walk(int limit, bool progressAtOnce, Stop stop);
+  void Walk(int from, int limit, bool progressAtOnce, Stop stop);
   void Measure();
 
   TKVTNTNPrintData& print;

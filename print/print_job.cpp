@@ -71,7 +71,9 @@ private:
   bool SkipTo(int page, bool& failed);
   bool SkipToFirst(bool& failed) { return SkipTo(range.first, failed); }
   // From the range's first page: the last page that exists within the range.
-  int LastPageOfRange(bool& failed);
+  // The walk handles waiting events after each page, so that the cancel dialog shows and its
+  // button works; 0 when the user cancelled.
+  int LastPageOfRange(bool& failed, TJobWindows& windows);
   // Prints page n (pagination standing at its start), the status and cancel around it.
   TEnd PrintPage(int n, bool& firstPage, int& result, TJobWindows& windows);
   // The pages, under the job's windows.
@@ -90,23 +92,19 @@ private:
 };
 
 bool TJob::SkipTo(int page, bool& failed) {
-  data.ResetPagination();
-  for (int n = 1; n < page; ++n) {
-    const int result = data.RenderPage(nullptr, n, false);
-    if (result == kPageFailed) failed = true;
-    if (result != kMorePages) return false;
-    data.AdvancePage();
-  }
-  return true;
+  const int result = data.GoToPage(page);
+  if (result == kPageFailed) failed = true;
+  return result == kMorePages;
 }
 
-int TJob::LastPageOfRange(bool& failed) {
+int TJob::LastPageOfRange(bool& failed, TJobWindows& windows) {
   int n = range.first;
   for (; n < range.last; ++n) {
     const int result = data.RenderPage(nullptr, n, false);
     if (result == kPageFailed) failed = true;
     if (result != kMorePages) break;
     data.AdvancePage();
+    if (windows.Cancelled()) return 0;
   }
   return n;
 }
@@ -133,9 +131,13 @@ TJob::TEnd TJob::PrintRange(int copies) {
   for (int copy = 0; copy < copies; ++copy) {
     if (copy > 0 && !SkipToFirst(failed)) return Failed("a page could not be laid out");
     if (reverse) {
-      // Pagination runs forward only: each page is reached again from the score's start.
-      const int last = LastPageOfRange(failed);
+      // Each page is reached where it was found to start on the way to the last.
+      const int last = LastPageOfRange(failed, windows);
       if (failed) return Failed("a page could not be laid out");
+      if (last == 0) {
+        output.Abort();
+        return TEnd::kCancelled;
+      }
       for (int n = last; n >= range.first; --n) {
         if (!SkipTo(n, failed)) return Failed("a page could not be laid out");
         if (const TEnd end = PrintPage(n, firstPage, result, windows); end != TEnd::kPrinted)

@@ -11,6 +11,7 @@
 #include "draw/items/item_color.h"
 #include "draw/layout/fonts_sizing_scope.h"
 #include "draw/recording_context.h"
+#include "draw/screen_context_factory.h"
 #include "draw/user_object_draw_host.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
@@ -89,6 +90,19 @@ private:
   TDeviceContext& dc;
 };
 
+// Contexts that measure as the page's measuring context does: the layout's resolution, the
+// device's text faces. Pages counted without drawing then break where drawn pages do.
+class TPageMeasureFactory final : public TScreenContextFactory {
+public:
+  explicit TPageMeasureFactory(TTextMeasure& text) : text(text) {}
+  std::unique_ptr<TDeviceContext> CreateScreenContext() override {
+    return std::make_unique<TRecordingContext>(kPageLayoutDpi, kPageLayoutDpi, &text);
+  }
+
+private:
+  TTextMeasure& text;
+};
+
 int ToLayoutUnits(int units, int dpi) {
   return static_cast<int>(std::clamp<int64_t>(
       std::llround(static_cast<double>(units) * kPageLayoutDpi / std::max(dpi, 1)), INT32_MIN,
@@ -133,6 +147,7 @@ TKVTNTNPrintData::TKVTNTNPrintData(TDeviceContext& device, const TPaperMeasures&
                  kPageLayoutDpi};
   deviceText = std::make_unique<TDeviceTextMeasure>(device);
   measurer = std::make_unique<TRecordingContext>(kPageLayoutDpi, kPageLayoutDpi, deviceText.get());
+  measureFactory = std::make_unique<TPageMeasureFactory>(*deviceText);
   pageNumberStart = score.GetPageNumbers();
   SetupPrintLayout(selection);
 }
@@ -140,15 +155,20 @@ TKVTNTNPrintData::TKVTNTNPrintData(TDeviceContext& device, const TPaperMeasures&
 TKVTNTNPrintData::~TKVTNTNPrintData() = default;
 
 void TKVTNTNPrintData::SetupPrintLayout(const TKVBoolArray& selection) {
-  fonts =
-      std::make_unique<TMusicFonts>(score->GetFonts(), *measurer, *colors, FontCatalogOf(services));
+  fonts = std::make_unique<TMusicFonts>(score->GetFonts(), *measurer, *colors,
+                                        FontCatalogOf(services), *measureFactory);
   margins = score->GetMargins();
   page = ComputePageRect(layoutPaper, margins);
   // A staff needs its height down the page, and as much across for its clef and a note:
   // margins that leave less fall back as margins past the paper do.
+  // The title block takes its room from the first page first.
   const int staffRoom = 4 * fonts->GetSpace() + fonts->GetStaffLineThickness();
-  const bool staffFits = page.width >= staffRoom && page.height >= staffRoom;
-  if (!HasPrintableArea() || !staffFits) {
+  const auto staffFits = [&] {
+    int underTitle = page.height;
+    if (score->GetTitlePage()) underTitle -= TitleReserve(underTitle);
+    return page.width >= staffRoom && page.height >= staffRoom && underTitle >= staffRoom;
+  };
+  if (!HasPrintableArea() || !staffFits()) {
     const TPageMargins defaults = PageSetupDefaultsOf(services).GetDefaultMargins();
     margins.top = defaults.top;
     margins.left = defaults.left;
@@ -164,6 +184,16 @@ void TKVTNTNPrintData::SetupPrintLayout(const TKVBoolArray& selection) {
       alerts->AddLine(
           "The score's margins leave no room for a staff: the default margins are used");
   }
+  // A title block taller than the page leaves room for a staff under it at a size that fits.
+  if (score->GetTitlePage()) {
+    int underTitle = page.height;
+    const int64_t block = TitleReserve(underTitle) + int64_t{page.height} - underTitle;
+    const int64_t room = int64_t{page.height} - staffRoom;
+    if (block > room && block > 0 && room > 0)
+      titleScale = std::max(static_cast<double>(room) / block, kMinSystemScale);
+  }
+  // No text is drawn larger than the page holds.
+  fonts->SetTextLimits(page.width, page.height);
   devicePage = ComputePageRect(paper, margins);
   layout = std::make_unique<TScoreDrawInfo>(*score, *fonts, kDrawModePrint);
   layout->SetUserObjectHost(UserObjectDrawHostOf(services));
@@ -202,6 +232,26 @@ void TKVTNTNPrintData::AdvancePage() {
   pageSystems = 0;
 }
 
+int TKVTNTNPrintData::GoToPage(int n) {
+  const std::vector<TPageStart>& known = pageStarts[layout->IsNoJustify() ? 1 : 0];
+  const int from = std::clamp(n, 1, std::max(static_cast<int>(known.size()), 1));
+  if (known.empty()) {
+    ResetPagination();
+  } else {
+    currentStarts = known[static_cast<size_t>(from - 1)].starts;
+    systemsBefore = known[static_cast<size_t>(from - 1)].systemsBefore;
+    nextStarts = currentStarts;
+    pageSystems = 0;
+  }
+  for (int page = from; page < n; ++page) {
+    if (const int result = RenderPage(nullptr, page, false); result != kMorePages) return result;
+    AdvancePage();
+  }
+  std::vector<TPageStart>& found = pageStarts[layout->IsNoJustify() ? 1 : 0];
+  if (static_cast<size_t>(n) == found.size() + 1) found.push_back({currentStarts, systemsBefore});
+  return kMorePages;
+}
+
 bool TKVTNTNPrintData::GetDrawingPageRect(TDcRect& rect) const {
   if (drawingSystem) rect = systemPageRect;
   return drawingSystem;
@@ -231,7 +281,9 @@ int TKVTNTNPrintData::PageLeft(int n) const {
 int TKVTNTNPrintData::FontHeight(int role) const {
   const TFontSpec* stored = score->GetFonts().GetTextFont(role);
   const double points = stored ? std::clamp(static_cast<double>(stored->Size()), 0.0, 1000.0) : 0.0;
-  return static_cast<int>(points * kPageLayoutDpi / 72.0);
+  // A text face is drawn no taller than the page (see SetTextLimits).
+  return static_cast<int>(
+      std::min(points * kPageLayoutDpi / 72.0, static_cast<double>(std::max(page.height, 0))));
 }
 
 int TKVTNTNPrintData::TitleReserve(int& available) const {
@@ -239,8 +291,8 @@ int TKVTNTNPrintData::TitleReserve(int& available) const {
   int lines = 1;
   for (int field : {kSongCopyright1, kSongCopyright2})
     if (score->GetSongInfoText(field)[0] != 0) ++lines;
-  available -= lines * FontHeight(kFontPageSmallText);
-  return reserve;
+  available -= static_cast<int>(std::ceil(lines * FontHeight(kFontPageSmallText) * titleScale));
+  return static_cast<int>(std::ceil(reserve * titleScale));
 }
 
 bool TKVTNTNPrintData::PageNumberAtLeft(int n) const {
@@ -298,12 +350,16 @@ void TKVTNTNPrintData::DrawPageNumber(int n) {
 
 void TKVTNTNPrintData::DrawTitlePage() {
   const int left = PageLeft(1);
+  // A title block too tall for the page is drawn smaller, the page as large as it sees it.
+  const TScaledDrawing scaled(*fonts->DrawingContext(), left, PageTop(), titleScale);
+  const int width = static_cast<int>(page.width / titleScale);
+  const int height = static_cast<int>(page.height / titleScale);
   auto draw = [&](int slot, std::u16string_view text, int y, int align) {
     if (text.empty()) return;
-    const int width = fonts->GetTextWidthW(slot, text);
+    const int textWidth = fonts->GetTextWidthW(slot, text);
     const int x = align < 0    ? left
-                  : align == 0 ? left + (page.width - width) / 2
-                               : left + page.width - width;
+                  : align == 0 ? left + (width - textWidth) / 2
+                               : left + width - textWidth;
     fonts->SetStaffOrigin(y);
     fonts->DrawTextW(slot, kAlignTopKind, x, 0.0f, text);
   };
@@ -312,7 +368,7 @@ void TKVTNTNPrintData::DrawTitlePage() {
   draw(kSlotPageText, score->GetSongInfoText(kSongAuthor), authorY, 1);
   draw(kSlotPageText, score->GetSongInfoText(kSongLyricist), authorY, -1);
   const int line = FontHeight(kFontPageSmallText);
-  int y = PageTop() + page.height - line;
+  int y = PageTop() + height - line;
   for (int field : {kSongCopyright2, kSongCopyright1}) {
     const std::u16string_view text = score->GetSongInfoText(field);
     if (text.empty()) continue;
@@ -333,8 +389,14 @@ int TKVTNTNPrintData::RenderPage(TDeviceContext* dc, int n, bool draw) {
     const TScaledDrawing toDevice(*target, 0, 0,
                                   draw ? static_cast<double>(paper.dpiX) / kPageLayoutDpi : 1.0,
                                   draw ? static_cast<double>(paper.dpiY) / kPageLayoutDpi : 1.0);
+    const std::vector<TLayoutStart> starts = currentStarts;
+    const int before = systemsBefore;
     const int result = RenderPageBody(n, draw);
     if (draw) fonts->EndDrawing();
+    // Pages are found in order from the score's start, so page n's start is known once the
+    // pages before it are.
+    std::vector<TPageStart>& known = pageStarts[layout->IsNoJustify() ? 1 : 0];
+    if (static_cast<size_t>(n) == known.size() + 1) known.push_back({starts, before});
     return result;
   } catch (const std::exception& fault) {
     drawingSystem = false;
@@ -426,19 +488,12 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
       y += gap;
       currentSystem = systemsBefore + static_cast<int>(i) + 1;
       layout->RestoreSystem(system.laidOut);
-      const int yTop = static_cast<int>(y);
-      const int right = left + system.indent + system.layoutWidth;
-      TScaledDrawing scaled(*fonts->DrawingContext(), left, yTop, system.scale);
-      if (system.indent > defaultIndent)
-        layout->DrawStaffLabels(left, yTop, system.indent - defaultIndent);
-      if (layout->IsNoJustify()) DrawGapRuler(left + system.indent, right, yTop);
-      // The page as the system's own drawing sees it: scaled about (left, yTop).
-      systemPageRect = {left, static_cast<int>(yTop + (PageTop() - yTop) / system.scale),
-                        static_cast<int>(left + page.width / system.scale),
-                        static_cast<int>(yTop + (PageTop() + page.height - yTop) / system.scale)};
-      drawingSystem = true;
-      layout->Draw(right, left + system.indent, yTop);
-      drawingSystem = false;
+      int systemLeft = left;
+      int yTop = static_cast<int>(y);
+      double scale = system.scale;
+      if (!metafileMode) FitInk(system, defaultIndent, systemLeft, yTop, scale);
+      TScaledDrawing scaled(*fonts->DrawingContext(), systemLeft, yTop, scale);
+      DrawSystem(system, defaultIndent, systemLeft, yTop, scale);
       const bool needsLine = layout->NeedsSystemLine();
       if (score->GetPrintSystemSepMark() && i > 0 && (needsLine || previousNeedsLine)) {
         const int top = yTop + layout->GetSystemEdgeY(-1);
@@ -449,14 +504,90 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
         const int overNumber = top - layout->Metrics().Space() * 9 / 2;
         if (score->GetBarNumbers() != 0 && overNumber > previousBottom && overNumber < markY)
           markY = overNumber;
-        fonts->DrawSystemSeparator(left + system.indent, markY);
+        fonts->DrawSystemSeparator(systemLeft + system.indent, markY);
       }
-      previousBottom = yTop + static_cast<int>(layout->GetSystemEdgeY(1) * system.scale);
+      previousBottom = yTop + static_cast<int>(layout->GetSystemEdgeY(1) * scale);
       previousNeedsLine = needsLine;
       y += system.height;
     }
   }
   return reachedEnd ? kLastPage : kMorePages;
+}
+
+void TKVTNTNPrintData::DrawSystem(const TSystem& system, int defaultIndent, int left, int yTop,
+                                  double scale) {
+  const int right = left + system.indent + system.layoutWidth;
+  if (system.indent > defaultIndent)
+    layout->DrawStaffLabels(left, yTop, system.indent - defaultIndent);
+  if (layout->IsNoJustify()) DrawGapRuler(left + system.indent, right, yTop);
+  // The page as the system's own drawing sees it: scaled about (left, yTop).
+  const int pageLeft = PageLeft(currentPage);
+  auto toSystemX = [&](int64_t x) { return static_cast<int>(left + (x - left) / scale); };
+  auto toSystemY = [&](int64_t y) { return static_cast<int>(yTop + (y - yTop) / scale); };
+  systemPageRect = {toSystemX(pageLeft), toSystemY(PageTop()),
+                    toSystemX(int64_t{pageLeft} + page.width),
+                    toSystemY(int64_t{PageTop()} + page.height)};
+  drawingSystem = true;
+  layout->Draw(right, left + system.indent, yTop);
+  drawingSystem = false;
+}
+
+void TKVTNTNPrintData::FitInk(const TSystem& system, int defaultIndent, int& left, int& yTop,
+                              double& scale) {
+  // The system drawn where nothing shows, for the extent of its ink. User objects are not
+  // drawn there: their scripts draw once a page, and what they draw is the user's to place.
+  TRecordingContext probe(kPageLayoutDpi, kPageLayoutDpi, deviceText.get());
+  probe.SetKeepOps(false);
+  TDeviceContext* target = fonts->DrawingContext();
+  TUserObjectDrawHost& objects = layout->UserObjects();
+  TNullUserObjectDrawHost noObjects;
+  const auto back = [&] {
+    fonts->EndDrawing();
+    fonts->BeginDrawing(target, measurer.get());
+    layout->SetUserObjectHost(objects);
+  };
+  fonts->EndDrawing();
+  fonts->BeginDrawing(&probe, measurer.get());
+  layout->SetUserObjectHost(noObjects);
+  try {
+    DrawSystem(system, defaultIndent, left, yTop, scale);
+  } catch (...) {
+    back();
+    throw;
+  }
+  back();
+  const TDcRect ink = probe.Extents();
+  if (ink.IsEmpty()) return;
+  // On the page, and the paper around the printable origin.
+  const double inkLeft = left + (ink.left - left) * scale;
+  const double inkRight = left + (ink.right - left) * scale;
+  const double inkTop = yTop + (ink.top - yTop) * scale;
+  const double inkBottom = yTop + (ink.bottom - yTop) * scale;
+  const double paperLeft = -layoutPaper.offsetX;
+  const double paperRight = paperLeft + layoutPaper.physicalWidth;
+  const double paperTop = -layoutPaper.offsetY;
+  const double paperBottom = paperTop + layoutPaper.physicalHeight;
+  if (inkLeft >= paperLeft && inkRight <= paperRight && inkTop >= paperTop &&
+      inkBottom <= paperBottom)
+    return;
+  // What the line holds past the paper (a signature, the closing bar's marks, a mark over a
+  // staff of few lines) comes back on it smaller; more than that is something the user
+  // placed there, which keeps its place.
+  constexpr double kMinInkFit = 0.5;
+  double fit = 1;
+  if (inkRight - inkLeft > paperRight - paperLeft)
+    fit = std::min(fit, (paperRight - paperLeft) / (inkRight - inkLeft));
+  if (inkBottom - inkTop > paperBottom - paperTop)
+    fit = std::min(fit, (paperBottom - paperTop) / (inkBottom - inkTop));
+  fit = std::max(fit, kMinInkFit);
+  auto shift = [fit](double from, double to, int origin, double low, double high) {
+    const double a = origin + (from - origin) * fit, b = origin + (to - origin) * fit;
+    if (b - a > high - low) return 0.0;
+    return a < low ? low - a : b > high ? high - b : 0.0;
+  };
+  left += static_cast<int>(std::ceil(shift(inkLeft, inkRight, left, paperLeft, paperRight)));
+  yTop += static_cast<int>(std::ceil(shift(inkTop, inkBottom, yTop, paperTop, paperBottom)));
+  scale *= fit;
 }
 
 void TKVTNTNPrintData::LayOutSystem(int n, const std::vector<TLayoutStart>& starts, int width) {
@@ -499,10 +630,13 @@ void TKVTNTNPrintData::FitSystem(TSystem& system, int room, int n) {
   const double scale = std::max(static_cast<double>(room) / closed, kMinSystemScale);
   system.layoutWidth = static_cast<int>(std::clamp(system.layoutWidth / scale, 1.0, 1e9));
   LayOutAgain(system, room);
-  // The wider layout may fit its staves' boundaries to other items.
-  system.scale = std::min(scale, static_cast<double>(room) / std::max(layout->GetTotalHeight(), 1));
-  system.height =
-      std::min(room, static_cast<int>(std::ceil(layout->GetTotalHeight() * system.scale)));
+  // The wider layout may fit its staves' boundaries to other items. Never below the floor:
+  // room of a few units, or none, must not turn the system over or shrink it to nothing.
+  system.scale =
+      std::max(std::min(scale, static_cast<double>(room) / std::max(layout->GetTotalHeight(), 1)),
+               kMinSystemScale);
+  const int drawn = static_cast<int>(std::ceil(layout->GetTotalHeight() * system.scale));
+  system.height = system.scale > kMinSystemScale ? std::min(room, drawn) : drawn;
   if (std::find(shrunkPagesReported.begin(), shrunkPagesReported.end(), n) !=
       shrunkPagesReported.end())
     return;

@@ -24,7 +24,14 @@
 //   loaded paginates in bounded time. Every page holds at least one system, the title page too.
 // - No system is drawn outside the page: one taller than its page has the gaps between its
 //   staves closed and, if that is not enough, is drawn smaller (the alert log says so once for
-//   each page).
+//   each page), never below a small positive scale. Margins that leave the first page less
+//   than a staff's room under the title fall back as margins without room do.
+// - Nothing a line holds leaves the paper: a system whose ink would reach past the paper (a
+//   signature, the closing bar's marks, a mark over a staff of few lines) is drawn smaller, and
+//   moved, to stay on it, down to half its size. Texts are measured and drawn no wider and no
+//   taller than the page, and a title block taller than the page is drawn smaller.
+// - Pages counted without drawing measure as drawn pages do, so every path to a page finds the
+//   same page; the start of each page found is kept (GoToPage).
 
 #include <cstdint>
 #include <map>
@@ -44,6 +51,7 @@ class TDeviceContext;
 class TKVBoolArray;
 class TMusicScore;
 class TRecordingContext;
+class TScreenContextFactory;
 class TTextMeasure;
 class TStaffColorHandles;
 
@@ -92,6 +100,17 @@ public:
   void ResetPagination();
   // The next page begins where the last rendered page ended.
   void AdvancePage();
+  // Puts the pagination at the start of page n (from 1): where a page rendered before was
+  // found to start, or else by rendering the pages up to it without output from the last
+  // page whose start is known. Every path to a page (printing in either order, a range, the
+  // preview) thus finds the same page. Answers kMorePages when page n exists, kLastPage when
+  // the score ends before it and kPageFailed when a page before it fails; the pagination then
+  // stands at the last page rendered. Pages past the page range do not exist.
+  int GoToPage(int n);
+  // The pages whose start is known: GoToPage reaches any of them at once.
+  int KnownPageStarts() const {
+    return static_cast<int>(pageStarts[layout->IsNoJustify() ? 1 : 0].size());
+  }
   // Renders page n (drawing on dc, or on the measuring device when dc is null, only when
   // draw is set): kMorePages, kLastPage (also beyond the last page of the range, and when
   // there is nothing to print) or kPageFailed.
@@ -159,6 +178,11 @@ private:
     bool anyPage = false;
     TScoreDrawInfo::TSystemSnapshot laidOut;
   };
+  // Where a page starts: its staves' starts and the systems on the pages before it.
+  struct TPageStart {
+    std::vector<TLayoutStart> starts;
+    int systemsBefore = 0;
+  };
   // Lays out the system of page n at `starts`, or takes it from the kept ones.
   void LayOutSystem(int n, const std::vector<TLayoutStart>& starts, int width);
   // Fits the system just laid out, taller than `room`, into it: its gaps closed, and when that
@@ -166,6 +190,12 @@ private:
   void FitSystem(TSystem& system, int room, int n);
   // Lays the system out at its layout width, its gaps closed when it has them.
   void LayOutAgain(const TSystem& system, int room);
+  // Draws the system laid out last at (left, yTop), on a context scaled by `scale` about it:
+  // its labels, the gap ruler and the staves.
+  void DrawSystem(const TSystem& system, int defaultIndent, int left, int yTop, double scale);
+  // Where the system, drawn at (left, yTop) scaled by `scale`, would put ink off the paper:
+  // draws it smaller, and moves it as far as it takes, to bring it back on.
+  void FitInk(const TSystem& system, int defaultIndent, int& left, int& yTop, double& scale);
   void SetupPrintLayout(const TKVBoolArray& selection);
   // The page origin in layout units.
   int PageLeft(int n) const;
@@ -197,6 +227,8 @@ private:
   // Measures the layout: the layout's resolution, the device's text faces. Outlives the fonts.
   std::unique_ptr<TTextMeasure> deviceText;
   std::unique_ptr<TRecordingContext> measurer;
+  // Contexts measuring as `measurer` does, for the fonts outside drawing. Outlives the fonts.
+  std::unique_ptr<TScreenContextFactory> measureFactory;
   TMusicScore* score;
   const TStaffColorHandles* colors;
   TAlertLog* alerts;
@@ -219,8 +251,12 @@ private:
   TDcRect systemPageRect;
   int64_t pageEndTime = 0;
   bool metafileMode = false;
+  double titleScale = 1;  // below 1 for a title block drawn smaller to leave room for music
   std::vector<int> shrunkPagesReported;
   std::map<TKeptSystemKey, TKeptSystem> keptSystems;
+  // The starts of pages 1, 2, ... as rendered from the score's start, for the layout with
+  // and without justification.
+  std::vector<TPageStart> pageStarts[2];
   size_t keptPositions = 0;
   mutable bool pageCounterRead = false;
   int barCount = 0;  // bar lines of the first printed staff

@@ -15,14 +15,17 @@
 
 #include "draw/recording_context.h"
 #include "draw/staff_color_handles.h"
+#include "draw/user_object_draw_host.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/flow_direction.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/staff_spacer.h"
-#include "notation/staff/music_score.h"
-#include "draw/user_object_draw_host.h"
+#include "notation/items/tempo_data.h"
+#include "notation/items/tempo_variance.h"
+#include "notation/items/text_expression.h"
 #include "notation/items/user_object.h"
+#include "notation/staff/music_score.h"
 #include "tests/notation/staff_builder.h"
 #include "utils/alert_log.h"
 #include "utils/bool_array.h"
@@ -202,6 +205,42 @@ TEST_F(PrintDataTest, LongScoreRunsOverSeveralPagesAndEveryPageAdvances) {
   }
   // The last page ends with the staff: 300 bars of four quarter notes.
   EXPECT_EQ(previousEnd, 300 * 4 * 192);  // 192 ticks a quarter
+}
+
+// Printing last page first went back to the score's start for every page. A page once
+// rendered is reached again where it was found to start, without rendering the pages before
+// it; one not yet rendered is reached from the last page known.
+TEST_F(PrintDataTest, GoingToAPageRendersOnlyThePagesNotYetFound) {
+  AddStaves(4, 300);
+  TKVTNTNPrintData& p = Print();
+  p.SetPageRange(1, 1000);
+  // The end time of every page, walked in order.
+  std::vector<int64_t> ends;
+  for (int n = 1;; ++n) {
+    const int result = p.RenderPage(nullptr, n, false);
+    ends.push_back(p.GetPageEndTime());
+    if (result != kMorePages) break;
+    p.AdvancePage();
+  }
+  const int pages = static_cast<int>(ends.size());
+  ASSERT_GT(pages, 4);
+  for (int n = pages; n >= 1; --n) {
+    ASSERT_EQ(p.GoToPage(n), kMorePages) << n;
+    EXPECT_EQ(p.GetCurrentPage(), n == pages ? pages : n + 1) << "nothing rendered on the way";
+    p.RenderPage(nullptr, n, false);
+    EXPECT_EQ(p.GetPageEndTime(), ends[n - 1]) << n;
+  }
+  EXPECT_EQ(p.GoToPage(pages + 1), kLastPage);
+  EXPECT_EQ(p.GetCurrentPage(), pages);
+
+  // A fresh pagination finds the pages it does not know by walking on from the last it knows.
+  TKVTNTNPrintData fresh(dc, A4(), score, colors, selection, alerts);
+  fresh.SetPageRange(1, 1000);
+  ASSERT_EQ(fresh.GoToPage(3), kMorePages);
+  EXPECT_EQ(fresh.GetCurrentPage(), 2);
+  EXPECT_EQ(fresh.KnownPageStarts(), 3);
+  fresh.RenderPage(nullptr, 3, false);
+  EXPECT_EQ(fresh.GetPageEndTime(), ends[2]);
 }
 
 TEST_F(PrintDataTest, TitlePageInformationOnPageOneOnly) {
@@ -1002,14 +1041,20 @@ TEST_F(PrintDataTest, SwitchingJustificationAfterCountingLaysTheSystemsOutAgain)
   EXPECT_EQ(widths[1], widths[3]);
 }
 
-// Scores the reader accepts whose music is wider than a line, or whose staff is drawn far
-// larger than usual: every note, rest, bar line, clef and staff line stays on the paper, and
-// a bar wider than the line goes on in the next system.
-TEST_F(PrintDataTest, MusicWiderThanTheLineStaysOnThePaper) {
+// 50 x 70 mm at 600 dots per inch, printable to the edges.
+TPaperMeasures SmallPaper() { return {1181, 1654, 0, 0, 600, 600}; }
+
+// Scores, page setups and papers the reader accepts whose music is wider than a line, whose
+// staff or texts are drawn far larger than usual, or whose title leaves the music no room:
+// every note, rest, bar line, clef, signature, mark and text stays on the paper, and a bar
+// wider than the line goes on in the next system.
+TEST_F(PrintDataTest, MusicAndTextsStayOnThePaper) {
   struct Case {
     const char* name;
     void (*fill)(TMusicScore& score);
     bool breaksInsideABar;  // one bar spreads over more than one system
+    TPaperMeasures paper = A4();
+    const char* alert = nullptr;  // a line the alert log must hold
   } cases[] = {
       {"rests without a bar line",
        [](TMusicScore& score) {
@@ -1063,15 +1108,99 @@ TEST_F(PrintDataTest, MusicWiderThanTheLineStaysOnThePaper) {
          test::AddQuarterStaves(score, 1, 50);
        },
        true},
+      {"a title block taller than the room the margins leave",
+       [](TMusicScore& score) {
+         test::AddQuarterStaves(score, 2, 8);
+         score.SetTitlePage(true);
+         score.SetSongInfoText(kSongTitle, u"Evening Song");
+         score.SetSongInfoText(kSongAuthor, u"A. Composer");
+         TPageMargins m = score.GetMargins();
+         m.top = m.bottom = 14 / 2.54f;
+         score.SetMargins(m);
+       },
+       false, A4(), "The score's margins leave no room for a staff: the default margins are used"},
+      {"a key signature past the rest of the line and a fermata on the closing bar",
+       [](TMusicScore& score) {
+         score.GetFonts().SetBaseSize(200);
+         test::AddQuarterStaves(score, 1, 0);
+         TStaffBuilder b(*score.GetStaff(0));
+         b.Key(-7);
+         b.Note(0);
+         b.Note(2);
+         b.Key(7);
+         b.Note(4);
+         b.Note(0);
+         b.Bar();
+         b.Note(0, kDurWhole);
+         b.Add(std::make_unique<TTempoVariance>(kTempoVarFermata));
+         b.Bar(kBarSectionClose);
+       },
+       true},
+      {"marks over staves of one and two lines at the largest size",
+       [](TMusicScore& score) {
+         score.GetFonts().SetBaseSize(200);
+         test::AddQuarterStaves(score, 2, 0);
+         for (int s = 0; s < 2; ++s) {
+           score.GetStaff(s)->SetLines(s + 1);
+           TStaffBuilder b(*score.GetStaff(s));
+           b.Note(6, kDurQuarter, kMaskAccent | kMaskStaccato);
+           b.Note(8, kDurQuarter, kMaskMarcato);
+           b.Add(std::make_unique<TTempoVariance>(kTempoVarFermata));
+           b.Note(2, kDurHalf, kMaskTenuto);
+         }
+         // The page reaches the paper's edges.
+         TPageMargins m = score.GetMargins();
+         m.top = m.bottom = m.left = m.right = 0;
+         score.SetMargins(m);
+       },
+       false},
+      {"the largest staff size on 50 x 70 mm paper",
+       [](TMusicScore& score) {
+         score.GetFonts().SetBaseSize(200);
+         test::AddQuarterStaves(score, 2, 4);
+       },
+       true, SmallPaper()},
+      {"a title and a tempo text wider than 50 mm paper",
+       [](TMusicScore& score) {
+         test::AddQuarterStaves(score, 1, 0);
+         TStaffBuilder b(*score.GetStaff(0));
+         auto tempo = std::make_unique<TTempoData>(96);
+         tempo->SetText(u"Allegro ma non troppo, con molta espressione e sempre cantabile");
+         b.Add(std::move(tempo));
+         b.QuarterBars(6);
+         score.SetTitlePage(true);
+         score.SetSongInfoText(kSongTitle, u"Variations on an Evening Song for a Small Page");
+         score.SetSongInfoText(kSongAuthor, u"Composed by Someone With a Long Name");
+         score.SetSongInfoText(kSongCopyright1,
+                               u"Copyright by Someone With a Long Name, all rights");
+       },
+       false, SmallPaper()},
+      {"a staff text in a font taller than the page",
+       [](TMusicScore& score) {
+         score.GetFonts().GetTextFont(kFontStaffItalic)->SetSize(999);
+         test::AddQuarterStaves(score, 1, 0);
+         TStaffBuilder b(*score.GetStaff(0));
+         auto text = std::make_unique<TTextExpression>();
+         text->SetText(u"dolce e cantabile");
+         b.Add(std::move(text));
+         b.QuarterBars(4);
+       },
+       false},
   };
-  const TDcRect paper{0, 0, A4().physicalWidth, A4().physicalHeight};
+  const TPageMargins margins = score.GetMargins();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     while (score.GetStaffCount() > 0) score.DetachStaff(0);
-    score.GetFonts().SetBaseSize(16);
-    c.fill(score);
+    score.GetFonts().SetDefaults(16);
+    score.SetMargins(margins);
     score.SetTitlePage(false);
-    TKVTNTNPrintData& p = Print();
+    alerts.lines.clear();
+    c.fill(score);
+    selection = TKVBoolArray(score.GetStaffCount());
+    selection.SetAll(true);
+    print = std::make_unique<TKVTNTNPrintData>(dc, c.paper, score, colors, selection, alerts);
+    TKVTNTNPrintData& p = *print;
+    const TDcRect paper{0, 0, c.paper.physicalWidth, c.paper.physicalHeight};
     const int pages = p.CountPages();
     ASSERT_GE(pages, 1);
     ASSERT_LT(pages, 200);
@@ -1081,8 +1210,6 @@ TEST_F(PrintDataTest, MusicWiderThanTheLineStaysOnThePaper) {
       TRecordingContext page(600, 600);
       ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed) << "page " << n;
       for (const TRecordedOp& op : page.Ops()) {
-        // Texts may stand where the user placed them; the music may not.
-        if (op.kind == TRecordedOp::TKind::kText) continue;
         const double slack = op.penWidth / 2 + 1;
         EXPECT_TRUE(op.bounds.left >= paper.left - slack &&
                     op.bounds.right <= paper.right + slack && op.bounds.top >= paper.top - slack &&
@@ -1096,6 +1223,12 @@ TEST_F(PrintDataTest, MusicWiderThanTheLineStaysOnThePaper) {
     if (c.breaksInsideABar) {
       EXPECT_GT(systems, 1);
     }
+    if (c.alert) {
+      EXPECT_NE(std::find(alerts.lines.begin(), alerts.lines.end(), c.alert), alerts.lines.end());
+    }
+    // A system drawn smaller is drawn at a size above nothing.
+    for (const std::string& line : alerts.lines)
+      EXPECT_EQ(line.find("printed at -"), std::string::npos) << line;
   }
 }
 

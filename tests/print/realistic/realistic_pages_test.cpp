@@ -29,17 +29,13 @@
 #include "draw/staff_color_handles.h"
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
-#include "platform/fontconfig_font_catalog.h"
 #include "platform/music_font_loader.h"
 #include "platform/page_contexts.h"
 #include "platform/qpainter_context.h"
 #include "platform/qt_text_measure.h"
-#include "scripting/lua_interpreter.h"
-#include "scripting/script_dialogs.h"
-#include "scripting/user_object_plugins.h"
-#include "scripting/user_object_script_host.h"
 #include "tests/draw/printed_music_check.h"
 #include "tests/notation/realistic_score.h"
+#include "tests/print/realistic/example_plugins.h"
 #include "utils/alert_log.h"
 
 namespace kvt {
@@ -133,16 +129,8 @@ TPrintOutcome PrintScore(const TRealisticCase& c, const QString& pdfFile) {
   // The plug-ins report nothing for the objects they are given; the page renderer reports
   // faults and also systems it draws smaller, which is no fault.
   TCollectedAlerts scriptAlerts, alerts;
-  TNullScriptDialogs dialogs;
-  TFontconfigFontCatalog catalog;
-  TKVTLuaInterpreter lua(scriptAlerts, dialogs, catalog, "");
-  lua.CreateState();
-  TUserObjectPlugins plugins(lua);
-  plugins.LoadPluginFolder(KVT_SOURCE_DIR "/resources/Plugin");
-  TUserObjectScriptHost objects(plugins);
-  TServices services;
-  services.fontCatalog = &catalog;
-  services.userObjectHost = &objects;
+  const test::TExamplePlugins plugins(scriptAlerts);
+  const TServices& services = plugins.Services();
   TStaffColorHandles colors;
 
   const TPaperMeasures paper = A4(kPrintDpi);
