@@ -43,8 +43,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Each score's work, generation included, must end by then: the largest takes a few seconds.
-constexpr auto kScoreDeadline = 20s;
+// Each score's work, generation included, must end by then. The largest takes about ten
+// seconds alone (every page is checked for ink over ink and fitted to the paper); a loaded
+// machine may take several times that, and the deadline is there to catch a hang, not to time
+// the work: it stays under the test's own limit of 120 s, so the hang is named here.
+constexpr auto kScoreDeadline = 90s;
 constexpr int kPrintDpi = 600;
 
 // The rules of the printed-music check that the placement of marks does not meet yet: no ink
