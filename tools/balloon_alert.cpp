@@ -1,13 +1,14 @@
 #include "tools/balloon_alert.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
-#include <algorithm>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
+#include <algorithm>
+#include <climits>
 
 #include "tools/command_table.h"
 #include "tools/kv_app_base.h"
@@ -78,16 +79,24 @@ void TBalloonAlert::Show(QWidget* anchorWindow, int x, int y, std::string_view t
   const QScreen* screen = QGuiApplication::screenAt(tip);
   if (screen == nullptr) screen = anchorWindow->screen();
   const QRect available = screen ? screen->availableGeometry() : QRect();
-  body->setMaximumWidth(BalloonTextWidth(anchorWindow->window()->width(), available.width(),
-                                         body->fontMetrics().averageCharWidth(),
-                                         layout()->contentsMargins()));
+  const int widest =
+      BalloonTextWidth(anchorWindow->window()->width(), available.width(),
+                       body->fontMetrics().averageCharWidth(), layout()->contentsMargins());
+  body->setMaximumWidth(widest);
   bool hasTitle = !titleText.empty();
   title->setText(hasTitle ? FromUtf8(titleText) : QString());
+  // What the window system lists the balloon by.
+  setWindowTitle(title->text());
   title->setVisible(hasTitle);
   bool hasIcon = hasTitle && icon >= kIconInformation && icon <= kIconError;
   iconLabel->setVisible(hasIcon);
   if (hasIcon) iconLabel->setPixmap(style()->standardIcon(IconPixmap(icon)).pixmap(16, 16));
   body->setText(FromUtf8(text));
+  // A wrapping label on its own picks a narrow column for a short text; the text takes the
+  // width it needs, up to the widest allowed, before it wraps.
+  const QRect lines = body->fontMetrics().boundingRect(QRect(0, 0, widest, INT_MAX / 2),
+                                                       Qt::TextWordWrap, body->text());
+  body->setMinimumWidth(std::min(widest, lines.width()));
   anchor = anchorWindow;
   command = commandId;
   QObject::connect(anchorWindow, &QObject::destroyed, this, [this] { Hide(); });

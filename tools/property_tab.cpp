@@ -404,6 +404,10 @@ QWidget* TKVPropertyTab::FirstPageControl() const {
   QWidget* window = entries[selected].page->Window();
   if (!window) return nullptr;
   const std::vector<QWidget*> stops = TabStopsOf(*window);
+  // The keys a user types at once go into the first field that takes text (a tempo page starts
+  // with its base's list); a page without one starts at its first control.
+  for (QWidget* stop : stops)
+    if (TakesTypedText(*stop)) return stop;
   return stops.empty() ? nullptr : stops.front();
 }
 
@@ -412,11 +416,12 @@ void TKVPropertyTab::ShowCurrentPage(bool focus) {
   TKVPropertyPage* page = entries[selected].page;
   if ((options & (ptsPagesOnDemand | ptsCreateOnShow)) && !page->HasWindow()) page->Create();
   if (QWidget* window = page->Window()) window->setGeometry(PageRect());
-  if (focus) {
-    QWidget* target = this;
-    if (options & ptsFocusPageFirst)
-      if (QWidget* first = FirstPageControl()) target = first;
-    if (!hasFocus()) target->setFocus(Qt::OtherFocusReason);
+  if (focus && !hasFocus()) {
+    QWidget* first = (options & ptsFocusPageFirst) ? FirstPageControl() : nullptr;
+    if (first)
+      FocusFirstPageControl();
+    else
+      setFocus(Qt::OtherFocusReason);
   }
   if (QWidget* window = page->Window()) window->show();
 }

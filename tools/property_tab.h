@@ -87,7 +87,8 @@ public:
   bool ArrowsShown() const { return leftArrow || rightArrow; }
   // The tab's rectangle in the strip (empty when not drawn).
   QRect TabRect(int index) const;
-  // The first tab stop of the selected page's window, null when none.
+  // Where the selected page's window takes the keys: its first field that takes typed text,
+  // else its first tab stop; null when it has none.
   QWidget* FirstPageControl() const;
 
 protected:

@@ -36,11 +36,20 @@ QWidget* FocusOwner(QWidget* focus) {
   return focus;
 }
 
+bool TakesTypedText(const QWidget& widget) {
+  if (qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget))
+    return true;
+  const auto* combo = qobject_cast<const QComboBox*>(&widget);
+  return combo && combo->isEditable();
+}
+
 void SelectAllIfEdit(QWidget& widget) {
   if (auto* edit = qobject_cast<QLineEdit*>(&widget))
     edit->selectAll();
   else if (auto* spin = qobject_cast<QAbstractSpinBox*>(&widget))
     spin->selectAll();
+  else if (auto* combo = qobject_cast<QComboBox*>(&widget); combo && combo->lineEdit())
+    combo->lineEdit()->selectAll();
 }
 
 }  // namespace kvt

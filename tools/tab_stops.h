@@ -16,7 +16,10 @@ std::vector<QWidget*> TabStopsOf(QWidget& container);
 // edit has the focus) in place of its inner edit.
 QWidget* FocusOwner(QWidget* focus);
 
-// Selects the whole text of an edit field or number field.
+// Whether typing into the control enters text: an edit field, a number field or an editable
+// combo box.
+bool TakesTypedText(const QWidget& widget);
+// Selects the whole text of an edit field, a number field or an editable combo box.
 void SelectAllIfEdit(QWidget& widget);
 
 }  // namespace kvt

@@ -330,8 +330,9 @@ QImage TAppToolbars::BuiltInPicture(int32_t id) const {
   return glyph.isNull() ? QImage() : ButtonPicture(glyph);
 }
 
-void TAppToolbars::SetUserPictureFolder(const std::string& folder) {
-  glyphs = TMenuGlyphs(folder, BuiltInGlyphFolder());
+void TAppToolbars::MoveToConfigFolder() {
+  glyphs = TMenuGlyphs(frame.App().GetFolder(kFolderConfig), BuiltInGlyphFolder());
+  toolbarFile = ToolbarFilePath(frame);
   Save();
   Load();
 }

@@ -80,9 +80,9 @@ public:
 
   // The button's built-in picture (a null image when it has none).
   QImage BuiltInPicture(int32_t id) const;
-  // The user's pictures come from folder from now on (the Config folder changed): the
-  // toolbars are written to their file and made again, so every button shows its picture.
-  void SetUserPictureFolder(const std::string& folder);
+  // The Config folder changed: the toolbars are written to their file there and made again,
+  // so they are kept there from now on and every button shows the user's picture there.
+  void MoveToConfigFolder();
   // Watches the user's picture at path: when it changes, the toolbars are made again, so the
   // buttons show it.
   void WatchUserPicture(const std::string& path);

@@ -2,9 +2,10 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QShowEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -89,6 +90,15 @@ void THelpWindow::ShowTopic(int topic) {
 void THelpWindow::closeEvent(QCloseEvent* event) {
   closed = true;
   QWidget::closeEvent(event);
+}
+
+void THelpWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes Help as it closes every other window of the program.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void THelpWindow::showEvent(QShowEvent* event) {

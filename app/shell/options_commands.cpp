@@ -9,8 +9,11 @@
 #include "app/shell/app_folders.h"
 #include "app/shell/app_options.h"
 #include "app/shell/app_toolbars.h"
+#include "app/shell/config_folder_files.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/piano_setup.h"
+#include "app/shell/qt_user_tool_service.h"
 #include "app/shell/shell_playback.h"
 #include "app/shell/shell_score_edit_host.h"
 #include "app/shell/shell_score_window_host.h"
@@ -22,11 +25,23 @@
 #include "tools/command_table.h"
 #include "tools/format_message_box.h"
 #include "tools/message_box_service.h"
+#include "utils/path_utils.h"
 #include "utils/sys_info.h"
 
 namespace kvt {
 
 namespace {
+
+// The names of the files the program keeps in the Config folder under names of their own.
+std::vector<std::string> ConfigFileNames(TTarlowmedeFrame& frame) {
+  TSysInfo& settings = frame.App().Settings();
+  std::vector<std::string> names;
+  for (const std::string& path : {RecentFilesPath(settings), TAppToolbars::ToolbarFilePath(frame),
+                                  UserToolFilesOf(settings).userFile})
+    if (!path.empty()) names.emplace_back(GetFileNamePart(path));
+  names.emplace_back(kPianoConfigFile);
+  return names;
+}
 
 TOptionValues OptionValuesOf(const TAppOptions& options) {
   TOptionValues values;
@@ -54,16 +69,23 @@ void CmOptions(TTarlowmedeFrame& frame, int32_t startPageId) {
   for (int kind = 0; kind < kFolderKindCount; ++kind) request.folders.push_back(app.GetFolder(kind));
   request.storeFolder = [&frame](int kind, const std::string& folder) {
     TTarlowmedeApp& app = frame.App();
+    const std::string before = app.GetFolder(kind);
     app.SetFolder(kind, folder);
     // The file dialogs start where the user just said these files live.
     if (kind == kFolderSongs || kind == kFolderMidiFiles)
       app.RememberedFolder(kind) = app.GetFolder(kind);
-    // What lives in the Config folder follows it at once: the selector menus, the recent-file
-    // list (written there now) and the pictures of the toolbar buttons and menus.
+    // What lives in the Config folder follows it at once: its files are carried over, and the
+    // selector menus, the recent-file list, the toolbars (both written there now) and the
+    // pictures of the buttons and menus come from there.
     if (kind == kFolderConfig) {
+      const std::vector<std::string> failed =
+          CarryConfigFiles(before, app.GetFolder(kind), ConfigFileNames(frame));
+      for (const std::string& name : failed)
+        app.ErrorLog().Printf("%s could not be copied from %s to the new Config folder %s.",
+                              name.c_str(), before.c_str(), app.GetFolder(kind).c_str());
       app.LoadSelectorMenus();
       app.Files().MoveRecentList(RecentFilesPath(app.Settings()));
-      frame.Toolbars().SetUserPictureFolder(app.GetFolder(kind));
+      frame.Toolbars().MoveToConfigFolder();
       if (auto* shellHost = dynamic_cast<TShellScoreEditHost*>(&frame.Host().EditHost()))
         shellHost->SetUserGlyphFolder(app.GetFolder(kind));
     }

@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <span>
@@ -30,18 +31,42 @@ constexpr char kStateProperty[] = "kvtReceived";
 
 }  // namespace
 
+std::string SingleInstanceDisplay() {
+  std::string display;
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland) {
+    display = wayland;
+    // A socket path names the same display as its bare name.
+    if (const size_t slash = display.rfind('/'); slash != std::string::npos)
+      display.erase(0, slash + 1);
+  } else if (const char* x = std::getenv("DISPLAY"); x != nullptr && *x) {
+    display = x;
+    // The screens of one X server share its keyboard and its user: ":0.1" is display ":0".
+    const size_t colon = display.rfind(':');
+    if (const size_t dot = display.rfind('.');
+        colon != std::string::npos && dot != std::string::npos && dot > colon)
+      display.erase(dot);
+  }
+  for (char& c : display)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ':' && c != '-' && c != '.' &&
+        c != '_')
+      c = '_';
+  return display;
+}
+
 std::string SingleInstanceSocketPath() {
+  std::string name = kSingleInstanceName;
+  if (const std::string display = SingleInstanceDisplay(); !display.empty()) name += "-" + display;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && runtime[0] == '/') {
     std::string path = runtime;
-    AppendPathComponent(path, kSingleInstanceName);
+    AppendPathComponent(path, name);
     return path;
   }
   // A shared temporary folder: the socket goes into a folder of ours, so nobody else can
   // put a socket of theirs where a second start would hand its paths over.
   std::string folder = TemporaryRuntimeFolder();
   if (!PreparePrivateRuntimeFolder(folder)) return {};
-  AppendPathComponent(folder, kSingleInstanceName);
+  AppendPathComponent(folder, name);
   return folder;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// One editor per user: the first instance listens on a local socket named after the frame
-// class ("TarlowmedeVezeroza2") in $XDG_RUNTIME_DIR, owner-only; a second start connects,
+// One editor per user and display: the first instance listens on a local socket named after
+// the frame class ("TarlowmedeVezeroza2") and its display in $XDG_RUNTIME_DIR, owner-only (the
+// user's runtime folder serves every seat and X server they use, so an editor on another display
+// is another user's screen and runs its own instance); a second start on that display connects,
 // sends its arguments as one hand-over frame (app/hand_over_message.h), waits for the
 // acknowledgement and ends. A socket file that nothing answers on is stale and is removed;
 // one that answers belongs to a running instance and is left alone.
@@ -19,10 +21,15 @@ namespace kvt {
 
 inline constexpr char kSingleInstanceName[] = "TarlowmedeVezeroza2";
 
-// The socket path: $XDG_RUNTIME_DIR/TarlowmedeVezeroza2; without a usable $XDG_RUNTIME_DIR,
-// TarlowmedeVezeroza2 in the private folder "kvt2-<uid>" of the temporary folder (see
-// PreparePrivateRuntimeFolder). Empty when that folder is not ours: the caller then runs as a
-// lone instance, neither handing over nor listening.
+// The display the program shows on, as it names the single instance: $WAYLAND_DISPLAY's name,
+// else $DISPLAY without its screen number (":0.1" and ":0" are one display); characters a file
+// name should not hold become "_". Empty without a display.
+std::string SingleInstanceDisplay();
+
+// The socket path: $XDG_RUNTIME_DIR/TarlowmedeVezeroza2-<display> ("TarlowmedeVezeroza2" alone
+// without a display); without a usable $XDG_RUNTIME_DIR, that name in the private folder
+// "kvt2-<uid>" of the temporary folder (see PreparePrivateRuntimeFolder). Empty when that folder
+// is not ours: the caller then runs as a lone instance, neither handing over nor listening.
 std::string SingleInstanceSocketPath();
 
 // Makes `folder` with mode 0700 (mkdir, which never follows or reuses anything already there)

@@ -40,7 +40,7 @@ QString SongInfoFieldText(const TScoreSongInfo& info, int field) {
 }  // namespace
 
 TFileInfoDlg::TFileInfoDlg(QWidget* parent, const TScoreSongInfo& info)
-    : TKVTAppDialog(parent, kDialogId) {
+    : TKVTAppDialog(parent, kDialogId), given(info) {
   setWindowTitle(QStringLiteral("File Info"));
   auto* form = new QFormLayout;
   for (const TInfoFieldRow& row : kInfoRows) {
@@ -54,10 +54,12 @@ TFileInfoDlg::TFileInfoDlg(QWidget* parent, const TScoreSongInfo& info)
     label->setBuddy(field);
     form->addRow(label, field);
     fields[row.field] = field;
+    shown[row.field] = field->text();
   }
   comments = new QPlainTextEdit(this);
   comments->setPlainText(SongInfoFieldText(info, kSongComments));
   comments->setTabChangesFocus(true);
+  shown[kSongComments] = comments->toPlainText();
   SetControlId(comments, kCommentsId);
   auto* commentsLabel = new QLabel(QStringLiteral("&Comments:"), this);
   commentsLabel->setBuddy(comments);
@@ -70,10 +72,12 @@ TFileInfoDlg::TFileInfoDlg(QWidget* parent, const TScoreSongInfo& info)
 }
 
 TScoreSongInfo TFileInfoDlg::Info() const {
-  TScoreSongInfo info;
-  for (const TInfoFieldRow& row : kInfoRows)
-    info.Set(row.field, fields[row.field]->text().toStdU16String());
-  info.Set(kSongComments, comments->toPlainText().toStdU16String());
+  TScoreSongInfo info = given;
+  const auto keepOrSet = [&info, this](int field, const QString& text) {
+    if (text != shown[field]) info.Set(field, text.toStdU16String());
+  };
+  for (const TInfoFieldRow& row : kInfoRows) keepOrSet(row.field, fields[row.field]->text());
+  keepOrSet(kSongComments, comments->toPlainText());
   return info;
 }
 

@@ -4,6 +4,7 @@
 // several lines). Each field takes what its place in the score holds (64, 48, 48, 96, 96 and
 // 1024 units with the end); longer text is cut on a character boundary.
 
+#include <QString>
 #include <cstdint>
 
 #include "app/dialogs/base/app_dialog.h"
@@ -25,10 +26,14 @@ public:
   static constexpr int32_t kLyricistId = 105;
 
   TFileInfoDlg(QWidget* parent, const TScoreSongInfo& info);
-  // The information as the fields hold it.
+  // The information given, with the text of each field the user changed; a field left alone
+  // keeps its text exactly (its line ends too).
   TScoreSongInfo Info() const;
 
 private:
+  TScoreSongInfo given;
+  // What each field showed at first, to tell a change from the field's own reading of the text.
+  QString shown[kSongInfoFieldCount];
   QLineEdit* fields[kSongInfoFieldCount] = {};  // by TSongInfoField; comments stays null
   QPlainTextEdit* comments = nullptr;
 };

@@ -19,6 +19,7 @@
 
 #include "tools/format_message_box.h"
 #include "tools/message_box_service.h"
+#include "tools/tab_stops.h"
 #include "utils/text_encoding.h"
 
 namespace kvt {
@@ -200,6 +201,9 @@ TKVFindDlg::TKVFindDlg(QWidget* parent, const TFindRequest& findRequest)
   connect(text, &QComboBox::editTextChanged, this, [this] { ScheduleCount(); });
   connect(text, &QComboBox::activated, this, [this] { ScheduleCount(); });
   RunCount();
+  // The user types a new expression at once: the last one is selected, so it is replaced.
+  text->setFocus(Qt::OtherFocusReason);
+  SelectAllIfEdit(*text);
 }
 
 QString TKVFindDlg::Text() const { return text->currentText(); }

@@ -86,7 +86,8 @@ void TNtnPropRecord::Apply(TNotatedItem& item) const {
 
 TNtnPropertyDlg::TNtnPropertyDlg(QWidget* parent, TNtnPropRecord& record,
                                  const std::u16string& filterText)
-    : TKVTPropertyDlg(parent, filterText.empty() ? kDialogId : kFilteredDialogId, 0) {
+    : TKVTPropertyDlg(parent, filterText.empty() ? kDialogId : kFilteredDialogId,
+                      ptsFocusPageFirst) {
   setWindowTitle(filterText.empty() ? QStringLiteral("Notation Properties")
                                     : QStringLiteral("Filtered Notation Properties"));
   resize(kDialogWidth, kDialogHeight);

@@ -236,7 +236,7 @@ TStaffPropertiesDlg::TStaffPropertiesDlg(QWidget* parent, const TMusicScore& sco
                                          TMusicStaff& staff, int index, bool experimentation,
                                          std::vector<std::string> portSlots,
                                          TInstrumentTreeStore* instrumentTrees)
-    : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle), staff(staff) {
+    : TKVTPropertyDlg(parent, kDialogId, kAppTabStyle | ptsFocusPageFirst), staff(staff) {
   setWindowTitle(QStringLiteral("Staff Properties"));
   resize(kStaffPropWidth, kStaffPropHeight);
   struct TButton {

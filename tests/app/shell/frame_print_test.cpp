@@ -76,8 +76,9 @@ TEST_F(FramePrintTest, PreviewKeepsItsPlaceInTheSettings) {
 
 TEST_F(FramePrintTest, PrintWritesThePdfBesideTheScore) {
   ASSERT_TRUE(app.Commands().IsEnabled(kCmdPrint));
-  if (!frame->Host().Printer().DeviceName().isEmpty())
-    GTEST_SKIP() << "a print system printer is installed; only the PDF route is checked";
+  // The tests' print system lists no printer, whatever the machine has: the PDF printer.
+  ASSERT_TRUE(frame->Host().Printer().DeviceName().isEmpty())
+      << frame->Host().Printer().DeviceName().toStdString();
   bool confirmed = false;
   test::WhenModal<QDialog>([&](QDialog& dialog) {
     confirmed = true;

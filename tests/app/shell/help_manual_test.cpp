@@ -185,6 +185,24 @@ TEST_F(HelpManualTest, WindowGoesBackAndForwardAndFallsBackToContents) {
   EXPECT_EQ(ShownTitle(), QStringLiteral("Help - Contents"));
 }
 
+// Escape in the page a user reads, or on the window's buttons, closes Help.
+TEST_F(HelpManualTest, EscapeClosesTheWindow) {
+  ASSERT_TRUE(app->ShowHelpTopic(16));
+  THelpWindow* window = app->HelpWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  QTest::keyClick(&window->Browser(), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(window->IsClosed());
+  ASSERT_TRUE(app->ShowHelpTopic(16));
+  QPushButton* contents = nullptr;
+  for (QPushButton* button : window->findChildren<QPushButton*>())
+    if (button->text() == QStringLiteral("&Contents")) contents = button;
+  ASSERT_NE(contents, nullptr);
+  QTest::keyClick(contents, Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+}
+
 // F1 and the Help button of a running dialog open the dialog's page in a help window that
 // takes input while the dialog runs, and that stays open after it.
 TEST_F(HelpManualTest, F1AndHelpButtonOfADialogOpenItsPage) {

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/dialogs/options/folders_options_page.h"
@@ -16,6 +20,7 @@
 #include "app/dialogs/options/persistent_tools_dialog.h"
 #include "app/dialogs/options/staff_line_dialog.h"
 #include "app/dialogs/toolbars/toolbar_set.h"
+#include "app/dialogs/user_tools/user_tools_dialog.h"
 #include "app/editor/score_document.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
@@ -29,6 +34,7 @@
 #include "app/shell/score_window_factory.h"
 #include "app/shell/shell_score_window_host.h"
 #include "app/shell/tarlowmede_app.h"
+#include "app/shell/toolbar_file.h"
 #include "draw/music_draw_settings.h"
 #include "draw/music_fonts.h"
 #include "notation/staff/music_score.h"
@@ -171,7 +177,71 @@ TEST(OptionsCommandsTest, ANewConfigFolderTakesTheRecentFilesAndPicturesAtOnce) 
 
   app.SetFolder(kFolderConfig, before);
   app.Files().MoveRecentList(beforePath);
-  frame.Toolbars().SetUserPictureFolder(app.GetFolder(kFolderConfig));
+  frame.Toolbars().MoveToConfigFolder();
+}
+
+// Every file the program keeps in the Config folder follows it: the user's tools (Alt+F8 lists
+// them at once), the toolbars, the piano styles and the selectors, byte for byte; a file the new
+// folder has already stays, the old folder keeps its files, and nothing else is copied.
+TEST(OptionsCommandsTest, ANewConfigFolderTakesEveryFileTheProgramKeepsThere) {
+  namespace fs = std::filesystem;
+  TTarlowmedeApp& app = *TTarlowmedeApp::Running();
+  TTarlowmedeFrame& frame = app.InitMainWindow();
+  const std::string before = app.GetFolder(kFolderConfig, true);
+  const std::string beforeRecent = app.Files().RecentPath();
+  TTempFolder old;
+  TTempFolder chosen;
+  app.SetFolder(kFolderConfig, old.Path());
+  const std::string tools = "[Mine]\r\nShout='4,tr a-z A-Z'\r\n";
+  const std::string piano = "[Wide]\r\nKeys=88\r\n";
+  const std::string selector = test::ReadWholeFile(KVT_EXAMPLES_DIR "/example.kvttxt");
+  std::ofstream(old / "kvt2UserTools.ini", std::ios::binary) << tools;
+  std::ofstream(old / "piano.ini", std::ios::binary) << piano;
+  std::ofstream(old / "10f.kvt", std::ios::binary) << selector;
+  std::ofstream(old / "notes.txt", std::ios::binary) << "the user's own";
+  std::ofstream(chosen / "002.png", std::ios::binary) << "the new folder's own";
+  std::ofstream(old / "002.png", std::ios::binary) << "the old folder's";
+
+  ChangeFolderInOptions(app, kFolderConfig, chosen.Path());
+  ASSERT_EQ(app.GetFolder(kFolderConfig), chosen.Path());
+  EXPECT_EQ(test::ReadWholeFile(chosen / "kvt2UserTools.ini"), tools);
+  EXPECT_EQ(test::ReadWholeFile(chosen / "piano.ini"), piano);
+  EXPECT_EQ(test::ReadWholeFile(chosen / "10f.kvt"), selector);
+  EXPECT_EQ(test::ReadWholeFile(chosen / "002.png"), "the new folder's own");
+  EXPECT_TRUE(fs::exists(fs::path(chosen.Path()) / kToolbarFileName)) << "the toolbars";
+  EXPECT_TRUE(fs::exists(fs::path(chosen.Path()) / kRecentFilesName)) << "the recent files";
+  EXPECT_FALSE(fs::exists(fs::path(chosen.Path()) / "notes.txt"));
+  EXPECT_EQ(test::ReadWholeFile(old / "kvt2UserTools.ini"), tools) << "the old folder keeps it";
+
+  // Alt+F8 in a score lists the tools of the new folder.
+  auto score = std::make_unique<TMusicScore>();
+  score->AddStaff(std::make_unique<TMusicStaff>());
+  TScoreWindow* window = CreateScoreWindow(frame, std::move(score), {"TOOLS", kOpenNew, false});
+  ASSERT_NE(window, nullptr);
+  QStringList groups;
+  QStringList listed;
+  test::WhenModal<TUserToolDlg>([&](TUserToolDlg& dialog) {
+    auto* group = static_cast<QComboBox*>(dialog.Control(TUserToolDlg::kGroupId));
+    for (int i = 0; i < group->count(); ++i) groups << group->itemText(i);
+    const int mine = group->findText(QStringLiteral("Mine"));
+    if (mine >= 0) group->setCurrentIndex(mine);
+    auto* commands = static_cast<QListWidget*>(dialog.Control(TUserToolDlg::kCommandsId));
+    for (int i = 0; i < commands->count(); ++i) listed << commands->item(i)->text();
+    dialog.reject();
+  });
+  frame.Client().setActiveSubWindow(window);
+  window->View()->SetActive(true);
+  window->View()->setFocus();
+  QTest::keyClick(window->View(), Qt::Key_F8, Qt::AltModifier);
+  EXPECT_TRUE(groups.contains(QStringLiteral("Mine"))) << groups.join(',').toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("Shout"))) << listed.join(',').toStdString();
+
+  window->Document().MarkSaved();
+  delete window;
+  app.SetFolder(kFolderConfig, before);
+  app.Files().MoveRecentList(beforeRecent);
+  frame.Toolbars().MoveToConfigFolder();
+  app.LoadSelectorMenus();
 }
 
 // The two anchor sizes reach the drawing: the open score's expression anchors and every user

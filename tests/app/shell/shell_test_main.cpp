@@ -1,6 +1,7 @@
 // The shell's tests run under the editor's application object, with the settings, the runtime
-// folder (the single-instance socket) and the state folder in a private temporary folder, and
-// no display (QT_QPA_PLATFORM=offscreen). The built-in synthesizer renders into a WAV file
+// folder (the single-instance socket) and the state folder in a private temporary folder, no
+// display (QT_QPA_PLATFORM=offscreen) and a print system without printers, whatever the
+// machine has. The built-in synthesizer renders into a WAV file
 // there (KVT_SYNTH_WAV), so no test needs a sound card.
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     setenv(name, path.c_str(), 1);
   }
   setenv("KVT_SYNTH_WAV", (std::string(folder) + "/synth.wav").c_str(), 1);
+  // A print system that lists no printer: its server's socket is never made.
+  setenv("CUPS_SERVER", (std::string(folder) + "/no-print-system").c_str(), 1);
   int result = 1;
   {
     kvt::TSysInfo settings;

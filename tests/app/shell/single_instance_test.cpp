@@ -12,12 +12,14 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
 
 #include "tests/app/shell/shell_test_env.h"
+#include "tests/utils/process_runner.h"
 #include "tests/utils/scoped_env.h"
 
 namespace kvt {
@@ -102,6 +104,77 @@ TEST_F(SingleInstanceTest, MalformedAndOversizedFramesAreDropped) {
   EXPECT_TRUE(server.IsListening());
 }
 
+// The display names the instance: the screens of one X server are one display, a Wayland
+// socket path names its display as its bare name does.
+TEST_F(SingleInstanceTest, TheDisplayNamesTheInstance) {
+  const struct {
+    const char* wayland;
+    const char* x;
+    const char* display;
+  } cases[] = {
+      {nullptr, ":0", ":0"},
+      {nullptr, ":0.1", ":0"},
+      {nullptr, "localhost:10.0", "localhost:10"},
+      {nullptr, "host.example:2", "host.example:2"},
+      {"wayland-1", ":0", "wayland-1"},
+      {"/run/user/1000/wayland-0", nullptr, "wayland-0"},
+      {"", "", ""},
+      {nullptr, nullptr, ""},
+  };
+  TScopedEnv runtime("XDG_RUNTIME_DIR", "/run/kvt-test");
+  for (const auto& c : cases) {
+    TScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
+    TScopedEnv x("DISPLAY", c.x);
+    EXPECT_EQ(SingleInstanceDisplay(), c.display)
+        << (c.x ? c.x : "") << (c.wayland ? c.wayland : "");
+    EXPECT_EQ(SingleInstanceSocketPath(), std::string("/run/kvt-test/") + kSingleInstanceName +
+                                              (*c.display ? "-" : "") + c.display);
+  }
+}
+
+// A user's second start on the display of a running editor hands its file over; one on
+// another display (another X server or seat of the same user) starts an editor of its own
+// there, without a word to the first.
+TEST_F(SingleInstanceTest, OnlyAStartOnTheSameDisplayHandsOver) {
+  namespace fs = std::filesystem;
+  const fs::path runtime = fs::path(test::ShellTestFolder()) / "display-runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  TScopedEnv runtimeFolder("XDG_RUNTIME_DIR", runtime.c_str());
+  TScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+  std::string firstDisplay;
+  {
+    TScopedEnv x("DISPLAY", ":5722");
+    firstDisplay = SingleInstanceSocketPath();
+  }
+  TSingleInstanceServer server(firstDisplay, Handler());
+  ASSERT_TRUE(server.Listen());
+  const std::string score = (runtime / "song.kvttxt").string();
+  // Another display: no X server answers there, so the second editor fails to show its own
+  // window; it never hands the file to the first.
+  const auto start = [&](const char* display) {
+    test::TProcessResult run;
+    std::atomic<bool> ended = false;
+    std::thread second([&] {
+      run = test::RunProcess({"/usr/bin/timeout", "60", KVT2_EXECUTABLE, score},
+                             {"DISPLAY=" + std::string(display), "WAYLAND_DISPLAY=",
+                              "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=" + runtime.string()});
+      ended = true;
+    });
+    // The first editor answers from its event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 90000)) << display;
+    second.join();
+    QTest::qWait(50);
+    return run;
+  };
+  const test::TProcessResult other = start(":5723");
+  EXPECT_NE(other.exitCode, 1) << other.err;
+  EXPECT_TRUE(received.empty()) << "a start on another display handed over";
+  const test::TProcessResult same = start(":5722.0");
+  EXPECT_EQ(same.exitCode, 1) << same.err;
+  ASSERT_EQ(received.size(), 1u);
+}
+
 // Without $XDG_RUNTIME_DIR the socket lives in a folder of ours in the shared temporary folder;
 // whatever else is found under that name is refused, never used or repaired.
 TEST_F(SingleInstanceTest, TheTemporaryFolderFallbackIsPrivateOrRefused) {
@@ -110,6 +183,8 @@ TEST_F(SingleInstanceTest, TheTemporaryFolderFallbackIsPrivateOrRefused) {
   fs::create_directories(temporary);
   TScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
   TScopedEnv tmp("TMPDIR", temporary.c_str());
+  TScopedEnv noX("DISPLAY", nullptr);
+  TScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
   const fs::path folder = TemporaryRuntimeFolder();
   ASSERT_EQ(folder.parent_path(), temporary);
   EXPECT_EQ(folder.filename(), "kvt2-" + std::to_string(geteuid()));

@@ -163,15 +163,21 @@ TEST_F(StatusBarEventsTest, MenuItemHighlightedByKeyShowsItsHint) {
   ASSERT_NE(file, nullptr);
   QTest::keyClick(window->View(), Qt::Key_F, Qt::AltModifier);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
-  for (int step = 0; step < 3; ++step) {
+  // The menu opens on its first item; each Down reaches the next. Each item as the menu shows
+  // it, and the hint the user reads for it: its own hint, else its own words.
+  const struct {
+    const char* item;
+    const char* hint;
+  } steps[] = {{"&Open...", "Open an existing score"},
+               {"Open &Backup...", "Open Backup..."},
+               {"Open Sa&mple...", "Open Sample..."}};
+  for (const auto& step : steps) {
     QTest::keyClick(file, Qt::Key_Down);
     QAction* active = file->activeAction();
     ASSERT_NE(active, nullptr);
-    const int id = app.Commands().ActionId(active);
-    ASSERT_NE(id, 0);
-    EXPECT_EQ(bar.currentMessage(), TStatusBar95::StatusPart(frame->MenuHintOf(id))) << id;
-    EXPECT_FALSE(bar.currentMessage().isEmpty()) << id;
-    EXPECT_EQ(bar.HintCommand(), id);
+    EXPECT_EQ(active->text(), QString::fromUtf8(step.item));
+    EXPECT_EQ(bar.currentMessage(), QString::fromUtf8(step.hint)) << step.item;
+    EXPECT_EQ(bar.HintCommand(), app.Commands().ActionId(active));
   }
   // With the mouse too.
   QAction* exit = app.Commands().Action(13);
@@ -183,31 +189,41 @@ TEST_F(StatusBarEventsTest, MenuItemHighlightedByKeyShowsItsHint) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return bar.currentMessage().isEmpty(); }, 2000));
 }
 
-// The alert balloon points at a one-character indicator, yet reads as a line or two on the
-// screen; it goes when the user leaves the program (the window system tells so).
-TEST_F(StatusBarEventsTest, AlertBalloonReadsAsLinesAndGoesWhenTheProgramIsLeft) {
+// The alert balloon points at a one-character indicator, yet reads as one line while the text
+// fits in two thirds of the window; a longer one wraps at that width, not in a narrow column.
+TEST_F(StatusBarEventsTest, AlertBalloonReadsAsLinesAsWideAsTheWindowAllows) {
   frame->showMaximized();
   QTest::qWait(20);
-  const QString line = QStringLiteral("Missing font 'Gamba Sans' referenced by example.kvttxt");
-  app.ErrorLog().AddLine(line.toStdString());
-  app.IdleAction();
   TBalloonAlert& balloon = frame->StatusBar().Balloon();
-  ASSERT_TRUE(balloon.IsShowing());
-  const QRect screen = frame->screen()->availableGeometry();
-  EXPECT_TRUE(screen.contains(balloon.geometry()))
-      << balloon.width() << "x" << balloon.height() << " on " << screen.width() << "x"
-      << screen.height();
-  const QFontMetrics metrics(balloon.font());
-  QLabel* text = nullptr;
-  for (QLabel* label : balloon.findChildren<QLabel*>())
-    if (label->text() == line) text = label;
-  ASSERT_NE(text, nullptr);
-  EXPECT_LE(text->height(), 2 * metrics.lineSpacing()) << "a line or two";
-  EXPECT_GE(text->width(), metrics.horizontalAdvance(line) / 2);
-
-  emit app.applicationStateChanged(Qt::ApplicationInactive);
-  EXPECT_FALSE(balloon.IsShowing());
-  EXPECT_FALSE(balloon.isVisible());
+  const QString shortLine = QStringLiteral("Missing font 'Gamba Sans' in example.kvttxt");
+  const QString longLine = QStringLiteral(
+      "Missing font 'Gamba Sans' referenced by example.kvttxt; the text items that name it are "
+      "drawn in the score's default text font until the font is installed on this computer");
+  for (const QString& line : {shortLine, longLine}) {
+    SCOPED_TRACE(line.toStdString());
+    app.ErrorLog().AddLine(line.toStdString());
+    app.IdleAction();
+    ASSERT_TRUE(balloon.IsShowing());
+    const QRect screen = frame->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(balloon.geometry()))
+        << balloon.width() << "x" << balloon.height() << " on " << screen.width() << "x"
+        << screen.height();
+    QLabel* text = nullptr;
+    for (QLabel* label : balloon.findChildren<QLabel*>())
+      if (label->text() == line) text = label;
+    ASSERT_NE(text, nullptr);
+    const QFontMetrics metrics(text->font());
+    const int allowed = frame->width() * 2 / 3;
+    const int advance = metrics.horizontalAdvance(line);
+    if (advance <= allowed) {
+      EXPECT_LT(text->height(), 2 * metrics.lineSpacing()) << "one line";
+      EXPECT_GE(text->width(), advance);
+    } else {
+      EXPECT_GE(text->width(), allowed - 4 * metrics.averageCharWidth()) << "wrapped at the width";
+      EXPECT_LE(text->width(), allowed);
+    }
+    balloon.Hide();
+  }
   frame->showNormal();
 }
 

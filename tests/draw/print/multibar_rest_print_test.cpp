@@ -18,6 +18,39 @@ namespace {
 
 constexpr int kWholeRestGlyph = kGlyphFirstRest;  // the whole rest is the first rest glyph
 
+// A number printed on the page: a text of digits, or one digit drawn with the music font's
+// time-signature digits; where its baseline starts.
+struct TPrintedNumber {
+  std::u16string digits;
+  double x = 0;
+  double y = 0;
+};
+
+std::vector<TPrintedNumber> PrintedNumbers(const TRecordingContext& page) {
+  std::vector<TPrintedNumber> numbers;
+  for (const TRecordedOp& op : page.Ops()) {
+    if (op.kind == TRecordedOp::TKind::kText && !op.text.empty() &&
+        std::all_of(op.text.begin(), op.text.end(),
+                    [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+      numbers.push_back({op.text, op.origin.x, op.origin.y});
+    if (op.kind == TRecordedOp::TKind::kGlyph && op.codePoint >= U'\uE080' &&
+        op.codePoint <= U'\uE089')
+      numbers.push_back(
+          {std::u16string(1, static_cast<char16_t>(u'0' + (op.codePoint - U'\uE080'))), op.origin.x,
+           op.origin.y});
+  }
+  return numbers;
+}
+
+// Whether `number` is printed within the box (left, top)-(right, bottom) of the page.
+bool PrintedWithin(const std::vector<TPrintedNumber>& numbers, const std::string& number,
+                   double left, double top, double right, double bottom) {
+  const std::u16string digits(number.begin(), number.end());
+  return std::any_of(numbers.begin(), numbers.end(), [&](const TPrintedNumber& n) {
+    return n.digits == digits && n.x >= left && n.x <= right && n.y >= top && n.y <= bottom;
+  });
+}
+
 TEST(MultiBarRestPrint, EachHiddenBarShowsItsBarLineAndRestInStepWithTheOtherStaff) {
   auto score = test::LoadDrawFixture("multibar_rest_two_staves.kvttxt");
   ASSERT_TRUE(score);
@@ -52,12 +85,7 @@ TEST(MultiBarRestPrint, ARestOverSeveralSystemsStaysInStepAndIsCounted) {
   const auto& staves = printed.Staves();
   ASSERT_GE(staves.size(), 6u);
   ASSERT_EQ(staves.size() % 2, 0u);
-  std::vector<std::u16string> numbers;
-  for (const TRecordedOp& op : printed.Page().Ops())
-    if (op.kind == TRecordedOp::TKind::kText && !op.text.empty() &&
-        std::all_of(op.text.begin(), op.text.end(),
-                    [](char16_t c) { return c >= u'0' && c <= u'9'; }))
-      numbers.push_back(op.text);
+  const std::vector<TPrintedNumber> numbers = PrintedNumbers(printed.Page());
   int barsBefore = 0;
   for (size_t system = 0; system < staves.size() / 2; ++system) {
     SCOPED_TRACE("system " + std::to_string(system + 1));
@@ -67,11 +95,12 @@ TEST(MultiBarRestPrint, ARestOverSeveralSystemsStaysInStepAndIsCounted) {
     for (size_t i = 0; i < notes.barLines.size(); ++i)
       EXPECT_NEAR(rests.barLines[i], notes.barLines[i], 1.0);
     if (system > 0) {
+      // Over the system's first bar, between the system above and this one's top line.
       const std::string number = std::to_string(barsBefore + 1);
-      EXPECT_NE(
-          std::find(numbers.begin(), numbers.end(), std::u16string(number.begin(), number.end())),
-          numbers.end())
-          << "no bar number " << number;
+      ASSERT_GE(rests.barLines.size(), 2u);
+      EXPECT_TRUE(PrintedWithin(numbers, number, 0, staves[2 * system - 1].bottom,
+                                rests.barLines[1], rests.top))
+          << "no bar number " << number << " over the system's first bar";
     }
     // The system's left line, then one bar line after each bar.
     barsBefore += static_cast<int>(notes.barLines.size()) - 1;
@@ -86,11 +115,13 @@ TEST(MultiBarRestPrint, AStaffPrintedAloneShowsTheRestBarWithItsCount) {
   ASSERT_EQ(printed.Staves().size(), 1u);
   const test::TPrintedStaff& staff = printed.Staves()[0];
   EXPECT_TRUE(printed.GlyphsOn(staff, {kWholeRestGlyph}).empty());
-  bool count = false;
-  for (const TRecordedOp& op : printed.Page().Ops())
-    count = count || (op.kind == TRecordedOp::TKind::kText && op.text == u"2") ||
-            (op.kind == TRecordedOp::TKind::kGlyph && op.codePoint == U'\uE082');
-  EXPECT_TRUE(count) << "the rest's bar count is not printed";
+  // The count stands over the rest's bar, the second, above the staff's top line. A staff
+  // alone draws no line at the system's start: its first bar line ends the first bar.
+  ASSERT_GE(staff.barLines.size(), 2u);
+  const double height = staff.bottom - staff.top;
+  EXPECT_TRUE(PrintedWithin(PrintedNumbers(printed.Page()), "2", staff.barLines[0],
+                            staff.top - 2 * height, staff.barLines[1], staff.top))
+      << "the rest's bar count is not printed over its bar";
 }
 
 }  // namespace

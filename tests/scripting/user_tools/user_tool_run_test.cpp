@@ -162,13 +162,11 @@ TEST_F(UserToolRunTest, HugeOutputIsCutAtTheCapAndNotUsed) {
 }
 
 // A tool that writes without end, on its output or its error, is stopped at the file limit
-// long before its time is up, with files of about the limit, and its output is not used.
+// long before its time is up, and its output is not used. The limit holds before the tool
+// runs, so neither file grows a byte past it, even when the tool ignores the signal.
 TEST_F(UserToolRunTest, EndlessOutputIsStoppedAtTheFileLimit) {
   setup.fileCap = uint64_t{1} << 20;
   setup.timeoutMs = 60000;
-  // The limit takes hold a moment after the tool starts, so a fast writer may pass it by what
-  // it manages before then; the poll stops it soon after either way.
-  const uint64_t written = 16 * setup.fileCap;
   for (const char* command :
        {"yes kvt", "sh -c \"yes kvt >&2\"", "sh -c \"trap '' XFSZ; while :; do echo kvt; done\""}) {
     SCOPED_TRACE(command);
@@ -178,7 +176,9 @@ TEST_F(UserToolRunTest, EndlessOutputIsStoppedAtTheFileLimit) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.outputFault,
               "The tool wrote more than 1 MB, so it was stopped; its output is not used.");
-    EXPECT_LE(result.output.size(), written);
+    EXPECT_LE(result.output.size(), setup.fileCap);
+    // What the tool wrote on its error, then the line that says why it was stopped.
+    EXPECT_LE(result.errors.size(), setup.fileCap + 1 + result.outputFault.size());
     EXPECT_NE(result.errors.find(result.outputFault), std::string::npos);
     std::string reason;
     EXPECT_FALSE(ReadToolScore(result, TServices{}, reason));

@@ -66,6 +66,26 @@ TEST(FileInfoDialog, FieldsShowTheInfoAndOkWritesEveryField) {
   EXPECT_EQ(std::u16string(info.Get(kSongComments)), u"New note");
 }
 
+// A user who changes only the author: every other field comes back exactly as the score held
+// it, the comments' CR LF line ends included.
+TEST(FileInfoDialog, OkWritesBackOnlyTheFieldTheUserChanged) {
+  TScoreSongInfo info = SampleSongInfo();
+  info.Set(kSongComments, u"Line one\r\nLine two\r\n");
+  const TScoreSongInfo given = info;
+  test::WhenModal<TFileInfoDlg>([](TFileInfoDlg& dialog) {
+    QWidget* author = dialog.Control(TFileInfoDlg::kAuthorId);
+    ASSERT_NE(author, nullptr);
+    author->setFocus();
+    QTest::keyClick(author, Qt::Key_End);
+    QTest::keyClicks(author, " Jr.");
+    QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
+  });
+  ASSERT_TRUE(EditFileInfo(nullptr, info));
+  EXPECT_EQ(std::u16string(info.Get(kSongAuthor)), u"A. Writer Jr.");
+  for (int field : {kSongTitle, kSongLyricist, kSongCopyright1, kSongCopyright2, kSongComments})
+    EXPECT_EQ(std::u16string(info.Get(field)), std::u16string(given.Get(field))) << field;
+}
+
 TEST(FileInfoDialog, CancelChangesNothing) {
   TScoreSongInfo info = SampleSongInfo();
   test::WhenModal<TFileInfoDlg>([](TFileInfoDlg& dialog) {

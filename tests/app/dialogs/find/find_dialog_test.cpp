@@ -156,6 +156,21 @@ TEST_F(FindDialogTest, ATypedExpressionIsTakenAsTyped) {
   }
 }
 
+// The dialog opens on the last expression, selected: what the user types replaces it.
+TEST_F(FindDialogTest, TypingAtOnceReplacesTheLastExpression) {
+  TFindRequest edited = request;
+  test::WhenModal<TKVFindDlg>([](TKVFindDlg& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, "|Rest*");
+    QTest::keyClick(field, Qt::Key_Return);
+    if (dialog.isVisible()) dialog.reject();
+  });
+  EXPECT_EQ(EditFind(nullptr, edited), TFindAnswer::kFind);
+  EXPECT_EQ(edited.text, "|Rest*");
+}
+
 TEST_F(FindDialogTest, HistoryListShowsAPlaceholderAndDeletesEntries) {
   request.text = "";
   TKVFindDlg dialog(nullptr, request);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -564,6 +565,31 @@ TEST(PropDialogInsert, NewItemIsEditedInPlace) {
   });
   EXPECT_TRUE(RunItemPropertyDlg(nullptr, clef, {}));
   EXPECT_EQ(clef.GetClefType(), kClefBass);
+}
+
+// A user types as soon as the dialog opens (T inserting a text, a tempo's properties): the
+// keys go into the page's first field that takes text, replacing what it showed, and Return
+// takes them.
+TEST(PropDialogInsert, TypingAtOnceReplacesTheFirstFieldsText) {
+  const auto typeAtOnce = [](const char* keys) {
+    test::WhenModal<TNtnPropertyDlg>([keys](TNtnPropertyDlg& dialog) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      QTest::keyClicks(focus, keys);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      if (dialog.isVisible()) Press(dialog, IDCANCEL);
+    });
+  };
+  TTextExpression text;
+  text.SetText(u"dolce");
+  typeAtOnce("mf");
+  EXPECT_TRUE(RunItemPropertyDlg(nullptr, text, {}));
+  EXPECT_EQ(text.GetText(), u"mf");
+  TTempoData tempo(100);
+  typeAtOnce("80");
+  EXPECT_TRUE(RunItemPropertyDlg(nullptr, tempo, {}));
+  EXPECT_EQ(tempo.GetTempo(), 80);
 }
 
 }  // namespace

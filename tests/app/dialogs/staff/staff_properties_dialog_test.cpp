@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <memory>
 
 #include "notation/staff/music_score.h"
@@ -63,6 +65,20 @@ TEST_F(StaffPropertiesDialogTest, NameInUseIsRefusedThenATrimmedNameIsTaken) {
   EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Staff Name Problem"));
   EXPECT_EQ(std::u16string(copy.GetName()), u"cello");
   EXPECT_EQ(std::u16string(score.GetStaff(1)->GetName()), u"Viola");  // only the copy changes
+}
+
+// A user types the new name as soon as the dialog opens: it replaces the old one.
+TEST_F(StaffPropertiesDialogTest, TypingAtOnceReplacesTheName) {
+  test::WhenModal<TStaffPropertiesDlg>([](TStaffPropertiesDlg& dialog) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, "Alto");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (dialog.isVisible()) dialog.reject();
+  });
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(copy.GetName(), std::u16string(u"Alto"));
 }
 
 TEST_F(StaffPropertiesDialogTest, BlankNameIsRefused) {
