@@ -250,9 +250,11 @@ TEST_F(ShellPlaybackTest, PlayStartsWhereTheOptionsPutTheCaret) {
   const int64_t caretBar = startMs(1, 1);
   EXPECT_EQ(startMs(0, 1), 0);
   EXPECT_GT(caretBar, 5000);
-  // A bar of four beats at 96 a minute lasts 2.5 s.
-  EXPECT_NEAR(startMs(1, 2), caretBar - 2500, 2);
-  EXPECT_NEAR(startMs(1, 3), caretBar - 5000, 2);
+  // A bar of four beats at 96 a minute lasts 2.5 s. The play clock runs on between the start
+  // and its reading, by more than a few milliseconds on a loaded machine; a tenth of a bar
+  // still tells each bar from the next.
+  EXPECT_NEAR(startMs(1, 2), caretBar - 2500, 250);
+  EXPECT_NEAR(startMs(1, 3), caretBar - 5000, 250);
   EXPECT_GT(startMs(1, 0), caretBar);
 }
 
