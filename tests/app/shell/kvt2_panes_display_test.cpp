@@ -106,11 +106,7 @@ bool Near(const std::vector<int>& columns, int x, int by) {
 // window manager then gives the focus to the frame behind it (as it does when it maps the
 // frame last). Return alone, sent to whatever has the focus, answers the warning.
 TEST_F(Kvt2PanesDisplayTest, TheRecoveryWarningKeepsTheKeys) {
-  const fs::path autosaves = home / "state" / "kvt2";
-  fs::create_directories(autosaves);
-  fs::permissions(autosaves, fs::perms::owner_all);
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvt", autosaves / "kvt000.asv");
-  fs::permissions(autosaves / "kvt000.asv", fs::perms::owner_read | fs::perms::owner_write);
+  LeaveKilledSessionsAutosave();
   test::TProcessResult run;
   std::thread runner = Start({}, run);
   const std::string warning = screen.WaitForWindow("^Warning$", 200);
