@@ -27,7 +27,7 @@ bool ShowPrintPreview(QWidget* mainWindow, TMusicScore& score, const TKVBoolArra
     return false;
   }
   TKVTNTNPrintData print(device->Measurer(), device->Paper(), score, colors, selection,
-                         AlertLogOf(services.print), services.print.core);
+                         PageAlertsOf(services.print), services.print.core);
   {
     TKVTPrintPreview frame(mainWindow, print, services, CaretTimeOf(services).CaretTime());
     frame.RunModal();

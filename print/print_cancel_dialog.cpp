@@ -1,12 +1,19 @@
 #include "print/print_cancel_dialog.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kvt {
+namespace {
+
+// The frame's icon and buttons beside the title, in text lines.
+constexpr int kTitleRoomLines = 12;
+
+}  // namespace
 
 TPrintCancelDialog::TPrintCancelDialog(QWidget* parent, const QString& documentName)
     : TKVDlgBase(parent, kDialogId) {
@@ -26,6 +33,10 @@ TPrintCancelDialog::TPrintCancelDialog(QWidget* parent, const QString& documentN
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
+  // Its contents alone make the window so narrow that the frame cuts its title short: room
+  // for the title beside the frame's icon and buttons.
+  const QFontMetrics metrics(font());
+  setMinimumWidth(metrics.horizontalAdvance(windowTitle()) + kTitleRoomLines * metrics.height());
 }
 
 void TPrintCancelDialog::closeEvent(QCloseEvent* event) {

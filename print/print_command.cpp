@@ -43,7 +43,7 @@ int PrintScore(QWidget* owner, TMusicScore& score, const TKVBoolArray& selection
   if (!choice.device) return 0;
   TPrinterDevice& device = *choice.device;
   TKVTNTNPrintData data(device.Measurer(), device.Paper(), score, colors, selection,
-                        AlertLogOf(services), services.core);
+                        PageAlertsOf(services), services.core);
   TPrintRange range;
   if (choice.pageRange) {
     // Printed numbers start at `first`; page indexes at 1.

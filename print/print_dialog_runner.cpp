@@ -9,8 +9,11 @@
 namespace kvt {
 
 bool TQtPrintDialogRunner::RunPrint(QWidget* parent, QPrinter& printer, int minPage, int maxPage) {
+  const int first = std::max(minPage, 1);
+  const int last = std::max(maxPage, first);
+  // "All" stays chosen; a range, once chosen, starts out as the whole score.
   printer.setPrintRange(QPrinter::AllPages);
-  printer.setFromTo(0, 0);
+  printer.setFromTo(first, last);
   QPrintDialog dialog(&printer, parent);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -19,7 +22,7 @@ bool TQtPrintDialogRunner::RunPrint(QWidget* parent, QPrinter& printer, int minP
   // The dialog would put a print-system printer back on its default paper: the paper is
   // chosen in the printer setup alone.
   dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
-  dialog.setMinMax(std::max(minPage, 1), std::max(maxPage, std::max(minPage, 1)));
+  dialog.setMinMax(first, last);
   return dialog.exec() == QDialog::Accepted;
 }
 

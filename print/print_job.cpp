@@ -197,6 +197,8 @@ int TJob::Run() {
   }
   reverse = printer.pageOrder() == QPrinter::LastPageFirst;
   const TEnd end = PrintRange(copies);
+  // The page counter ends with the job, however it ended.
+  SysStatusBarOf(services.core).ShowStatusText(std::string(), true);
   // Reported once the job's windows are gone and the main window is enabled again.
   if (end == TEnd::kFailed) Report();
   return end == TEnd::kPrinted ? 1 : 0;

@@ -4,9 +4,9 @@
 // many times as the printer's copy count asks, then reports how it went.
 //
 // While it runs, the main window is disabled and the modeless cancel dialog shows the
-// document name ("Untitled" without a path); the status bar shows "Printing Page %d" per page,
-// and waiting events are handled after each page so that the Cancel button works. A cancel
-// takes effect after the current page.
+// document name ("Untitled" without a path); the status bar shows "Printing Page %d" per page
+// (cleared when the job ends), and waiting events are handled after each page so that the Cancel
+// button works. A cancel takes effect after the current page.
 //
 // Copies: a device that makes copies itself is given the count; otherwise (a PDF file) the
 // range is printed once per copy. A printer whose page order is last page first gets the

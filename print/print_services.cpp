@@ -10,6 +10,10 @@ TAlertLog& AlertLogOf(const TPrintServices& services) {
   return services.alerts ? *services.alerts : none;
 }
 
+TAlertLog& PageAlertsOf(const TPrintServices& services) {
+  return services.pageAlerts ? *services.pageAlerts : AlertLogOf(services);
+}
+
 TMessageBoxService& MessageBoxOf(const TPrintServices& services) {
   return services.messages ? *services.messages : MessageBoxServiceOf();
 }

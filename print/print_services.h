@@ -57,11 +57,14 @@ public:
 struct TPrintServices {
   TServices core;
   TAlertLog* alerts = nullptr;
+  // What laying out the pages has to say (a system drawn smaller to fit); null: alerts.
+  TAlertLog* pageAlerts = nullptr;
   TMessageBoxService* messages = nullptr;  // null: the running application's service
   TPrintShell* shell = nullptr;
 };
 
 TAlertLog& AlertLogOf(const TPrintServices& services);
+TAlertLog& PageAlertsOf(const TPrintServices& services);
 TMessageBoxService& MessageBoxOf(const TPrintServices& services);
 TPrintShell& PrintShellOf(const TPrintServices& services);
 

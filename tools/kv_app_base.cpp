@@ -5,6 +5,9 @@
 #include "tools/qt_message_box_service.h"
 #include "tools/tool_tip.h"
 
+#include <QWidget>
+#include <QWindow>
+
 #include <mutex>
 
 namespace kvt {
@@ -17,11 +20,33 @@ std::recursive_mutex& ProcessLock() {
   return *lock;
 }
 
+// Whether the modal dialog keeps `window` from input: an application-modal one every window
+// but its own and those it opened; a window-modal one the windows it stands over.
+bool IsBlockedBy(const QWidget& modal, QWindow& window) {
+  const QWindow* own = modal.windowHandle();
+  for (const QWindow* w = &window; w != nullptr; w = w->transientParent())
+    if (w == own) return false;
+  if (modal.windowModality() == Qt::ApplicationModal) return true;
+  for (const QWidget* parent = modal.parentWidget(); parent != nullptr;
+       parent = parent->parentWidget())
+    if (parent->window()->windowHandle() == &window) return true;
+  return false;
+}
+
 }  // namespace
 
 TKVAppBase::TKVAppBase(int& argc, char** argv)
     : QApplication(argc, argv), commands(new TCommandTable(this)) {
   ProcessLock();  // made before any second thread can race to make it
+  // The window manager may give the focus to a window that a modal dialog blocks (the main
+  // window mapped after the dialog that opened at start-up); its keys would go nowhere. The
+  // focus goes on to the dialog, as a click on the blocked window brings the dialog forward.
+  connect(this, &QGuiApplication::focusWindowChanged, this, [](QWindow* window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (window == nullptr || modal == nullptr || !IsBlockedBy(*modal, *window)) return;
+    modal->raise();
+    modal->activateWindow();
+  });
 }
 
 TKVAppBase::~TKVAppBase() = default;

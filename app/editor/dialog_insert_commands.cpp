@@ -74,7 +74,7 @@ const TNotatedItem* InForce(const TMusicStaff& staff, int caret, TNotatedItemTyp
 }
 
 // The item the dialog starts from: what is in force for dynamics, boundaries and instruments,
-// else the kind's template (when the application keeps them), else a new item.
+// else the kind's template (the last one inserted), else a new item.
 std::unique_ptr<TNotatedItem> StartingItem(TScoreEdit& view, const TDialogInsert& insert) {
   const TMusicStaff& staff = *view.ActiveStaff();
   const int caret = view.Caret().caret;
@@ -83,8 +83,7 @@ std::unique_ptr<TNotatedItem> StartingItem(TScoreEdit& view, const TDialogInsert
   const TNotatedItem* from = nullptr;
   if (insert.command == kCmdInsertDynamic || insert.command == kCmdInsertInstrument)
     from = InForce(staff, caret, item->GetType());
-  if (!from && view.Host().Options().smartPropertiesInsert)
-    from = view.Host().Dialogs().templates.Get(kind);
+  if (!from) from = view.Host().Dialogs().templates.Get(kind);
   if (from) {
     if (auto copy = CloneItem(*from)) item = std::move(copy);
   } else if (insert.command == kCmdInsertInstrument) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "notation/index/rel_ntn_idx.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/song_note.h"
@@ -12,17 +13,18 @@
 namespace kvt {
 
 int64_t BarOf(const TMusicScore& score, const TMusicStaff& staff, int index, int* opening) {
-  int64_t bar = score.GetStartingBar();
-  int open = 0;
-  const int last = std::min(index, staff.GetLastIndex());
-  for (int i = 1; i < last; ++i) {
-    const auto* line = ItemAs<TBarLineData>(staff.GetItem(i));
-    if (!line) continue;
-    open = i;
-    if (!line->IsXBarCnt()) ++bar;
+  const int last = std::clamp(index, 1, std::max(1, staff.GetLastIndex()));
+  if (opening) {
+    int open = 0;
+    for (int i = 1; i < last; ++i)
+      if (ItemAs<TBarLineData>(staff.GetItem(i))) open = i;
+    *opening = open;
   }
-  if (opening) *opening = open;
-  return bar;
+  // Counted as bar numbers count everywhere else (the ruler, printed bar numbers): a
+  // multi-bar rest holds its bars, and a bar line that opens no bar counts none. The index
+  // only reads the staff.
+  const TRelNtnIdx at(const_cast<TMusicStaff*>(&staff), last);
+  return int64_t{score.GetStartingBar()} + at.GetBarCount(false) - 1;
 }
 
 std::string CaretPositionText(const TMusicScore& score, const TMusicStaff& staff,

@@ -9,8 +9,7 @@
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/staff_commands.h"
-#include "notation/items/bar_line_data.h"
-#include "notation/items/item_cast.h"
+#include "notation/index/rel_ntn_idx.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "tools/command_table.h"
@@ -22,14 +21,17 @@ namespace {
 // Bars the dialog accepts past the score's first bar number.
 constexpr int kGotoBarSpan = 32002;
 
-// The index of the first item of the bar (numbered as the status bar numbers them); the last
-// index when the staff has fewer bars.
+// The index of the first item of the bar (numbered as the status bar numbers them: a
+// multi-bar rest holds its bars, a later one of them is found at the rest's closing bar line);
+// the last index when the staff has fewer bars.
 int FirstIndexOfBar(const TMusicScore& score, const TMusicStaff& staff, int bar) {
-  int64_t current = score.GetStartingBar();
-  if (bar <= current) return 1;
+  const int64_t starting = score.GetStartingBar();
+  if (bar <= starting) return 1;
+  // The index only reads the staff.
+  TRelNtnIdx at(const_cast<TMusicStaff*>(&staff), 1);
   for (int i = 1; i < staff.GetLastIndex(); ++i) {
-    const auto* line = ItemAs<TBarLineData>(staff.GetItem(i));
-    if (line && !line->IsXBarCnt() && ++current == bar) return i + 1;
+    if (starting + at.GetBarCount(false) - 1 >= bar) return i;
+    at.Next();
   }
   return staff.GetLastIndex();
 }

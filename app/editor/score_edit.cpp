@@ -227,6 +227,7 @@ void TScoreEdit::RebuildView(const TKVBoolArray* shownStaves) {
   ScrollCaretIntoView();
   PlaceCaretObject();
   viewport()->update();
+  if (layoutChanged) layoutChanged();
 }
 
 void TScoreEdit::RelayoutShown() {
@@ -242,6 +243,7 @@ void TScoreEdit::RelayoutShown() {
   UpdateScrollBars();
   PlaceCaretObject();
   viewport()->update();
+  if (layoutChanged) layoutChanged();
 }
 
 void TScoreEdit::StaffChanged(int scoreStaff, int firstChanged) {

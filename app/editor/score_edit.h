@@ -20,6 +20,7 @@
 // - UI thread only.
 
 #include <QAbstractScrollArea>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,10 @@ public:
   void StaffChanged(int scoreStaff, int firstChanged);
   // After a settings or zoom change: new fonts at the score's zoom, caret and margins.
   void Reformat();
+  // Called after each new layout of the shown staves (RebuildView, RelayoutShown, Reformat):
+  // the window lays its panes out again, as the labels' width and the font size may have
+  // changed. Empty: nothing is called.
+  void SetLayoutChanged(std::function<void()> callback) { layoutChanged = std::move(callback); }
   // Shows the score staff (alone when it is not shown) and makes it active.
   void ShowStaff(int scoreStaff);
   // Makes the laid-out staff `index` active (limited to the shown staves).
@@ -273,6 +278,7 @@ private:
   // it stands further on (a score opens so): before its window is sized the view's width is
   // not the one the user sees.
   bool showStartOnResize = true;
+  std::function<void()> layoutChanged;
   // Ticks of the longest shown staff: the horizontal scroll range.
   int64_t lastSlot = 0;
   TSelectionSummary selectionSummary;

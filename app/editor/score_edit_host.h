@@ -38,7 +38,8 @@ struct TScoreEditOptions {
   int persistentNoteTools = 952;
   // "SmartInsertionPt": inserted items take their place from the nearest earlier one.
   bool smartInsertionPoint = true;
-  // "SmartPropertiesInsert": the last inserted item of a kind is the template of the next.
+  // "SmartPropertiesInsert": the property dialog of an inserted item leaves its placement and
+  // visibility to the insertion.
   bool smartPropertiesInsert = false;
   // "RtMouseSetsInsPt": a right click inside the staves moves the caret first.
   bool rightMouseSetsCaret = true;

@@ -28,14 +28,17 @@ private:
 }  // namespace
 
 void PrintWindowScore(QWidget* parent, TMusicScore& score, const std::string& path,
-                      TScoreWindowHost& host) {
-  const TPreviewServices services = host.PrintServices();
+                      TScoreWindowHost& host, TAlertLog& pageAlerts) {
+  TPreviewServices services = host.PrintServices();
+  services.print.pageAlerts = &pageAlerts;
   PrintScore(parent, score, score.GetIncludeFlags(), path, host.Printer(),
              host.EditHost().Colors(), services.print);
 }
 
-void PreviewWindowScore(TMusicScore& score, int staff, int caret, TScoreWindowHost& host) {
+void PreviewWindowScore(TMusicScore& score, int staff, int caret, TScoreWindowHost& host,
+                        TAlertLog& pageAlerts) {
   TPreviewServices services = host.PrintServices();
+  services.print.pageAlerts = &pageAlerts;
   TViewCaretTime caretTime(score, staff, caret);
   services.caretTime = &caretTime;
   ShowPrintPreview(PrintShellOf(services.print).MainWindow(), score, score.GetIncludeFlags(),

@@ -10,16 +10,18 @@ class QWidget;
 
 namespace kvt {
 
+class TAlertLog;
 class TMusicScore;
 class TScoreWindowHost;
 
 // Prints the score (the print dialog, then the job) over parent; path names the score's file
-// (empty for an untitled score).
+// (empty for an untitled score). What laying out the pages has to say goes to pageAlerts.
 void PrintWindowScore(QWidget* parent, TMusicScore& score, const std::string& path,
-                      TScoreWindowHost& host);
+                      TScoreWindowHost& host, TAlertLog& pageAlerts);
 
 // Opens the print preview at the page of the song time of the caret item `caret` of staff
 // `staff`.
-void PreviewWindowScore(TMusicScore& score, int staff, int caret, TScoreWindowHost& host);
+void PreviewWindowScore(TMusicScore& score, int staff, int caret, TScoreWindowHost& host,
+                        TAlertLog& pageAlerts);
 
 }  // namespace kvt

@@ -80,7 +80,7 @@ private:
 TScoreWindow::TScoreWindow(TScoreWindowHost& host, const std::string& path,
                            std::unique_ptr<TMusicScore> score, int openMode, bool hasFile,
                            TAutosaveClaim recoveredClaim, QWidget* parent)
-    : QMdiSubWindow(parent), host(host) {
+    : QMdiSubWindow(parent), host(host), pageAlerts(host.AlertLog()) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("TKVT2ScoreWindow");
   document = std::make_unique<TScoreDocument>(host, path, std::move(score), openMode, hasFile,
@@ -130,6 +130,8 @@ void TScoreWindow::MakeView() {
   barNumbersPane->SetView(view);
   setFocusProxy(view);
   view->viewport()->installEventFilter(this);
+  // A zoom or a new set of staves changes the labels' width and the bar numbers' height.
+  view->SetLayoutChanged([this] { LayoutPanes(); });
   seenSerial = undo->StateSerial();
 }
 
@@ -374,7 +376,7 @@ void TScoreWindow::Print() {
   // The caret and selection go with the score, as for a save.
   CommitPendingEdit();
   PrintWindowScore(this, document->Score(),
-                   document->IsUntitled() ? std::string() : document->FileName(), host);
+                   document->IsUntitled() ? std::string() : document->FileName(), host, pageAlerts);
   // The print dialog and the job's progress took the focus and left none behind them: keys go
   // to the score again.
   view->activateWindow();
@@ -383,7 +385,7 @@ void TScoreWindow::Print() {
 
 void TScoreWindow::PrintPreview() {
   CommitPendingEdit();
-  PreviewWindowScore(document->Score(), ActiveStaff(), CaretIndex(), host);
+  PreviewWindowScore(document->Score(), ActiveStaff(), CaretIndex(), host, pageAlerts);
 }
 
 }  // namespace kvt

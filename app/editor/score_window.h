@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/editor/once_alert_log.h"
 #include "app/editor/score_document.h"
 #include "app/editor/score_window_layout.h"
 
@@ -128,6 +129,9 @@ private:
   TStaffLabelsWindow* labelsPane = nullptr;
   TBarNumbersPanel* barNumbersPane = nullptr;
   TPaneLayout paneLayout;
+  // What laying out this score's pages had to say reaches the alert log once, not at every
+  // print and preview.
+  TOnceAlertLog pageAlerts;
   // The close question was answered with a save or No (AgreeToClose).
   bool closeAgreed = false;
   // The press that only activated the window also owns its release.

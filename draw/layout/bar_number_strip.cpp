@@ -48,7 +48,9 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
     fonts.DrawLine(xi, strip.baselineY, xi, strip.baselineY - height);
   };
 
-  int64_t x = strip.leftX;
+  // From the layout's origin, as the staff is drawn: its first position (what a scrolled
+  // layout passed over) has a width too.
+  int64_t x = static_cast<int64_t>(strip.leftX) + layout->XOfPosition(1);
   int64_t previous = static_cast<int64_t>(strip.leftX) - 1;
   bool seenNumber = false;
   int64_t rangeFirst = -1;

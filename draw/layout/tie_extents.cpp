@@ -15,6 +15,9 @@ namespace kvt {
 
 namespace {
 
+// How far past its note, in head widths, a tie reaches that no note continues.
+constexpr int kShortTieHeads = 2;
+
 bool IsSystemStartKind(int kind) {
   return kind == kDrawStaffStart || kind == kDrawClef || kind == kDrawKey || kind == kDrawTimeSig ||
          kind == kDrawBarLine || kind == kDrawSizer || kind == kDrawGap || kind == kDrawGapEnd;
@@ -29,16 +32,19 @@ bool TieForwardExtent(TStaffDrawInfo& layout, int n, int memberPosition, int acc
   const int64_t rightEdge = static_cast<int64_t>(layout.XOfPosition(n)) + layout.GetFullWidth(n);
   TSimpleNtnIdx idx(layout.GetStaff(), pos->GetItemIndex());
   const auto found = idx.FindTieTarget(memberPosition, accidental, layout.ShowsHiddenItems(), 1);
-  // A tie that meets another note first ends there, towards that note's head; one that meets
-  // a repeat, a later ending or a jump first, where play does not go on to the next note, ends
-  // short at that item.
+  // A tie that meets a repeat, a later ending or a jump first, where play does not go on to
+  // the next note, ends short at that item. So does one that meets a note, chord or rest that
+  // does not continue it: drawn on to that item it would read as a tie between two pitches.
   const int targetPos = layout.FindDrawPosOfItem(idx.GetIndex());
   if (targetPos <= n) {
     distance = ClampToInt(std::max<int64_t>(0, layout.GetTotalWidth() - rightEdge));
     return false;
   }
-  if (found == TSimpleNtnIdx::TTieSearch::kCut) {
-    distance = ClampToInt(std::max<int64_t>(0, layout.XOfPosition(targetPos) - rightEdge));
+  if (found != TSimpleNtnIdx::TTieSearch::kFound) {
+    int64_t reach = std::max<int64_t>(0, layout.XOfPosition(targetPos) - rightEdge);
+    if (found == TSimpleNtnIdx::TTieSearch::kOtherNote)
+      reach = std::min<int64_t>(reach, kShortTieHeads * layout.Metrics().UnitWidth());
+    distance = ClampToInt(reach);
     return true;
   }
   const TStaffDrawPos& at = *layout.PositionAt(targetPos);

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QPrintDialog>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
 #include <climits>
 #include <filesystem>
 
@@ -195,6 +198,30 @@ TEST_F(KVPrinterTest, ThePrintDialogOffersPagesAndFilesButNoSelection) {
   TQtPrintDialogRunner runner;
   EXPECT_FALSE(runner.RunPrint(nullptr, device.Printer(), 3, INT_MAX));
   EXPECT_TRUE(seen);
+}
+
+// "Pages from" chosen on a seven-page score offers the whole score, 1 to 7, not 1 to 1.
+TEST_F(KVPrinterTest, ChoosingPagesFromOffersTheWholeRange) {
+  TPrinterDevice device(QString(), QString::fromStdString(Path("range.pdf")));
+  int from = -1;
+  int to = -1;
+  WhenModal<QPrintDialog>([&](QPrintDialog& dialog) {
+    QRadioButton* pages = nullptr;
+    for (QRadioButton* button : dialog.findChildren<QRadioButton*>())
+      if (button->text().remove('&').startsWith(QStringLiteral("Pages"))) pages = button;
+    QSpinBox* first = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+    QSpinBox* last = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+    if (pages != nullptr && first != nullptr && last != nullptr) {
+      QTest::mouseClick(pages, Qt::LeftButton, {}, QPoint(4, pages->height() / 2));
+      from = first->value();
+      to = last->value();
+    }
+    dialog.reject();
+  });
+  TQtPrintDialogRunner runner;
+  EXPECT_FALSE(runner.RunPrint(nullptr, device.Printer(), 1, 7));
+  EXPECT_EQ(from, 1);
+  EXPECT_EQ(to, 7);
 }
 
 TEST(DefaultPdfPath, BesideTheScoreOrUntitledAtHome) {

@@ -23,6 +23,13 @@ namespace {
 
 class PrintJobTest : public PrintFixture {
 protected:
+  // The last "Printing Page" text the job showed; the status line is empty again after it.
+  std::string LastPageShown() const {
+    EXPECT_GE(status.texts.size(), 2u);
+    if (status.texts.size() < 2) return {};
+    EXPECT_EQ(status.texts.back(), "") << "the page counter stayed in the status line";
+    return status.texts[status.texts.size() - 2];
+  }
   int Print(TMusicScore& score, const std::string& file, TPrintRange range = {},
             QPageSize::PageSizeId paper = QPageSize::A4, int copies = 1) {
     auto device = PdfPrinter(file, paper);
@@ -71,7 +78,7 @@ TEST_F(PrintJobTest, EveryPageOnTheChosenPaper) {
     EXPECT_EQ(PdfPageCount(file), pages);
     EXPECT_NE(PdfPageSize(file).find(c.size), std::string::npos) << PdfPageSize(file);
   }
-  EXPECT_EQ(status.texts.back(), "Printing Page 5");
+  EXPECT_EQ(LastPageShown(), "Printing Page 5");
 }
 
 TEST_F(PrintJobTest, RangeAndCopiesPrintTheirPagesWithTheirNumbers) {
@@ -137,7 +144,7 @@ TEST_F(PrintJobTest, CancelOnPageTwoOfFiveLeavesNoFileAndKeepsAnOlderOne) {
     status.texts.clear();
     CancelOnPage(2);
     EXPECT_EQ(Print(*score, file), 0);
-    EXPECT_EQ(status.texts.back(), "Printing Page 2");  // stopped after the current page
+    EXPECT_EQ(LastPageShown(), "Printing Page 2");  // stopped after the current page
     if (older)
       EXPECT_EQ(ReadAll(file), "older contents");
     else
@@ -166,13 +173,17 @@ TEST_F(PrintJobTest, TheMainWindowWaitsWhileTheCancelDialogShowsTheDocument) {
   auto score = ScoreOfPages(2);
   ASSERT_TRUE(score);
   int seen = 0;
-  status.onText = [&](const std::string&) {
+  status.onText = [&](const std::string& text) {
+    if (text.empty()) return;  // the job has ended
     EXPECT_FALSE(shell.window.isEnabled());
     TPrintCancelDialog* dialog = shell.window.findChild<TPrintCancelDialog*>();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isEnabled());
     EXPECT_EQ(dialog->windowTitle(), "Score Print");
+    // Wide enough that a frame shows the whole title beside its icon and buttons.
+    EXPECT_GE(dialog->width(), dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) +
+                                   6 * dialog->fontMetrics().height());
     auto* name = qobject_cast<QLabel*>(dialog->Control(TPrintCancelDialog::kDocumentNameId));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), "Song.kvt");
@@ -194,7 +205,7 @@ TEST_F(PrintJobTest, EscapeInTheCancelDialogCancels) {
         QTest::keyClick(dialog, Qt::Key_Escape);
   };
   EXPECT_EQ(Print(*score, Path("escape.pdf")), 0);
-  EXPECT_EQ(status.texts.back(), "Printing Page 1");
+  EXPECT_EQ(LastPageShown(), "Printing Page 1");
   EXPECT_FALSE(std::filesystem::exists(Path("escape.pdf")));
 }
 

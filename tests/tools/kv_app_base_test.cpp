@@ -1,11 +1,16 @@
 #include "tools/kv_app_base.h"
 
 #include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
 #include "tools/qt_message_box_service.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
 
 #include <atomic>
 #include <thread>
@@ -67,6 +72,38 @@ TEST(KVAppBaseTest, MainWindowIsForgottenWhenDestroyed) {
     EXPECT_EQ(app.MainWindow(), &window);
   }
   EXPECT_EQ(app.MainWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace kvt
+
+namespace kvt {
+namespace {
+
+// The window manager gives the focus to the main window while a modal dialog stands over it
+// (the main window mapped after the dialog): the focus goes on to the dialog, so the keys the
+// user types reach it.
+TEST(KVAppBaseTest, AWindowUnderAModalDialogPassesTheFocusToIt) {
+  for (const Qt::WindowModality modality : {Qt::WindowModal, Qt::ApplicationModal}) {
+    SCOPED_TRACE(modality);
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QDialog dialog(&main);
+    dialog.setWindowModality(modality);
+    QWindow* focusAfter = nullptr;
+    test::WhenModal<QDialog>([&](QDialog& shown) {
+      QTest::qWaitForWindowActive(&shown);
+      main.activateWindow();  // as the window manager does
+      QTest::qWait(50);
+      focusAfter = QGuiApplication::focusWindow();
+      shown.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(focusAfter, dialog.windowHandle());
+  }
 }
 
 }  // namespace

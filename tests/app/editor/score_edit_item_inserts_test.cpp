@@ -286,10 +286,10 @@ TEST_F(ItemInsertTest, BoundaryChangeStartsFromTheBoundariesAtTheCaret) {
   EXPECT_EQ(lower, Staff(0).GetBoundaryBottom());
 }
 
+// Whatever "Smart Properties Insert" says: that option governs the dialog's pages.
 TEST_F(ItemInsertTest, TheLastInsertedItemIsTheNextTemplate) {
   Open(kStaff);
   dialogs.MakeAvailable({TEditDialog::kItemProperties});
-  host.options.smartPropertiesInsert = true;
   dialogs.onEditItem = [](TNotatedItem& item) {
     ItemAs<TTextExpression>(&item)->SetText(u"dolce");
   };

@@ -292,5 +292,28 @@ TEST_F(KeysTest, InsertAddsASpacerThenWidensIt) {
   EXPECT_EQ(host.beeps, 1);
 }
 
+// Typed, undone with Ctrl+Z and redone with Ctrl+Y: a note, as a bar line, leaves the caret
+// after itself again, where typing goes on.
+TEST_F(KeysTest, RedoLeavesTheCaretAfterTheEnteredItem) {
+  struct Case {
+    const char* name;
+    int key;
+    const char* text;
+  };
+  for (const Case& c : {Case{"note", Qt::Key_Return, "\r"}, Case{"bar line", Qt::Key_Tab, "\t"}}) {
+    SCOPED_TRACE(c.name);
+    TScoreEdit& edit = Open(kBars, 4);
+    Type(c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+    ASSERT_EQ(edit.Caret().caret, 5);
+    const std::string entered = Text();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), kBars);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Text(), entered);
+    EXPECT_EQ(edit.Caret().caret, 5);
+    EXPECT_FALSE(edit.HasSelection());
+  }
+}
+
 }  // namespace
 }  // namespace kvt::edit_test

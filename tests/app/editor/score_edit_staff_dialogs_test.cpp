@@ -235,6 +235,27 @@ TEST_F(StaffDialogsTest, GotoOffersTheBarRangeFromTheFirstBarNumber) {
   }
 }
 
+// A three-bar rest holds bars 2 to 4: Goto shows and finds bars as the status bar and the
+// ruler number them.
+TEST_F(StaffDialogsTest, GotoCountsTheBarsOfAMultiBarRest) {
+  const std::string line = StaffLine("Rest") +
+                           "|Note|Dur:Whole|Pos:0\r\n|Bar\r\n"
+                           "|RestMultiBar|NumBars:3\r\n|Bar\r\n"
+                           "|Note|Dur:Whole|Pos:1\r\n|Bar\r\n"
+                           "|Note|Dur:Whole|Pos:2\r\n";  // items 1..7
+  const struct { int gotoBar, caret; } cases[] = {{6, 7}, {5, 5}, {2, 3}, {3, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gotoBar);
+    Open(line);
+    dialogs.MakeAvailable({TEditDialog::kGoto});
+    view->SetCaretIndex(5, false);
+    dialogs.gotoBar = c.gotoBar;
+    ASSERT_TRUE(Run(kCmdGoto));
+    EXPECT_EQ(dialogs.shownGoto.bar, 5);
+    EXPECT_EQ(view->Caret().caret, c.caret);
+  }
+}
+
 TEST_F(StaffDialogsTest, GotoMakesASelectionAndStaysInsideTheStaff) {
   Open(kBarsLine);
   dialogs.MakeAvailable({TEditDialog::kGoto});

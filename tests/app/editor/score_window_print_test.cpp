@@ -157,5 +157,32 @@ TEST_F(ScoreWindowPrintTest, PreviewOpensAtTheCaretsPageAndKeepsItsPlace) {
   EXPECT_GT(PreviewPage(*window), 1);
 }
 
+// A system too tall for its page is drawn smaller, and the alert log says so: once for the
+// score, not again at every print and preview of it.
+TEST_F(ScoreWindowPrintTest, ASystemTooTallForThePageIsToldOnce) {
+  auto score = std::make_unique<TMusicScore>();
+  for (int s = 0; s < 48; ++s) {
+    score->AddStaff(std::make_unique<TMusicStaff>());
+    test::TStaffBuilder builder(*score->GetStaff(s));
+    for (int i = 0; i < 4; ++i) builder.Note(0);
+  }
+  for (int s = 0; s < score->GetStaffCount(); ++s) score->SetStaffIncluded(s, true);
+  auto* window = new TScoreWindow(*host, root + "/tall.kvt", std::move(score), 1, true);
+  window->AddToArea(area);
+  window->View()->SetActive(true);
+  auto told = [this] {
+    int count = 0;
+    for (const std::string& line : host->alerts.lines)
+      count += line.find("taller than the page") != std::string::npos;
+    return count;
+  };
+  ASSERT_TRUE(window->Execute(kCmdPrint));
+  const int first = told();
+  ASSERT_GE(first, 1);
+  ASSERT_TRUE(window->Execute(kCmdPrint));
+  PreviewPage(*window);
+  EXPECT_EQ(told(), first);
+}
+
 }  // namespace
 }  // namespace kvt

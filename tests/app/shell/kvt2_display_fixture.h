@@ -69,6 +69,19 @@ protected:
                                std::filesystem::copy_options::overwrite_existing, ignored);
   }
 
+  // Leaves what a killed session leaves: the example score as an autosave that no lock holds,
+  // in the private autosave folder. Its path.
+  std::filesystem::path LeaveKilledSessionsAutosave() const {
+    const std::filesystem::path autosaves = home / "state" / "kvt2";
+    std::filesystem::create_directories(autosaves);
+    std::filesystem::permissions(autosaves, std::filesystem::perms::owner_all);
+    const std::filesystem::path file = autosaves / "kvt000.asv";
+    std::filesystem::copy_file(std::filesystem::path(KVT_EXAMPLES_DIR) / "example.kvt", file);
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    return file;
+  }
+
   // The settings file of each kvt2 in the private home.
   std::filesystem::path SettingsFile() const {
     return home / "config" / "Tarlowmede Software" / "Tarlowmede Razadove 2.ini";

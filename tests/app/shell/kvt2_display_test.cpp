@@ -86,11 +86,7 @@ TEST_F(Kvt2DisplayTest, ShowsTheExampleAndTakesASecondStartsFile) {
 // An autosave file that a killed session left behind (no lock holds it) comes back at the next
 // start as "Recovered File 1", after the warning; declining to save it on exit discards it.
 TEST_F(Kvt2DisplayTest, RecoversTheAutosaveOfAKilledSession) {
-  const fs::path autosaves = home / "state" / "kvt2";
-  fs::create_directories(autosaves);
-  fs::permissions(autosaves, fs::perms::owner_all);
-  fs::copy_file(fs::path(KVT_EXAMPLES_DIR) / "example.kvt", autosaves / "kvt000.asv");
-  fs::permissions(autosaves / "kvt000.asv", fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path autosave = LeaveKilledSessionsAutosave();
 
   test::TProcessResult run;
   std::thread runner([&] {
@@ -112,7 +108,7 @@ TEST_F(Kvt2DisplayTest, RecoversTheAutosaveOfAKilledSession) {
   EXPECT_FALSE(frame.empty()) << "no recovered window";
   EXPECT_FALSE(question.empty()) << "the recovered window closed without asking";
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_FALSE(fs::exists(autosaves / "kvt000.asv"));
+  EXPECT_FALSE(fs::exists(autosave));
 }
 
 // Zoom in from the View menu, save with Ctrl+S, quit: the file keeps its text with the new

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
 #include <string>
 
@@ -165,6 +167,61 @@ TEST_F(PropertyCommandsTest, SmartInsertLeavesPlacementToTheInsertion) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], (std::vector<std::string>{"Dynamic", "Placement", "Visibility"}));
   EXPECT_EQ(shown[1], (std::vector<std::string>{"Dynamic"}));
+}
+
+// With the options as installed, the item inserted last is where the next of its kind starts:
+// typed T, tempo 100, OK, then T again shows 100; the same for a text.
+TEST_F(PropertyCommandsTest, TheLastInsertedItemStartsTheNextOfItsKind) {
+  struct Case {
+    const char* name;
+    char key;
+    int page;
+    int field;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"Tempo", 't', TNtnPropPageIds::kTempo, TNtnPropControlIds::kSecond, "100"},
+      {"Text", 'x', TNtnPropPageIds::kText, TNtnPropControlIds::kExpression, "dolce"}};
+  TQtEditDialogs qtDialogs;
+  host.dialogs = &qtDialogs;
+  ASSERT_FALSE(host.options.smartPropertiesInsert);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(kTwoBars);
+    view->SetCaretIndex(4, false);
+    QString shown;
+    // The tempo is a number field, the text a line of text.
+    auto field = [&c](TNtnPropertyDlg& dialog) -> QWidget* {
+      TKVPropertyPage* page = dialog.PageById(c.page);
+      return page ? page->Control(c.field) : nullptr;
+    };
+    auto textOf = [](QWidget* edit) {
+      if (auto* line = dynamic_cast<QLineEdit*>(edit)) return line->text();
+      if (auto* number = dynamic_cast<QAbstractSpinBox*>(edit)) return number->text();
+      return QString();
+    };
+    WhenModal<TNtnPropertyDlg>([&](TNtnPropertyDlg& dialog) {
+      QWidget* edit = field(dialog);
+      EXPECT_NE(edit, nullptr);
+      if (edit == nullptr) {
+        QTest::mouseClick(dialog.Control(IDCANCEL), Qt::LeftButton);
+        return;
+      }
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+      QTest::mouseClick(dialog.Control(IDOK), Qt::LeftButton);
+    });
+    QTest::keyClick(view.get(), c.key);
+    ASSERT_EQ(Staff(0).GetItem(4)->GetType(),
+              c.page == TNtnPropPageIds::kTempo ? kItemTempo : kItemText);
+    WhenModal<TNtnPropertyDlg>([&](TNtnPropertyDlg& dialog) {
+      shown = textOf(field(dialog));
+      QTest::mouseClick(dialog.Control(IDCANCEL), Qt::LeftButton);
+    });
+    QTest::keyClick(view.get(), c.key);
+    EXPECT_EQ(shown.toStdString(), c.typed);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Ties as the page shows them: an arc from a note to the next one, short when the next note
-// has another pitch, whether or not the pitch comes back later.
+// Ties as the page shows them: an arc from a note to the next one; when the next note has
+// another pitch, a short arc that stops well before it, whether or not the pitch comes back
+// later.
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,10 @@ namespace {
 using test::TStaffBuilder;
 
 // Two heads: a chord of the positions.
-std::unique_ptr<TChordData> TwoHeads(int a, int b, bool tieA) {
+std::unique_ptr<TChordData> TwoHeads(int a, int b, bool tieA, int duration = kDurQuarter) {
   return std::make_unique<TChordData>(
-      std::make_unique<TMusicNote>(a, kDurQuarter, tieA ? kMaskTieOut : 0, kAccNone),
-      std::make_unique<TMusicNote>(b, kDurQuarter, 0, kAccNone));
+      std::make_unique<TMusicNote>(a, duration, tieA ? kMaskTieOut : 0, kAccNone),
+      std::make_unique<TMusicNote>(b, duration, 0, kAccNone));
 }
 
 class TieDrawingTest : public ::testing::Test {
@@ -89,25 +90,27 @@ protected:
   std::unique_ptr<TScoreDrawInfo> layout;
 };
 
-TEST_F(TieDrawingTest, ATieEndsAtTheNextNoteWhateverItsPitch) {
+// Half notes, so that the room between the notes is wide.
+TEST_F(TieDrawingTest, ATieReachesTheNextNoteOnlyWhenItContinuesIt) {
   struct Case {
     const char* name;
+    bool continues;
     // Adds the tied item, the next item and what follows; answers the next item's index.
     std::function<int(TStaffBuilder&)> build;
   } cases[] = {
-      {"the same pitch",
+      {"the same pitch", true,
        [](TStaffBuilder& b) {
-         b.Note(-2, kDurQuarter, kMaskTieOut);
-         b.Note(-2);
+         b.Note(-2, kDurHalf, kMaskTieOut);
+         b.Note(-2, kDurHalf);
          const int next = b.Last();
          for (int i = 0; i < 6; ++i) b.Note(1);
          return next;
        }},
-      // The pitch comes back three notes on: the tie still ends at the next note.
-      {"another pitch, the tied one later",
+      // The pitch comes back three notes on: the tie still stops before the next note.
+      {"another pitch, the tied one later", false,
        [](TStaffBuilder& b) {
-         b.Note(-2, kDurQuarter, kMaskTieOut);
-         b.Note(0);
+         b.Note(-2, kDurHalf, kMaskTieOut);
+         b.Note(0, kDurHalf);
          const int next = b.Last();
          b.Note(1);
          b.Note(1);
@@ -115,28 +118,28 @@ TEST_F(TieDrawingTest, ATieEndsAtTheNextNoteWhateverItsPitch) {
          for (int i = 0; i < 3; ++i) b.Note(1);
          return next;
        }},
-      {"another pitch, never again",
+      {"another pitch, never again", false,
        [](TStaffBuilder& b) {
-         b.Note(-2, kDurQuarter, kMaskTieOut);
-         b.Note(0);
+         b.Note(-2, kDurHalf, kMaskTieOut);
+         b.Note(0, kDurHalf);
          const int next = b.Last();
          for (int i = 0; i < 6; ++i) b.Note(1);
          return next;
        }},
-      {"a rest",
+      {"a rest", false,
        [](TStaffBuilder& b) {
-         b.Note(-2, kDurQuarter, kMaskTieOut);
+         b.Note(-2, kDurHalf, kMaskTieOut);
          b.Rest();
          const int next = b.Last();
          b.Note(-2);
          for (int i = 0; i < 5; ++i) b.Note(1);
          return next;
        }},
-      // One head of a chord tied: one arc, from that head to the next chord.
-      {"a chord with one head tied",
+      // One head of a chord tied: one arc, from that head, not on to the next chord.
+      {"a chord with one head tied", false,
        [](TStaffBuilder& b) {
-         b.Add(TwoHeads(-2, 2, true));
-         b.Add(TwoHeads(0, 2, false));
+         b.Add(TwoHeads(-2, 2, true, kDurHalf));
+         b.Add(TwoHeads(0, 2, false, kDurHalf));
          const int next = b.Last();
          b.Add(TwoHeads(-2, 2, false));
          for (int i = 0; i < 4; ++i) b.Note(1);
@@ -149,9 +152,17 @@ TEST_F(TieDrawingTest, ATieEndsAtTheNextNoteWhateverItsPitch) {
     const auto arcs = DrawTies([&](TStaffBuilder& b) { next = c.build(b); });
     ASSERT_EQ(arcs.size(), 1u);
     const double unit = fonts.GetGlyphWidth(7);
-    // The arc ends at the next item's head, not further along the system.
-    EXPECT_GT(arcs[0].second, X(next) - unit);
-    EXPECT_LT(arcs[0].second, X(next + 1) - unit);
+    if (c.continues) {
+      // The arc ends at the next item's head, not further along the system.
+      EXPECT_GT(arcs[0].second, X(next) - unit);
+      EXPECT_LT(arcs[0].second, X(next + 1) - unit);
+    } else {
+      // A short arc: it starts at the tied head and stops well before the next item.
+      EXPECT_LT(arcs[0].first, X(next - 1) + 2 * unit);
+      EXPECT_LT(arcs[0].second, X(next) - 2 * unit);
+      EXPECT_LE(arcs[0].second - arcs[0].first, 4 * unit);
+      EXPECT_GT(arcs[0].second - arcs[0].first, unit);
+    }
   }
 }
 
