@@ -118,6 +118,18 @@ public:
   bool IsDrawingActive() const { return drawingActive; }
   TDeviceContext* DrawingContext() const { return drawDC; }
   TDeviceContext* SizingContext() const { return sizeDC; }
+  // Sends the drawing operations to `recorder` (not owned; it must outlive the recording) until
+  // EndRecording, in a sizing or a drawing phase alike, so that layout can read the ink its
+  // drawing makes. EndRecording gives the phase back its context, origin and colour. Needs a
+  // sizing or drawing phase; recordings do not nest.
+  struct TRecordingState {
+    TDeviceContext* drawDC = nullptr;
+    bool drawingActive = false;
+    int staffOriginY = 0;
+    int colorIndex = 0;
+  };
+  TRecordingState BeginRecording(TDeviceContext& recorder);
+  void EndRecording(const TRecordingState& saved);
 
   // --- Colour ("idcCreationCount > 0") ---
   void SetColorIndex(int index);

@@ -182,12 +182,10 @@ void ExpressionReach(TMusicFonts& fonts, const TNtnGeneralExpression& expression
   }
 }
 
-float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression,
-                     int kindX) {
+float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression) {
   float up = 0, down = 0;
   ExpressionReach(call.site.Fonts(), expression, up, down);
-  return call.site.ExpressionPosition(expression.GetPos(), up, down, kindX,
-                                      ExpressionKindRight(call, expression, kindX));
+  return call.site.ExpressionPosition(call.pos, expression.GetPos(), up, down);
 }
 
 int ExpressionKindWidth(const TItemDrawCall& call, const TNtnGeneralExpression& expression) {
@@ -220,7 +218,7 @@ int ExpressionKindWidth(const TItemDrawCall& call, const TNtnGeneralExpression& 
 
 void DrawExpressionKind(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x) {
   TMusicFonts& fonts = call.site.Fonts();
-  const float position = PlacedPosition(call, expression, x);
+  const float position = PlacedPosition(call, expression);
   switch (expression.GetType()) {
     case kItemText: DrawTextKind(call, ItemRef<TTextExpression>(expression), x, position); break;
     case kItemGenericControl:
@@ -343,10 +341,10 @@ void DrawExpressionItem(const TItemDrawCall& call, const TNtnGeneralExpression& 
     int anchorX = x;
     if (!atNextNote && justify == kJustifyCenter) anchorX = x + p / 2 - e / 2;
     if (!atNextNote && justify == kJustifyRight) anchorX = x + p - e;
-    fonts.DrawExpressionAnchor(anchorX, PlacedPosition(call, expression, kindX), justify);
+    fonts.DrawExpressionAnchor(anchorX, PlacedPosition(call, expression), justify);
   }
   if (atNextNote && site.Editing())
-    fonts.DrawDottedArrow(hidden, PlacedPosition(call, expression, kindX), x + e, x + offset);
+    fonts.DrawDottedArrow(hidden, PlacedPosition(call, expression), x + e, x + offset);
   fonts.SetColorIndex(itemColor);
 }
 

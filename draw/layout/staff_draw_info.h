@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/layout/slur_layout.h"
@@ -159,9 +160,16 @@ public:
     bool reachedEnd = false;
     bool endedByLimit = false;
     int originY = 0;
+    std::vector<std::pair<int, float>> markShifts;
   };
   TSystemState SaveSystem() const;
   void RestoreSystem(const TSystemState& state);
+
+  // How far (steps, down positive) the mark of item `itemIndex` is drawn from the place its
+  // drawing computes, so that its ink clears the ink around it (draw/layout/mark_placement.h);
+  // 0 for an item not moved. Layout results: the item's stored position stays as it is.
+  float GetMarkShift(int itemIndex) const;
+  void SetMarkShifts(std::vector<std::pair<int, float>> shifts);
 
   // Widens note positions so that each lyric syllable, with its hyphen, fits before the next
   // syllable (centred under the head with the alignment "Standard Rules"). Run by the builds.
@@ -252,6 +260,8 @@ private:
   int upperExtent = 0;
   int lowerExtent = 0;
   std::vector<TStaffDrawPos> positions;
+  // Sorted by item index.
+  std::vector<std::pair<int, float>> markShifts;
   // Where the build started (BuildPositionsFrom; the staff's start for BuildPositions) and
   // ended (the cursor's place after the last item placed).
   TLayoutStart layoutStart;
