@@ -299,9 +299,9 @@ int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expr
   } else {
     kindX = x - f + p - e;
   }
-  if (expression.GetType() == kItemFlow && site.DrawPosAt(call.pos + 1)) {
-    // Flow text near a system's end would run past the bar line that closes it: it ends there
-    // instead.
+  if (site.DrawPosAt(call.pos)) {
+    // Text near a system's end (a flow direction, a tempo mark) would run past the bar line
+    // that closes it into the margin: it ends there instead.
     int64_t end = x;
     for (int k = call.pos; const TStaffDrawPos* at = site.DrawPosAt(k); ++k) end += at->GetWidth();
     if (kindX + int64_t{f} > end) kindX = static_cast<int>(std::max<int64_t>(end - f, INT32_MIN));

@@ -4,9 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 
+#include "draw/layout/ink_pieces.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_drawing.h"
 #include "draw/music_fonts.h"
@@ -18,53 +20,6 @@ namespace kvt {
 
 namespace {
 
-// Steps of a curve flattened into pieces: a slur's pieces then hug its arc, so a mark under
-// the arc's end is not pushed out as far as its middle.
-constexpr int kCurvePieces = 12;
-
-// The ink of one recorded operation as boxes: a glyph or a text its box, a path one box per
-// flattened segment, widened by half its pen.
-void AddInkPieces(const TRecordedOp& op, std::vector<TDcRect>& out) {
-  if (op.kind != TRecordedOp::TKind::kPath) {
-    if (!op.bounds.IsEmpty()) out.push_back(op.bounds);
-    return;
-  }
-  const double half = op.paint == TPathPaint::kFill ? 0.5 : std::max(op.penWidth, 1.0) / 2;
-  auto piece = [&](TDcPointF a, TDcPointF b) {
-    out.push_back({static_cast<int>(std::floor(std::min(a.x, b.x) - half)),
-                   static_cast<int>(std::floor(std::min(a.y, b.y) - half)),
-                   static_cast<int>(std::ceil(std::max(a.x, b.x) + half)),
-                   static_cast<int>(std::ceil(std::max(a.y, b.y) + half))});
-  };
-  TDcPointF at{}, start{};
-  for (const TDcPath::TElement& e : op.path.Elements()) {
-    switch (e.kind) {
-      case TDcPath::TKind::kMove: at = start = e.p[0]; break;
-      case TDcPath::TKind::kLine:
-        piece(at, e.p[0]);
-        at = e.p[0];
-        break;
-      case TDcPath::TKind::kCubic: {
-        TDcPointF from = at;
-        for (int i = 1; i <= kCurvePieces; ++i) {
-          const double t = static_cast<double>(i) / kCurvePieces, u = 1 - t;
-          const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-          const TDcPointF to{a * at.x + b * e.p[0].x + c * e.p[1].x + d * e.p[2].x,
-                             a * at.y + b * e.p[0].y + c * e.p[1].y + d * e.p[2].y};
-          piece(from, to);
-          from = to;
-        }
-        at = e.p[2];
-        break;
-      }
-      case TDcPath::TKind::kClose:
-        piece(at, start);
-        at = start;
-        break;
-    }
-  }
-}
-
 bool Overlap(const TDcRect& a, const TDcRect& b, int pad) {
   return a.left < b.right + pad && b.left < a.right + pad && a.top < b.bottom + pad &&
          b.top < a.bottom + pad;
@@ -72,13 +27,19 @@ bool Overlap(const TDcRect& a, const TDcRect& b, int pad) {
 
 TDcRect Shifted(const TDcRect& r, int dy) { return {r.left, r.top + dy, r.right, r.bottom + dy}; }
 
-// The boxes placed so far, bucketed by x so that a mark looks only at what stands near it.
+// The boxes placed so far, bucketed by x so that a mark looks only at what stands near it;
+// staff lines are told apart, as rests stand on them by design.
+struct TInkBox {
+  TDcRect box;
+  bool staffLine = false;
+};
+
 class TInkGrid {
 public:
   explicit TInkGrid(int width) : width(std::max(width, 1)) {}
-  void Add(const TDcRect& box) {
+  void Add(const TDcRect& box, bool staffLine = false) {
     if (box.IsEmpty()) return;
-    boxes.push_back(box);
+    boxes.push_back({box, staffLine});
     const auto [first, last] = Columns(box);
     if (buckets.size() <= last) buckets.resize(last + 1);
     for (size_t c = first; c <= last; ++c) buckets[c].push_back(boxes.size() - 1);
@@ -97,11 +58,16 @@ private:
             static_cast<size_t>(std::max(box.right, 0) / width)};
   }
   int width;
-  std::vector<TDcRect> boxes;
+  std::vector<TInkBox> boxes;
   std::vector<std::vector<size_t>> buckets;
 };
 
+// What moves, in the order kinds are placed: a layer's rests among the notes first, then the
+// marks around them.
+enum class TMarkKind : uint8_t { kLayerRest, kExpression };
+
 struct TMark {
+  TMarkKind kind = TMarkKind::kExpression;
   int slot = 0;
   int item = 0;
   bool below = true;
@@ -109,6 +75,15 @@ struct TMark {
   TDcRect all;
   std::vector<TDcRect> pieces;
 };
+
+// The kind of mark the item drawn by `source` is, if it moves at all: an expression, or a rest
+// of a layered staff (the first layer's rests move up, the others' down).
+std::optional<TMarkKind> MarkKindOf(const TNotatedItem* item, bool layered) {
+  if (!item) return std::nullopt;
+  if (item->IsExpressionClass()) return TMarkKind::kExpression;
+  if (layered && item->GetType() == kItemRest) return TMarkKind::kLayerRest;
+  return std::nullopt;
+}
 
 // The recorded drawing of one staff, its middle line at y 0.
 void RecordStaff(TScoreDrawInfo& score, int slot, TRecordingContext& recorder) {
@@ -138,6 +113,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int last, std::vector<TStaffOu
   const int step = score.GetStepHeight();
   // A mark keeps half a space from other ink.
   const int pad = std::max(1, step);
+  const int space = 2 * std::max(1, step);
   TInkGrid grid(8 * step);
   std::vector<TMark> marks;
   std::vector<std::vector<TDcRect>> slotInk(static_cast<size_t>(last - first + 1));
@@ -155,19 +131,22 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int last, std::vector<TStaffOu
       const TDrawnSource& source = op.source;
       // The system's own marks and connecting bar lines belong to no staff's outline.
       if (source.staff < 0 || source.part == TDrawnPart::kBarLine) continue;
-      const TNotatedItem* item = source.part == TDrawnPart::kOtherItem && source.item >= 0
-                                     ? staff.GetItem(source.item)
-                                     : nullptr;
-      if (item && item->IsExpressionClass()) {
+      const TNotatedItem* item = source.item >= 0 ? staff.GetItem(source.item) : nullptr;
+      if (const std::optional<TMarkKind> kind = MarkKindOf(item, last > first)) {
         auto [at, added] = markOf.try_emplace(source.item, marks.size());
         if (added) {
-          const auto& expression = static_cast<const TNtnGeneralExpression&>(*item);
           TMark mark;
+          mark.kind = *kind;
           mark.slot = slot;
           mark.item = source.item;
-          mark.below = expression.GetPos() > 0;
-          mark.keep = staff.GetLines() > 0 && expression.GetPos() >= staff.GetTopLinePosition() &&
-                      expression.GetPos() <= staff.GetBottomLinePosition();
+          if (*kind == TMarkKind::kExpression) {
+            const float stored = static_cast<const TNtnGeneralExpression&>(*item).GetPos();
+            mark.below = stored > 0;
+            mark.keep = staff.GetLines() > 0 && stored >= staff.GetTopLinePosition() &&
+                        stored <= staff.GetBottomLinePosition();
+          } else {
+            mark.below = slot > first;
+          }
           marks.push_back(std::move(mark));
         }
         AddInkPieces(op, marks[at->second].pieces);
@@ -175,7 +154,8 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int last, std::vector<TStaffOu
       }
       const size_t before = ink.size();
       AddInkPieces(op, ink);
-      for (size_t k = before; k < ink.size(); ++k) grid.Add(ink[k]);
+      const bool lines = source.part == TDrawnPart::kStaffLines;
+      for (size_t k = before; k < ink.size(); ++k) grid.Add(ink[k], lines);
     }
   }
   for (TMark& mark : marks)
@@ -185,14 +165,15 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int last, std::vector<TStaffOu
                                               std::min(mark.all.top, piece.top),
                                               std::max(mark.all.right, piece.right),
                                               std::max(mark.all.bottom, piece.bottom)};
-  // Left to right, then top to bottom: not the order of entry.
+  // By kind, then left to right, then top to bottom: not the order of entry.
   std::sort(marks.begin(), marks.end(), [](const TMark& a, const TMark& b) {
-    return std::tie(a.all.left, a.all.top, a.all.right, a.all.bottom, a.slot, a.item) <
-           std::tie(b.all.left, b.all.top, b.all.right, b.all.bottom, b.slot, b.item);
+    return std::tie(a.kind, a.all.left, a.all.top, a.all.right, a.all.bottom, a.slot, a.item) <
+           std::tie(b.kind, b.all.left, b.all.top, b.all.right, b.all.bottom, b.slot, b.item);
   });
   std::vector<std::vector<std::pair<int, float>>> shifts(slotInk.size());
   for (TMark& mark : marks) {
     int dy = 0;
+    const bool rest = mark.kind == TMarkKind::kLayerRest;
     if (!mark.keep) {
       // Each move sets dy to a place one box asks for, strictly outwards, so there are at most
       // as many moves as boxes near the mark; the bound only guards that reasoning.
@@ -200,10 +181,13 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int last, std::vector<TStaffOu
       for (bool moved = true; moved && moves < 4096; ++moves) {
         moved = false;
         for (const TDcRect& piece : mark.pieces) {
-          const TDcRect at = Shifted(piece, dy);
-          grid.Near(at, [&](const TDcRect& other) {
-            if (!Overlap(Shifted(piece, dy), other, pad)) return;
-            dy = mark.below ? other.bottom + pad - piece.top : other.top - pad - piece.bottom;
+          grid.Near(Shifted(piece, dy), [&](const TInkBox& other) {
+            if (rest && other.staffLine) return;
+            if (!Overlap(Shifted(piece, dy), other.box, pad)) return;
+            dy = mark.below ? other.box.bottom + pad - piece.top
+                            : other.box.top - pad - piece.bottom;
+            // A rest moves by whole spaces.
+            if (rest) dy = mark.below ? (dy + space - 1) / space * space : -((-dy + space - 1) / space * space);
             moved = true;
           });
         }
