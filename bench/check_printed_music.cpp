@@ -4,8 +4,10 @@
 //
 // Usage: check_printed_music STAVES_FROM STAVES_TO SEED_FROM SEED_TO BARS [--all]
 //        check_printed_music SCORE.kvttxt [--all]
-// One line per score: its systems, bar lines, notes, faults and the largest distance between
-// bar lines of one moment; --all lists every fault. Exit 0 when no score has a fault.
+// Two lines per score: its systems, bar lines, notes, faults and the largest distance between
+// bar lines of one moment; then the items inside another staff's band (or, in closed-up
+// systems, lines) and the collisions of ink by kind, with the first few of each listed; --all
+// lists every one described. Exit 0 when no score has a fault of any kind.
 
 #include <QGuiApplication>
 #include <cmath>
@@ -66,18 +68,22 @@ bool CheckScore(TMusicScore& score, const TServices& services, const std::string
   }
   std::printf(
       "%s: %d pages, %d systems (%d closed up), %d bar lines, %d notes, %zu faults, bar "
-      "lines up to %.2f pt apart\n",
+      "lines up to %.2f pt apart\n  %d items inside another staff's band, %d inside another "
+      "staff's lines in closed-up systems; %s\n",
       name.c_str(), pages, check.systems, check.closedUpSystems, check.barLines, check.notes,
-      check.faults.size(), check.largestBarOffset);
-  for (size_t i = 0; i < check.faults.size() && (all || i < 3); ++i)
-    std::printf("  %s\n", check.faults[i].c_str());
-  total.systems += check.systems;
-  total.barLines += check.barLines;
-  total.notes += check.notes;
-  total.closedUpSystems += check.closedUpSystems;
-  total.largestBarOffset = std::max(total.largestBarOffset, check.largestBarOffset);
-  total.faults.insert(total.faults.end(), check.faults.begin(), check.faults.end());
-  return check.faults.empty();
+      check.faults.size(), check.largestBarOffset, check.bandIntrusions, check.closedUpIntrusions,
+      check.CollisionSummary().c_str());
+  const auto list = [&](const std::vector<std::string>& faults) {
+    for (size_t i = 0; i < faults.size() && (all || i < 3); ++i)
+      std::printf("  %s\n", faults[i].c_str());
+  };
+  list(check.faults);
+  list(check.bandFaults);
+  list(check.closedUpFaults);
+  list(check.collisionFaults);
+  total.Add(check);
+  return check.faults.empty() && check.bandFaults.empty() && check.closedUpFaults.empty() &&
+         check.CollisionCount() == 0;
 }
 
 int Run(int argc, char** argv) {
@@ -128,10 +134,12 @@ int Run(int argc, char** argv) {
     }
   }
   std::printf(
-      "%d scores, %d systems (%d closed up), %d bar lines, %d notes: %d scores with %zu "
-      "faults, bar lines up to %.2f pt apart\n",
+      "%d scores, %d systems (%d closed up), %d bar lines, %d notes: %d scores with a fault; "
+      "%zu faults, bar lines up to %.2f pt apart; %d items inside another staff's band, %d "
+      "inside another staff's lines in closed-up systems; %s\n",
       scores, total.systems, total.closedUpSystems, total.barLines, total.notes, faulty,
-      total.faults.size(), total.largestBarOffset);
+      total.faults.size(), total.largestBarOffset, total.bandIntrusions, total.closedUpIntrusions,
+      total.CollisionSummary().c_str());
   return faulty == 0 ? 0 : 1;
 }
 

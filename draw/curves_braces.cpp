@@ -21,6 +21,7 @@ int TMusicFonts::SlurBelly(int space, bool small) {
 
 void TMusicFonts::DrawSlurCurve(const TQuadCurve& curve, bool downward, bool small) {
   RequireDrawing();
+  const TDrawnPartScope slur(drawDC, TDrawnPart::kSlur);
   const int c = SlurBelly(space, small) * (downward ? 1 : -1);
   TQuadCurve inner = curve;
   inner.cy = static_cast<int>(std::clamp<int64_t>(int64_t(curve.cy) + c, INT32_MIN, INT32_MAX));
@@ -40,6 +41,7 @@ void TMusicFonts::DrawTie(int position, bool below, int xa, int xb) {
   xb = ClampCoord(xb);
   position = ClampCoord(position);
   const int x0 = std::min(xa, xb), x1 = std::max(xa, xb);
+  const TDrawnPartScope tie(drawDC, TDrawnPart::kTie);
   const int d = below ? 1 : -1;
   const int y = PositionToYInt(position) + d * space / 4;
   const int64_t length = int64_t(x1) - x0;

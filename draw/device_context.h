@@ -130,21 +130,38 @@ private:
 
 // What the drawing code is drawing: a score staff (its index in the score, -1 for the system's
 // own marks such as brackets and labels), the item of that staff (-1 for the staff itself:
-// lines, slurs, lyrics) and the part of the music it is. A context that records keeps it with
-// each operation; painting contexts ignore it.
+// lines, lyrics), the part of the music it is, and for a chord whose stems part the member
+// whose voice it draws (-1 otherwise). A context that records keeps it with each operation;
+// painting contexts ignore it.
 enum class TDrawnPart : uint8_t {
   kNone,
   kStaff,
   kStaffLines,
   kBarLine,
-  kNote,
+  kNote,  // note heads and rests
   kMultiBarRest,
-  kOtherItem
+  kOtherItem,  // clefs, keys, time signatures and the editor's own marks
+  kStem,
+  kFlag,
+  kAccidental,
+  kDot,
+  kLedgerLine,
+  kArticulation,
+  kTie,
+  kSlur,
+  kBeam,
+  kTuplet,  // a tuplet's number and bracket
+  kHairpin,
+  kExpression,  // dynamics, texts, tempo marks and the other expression items
+  kLyric,
+  kEnding,
+  kUserObject
 };
 struct TDrawnSource {
   int staff = -1;
   int item = -1;
   TDrawnPart part = TDrawnPart::kNone;
+  int member = -1;
   bool operator==(const TDrawnSource&) const = default;
 };
 
@@ -275,6 +292,23 @@ public:
 private:
   TDeviceContext* dc;
   TDrawnSource saved;
+};
+
+// Marks what follows as another part of the same staff and item for a scope, keeping the
+// member unless one is given; no effect without a context.
+class TDrawnPartScope {
+public:
+  static constexpr int kSameMember = -2;
+  TDrawnPartScope(TDeviceContext* dc, TDrawnPart part, int member = kSameMember)
+      : scope(dc, dc ? Changed(dc->DrawnSource(), part, member) : TDrawnSource{}) {}
+
+private:
+  static TDrawnSource Changed(TDrawnSource source, TDrawnPart part, int member) {
+    source.part = part;
+    if (member != kSameMember) source.member = member;
+    return source;
+  }
+  TDrawnSourceScope scope;
 };
 
 }  // namespace kvt

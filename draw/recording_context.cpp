@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "draw/coord_limits.h"
-#include "draw/music_font_profile.h"
+#include "draw/ink_bounds.h"
 
 namespace kvt {
 namespace {
@@ -25,6 +25,10 @@ TTextMetrics TFixedTextMeasure::Measure(const TDcFont& font, std::u16string_view
   return m;
 }
 
+std::optional<TDcRect> TTextMeasure::Ink(const TDcFont&, std::u16string_view) {
+  return std::nullopt;
+}
+
 TRecordingContext::TRecordingContext(int dpiX, int dpiY, TTextMeasure* measure)
     : dpiX(std::max(1, dpiX)), dpiY(std::max(1, dpiY)), measure(measure ? measure : &fixed) {}
 
@@ -41,7 +45,9 @@ void TRecordingContext::Add(TRecordedOp&& op) {
          std::min(b.bottom, clip->bottom)};
   }
   extents.Unite(b);
-  if (keepOps) ops.push_back(std::move(op));
+  if (!keepOps) return;
+  if (op.kind == TRecordedOp::TKind::kPath) op.ink = PathInk(op.path, op.paint, op.penWidth);
+  ops.push_back(std::move(op));
 }
 
 void TRecordingContext::PaintPath(const TDcPath& path, TPathPaint paint, TFillRule rule) {
@@ -81,6 +87,13 @@ void TRecordingContext::PaintText(TDcPointF origin, const TDcFont& font, std::u1
     op.bounds = {Floor(origin.x), Floor(origin.y - m.ascent), Ceil(origin.x + m.width),
                  Ceil(origin.y + m.descent)};
   }
+  op.ink = op.bounds;
+  // Turned text keeps its box: its letters' ink is measured upright.
+  if (font.orientation == 0 && keepOps) {
+    if (const std::optional<TDcRect> ink = measure->Ink(font, text); ink && !ink->IsEmpty())
+      op.ink = {Floor(origin.x + ink->left), Floor(origin.y + ink->top),
+                Ceil(origin.x + ink->right), Ceil(origin.y + ink->bottom)};
+  }
   Add(std::move(op));
 }
 
@@ -91,10 +104,8 @@ void TRecordingContext::PaintGlyph(char32_t codePoint, TDcPointF origin, double 
   op.codePoint = codePoint;
   op.em = em;
   op.color = TextColor();
-  const double space = em / kMusicEmSpaces;
-  const TGlyphBox box = MusicGlyphBoxOf(codePoint);
-  op.bounds = {Floor(origin.x + box.swX * space), Floor(origin.y - box.neY * space),
-               Ceil(origin.x + box.neX * space), Ceil(origin.y - box.swY * space)};
+  op.bounds = GlyphInk(codePoint, origin, em);
+  op.ink = op.bounds;
   Add(std::move(op));
 }
 

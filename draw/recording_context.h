@@ -6,6 +6,7 @@
 // metadata.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ public:
   virtual ~TTextMeasure() = default;
   // Measures in the font's own pixels.
   virtual TTextMetrics Measure(const TDcFont& font, std::u16string_view text) = 0;
+  // The box the text's letters really cover, in the font's own pixels from the start of its
+  // baseline (y downwards); nullopt when this measure cannot tell (the text's line box stands
+  // in for its ink then).
+  virtual std::optional<TDcRect> Ink(const TDcFont& font, std::u16string_view text);
 };
 
 // Every UTF-16 unit advances half the em; a line is one em high with four fifths above the
@@ -46,8 +51,13 @@ struct TRecordedOp {
   TDcFont font;  // kText, in device pixels
   char32_t codePoint = 0;
   double em = 0;  // kGlyph, device pixels
-  // Device units; for a glyph its metadata box, for text its measured box.
+  // Device units; for a glyph its metadata box, for text its measured box, for a path every
+  // point of it, curve controls included.
   TDcRect bounds;
+  // Device units: what the operation really inks (draw/ink_bounds.h); for text the measured
+  // ink of its letters where the text measure gives it, else its box. Kept only with the
+  // operations (not while the context keeps extents alone).
+  TDcRect ink;
   // What the drawing code said it was drawing.
   TDrawnSource source;
 };

@@ -105,6 +105,7 @@ void TMusicFonts::DrawStemUp(int x, int position, int sizeIndex, int headGlyph, 
   const int start = PositionToYInt(position) - GetStemAttachOffset(sizeIndex, headGlyph, +1);
   const int end = GetStemEndY(+1, position - span, sizeIndex, flags, explicitLength);
   DrawStemStroke(stemX, start, end, +1);
+  const TDrawnPartScope flag(drawDC, TDrawnPart::kFlag);
   if (flags > 0) DrawGlyph(sizeIndex, 14 + std::min(flags, kMaxFlags), stemX, end);
 }
 
@@ -117,6 +118,7 @@ void TMusicFonts::DrawStemDown(int x, int position, int sizeIndex, int headGlyph
   const int start = PositionToYInt(position) + GetStemAttachOffset(sizeIndex, headGlyph, -1);
   const int end = GetStemEndY(-1, position + span, sizeIndex, flags, explicitLength);
   DrawStemStroke(x, start, end, -1);
+  const TDrawnPartScope flag(drawDC, TDrawnPart::kFlag);
   if (flags > 0) DrawGlyph(sizeIndex, 10 + std::min(flags, kMaxFlags), x, end);
 }
 
@@ -128,6 +130,7 @@ void TMusicFonts::DrawStemStroke(int x, int startY, int endY, int direction) {
   const int half = stemPenWidth / 2;
   // The stem's outer edge meets the head's edge.
   if (half != 0) x += direction > 0 ? 1 - half : half;
+  const TDrawnPartScope stem(drawDC, TDrawnPart::kStem);
   SelectTempPen(stemPenWidth, TPenStyle::kSolid, TPenCap::kFlat, TPenJoin::kMiter);
   drawDC->MoveTo(x, startY);
   drawDC->LineTo(x, endY);
@@ -145,6 +148,7 @@ void TMusicFonts::DrawBeams(int x0, int y0, int x1, int y1, int sign, bool small
   const int k = small ? std::max(space / 4, 1) : space / 2;
   const int pitch = small ? space / 2 : space;
   const int g = -sign * stemThickness / 2;
+  const TDrawnPartScope beams(drawDC, TDrawnPart::kBeam);
   SelectColorBrush();
   for (int i = 0; i < count; ++i) {
     const int o = g + i * pitch * sign;
@@ -178,6 +182,7 @@ void TMusicFonts::DrawTupletMark(int direction, int sizeIndex, int x0, int y0, i
   const int midX = static_cast<int>((int64_t(x0) + x1) / 2);
   const int midY = static_cast<int>((int64_t(y0) + y1) / 2);
   const int left = midX - w / 2;
+  const TDrawnPartScope tuplet(drawDC, TDrawnPart::kTuplet);
   DrawGlyph(sizeIndex, kGlyphTupletNumber, left, midY);
   if (!bracket) return;
   auto yAt = [&](int x) {
@@ -194,6 +199,7 @@ void TMusicFonts::DrawTupletMark(int direction, int sizeIndex, int x0, int y0, i
 
 void TMusicFonts::DrawHairpinLines(int kind, int x0, int x1, float position, bool openTip) {
   RequireDrawing();
+  const TDrawnPartScope hairpin(drawDC, TDrawnPart::kHairpin);
   x0 = ClampCoord(x0);
   x1 = ClampCoord(x1);
   const int y = PositionToY(position);

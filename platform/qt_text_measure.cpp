@@ -19,6 +19,17 @@ TTextMetrics TQtTextMeasure::Measure(const TDcFont& font, std::u16string_view te
   return m;
 }
 
+std::optional<TDcRect> TQtTextMeasure::Ink(const TDcFont& font, std::u16string_view text) {
+  const QFontMetricsF metrics(ToQFont(font));
+  // The letters' own outlines, from the start of the baseline.
+  const QRectF ink = metrics.tightBoundingRect(
+      QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  if (ink.isEmpty()) return std::nullopt;
+  return TDcRect{static_cast<int>(std::floor(ink.left())), static_cast<int>(std::floor(ink.top())),
+                 static_cast<int>(std::ceil(ink.right())),
+                 static_cast<int>(std::ceil(ink.bottom()))};
+}
+
 std::unique_ptr<TDeviceContext> TQtScreenContextFactory::CreateScreenContext() {
   return std::make_unique<TRecordingContext>(96, 96, &measure);
 }

@@ -11,6 +11,7 @@ namespace kvt {
 class TQtTextMeasure final : public TTextMeasure {
 public:
   TTextMetrics Measure(const TDcFont& font, std::u16string_view text) override;
+  std::optional<TDcRect> Ink(const TDcFont& font, std::u16string_view text) override;
 };
 
 class TQtScreenContextFactory final : public TScreenContextFactory {

@@ -85,6 +85,7 @@ private:
     const int w = m.GlyphWidth(size, glyph);
     const int keep = f.GetColorIndex();
     f.SetColorIndex(pos.IsHidden() || note.GetNoLegerLines() ? hiddenColor : entryColor);
+    const TDrawnPartScope ledgers(f.DrawingContext(), TDrawnPart::kLedgerLine);
     f.DrawLedgerLines(x + w * shift - w / 4 - 1, first, p, w + 2 * (w / 4) + 2);
     f.SetColorIndex(keep);
   }
@@ -117,6 +118,7 @@ private:
     int x = left;
     if (a > 0) {
       const int acc = TMusicNote::GetAccidentalSymbol(note.GetRawAccidental());
+      const TDrawnPartScope accidental(f.DrawingContext(), TDrawnPart::kAccidental);
       if (acc >= 0 && accColumn >= 0) f.DrawGlyphAtStep(size, acc, x + accColumn * AccidentalWidth(), p);
       x += a * AccidentalWidth();
     }
@@ -164,6 +166,7 @@ private:
     int x = NeedsDotPastFlag(note) ? headEnd + m.GlyphWidth(size, kGlyphFlag)
                                    : headEnd + static_cast<int>(0.4 * dw) + 1;
     const int y = f.PositionToYInt(dotPos) + (f.GetSpace() / 2) * 5 / 12 + 1;
+    const TDrawnPartScope dots(f.DrawingContext(), TDrawnPart::kDot);
     f.DrawGlyph(size, kGlyphDot, x, y);
     int end = x + Dot();
     if (item.IsDblDotted()) {
@@ -240,6 +243,7 @@ private:
     int x = headX + Unit() / 2;
     if (onStem && !(flags & (kMaskAccent | kMaskMarcato | kMaskTenuto))) x += c * Unit() / 2;
     const float e = static_cast<float>(size == 1 ? c : 2 * c);
+    const TDrawnPartScope marks(f.DrawingContext(), TDrawnPart::kArticulation);
     auto draw = [&](int glyph) { f.DrawGlyphAtPos(size, glyph, x - m.GlyphWidth(size, glyph) / 2, p); };
     if (flags & kMaskStaccatissimo) {
       draw(c > 0 ? kGlyphStaccatissimoDown : kGlyphStaccatissimoUp);
@@ -279,6 +283,7 @@ private:
     // From the highest member (last) to the lowest.
     for (int i = count - 1; i >= 0; --i) {
       const int col = columns.column[static_cast<size_t>(i)];
+      const TDrawnPartScope voice(f.DrawingContext(), TDrawnPart::kNote, i);
       DrawNote(*chord.GetMember(i), chord, left, a, col > 0 ? a - chord.GetXAccSpace() - col : -1, true);
     }
     ApplyColor(chord, nullptr);
@@ -304,12 +309,19 @@ private:
       if (!chord.IsStemShown()) f.SetColorIndex(hiddenColor);
       const int lowest = chord.GetMember(0)->GetStaffPos();
       const int highest = chord.GetMember(count - 1)->GetStaffPos();
+      const auto voiceOf = [&](const TMusicNote* root) {
+        int i = count - 1;
+        while (i > 0 && chord.GetMember(i) != root) --i;
+        return i;
+      };
       if (downTop) {
+        const TDrawnPartScope voice(f.DrawingContext(), TDrawnPart::kNote, voiceOf(downTop));
         const int x = hx + ((chord.HasShiftedHeads(-1) ? 1 : 0) + chord.GetStemSideHeadShift(-1)) * w;
         DrawStem(-1, x, downTop->GetStaffPos(), lowest - downTop->GetStaffPos(),
                  StemGlyph(chord, *downTop), StemFlags(chord, *downTop), chord.GetStemLength());
       }
       if (upBottom) {
+        const TDrawnPartScope voice(f.DrawingContext(), TDrawnPart::kNote, voiceOf(upBottom));
         const int x = hx + chord.GetStemSideHeadShift(1) * w;
         DrawStem(1, x, upBottom->GetStaffPos(), upBottom->GetStaffPos() - highest,
                  StemGlyph(chord, *upBottom), StemFlags(chord, *upBottom), chord.GetStemLength());
@@ -340,6 +352,7 @@ private:
       taken.push_back(dotPos);
       const TSongNote& dotted =
           chord.HasSplitStem() ? static_cast<const TSongNote&>(member) : chord;
+      const TDrawnPartScope voice(f.DrawingContext(), TDrawnPart::kNote, i);
       afterDots = std::max(afterDots, DrawDots(dotted, chord, headEnd, dotPos));
     }
     for (int i = 0; i < count; ++i) {
@@ -374,6 +387,7 @@ private:
     const int dotPos = p - (rest.GetDurationCode() >= kDur32nd ? 2 : 0);
     const int y = f.PositionToYInt(dotPos) - (f.GetSpace() / 2) * 5 / 12;
     const double dw = Dot();
+    const TDrawnPartScope dots(f.DrawingContext(), TDrawnPart::kDot);
     f.DrawGlyph(size, kGlyphDot, x + width + static_cast<int>(0.35 * dw) + 1, y);
     if (rest.IsDblDotted()) f.DrawGlyph(size, kGlyphDot, x + width + static_cast<int>(dw + 0.25 * dw) + 2, y);
   }

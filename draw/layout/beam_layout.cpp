@@ -246,8 +246,14 @@ void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x,
         ClampRealToInt(layout.PositionToY(static_cast<float>(member->GetStaffPos())) + dy);
     const int startY = headY - dir * fonts.GetStemAttachOffset(size, notes.GetNoteHeadSymbol(), dir);
     const int endY = ClampRealToInt(rec->LineYAt(b.stemX) + dy);
-    if (notes.IsStemShown() || layout.ShowsHiddenItems())
+    if (notes.IsStemShown() || layout.ShowsHiddenItems()) {
+      // Each stem is its own note's, though the group draws it.
+      TDeviceContext* dc = fonts.DrawingContext();
+      TDrawnSource own = dc ? dc->DrawnSource() : TDrawnSource{};
+      own.item = layout.PositionAt(b.n)->GetItemIndex();
+      const TDrawnSourceScope stemSource(dc, own);
       if (dir > 0 ? endY < startY : endY > startY) fonts.DrawStemStroke(b.stemX, startY, endY, dir);
+    }
     if (i == 0) continue;
     const TBeamNote& prev = g.notes[i - 1];
     const int l = NotesOf(*prev.item)->GetFlagCount();

@@ -43,15 +43,19 @@ bool IsSharedFramePosition(const TStaffDrawPos& pos) {
   }
 }
 
-TDrawnPart DrawnPartOf(const TStaffDrawPos& pos) {
+TDrawnPart DrawnPartOf(const TStaffDrawPos& pos, const TNotatedItem& item) {
   switch (pos.GetKind()) {
     case kDrawBarLine:
     case kDrawMultiBarRestContinuation: return TDrawnPart::kBarLine;
     case kDrawNote:
     case kDrawGraceNote: return TDrawnPart::kNote;
     case kDrawMultiBarRest: return TDrawnPart::kMultiBarRest;
-    default: return TDrawnPart::kOtherItem;
+    default: break;
   }
+  if (item.IsExpressionClass()) return TDrawnPart::kExpression;
+  if (item.GetType() == kItemEnding) return TDrawnPart::kEnding;
+  if (item.GetType() == kItemUserObject) return TDrawnPart::kUserObject;
+  return TDrawnPart::kOtherItem;
 }
 
 int BarRightEdge(TMusicFonts& fonts, const TMusicStaff& staff, const TStaffDrawPos& bar, int x) {
@@ -201,7 +205,10 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   fonts.SetColorIndex(staffColor);
   DrawSlurs(fonts, *layout, span.left, span.right);
   fonts.SetColorIndex(staffColor);
-  if (score.GetDrawMode() != kDrawModeStaffOnly) DrawLyrics(score, slot, span, leftX);
+  if (score.GetDrawMode() != kDrawModeStaffOnly) {
+    const TDrawnPartScope lyricSource(dc, TDrawnPart::kLyric);
+    DrawLyrics(score, slot, span, leftX);
+  }
 
   TStaffItemSite site(score, *layout);
   const TLyricBand lyrics = GetLyricBand(score, slot);
@@ -222,7 +229,8 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
     }
     const TNotatedItem* item = staff.GetItem(pos.GetItemIndex());
     if (!item) continue;
-    const TDrawnSourceScope itemSource(dc, {staffIndex, pos.GetItemIndex(), DrawnPartOf(pos)});
+    const TDrawnSourceScope itemSource(dc,
+                                       {staffIndex, pos.GetItemIndex(), DrawnPartOf(pos, *item)});
     if (IsSongNotePosition(pos) && item->IsSongNoteClass()) {
       if (pos.GetItemIndex() > hairpinEnd) {
         const int runEnd = DrawHairpin(score, slot, n, static_cast<int>(here));

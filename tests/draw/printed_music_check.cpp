@@ -16,6 +16,7 @@
 #include "notation/items/song_note.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "tests/draw/printed_music_system.h"
 #include "utils/alert_log.h"
 #include "utils/bool_array.h"
 
@@ -23,29 +24,11 @@ namespace kvt {
 
 namespace {
 
-constexpr char32_t kHeadWhole = 0xE0A2, kHeadHalf = 0xE0A3, kHeadBlack = 0xE0A4;
-constexpr char32_t kFirstFlag = 0xE240, kLastFlag = 0xE247;
-constexpr char32_t kRestWhole = 0xE4E3, kRest64th = 0xE4E9;
-
-struct TBand {
-  double top = 0, bottom = 0, left = 0, right = 0;
-};
-
-struct TBarMark {
-  double x = 0;  // the left edge of its first stroke
-  double right = 0;
-};
-
-struct TRestSpan {
-  double left = 0, right = 0;
-};
-
-struct TSystem {
-  std::map<int, TBand> bands;  // by score staff index
-  std::map<int, std::vector<TBarMark>> bars;
-  std::map<int, std::vector<TRestSpan>> rests;
-  std::vector<const TRecordedOp*> ops;
-};
+using printed_music::Format;
+using printed_music::TBand;
+using printed_music::TBarMark;
+using printed_music::TRestSpan;
+using printed_music::TSystem;
 
 bool SameBand(const TBand& a, const TBand& b) {
   return std::abs(a.top - b.top) < 1 && std::abs(a.bottom - b.bottom) < 1;
@@ -78,18 +61,6 @@ double RightEdge(const TRecordedOp& op) {
   return right;
 }
 
-std::string Format(const char* format, double a, double b = 0, double c = 0) {
-  char text[200];
-  std::snprintf(text, sizeof text, format, a, b, c);
-  return text;
-}
-
-std::string CodePoint(char32_t cp) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
-  return text;
-}
-
 // The systems of a page, each with its staves' bands, bar lines and multi-bar rests.
 std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
   std::vector<TSystem> systems;
@@ -118,7 +89,7 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
   for (const TRecordedOp& op : recorded.Ops()) {
     const TDrawnSource& source = op.source;
     if (source.part == TDrawnPart::kStaffLines) {
-      const TDcRect b = PaintedExtent(op);
+      const TDcRect b = op.ink;
       if (b.IsEmpty()) continue;
       const TBand band{static_cast<double>(b.top), static_cast<double>(b.bottom),
                        static_cast<double>(b.left), static_cast<double>(b.right)};
@@ -160,7 +131,7 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
     }
     lastBar = nullptr;
     if (source.part == TDrawnPart::kMultiBarRest && op.kind == TRecordedOp::TKind::kPath) {
-      const TDcRect b = PaintedExtent(op);
+      const TDcRect b = op.ink;
       std::vector<TRestSpan>& rests = system.rests[source.staff];
       if (!rests.empty() && b.left <= rests.back().right && b.right >= rests.back().left) {
         rests.back().left = std::min<double>(rests.back().left, b.left);
@@ -239,47 +210,193 @@ void CheckBars(const TSystem& system, const std::string& where, double pointUnit
   }
 }
 
-// The duration codes an item's glyphs may show: its own and its members' (a chord whose
-// stems part carries two).
-std::set<int> DurationCodes(const TSongNote& song) {
-  std::set<int> codes{song.GetDurationCode()};
-  for (int i = 0; i < song.GetMemberCount(); ++i)
-    if (const TMusicNote* member = song.GetMember(i)) codes.insert(member->GetDurationCode());
-  return codes;
+// Whether the page closed the system's staves up to fit it: some two staves stand nearer than
+// the room their boundaries keep between their outer lines. There the page, not the staff,
+// puts one staff's marks among another's lines.
+bool ClosedUp(const TSystem& system, const TMusicScore& score) {
+  const TBand* above = nullptr;
+  const TMusicStaff* upper = nullptr;
+  for (const auto& [index, band] : system.bands) {
+    const TMusicStaff* staff = score.GetStaff(index);
+    if (!staff || staff->GetLines() < 2) continue;
+    if (above && upper && !SameBand(*above, band)) {
+      // Steps from the middle line to the outer line: lines - 1.
+      const double step = (band.bottom - band.top) / (2.0 * (staff->GetLines() - 1));
+      const double room = (std::abs(upper->GetBoundaryBottom()) - (upper->GetLines() - 1) +
+                           std::abs(staff->GetBoundaryTop()) - (staff->GetLines() - 1)) *
+                          step;
+      if (band.top - above->bottom < room * 0.8) return true;
+    }
+    above = &band;
+    upper = staff;
+  }
+  return false;
 }
 
-void CheckNoteGlyph(const TRecordedOp& op, const TMusicScore& score, const std::string& where,
-                    TPrintedMusicCheck& check) {
-  const TMusicStaff* staff = score.GetStaff(op.source.staff);
-  const TNotatedItem* item = staff ? staff->GetItem(op.source.item) : nullptr;
-  const auto* song = ItemAs<TSongNote>(item);
-  if (!song) return;
-  const char32_t cp = op.codePoint;
-  const std::set<int> codes = DurationCodes(*song);
-  std::string shown;
-  bool fits = true;
-  if (cp == kHeadWhole || cp == kHeadHalf || cp == kHeadBlack) {
-    ++check.notes;
-    const int drawn = cp == kHeadWhole ? kDurWhole : cp == kHeadHalf ? kDurHalf : kDurQuarter;
-    fits = std::any_of(codes.begin(), codes.end(), [&](int code) {
-      return std::min(code, static_cast<int>(kDurQuarter)) == drawn;
-    });
-    shown = "note head";
-  } else if (cp >= kFirstFlag && cp <= kLastFlag) {
-    fits = codes.count(static_cast<int>(cp - kFirstFlag) / 2 + kDurEighth) > 0;
-    shown = "flag";
-  } else if (cp >= kRestWhole && cp <= kRest64th) {
-    const auto* rest = ItemAs<TRestNote>(item);
-    fits = codes.count(static_cast<int>(cp - kRestWhole)) > 0 ||
-           (rest && rest->HasTickLength() && cp == kRestWhole);
-    shown = "rest";
-  } else {
-    return;
+// The room each staff's boundaries keep beyond its outer lines, above and below, in device
+// units; where two staves stand nearer than their rooms add up to, the gap is shared in their
+// proportion, so that the bands never overlap.
+std::map<int, TBand> WholeBands(const TSystem& system, const TMusicScore& score) {
+  struct TRoom {
+    int staff;
+    TBand band;
+    double above, below;
+  };
+  std::vector<TRoom> rooms;
+  for (const auto& [index, band] : system.bands) {
+    const TMusicStaff* staff = score.GetStaff(index);
+    if (!staff || staff->GetLines() < 2) continue;
+    const double step = (band.bottom - band.top) / (2.0 * (staff->GetLines() - 1));
+    const double beyond = staff->GetLines() - 1;
+    rooms.push_back({index, band, std::max(0.0, std::abs(staff->GetBoundaryTop()) - beyond) * step,
+                     std::max(0.0, std::abs(staff->GetBoundaryBottom()) - beyond) * step});
   }
-  if (!fits)
-    check.faults.push_back(where + ", staff " + std::to_string(op.source.staff + 1) + ", item " +
-                           std::to_string(op.source.item) + ": a " + shown + " " + CodePoint(cp) +
-                           " of another duration");
+  std::sort(rooms.begin(), rooms.end(),
+            [](const TRoom& a, const TRoom& b) { return a.band.top < b.band.top; });
+  for (size_t i = 1; i < rooms.size(); ++i) {
+    TRoom& upper = rooms[i - 1];
+    TRoom& lower = rooms[i];
+    if (SameBand(upper.band, lower.band)) continue;
+    const double gap = std::max(0.0, lower.band.top - upper.band.bottom);
+    const double wanted = upper.below + lower.above;
+    if (wanted > gap && wanted > 0) {
+      upper.below *= gap / wanted;
+      lower.above *= gap / wanted;
+    }
+  }
+  std::map<int, TBand> whole;
+  for (const TRoom& r : rooms)
+    whole[r.staff] = {r.band.top - r.above, r.band.bottom + r.below, r.band.left, r.band.right};
+  return whole;
+}
+
+std::string Intrusion(const TRecordedOp& op, const TMusicScore& score, int other, const char* where,
+                      const TBand& band) {
+  const TDcRect& e = op.ink;
+  return "staff " + std::to_string(op.source.staff + 1) + ": " + printed_music::DrawnBy(op, score) +
+         " inside the " + where + " staff " + std::to_string(other + 1) +
+         Format(" at (%.0f, %.0f)-(%.0f, ", e.left, e.top, e.right) +
+         Format("%.0f) device units", e.bottom) +
+         Format(", %.2f deep", std::min<double>(band.bottom - e.top, e.bottom - band.top));
+}
+
+// Nothing a staff draws inside another staff's lines; in a system not closed up, nor inside the
+// rest of its band. Connected bar lines cross the gaps between staves on purpose.
+void CheckOwnBand(const TSystem& system, const TMusicScore& score, const std::string& where,
+                  TPrintedMusicCheck& check) {
+  const bool closedUp = ClosedUp(system, score);
+  if (closedUp) ++check.closedUpSystems;
+  const std::map<int, TBand> whole = closedUp ? std::map<int, TBand>{} : WholeBands(system, score);
+  std::set<std::pair<int, int>> reported, reportedBand;
+  for (const TRecordedOp* op : system.ops) {
+    const auto own = system.bands.find(op->source.staff);
+    if (own == system.bands.end()) continue;
+    const TDcRect& e = op->ink;
+    if (e.IsEmpty()) continue;
+    for (const auto& [staff, band] : system.bands) {
+      if (staff == op->source.staff || SameBand(band, own->second)) continue;
+      // Inside the lines: past the outer lines' half thickness.
+      const bool inside = e.top < band.bottom - 1 && e.bottom > band.top + 1 &&
+                          e.left < band.right && e.right > band.left;
+      if (inside) {
+        std::vector<std::string>& faults = closedUp ? check.closedUpFaults : check.faults;
+        if (closedUp) ++check.closedUpIntrusions;
+        if (reported.insert({op->source.staff, staff}).second)
+          faults.push_back(where + ", " + Intrusion(*op, score, staff, "lines of", band));
+        continue;
+      }
+      const auto room = whole.find(staff);
+      if (room == whole.end() || op->source.part == TDrawnPart::kBarLine) continue;
+      const TBand& b = room->second;
+      if (e.top < b.bottom - 1 && e.bottom > b.top + 1 && e.left < b.right && e.right > b.left) {
+        ++check.bandIntrusions;
+        if (reportedBand.insert({op->source.staff, staff}).second)
+          check.bandFaults.push_back(where + ", " + Intrusion(*op, score, staff, "band of", b));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& score, int dpi,
+                       const std::string& page, TPrintedMusicCheck& check) {
+  const double pointUnits = dpi / 72.0;
+  const std::vector<TSystem> systems = SplitSystems(recorded);
+  const int collisionsBefore = check.CollisionCount();
+  for (size_t s = 0; s < systems.size(); ++s) {
+    const TSystem& system = systems[s];
+    const std::string where = page + ", system " + std::to_string(s + 1);
+    ++check.systems;
+    for (const auto& [staff, bars] : system.bars) check.barLines += static_cast<int>(bars.size());
+    CheckBars(system, where, pointUnits, check);
+    printed_music::CheckVoiceDurations(system, score, pointUnits, where, check);
+    CheckOwnBand(system, score, where, check);
+    const int before = check.CollisionCount();
+    printed_music::CheckInkCollisions(system, score, pointUnits, where, check);
+    if (check.CollisionCount() > before) ++check.systemsWithCollisions;
+  }
+  if (check.CollisionCount() > collisionsBefore) ++check.pagesWithCollisions;
+}
+
+const char* InkCollisionName(TInkCollision kind) {
+  switch (kind) {
+    case TInkCollision::kMarkOnNote: return "mark on note";
+    case TInkCollision::kMarkOnMark: return "mark on mark";
+    case TInkCollision::kSlurThroughMark: return "slur through mark";
+    case TInkCollision::kHairpinThroughNote: return "hairpin through note";
+    case TInkCollision::kHairpinThroughMark: return "hairpin through mark";
+    case TInkCollision::kRestOnNote: return "rest on note";
+    case TInkCollision::kMarkOnBarLine: return "mark on bar line";
+  }
+  return "?";
+}
+
+int TPrintedMusicCheck::CollisionCount() const {
+  int total = 0;
+  for (int n : collisions) total += n;
+  return total;
+}
+
+void TPrintedMusicCheck::Add(const TPrintedMusicCheck& other) {
+  systems += other.systems;
+  barLines += other.barLines;
+  notes += other.notes;
+  closedUpSystems += other.closedUpSystems;
+  largestBarOffset = std::max(largestBarOffset, other.largestBarOffset);
+  faults.insert(faults.end(), other.faults.begin(), other.faults.end());
+  bandIntrusions += other.bandIntrusions;
+  bandFaults.insert(bandFaults.end(), other.bandFaults.begin(), other.bandFaults.end());
+  closedUpIntrusions += other.closedUpIntrusions;
+  closedUpFaults.insert(closedUpFaults.end(), other.closedUpFaults.begin(),
+                        other.closedUpFaults.end());
+  for (int k = 0; k < kInkCollisionKinds; ++k) collisions[k] += other.collisions[k];
+  systemsWithCollisions += other.systemsWithCollisions;
+  pagesWithCollisions += other.pagesWithCollisions;
+  collisionFaults.insert(collisionFaults.end(), other.collisionFaults.begin(),
+                         other.collisionFaults.end());
+}
+
+std::string TPrintedMusicCheck::CollisionSummary() const {
+  std::string line = std::to_string(CollisionCount()) + " collisions on " +
+                     std::to_string(systemsWithCollisions) + " systems, " +
+                     std::to_string(pagesWithCollisions) + " pages";
+  const char* separator = ": ";
+  for (int k = 0; k < kInkCollisionKinds; ++k) {
+    if (collisions[k] == 0) continue;
+    line += separator + std::to_string(collisions[k]) + " " +
+            InkCollisionName(static_cast<TInkCollision>(k));
+    separator = ", ";
+  }
+  return line;
+}
+
+namespace printed_music {
+
+std::string Format(const char* format, double a, double b, double c) {
+  char text[200];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return text;
 }
 
 // What drew an operation, for a fault: the item's record name, or the staff's own marks.
@@ -308,118 +425,42 @@ std::string DrawnBy(const TRecordedOp& op, const TMusicScore& score) {
                                        "RestMultiBar",
                                        "Boundary",
                                        "Marker"};
+  static const char* const kParts[] = {"",
+                                       "staff",
+                                       "staff lines",
+                                       "bar line",
+                                       "note",
+                                       "multi-bar rest",
+                                       "",
+                                       "stem",
+                                       "flag",
+                                       "accidental",
+                                       "dot",
+                                       "ledger line",
+                                       "articulation",
+                                       "tie",
+                                       "slur",
+                                       "beam",
+                                       "tuplet",
+                                       "hairpin",
+                                       "",
+                                       "lyric",
+                                       "ending",
+                                       ""};
+  const auto part = static_cast<size_t>(op.source.part);
+  const std::string partName = part < std::size(kParts) ? kParts[part] : "";
   const TMusicStaff* staff = score.GetStaff(op.source.staff);
   const TNotatedItem* item =
       staff && op.source.item >= 0 ? staff->GetItem(op.source.item) : nullptr;
-  if (!item) return "a slur, tie, lyric or hairpin";
+  if (!item) return partName.empty() ? "the staff" : "a " + partName;
   const int type = item->GetType();
   const std::string name =
       type >= 0 && type < static_cast<int>(std::size(kNames)) ? kNames[type] : "item";
-  return name + " item " + std::to_string(op.source.item);
+  return name + " item " + std::to_string(op.source.item) +
+         (partName.empty() || partName == "note" ? "" : " (" + partName + ")");
 }
 
-// Whether the page closed the system's staves up to fit it: some two staves stand nearer than
-// the room their boundaries keep between their outer lines. There the page, not the staff,
-// puts one staff's marks among another's lines.
-bool ClosedUp(const TSystem& system, const TMusicScore& score) {
-  const TBand* above = nullptr;
-  const TMusicStaff* upper = nullptr;
-  for (const auto& [index, band] : system.bands) {
-    const TMusicStaff* staff = score.GetStaff(index);
-    if (!staff || staff->GetLines() < 2) continue;
-    if (above && upper && !SameBand(*above, band)) {
-      // Steps from the middle line to the outer line: lines - 1.
-      const double step = (band.bottom - band.top) / (2.0 * (staff->GetLines() - 1));
-      const double room = (std::abs(upper->GetBoundaryBottom()) - (upper->GetLines() - 1) +
-                           std::abs(staff->GetBoundaryTop()) - (staff->GetLines() - 1)) *
-                          step;
-      if (band.top - above->bottom < room * 0.8) return true;
-    }
-    above = &band;
-    upper = staff;
-  }
-  return false;
-}
-
-void CheckOwnBand(const TSystem& system, const TMusicScore& score, const std::string& where,
-                  TPrintedMusicCheck& check) {
-  if (ClosedUp(system, score)) {
-    ++check.closedUpSystems;
-    return;
-  }
-  std::set<std::pair<int, int>> reported;
-  for (const TRecordedOp* op : system.ops) {
-    const auto own = system.bands.find(op->source.staff);
-    if (own == system.bands.end()) continue;
-    const TDcRect e = PaintedExtent(*op);
-    if (e.IsEmpty()) continue;
-    for (const auto& [staff, band] : system.bands) {
-      if (staff == op->source.staff || SameBand(band, own->second)) continue;
-      // Inside the lines: past the outer lines' half thickness.
-      const bool inside = e.top < band.bottom - 1 && e.bottom > band.top + 1 &&
-                          e.left < band.right && e.right > band.left;
-      if (!inside || !reported.insert({op->source.staff, staff}).second) continue;
-      check.faults.push_back(
-          where + ", staff " + std::to_string(op->source.staff + 1) + ": " + DrawnBy(*op, score) +
-          " inside the lines of staff " + std::to_string(staff + 1) +
-          Format(" at (%.0f, %.0f)-(%.0f, ", e.left, e.top, e.right) +
-          Format("%.0f) device units", e.bottom) +
-          Format(", %.2f spaces deep", std::min<double>(band.bottom - e.top, e.bottom - band.top) /
-                                           ((band.bottom - band.top) / 4)));
-    }
-  }
-}
-
-}  // namespace
-
-TDcRect PaintedExtent(const TRecordedOp& op) {
-  if (op.kind != TRecordedOp::TKind::kPath) return op.bounds;
-  constexpr int kCurveSteps = 32;
-  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
-  const auto add = [&](double x, double y) {
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x);
-    bottom = std::max(bottom, y);
-  };
-  TDcPointF at{};
-  for (const TDcPath::TElement& e : op.path.Elements()) {
-    if (e.kind == TDcPath::TKind::kClose) continue;
-    if (e.kind == TDcPath::TKind::kCubic) {
-      for (int i = 1; i <= kCurveSteps; ++i) {
-        const double t = static_cast<double>(i) / kCurveSteps, u = 1 - t;
-        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-        add(a * at.x + b * e.p[0].x + c * e.p[1].x + d * e.p[2].x,
-            a * at.y + b * e.p[0].y + c * e.p[1].y + d * e.p[2].y);
-      }
-      at = e.p[2];
-    } else {
-      add(e.p[0].x, e.p[0].y);
-      at = e.p[0];
-    }
-  }
-  if (left > right) return {};
-  const double half = op.paint == TPathPaint::kFill ? 0 : std::max(op.penWidth, 1.0) / 2;
-  return {static_cast<int>(std::floor(left - half)), static_cast<int>(std::floor(top - half)),
-          static_cast<int>(std::ceil(right + half)), static_cast<int>(std::ceil(bottom + half))};
-}
-
-void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& score, int dpi,
-                       const std::string& page, TPrintedMusicCheck& check) {
-  const double pointUnits = dpi / 72.0;
-  const std::vector<TSystem> systems = SplitSystems(recorded);
-  for (size_t s = 0; s < systems.size(); ++s) {
-    const TSystem& system = systems[s];
-    const std::string where = page + ", system " + std::to_string(s + 1);
-    ++check.systems;
-    for (const auto& [staff, bars] : system.bars) check.barLines += static_cast<int>(bars.size());
-    CheckBars(system, where, pointUnits, check);
-    for (const TRecordedOp* op : system.ops)
-      if (op->source.part == TDrawnPart::kNote && op->kind == TRecordedOp::TKind::kGlyph)
-        CheckNoteGlyph(*op, score, where, check);
-    CheckOwnBand(system, score, where, check);
-  }
-}
+}  // namespace printed_music
 
 void PrintPagesOnA4(
     TMusicScore& score, const TKVBoolArray& staves,

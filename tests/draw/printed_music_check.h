@@ -1,15 +1,27 @@
 #pragma once
 // The music's own invariants of a printed page, read from what a recording context kept of it
-// (each operation tagged with the staff and item that drew it):
+// (each operation tagged with the staff, item, part and voice that drew it, and the ink it
+// really lays down: draw/ink_bounds.h):
 // - every staff of a system puts its bar lines at the same places (within 0.1 pt) and counts
 //   the same bars; a staff's multi-bar rest stands for the bar lines of the others inside it;
-// - every note, rest and chord is drawn with its own duration's head, flag or rest glyph;
+// - every head, rest and flag shows its own voice's duration (each voice of a chord whose stems
+//   part keeps its own), every beamed stem carries as many beams as its voice's duration asks,
+//   and every head as many dots as its voice;
 // - nothing a staff draws lies inside the lines of another staff of its system (staves layered
-//   into one band share it), unless the page closed the system's staves up to fit it (nearer
-//   than their boundaries keep them): those systems are counted apart.
+//   into one band share it), nor, unless the page closed the system's staves up to fit it
+//   (nearer than their boundaries keep them), inside the rest of that staff's band: the room
+//   its boundaries keep above and below its lines. Closed-up systems are counted and held to
+//   the lines alone, and what stands inside another staff's lines there is listed apart;
+// - no ink of a mark, text, lyric, tuplet number or hairpin lies over the ink of a note (its
+//   head, accidental, stem, flag, dot, ledger line or articulation), a rest, a beam, a bar line,
+//   a slur or tie, or another mark or text, and no rest over another item's head. Ink meeting
+//   where it is meant to (a slur or tie at its notes, an accidental, stem or dot at its own
+//   head, a tuplet bracket at its stems, the parts of one mark) is no collision; ink that only
+//   touches (within a quarter point) is none either.
 // Systems are found from the staff lines: a staff drawing its lines again at another height
 // starts the next system.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,19 +34,50 @@ namespace kvt {
 class TKVBoolArray;
 class TMusicScore;
 
+// The kinds of ink over ink the check tells apart.
+enum class TInkCollision : uint8_t {
+  kMarkOnNote,          // a mark, text, lyric or tuplet number on a note, rest or beam
+  kMarkOnMark,          // on another mark, text or lyric
+  kSlurThroughMark,     // a slur or tie through a mark, text, lyric or hairpin
+  kHairpinThroughNote,  // a hairpin through a note, rest or beam
+  kHairpinThroughMark,  // through a mark, text, lyric or another hairpin
+  kRestOnNote,          // a rest on another item's note head
+  kMarkOnBarLine,       // a mark, text, lyric or hairpin on a bar line
+};
+inline constexpr int kInkCollisionKinds = 7;
+// A short name of each kind, for reports.
+const char* InkCollisionName(TInkCollision kind);
+
 struct TPrintedMusicCheck {
   int systems = 0;
   int barLines = 0;
   int notes = 0;
-  int closedUpSystems = 0;  // not held to the own-band rule
+  int closedUpSystems = 0;  // held to the other staves' lines only, not their whole bands
   // The largest distance, in points, between bar lines that stand for one moment.
   double largestBarOffset = 0;
+  // Bar lines out of step, glyphs of another voice's duration, beams or dots miscounted, and
+  // drawn items inside another staff's lines in systems not closed up.
   std::vector<std::string> faults;
-};
+  // Drawn items inside another staff's band beyond its lines, in systems not closed up; each
+  // item counted, the first of each two staves described.
+  int bandIntrusions = 0;
+  std::vector<std::string> bandFaults;
+  // Drawn items inside another staff's lines in closed-up systems.
+  int closedUpIntrusions = 0;
+  std::vector<std::string> closedUpFaults;
+  // Ink over ink: each pair of drawn items counted once, the first few of each kind described.
+  std::array<int, kInkCollisionKinds> collisions{};
+  int systemsWithCollisions = 0;
+  int pagesWithCollisions = 0;
+  std::vector<std::string> collisionFaults;
 
-// What an operation paints, in device units: a path's curves are followed, so that their
-// control points (which may stand far off) do not count.
-TDcRect PaintedExtent(const TRecordedOp& op);
+  int CollisionCount() const;
+  // Adds another check's counts and faults to this one.
+  void Add(const TPrintedMusicCheck& other);
+  // One line of the collisions by kind, e.g. "12 collisions on 3 systems, 2 pages: 5 mark on
+  // note, ...".
+  std::string CollisionSummary() const;
+};
 
 // Checks one page drawn at `dpi` of `score`; adds to `check`. `page` names the page in faults.
 void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& score, int dpi,

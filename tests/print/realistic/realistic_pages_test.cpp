@@ -103,7 +103,7 @@ struct TPrintOutcome {
 // The first operation of a page drawn off the paper, described; empty when all lie on it.
 std::string OffPaper(const TRecordingContext& page, const TPaperMeasures& paper) {
   for (const TRecordedOp& op : page.Ops()) {
-    const TDcRect b = PaintedExtent(op);
+    const TDcRect& b = op.ink;
     if (b.IsEmpty() || (b.left >= 0 && b.top >= 0 && b.right <= paper.physicalWidth &&
                         b.bottom <= paper.physicalHeight))
       continue;
