@@ -299,7 +299,7 @@ int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expr
   } else {
     kindX = x - f + p - e;
   }
-  if (site.DrawPosAt(call.pos)) {
+  if (site.DrawPosAt(call.pos + 1)) {
     // Text near a system's end (a flow direction, a tempo mark) would run past the bar line
     // that closes it into the margin: it ends there instead.
     int64_t end = x;

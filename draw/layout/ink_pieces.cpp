@@ -15,7 +15,9 @@ constexpr int kCurvePieces = 12;
 
 void AddInkPieces(const TRecordedOp& op, std::vector<TDcRect>& out) {
   if (op.kind != TRecordedOp::TKind::kPath) {
-    if (!op.bounds.IsEmpty()) out.push_back(op.bounds);
+    // Text's ink where the measure gives its letters' outline, else its box.
+    const TDcRect& box = op.ink.IsEmpty() ? op.bounds : op.ink;
+    if (!box.IsEmpty()) out.push_back(box);
     return;
   }
   const double half = op.paint == TPathPaint::kFill ? 0.5 : std::max(op.penWidth, 1.0) / 2;

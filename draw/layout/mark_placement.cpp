@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "draw/layout/hairpin_drawing.h"
 #include "draw/layout/ink_pieces.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_drawing.h"
@@ -63,8 +64,8 @@ private:
 };
 
 // What moves, in the order kinds are placed: a layer's rests among the notes first, then the
-// marks around them.
-enum class TMarkKind : uint8_t { kLayerRest, kExpression };
+// marks around them (expressions and hairpins alike, left to right).
+enum class TMarkKind : uint8_t { kLayerRest, kExpression, kHairpin };
 
 struct TMark {
   TMarkKind kind = TMarkKind::kExpression;
@@ -72,17 +73,26 @@ struct TMark {
   int item = 0;
   bool below = true;
   bool keep = false;  // within the staff's lines: where the user put it
+  // A hairpin starts level with the dynamic before it, wherever that went (-1: none).
+  int levelWith = -1;
   TDcRect all;
   std::vector<TDcRect> pieces;
 };
 
-// The kind of mark the item drawn by `source` is, if it moves at all: an expression, or a rest
-// of a layered staff (the first layer's rests move up, the others' down).
-std::optional<TMarkKind> MarkKindOf(const TNotatedItem* item, bool layered) {
+// The kind of mark drawn by an operation of `part` for `item`, if it moves at all: an
+// expression, a hairpin, or a rest of a layered staff (the first layer's rests move up, the
+// others' down).
+std::optional<TMarkKind> MarkKindOf(const TNotatedItem* item, TDrawnPart part, bool layered) {
   if (!item) return std::nullopt;
   if (item->IsExpressionClass()) return TMarkKind::kExpression;
+  if (part == TDrawnPart::kHairpin) return TMarkKind::kHairpin;
   if (layered && item->GetType() == kItemRest) return TMarkKind::kLayerRest;
   return std::nullopt;
+}
+
+bool Places(TMarkKind a, TMarkKind b) {
+  const auto rank = [](TMarkKind k) { return k == TMarkKind::kLayerRest ? 0 : 1; };
+  return rank(a) < rank(b);
 }
 
 // The recorded drawing of one staff, its middle line at y 0.
@@ -125,15 +135,15 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int last, std::vector<TStaffOu
     TRecordingContext recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96,
                                sizingRecorder ? sizingRecorder->TextMeasure() : nullptr);
     RecordStaff(score, slot, recorder);
-    std::map<int, size_t> markOf;
+    std::map<std::pair<int, TMarkKind>, size_t> markOf;
     std::vector<TDcRect>& ink = slotInk[static_cast<size_t>(slot - first)];
     for (const TRecordedOp& op : recorder.Ops()) {
       const TDrawnSource& source = op.source;
       // The system's own marks and connecting bar lines belong to no staff's outline.
       if (source.staff < 0 || source.part == TDrawnPart::kBarLine) continue;
       const TNotatedItem* item = source.item >= 0 ? staff.GetItem(source.item) : nullptr;
-      if (const std::optional<TMarkKind> kind = MarkKindOf(item, last > first)) {
-        auto [at, added] = markOf.try_emplace(source.item, marks.size());
+      if (const std::optional<TMarkKind> kind = MarkKindOf(item, source.part, last > first)) {
+        auto [at, added] = markOf.try_emplace({source.item, *kind}, marks.size());
         if (added) {
           TMark mark;
           mark.kind = *kind;
@@ -144,6 +154,8 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int last, std::vector<TStaffOu
             mark.below = stored > 0;
             mark.keep = staff.GetLines() > 0 && stored >= staff.GetTopLinePosition() &&
                         stored <= staff.GetBottomLinePosition();
+          } else if (*kind == TMarkKind::kHairpin) {
+            mark.levelWith = HairpinDynamic(score, slot, source.item);
           } else {
             mark.below = slot > first;
           }
@@ -158,21 +170,30 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int last, std::vector<TStaffOu
       for (size_t k = before; k < ink.size(); ++k) grid.Add(ink[k], lines);
     }
   }
-  for (TMark& mark : marks)
+  for (TMark& mark : marks) {
     for (const TDcRect& piece : mark.pieces)
       mark.all = mark.all.IsEmpty() ? piece
                                     : TDcRect{std::min(mark.all.left, piece.left),
                                               std::min(mark.all.top, piece.top),
                                               std::max(mark.all.right, piece.right),
                                               std::max(mark.all.bottom, piece.bottom)};
+    // A hairpin goes outwards on the side it stands on.
+    if (mark.kind == TMarkKind::kHairpin) mark.below = mark.all.top + mark.all.bottom > 0;
+  }
   // By kind, then left to right, then top to bottom: not the order of entry.
   std::sort(marks.begin(), marks.end(), [](const TMark& a, const TMark& b) {
-    return std::tie(a.kind, a.all.left, a.all.top, a.all.right, a.all.bottom, a.slot, a.item) <
-           std::tie(b.kind, b.all.left, b.all.top, b.all.right, b.all.bottom, b.slot, b.item);
+    if (Places(a.kind, b.kind) || Places(b.kind, a.kind)) return Places(a.kind, b.kind);
+    return std::tie(a.all.left, a.all.top, a.all.right, a.all.bottom, a.kind, a.slot, a.item) <
+           std::tie(b.all.left, b.all.top, b.all.right, b.all.bottom, b.kind, b.slot, b.item);
   });
   std::vector<std::vector<std::pair<int, float>>> shifts(slotInk.size());
+  // Where each expression went, by slot and item.
+  std::map<std::pair<int, int>, int> placed;
   for (TMark& mark : marks) {
     int dy = 0;
+    if (mark.levelWith >= 0)
+      if (const auto at = placed.find({mark.slot, mark.levelWith}); at != placed.end())
+        dy = at->second;
     const bool rest = mark.kind == TMarkKind::kLayerRest;
     if (!mark.keep) {
       // Each move sets dy to a place one box asks for, strictly outwards, so there are at most
@@ -197,6 +218,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int last, std::vector<TStaffOu
       grid.Add(Shifted(piece, dy));
       slotInk[static_cast<size_t>(mark.slot - first)].push_back(Shifted(piece, dy));
     }
+    if (mark.kind == TMarkKind::kExpression) placed[{mark.slot, mark.item}] = dy;
     if (dy != 0)
       shifts[static_cast<size_t>(mark.slot - first)].push_back(
           {mark.item, static_cast<float>(dy) / static_cast<float>(step)});

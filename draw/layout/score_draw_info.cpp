@@ -119,6 +119,7 @@ void TScoreDrawInfo::Restack(bool fitBoundaries) {
       input.upperMarks = room.upper;
       input.lowerMarks = room.lower;
       input.leastGapAbove = room.leastGapAbove;
+      input.leastInkGapAbove = room.leastInkGapAbove;
     }
     inputs.push_back(input);
   }
@@ -145,13 +146,22 @@ void TScoreDrawInfo::MakeRoomForMarks() {
     if (!stack.startsGroup) continue;
     if (previousFirst >= 0) {
       // Every staff of the group above against every staff of this one (layered staves
-      // share an origin).
-      int least = 0;
-      for (int a = previousFirst; a < i; ++a)
-        for (int b = i; b < inUse && (b == i || !GetStack(b).startsGroup); ++b)
-          least = std::max(least, TStaffOutline::LeastDistance(outlines[static_cast<size_t>(a)],
-                                                               outlines[static_cast<size_t>(b)]));
-      if (least > 0) room.leastGapAbove = steps(least) + kClearSteps;
+      // share an origin): their ink keeps apart where it faces, and neither's ink enters the
+      // other's extents, which are its band.
+      int facing = 0, below = 0, above = 0;
+      for (int a = previousFirst; a < i; ++a) {
+        below = std::max(below, outlines[static_cast<size_t>(a)].LowestReach());
+        for (int b = i; b < inUse && (b == i || !GetStack(b).startsGroup); ++b) {
+          facing = std::max(facing, TStaffOutline::LeastDistance(outlines[static_cast<size_t>(a)],
+                                                                 outlines[static_cast<size_t>(b)]));
+          above = std::max(above, outlines[static_cast<size_t>(b)].HighestReach());
+        }
+      }
+      const TStackedStaff& upper = GetStack(previousFirst);
+      room.leastInkGapAbove = facing > 0 ? steps(facing) + kClearSteps : 0;
+      room.leastGapAbove =
+          std::max({room.leastInkGapAbove, steps(below) + kClearSteps + stack.upper,
+                    upper.lower + steps(above) + kClearSteps});
     }
     previousFirst = i;
   }

@@ -250,6 +250,7 @@ private:
     int upper = 0;
     int lower = 0;
     int leastGapAbove = 0;
+    int leastInkGapAbove = 0;
   };
   std::vector<TMarksRoom> marksRoom;
 };

@@ -126,7 +126,7 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
   std::vector<TGroup> groups;
   int64_t total = 0;
   int64_t previousOrigin = 0;
-  int maxUpper = 0, maxLower = 0, upperMarks = 0, lowerMarks = 0, leastGap = 0;
+  int maxUpper = 0, maxLower = 0, upperMarks = 0, lowerMarks = 0, leastGap = 0, leastInk = 0;
   for (size_t i = 0; i < staves.size(); ++i) {
     const TStackInput& in = staves[i];
     TStackedStaff& out = result.staves[i];
@@ -139,7 +139,7 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       ++result.groups;
       if (in.lines > 0) ++result.linedGroups;
       groups.push_back({i, i});
-      maxUpper = maxLower = upperMarks = lowerMarks = leastGap = 0;
+      maxUpper = maxLower = upperMarks = lowerMarks = leastGap = leastInk = 0;
     }
     groups.back().last = i;
     if (!in.collapsed) {
@@ -148,6 +148,7 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       upperMarks = std::max(upperMarks, Extent(in.upperMarks));
       lowerMarks = std::max(lowerMarks, Extent(in.lowerMarks));
       leastGap = std::max(leastGap, std::clamp(in.leastGapAbove, 0, 4 * kMaxExtent));
+      leastInk = std::max(leastInk, std::clamp(in.leastInkGapAbove, 0, 4 * kMaxExtent));
       if (in.lines > 0)
         result.firstLinedStaff = std::min(result.firstLinedStaff, static_cast<int>(i));
     }
@@ -174,6 +175,7 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       member.upperMarks = upperMarks;
       member.lowerMarks = lowerMarks;
       member.leastGapAbove = firstGroup ? 0 : leastGap;
+      member.leastInkGapAbove = firstGroup ? 0 : leastInk;
       member.empty = empty;
     }
   }
@@ -231,7 +233,7 @@ bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
       const double previous = y;
       y += shrink(above.lower, bands[g - 1].half, above.lowerMarks) +
            shrink(head.upper, bands[g].half, head.upperMarks);
-      y = std::max(y, previous + double(head.leastGapAbove) * stepHeight);
+      y = std::max(y, previous + double(head.leastInkGapAbove) * stepHeight);
     }
     const size_t end = g + 1 < bands.size() ? bands[g + 1].first : stack.staves.size();
     for (size_t i = bands[g].first; i < end; ++i)

@@ -25,8 +25,11 @@ struct TStackInput {
   int upperMarks = 0;
   int lowerMarks = 0;
   // The least distance (steps) between the middle lines of the previous group and this
-  // staff's group, from their facing outlines (draw/layout/staff_outline.h); 0: none.
+  // staff's group, from their outlines (draw/layout/staff_outline.h): leastGapAbove keeps each
+  // group's ink out of the other's extents too, leastInkGapAbove only its ink off the other's
+  // (the floor when gaps close). 0: none.
   int leastGapAbove = 0;
+  int leastInkGapAbove = 0;
   bool collapsed = false;
   bool layerWithNext = false;
   bool bracketWithNext = false;
@@ -45,7 +48,8 @@ struct TStackedStaff {
   int lower = 0;
   int upperMarks = 0;  // the group's band beyond the extents
   int lowerMarks = 0;
-  int leastGapAbove = 0;  // the group's least distance from the previous group (steps)
+  int leastGapAbove = 0;  // the group's least distances from the previous group (steps)
+  int leastInkGapAbove = 0;
   bool startsGroup = true;
   bool layered = false;
   bool layeredWithNext = false;

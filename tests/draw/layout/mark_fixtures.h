@@ -6,6 +6,7 @@
 // ink drawn over other ink with InkCollisions.
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct TMarkCase {
   // Resolved by parting two staves rather than by moving a mark.
   bool partsStaves = false;
 };
+
+inline void PrintTo(const TMarkCase& c, std::ostream* os) { *os << c.name; }
 
 inline TMusicStaff& NewStaff(TMusicScore& score) {
   score.AddStaff(std::make_unique<TMusicStaff>());
