@@ -118,12 +118,14 @@ public:
   bool IsDrawingActive() const { return drawingActive; }
   TDeviceContext* DrawingContext() const { return drawDC; }
   TDeviceContext* SizingContext() const { return sizeDC; }
-  // Sends the drawing operations to `recorder` (not owned; it must outlive the recording) until
-  // EndRecording, in a sizing or a drawing phase alike, so that layout can read the ink its
-  // drawing makes. EndRecording gives the phase back its context, origin and colour. Needs a
-  // sizing or drawing phase; recordings do not nest.
+  // Sends the drawing operations, and the measuring, to `recorder` (not owned; it must outlive
+  // the recording and measure as the sizing context does) until EndRecording, in a sizing or a
+  // drawing phase alike, so that layout can read the ink its drawing makes. EndRecording gives
+  // the phase back its contexts, origin and colour. Needs a sizing or drawing phase;
+  // recordings do not nest.
   struct TRecordingState {
     TDeviceContext* drawDC = nullptr;
+    TDeviceContext* sizeDC = nullptr;
     bool drawingActive = false;
     int staffOriginY = 0;
     int colorIndex = 0;

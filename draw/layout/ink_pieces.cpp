@@ -20,7 +20,12 @@ void AddInkPieces(const TRecordedOp& op, std::vector<TDcRect>& out) {
     if (!box.IsEmpty()) out.push_back(box);
     return;
   }
-  const double half = op.paint == TPathPaint::kFill ? 0.5 : std::max(op.penWidth, 1.0) / 2;
+  AddPathPieces(op.path, op.paint, op.penWidth, out);
+}
+
+void AddPathPieces(const TDcPath& path, TPathPaint paint, double penWidth,
+                   std::vector<TDcRect>& out) {
+  const double half = paint == TPathPaint::kFill ? 0.5 : std::max(penWidth, 1.0) / 2;
   auto piece = [&](TDcPointF a, TDcPointF b) {
     out.push_back({static_cast<int>(std::floor(std::min(a.x, b.x) - half)),
                    static_cast<int>(std::floor(std::min(a.y, b.y) - half)),
@@ -28,7 +33,7 @@ void AddInkPieces(const TRecordedOp& op, std::vector<TDcRect>& out) {
                    static_cast<int>(std::ceil(std::max(a.y, b.y) + half))});
   };
   TDcPointF at{}, start{};
-  for (const TDcPath::TElement& e : op.path.Elements()) {
+  for (const TDcPath::TElement& e : path.Elements()) {
     switch (e.kind) {
       case TDcPath::TKind::kMove: at = start = e.p[0]; break;
       case TDcPath::TKind::kLine:
@@ -55,6 +60,5 @@ void AddInkPieces(const TRecordedOp& op, std::vector<TDcRect>& out) {
     }
   }
 }
-
 
 }  // namespace kvt

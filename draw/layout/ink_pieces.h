@@ -13,5 +13,8 @@ namespace kvt {
 
 // Appends the boxes of op's ink to out (device units); nothing for an empty operation.
 void AddInkPieces(const TRecordedOp& op, std::vector<TDcRect>& out);
+// The same for a path painted with a pen penWidth device units wide.
+void AddPathPieces(const TDcPath& path, TPathPaint paint, double penWidth,
+                   std::vector<TDcRect>& out);
 
 }  // namespace kvt

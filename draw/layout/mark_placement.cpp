@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "draw/layout/hairpin_drawing.h"
-#include "draw/layout/ink_pieces.h"
+#include "draw/layout/ink_recorder.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_drawing.h"
 #include "draw/music_fonts.h"
@@ -96,7 +96,7 @@ bool Places(TMarkKind a, TMarkKind b) {
 }
 
 // The recorded drawing of one staff, its middle line at y 0.
-void RecordStaff(TScoreDrawInfo& score, int slot, TRecordingContext& recorder) {
+void RecordStaff(TScoreDrawInfo& score, int slot, TDeviceContext& recorder) {
   // The phase comes back whatever the drawing throws.
   class TRecordingScope {
   public:
@@ -116,60 +116,73 @@ void RecordStaff(TScoreDrawInfo& score, int slot, TRecordingContext& recorder) {
 
 // Moves each mark of one group of staves (layered staves stand as one) outwards until its
 // ink clears what stands there, and adds every slot's ink to its outline.
-void PlaceGroup(TScoreDrawInfo& score, int first, int last, std::vector<TStaffOutline>& outlines) {
+void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* measure,
+                std::vector<TStaffOutline>& outlines) {
   TMusicFonts& fonts = score.Fonts();
   TDeviceContext* sizing = fonts.SizingContext();
-  const auto* sizingRecorder = dynamic_cast<const TRecordingContext*>(sizing);
   const int step = score.GetStepHeight();
   // A mark keeps half a space from other ink.
   const int pad = std::max(1, step);
   const int space = 2 * std::max(1, step);
   TInkGrid grid(8 * step);
   std::vector<TMark> marks;
-  std::vector<std::vector<TDcRect>> slotInk(static_cast<size_t>(last - first + 1));
-  for (int slot = first; slot <= last; ++slot) {
+  std::vector<std::vector<TInkBox>> slotInk(static_cast<size_t>(lastSlot - first + 1));
+  for (int slot = first; slot <= lastSlot; ++slot) {
     if (score.GetStack(slot).collapsed) continue;
     TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
     layout.SetMarkShifts({});
     const TMusicStaff& staff = *layout.GetStaff();
-    TRecordingContext recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96,
-                               sizingRecorder ? sizingRecorder->TextMeasure() : nullptr);
+    TInkRecorder recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96, measure);
     RecordStaff(score, slot, recorder);
     std::map<std::pair<int, TMarkKind>, size_t> markOf;
-    std::vector<TDcRect>& ink = slotInk[static_cast<size_t>(slot - first)];
-    for (const TRecordedOp& op : recorder.Ops()) {
-      const TDrawnSource& source = op.source;
+    std::vector<TInkBox>& ink = slotInk[static_cast<size_t>(slot - first)];
+    // Pieces of one operation follow each other with one source: classify it once.
+    TDrawnSource previous{};
+    bool known = false;
+    std::optional<TMarkKind> kind;
+    size_t markIndex = 0;
+    for (const TInkPiece& piece : recorder.Pieces()) {
+      const TDrawnSource& source = piece.source;
       // The system's own marks and connecting bar lines belong to no staff's outline.
       if (source.staff < 0 || source.part == TDrawnPart::kBarLine) continue;
-      const TNotatedItem* item = source.item >= 0 ? staff.GetItem(source.item) : nullptr;
-      if (const std::optional<TMarkKind> kind = MarkKindOf(item, source.part, last > first)) {
-        auto [at, added] = markOf.try_emplace({source.item, *kind}, marks.size());
-        if (added) {
-          TMark mark;
-          mark.kind = *kind;
-          mark.slot = slot;
-          mark.item = source.item;
-          if (*kind == TMarkKind::kExpression) {
-            const float stored = static_cast<const TNtnGeneralExpression&>(*item).GetPos();
-            mark.below = stored > 0;
-            mark.keep = staff.GetLines() > 0 && stored >= staff.GetTopLinePosition() &&
-                        stored <= staff.GetBottomLinePosition();
-          } else if (*kind == TMarkKind::kHairpin) {
-            mark.levelWith = HairpinDynamic(score, slot, source.item);
-          } else {
-            mark.below = slot > first;
+      if (!known || !(source == previous)) {
+        const TNotatedItem* item = source.item >= 0 ? staff.GetItem(source.item) : nullptr;
+        kind = MarkKindOf(item, source.part, lastSlot > first);
+        previous = source;
+        known = true;
+        if (kind) {
+          auto [at, added] = markOf.try_emplace({source.item, *kind}, marks.size());
+          if (added) {
+            TMark mark;
+            mark.kind = *kind;
+            mark.slot = slot;
+            mark.item = source.item;
+            if (*kind == TMarkKind::kExpression) {
+              const float stored = static_cast<const TNtnGeneralExpression&>(*item).GetPos();
+              mark.below = stored > 0;
+              mark.keep = staff.GetLines() > 0 && stored >= staff.GetTopLinePosition() &&
+                          stored <= staff.GetBottomLinePosition();
+            } else if (*kind == TMarkKind::kHairpin) {
+              mark.levelWith = HairpinDynamic(score, slot, source.item);
+            } else {
+              mark.below = slot > first;
+            }
+            marks.push_back(std::move(mark));
           }
-          marks.push_back(std::move(mark));
+          markIndex = at->second;
         }
-        AddInkPieces(op, marks[at->second].pieces);
+      }
+      if (kind) {
+        marks[markIndex].pieces.push_back(piece.box);
         continue;
       }
-      const size_t before = ink.size();
-      AddInkPieces(op, ink);
-      const bool lines = source.part == TDrawnPart::kStaffLines;
-      for (size_t k = before; k < ink.size(); ++k) grid.Add(ink[k], lines);
+      ink.push_back({piece.box, source.part == TDrawnPart::kStaffLines});
     }
   }
+  // Only marks ask what stands near them: without any, the ink goes to the outlines alone.
+  if (!marks.empty())
+    for (const std::vector<TInkBox>& ink : slotInk)
+      for (const TInkBox& box : ink) grid.Add(box.box, box.staffLine);
   for (TMark& mark : marks) {
     for (const TDcRect& piece : mark.pieces)
       mark.all = mark.all.IsEmpty() ? piece
@@ -216,32 +229,36 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int last, std::vector<TStaffOu
     }
     for (const TDcRect& piece : mark.pieces) {
       grid.Add(Shifted(piece, dy));
-      slotInk[static_cast<size_t>(mark.slot - first)].push_back(Shifted(piece, dy));
+      slotInk[static_cast<size_t>(mark.slot - first)].push_back({Shifted(piece, dy)});
     }
     if (mark.kind == TMarkKind::kExpression) placed[{mark.slot, mark.item}] = dy;
     if (dy != 0)
       shifts[static_cast<size_t>(mark.slot - first)].push_back(
           {mark.item, static_cast<float>(dy) / static_cast<float>(step)});
   }
-  for (int slot = first; slot <= last; ++slot) {
+  for (int slot = first; slot <= lastSlot; ++slot) {
     const size_t k = static_cast<size_t>(slot - first);
     if (!shifts[k].empty()) score.GetStaffDrawInfo(slot)->SetMarkShifts(std::move(shifts[k]));
     TStaffOutline outline(step);
-    for (const TDcRect& box : slotInk[k]) outline.Add(box);
+    for (const TInkBox& box : slotInk[k]) outline.Add(box.box);
     outlines[static_cast<size_t>(slot)] = std::move(outline);
   }
 }
 
 }  // namespace
 
-std::vector<TStaffOutline> PlaceMarksClear(TScoreDrawInfo& score) {
+std::vector<TStaffOutline> PlaceMarksClear(TScoreDrawInfo& score, TTextMeasure* measure) {
+  if (!measure) {
+    const auto* sizing = dynamic_cast<const TRecordingContext*>(score.Fonts().SizingContext());
+    measure = sizing ? sizing->TextMeasure() : nullptr;
+  }
   const int count = score.GetStaffCount();
   std::vector<TStaffOutline> outlines(static_cast<size_t>(count),
                                       TStaffOutline(score.GetStepHeight()));
   for (int first = 0; first < count;) {
     int last = first;
     while (last + 1 < count && !score.GetStack(last + 1).startsGroup) ++last;
-    PlaceGroup(score, first, last, outlines);
+    PlaceGroup(score, first, last, measure, outlines);
     first = last + 1;
   }
   return outlines;

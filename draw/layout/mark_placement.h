@@ -18,10 +18,12 @@
 namespace kvt {
 
 class TScoreDrawInfo;
+class TTextMeasure;
 
 // Places the marks of every staff and answers each slot's outline of all it draws (marks at
 // their new places), y relative to the slot's middle line; bar lines, which connect staves
 // on purpose, are left out. A collapsed staff answers an empty outline.
-std::vector<TStaffOutline> PlaceMarksClear(TScoreDrawInfo& score);
+// Texts are measured with `measure` (not owned; null: as the fonts' sizing context measures).
+std::vector<TStaffOutline> PlaceMarksClear(TScoreDrawInfo& score, TTextMeasure* measure);
 
 }  // namespace kvt

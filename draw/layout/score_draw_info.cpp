@@ -8,6 +8,7 @@
 #include "draw/layout/mark_placement.h"
 #include "draw/layout/staff_item_site.h"
 #include "draw/music_fonts.h"
+#include "draw/recording_context.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "utils/bool_array.h"
@@ -130,7 +131,9 @@ void TScoreDrawInfo::Restack(bool fitBoundaries) {
 
 void TScoreDrawInfo::MakeRoomForMarks() {
   TFontsSizingScope sizing(*fonts);
-  const std::vector<TStaffOutline> outlines = PlaceMarksClear(*this);
+  const auto* sizingRecorder = dynamic_cast<const TRecordingContext*>(fonts->SizingContext());
+  texts.Use(sizingRecorder ? sizingRecorder->TextMeasure() : nullptr);
+  const std::vector<TStaffOutline> outlines = PlaceMarksClear(*this, &texts);
   const int step = GetStepHeight();
   auto steps = [step](int64_t units) { return static_cast<int>((units + step - 1) / step); };
   // Ink of two staves keeps half a space apart.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "draw/device_context.h"
+#include "draw/layout/cached_text_measure.h"
 #include "draw/layout/music_fonts_metrics.h"
 #include "draw/layout/song_note_drawer.h"
 #include "draw/layout/staff_draw_info.h"
@@ -253,6 +254,8 @@ private:
     int leastInkGapAbove = 0;
   };
   std::vector<TMarksRoom> marksRoom;
+  // The texts that recording the staves measured, kept from one layout to the next.
+  TCachedTextMeasure texts;
 };
 
 }  // namespace kvt

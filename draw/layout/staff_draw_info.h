@@ -171,6 +171,11 @@ public:
   float GetMarkShift(int itemIndex) const;
   void SetMarkShifts(std::vector<std::pair<int, float>> shifts);
 
+  // A cursor on `text`, lyric line `line` of the staff, near where the last build's syllables
+  // stood (a fresh one on its first entry when the build kept none for that text), so that
+  // drawing a system far into the score does not walk its lyrics from their start.
+  TLyricSyllableIter LyricCursor(int line, const TLyricText& text) const;
+
   // Widens note positions so that each lyric syllable, with its hyphen, fits before the next
   // syllable (centred under the head with the alignment "Standard Rules"). Run by the builds.
   void SpaceLyrics();
