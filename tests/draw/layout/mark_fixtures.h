@@ -76,9 +76,12 @@ inline void TextOverATupletNumber(TMusicScore& score) {
   b.Note(0);
 }
 
-// Four notes slurred; flags mark the slur and its direction.
-inline void Slurred(TStaffBuilder& b, int pos, int stem, bool below) {
+// Four notes slurred; flags mark the slur and its direction. `before` (if any) adds items
+// before the third note.
+inline void Slurred(TStaffBuilder& b, int pos, int stem, bool below,
+                    void (*before)(TStaffBuilder&) = nullptr) {
   for (int i = 0; i < 4; ++i) {
+    if (i == 2 && before) before(b);
     TMusicNote& n = b.Note(pos);
     n.SetStemDir(stem);
     if (i < 3) n.SetNoteFlag(kFlagSlur);
@@ -90,14 +93,9 @@ inline void Slurred(TStaffBuilder& b, int pos, int stem, bool below) {
 // A dynamic in the middle of a slur below the notes, at the slur's height.
 inline void DynamicOnASlur(TMusicScore& score) {
   TStaffBuilder b(NewStaff(score));
-  for (int i = 0; i < 4; ++i) {
-    if (i == 2) PlaceMark(b, std::make_unique<TDynamicLevelData>(kDynF), 9.0);
-    TMusicNote& n = b.Note(3);
-    n.SetStemDir(kStemUp);
-    if (i < 3) n.SetNoteFlag(kFlagSlur);
-    if (i > 0) n.SetSlurIn(true);
-    if (i == 0) n.SetSlurDown(true);
-  }
+  Slurred(b, 3, kStemUp, true, [](TStaffBuilder& at) {
+    PlaceMark(at, std::make_unique<TDynamicLevelData>(kDynF), 9.0);
+  });
 }
 
 // "D.S. al Coda" under a long slur over the staff, at the arc's height.
