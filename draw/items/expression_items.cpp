@@ -304,7 +304,12 @@ int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expr
     // that closes it into the margin: it ends there instead.
     int64_t end = x;
     for (int k = call.pos; const TStaffDrawPos* at = site.DrawPosAt(k); ++k) end += at->GetWidth();
-    if (kindX + int64_t{f} > end) kindX = static_cast<int>(std::max<int64_t>(end - f, INT32_MIN));
+    // Nor further back than the staff's first position.
+    int64_t start = x;
+    for (int k = call.pos - 1; k > 0; --k)
+      if (const TStaffDrawPos* at = site.DrawPosAt(k)) start -= at->GetWidth();
+    if (kindX + int64_t{f} > end)
+      kindX = static_cast<int>(std::clamp<int64_t>(std::max(end - f, start), INT32_MIN, kindX));
   }
   if (expression.GetType() == kItemDynamic) kindX = DynamicInsideItsBar(call, expression, x, kindX);
   return kindX;
