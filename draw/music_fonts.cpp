@@ -254,6 +254,32 @@ void TMusicFonts::BeginDrawing(TDeviceContext* draw, TDeviceContext* size) {
   SelectHollowBrush();
 }
 
+TMusicFonts::TRecordingState TMusicFonts::BeginRecording(TDeviceContext& recorder) {
+  if (idcCreationCount <= 0) ThrowPrecondition("idcCreationCount > 0", __FILE__, __LINE__);
+  if (pathOpen) AbortPath();
+  const TRecordingState saved{drawDC, sizeDC, drawingActive, staffOriginY, colorIndex};
+  drawDC = &recorder;
+  sizeDC = &recorder;
+  drawingActive = true;
+  penRealised = false;
+  drawDC->SetBackgroundTransparent(true);
+  SetColorIndex(colorIndex);
+  SelectHollowBrush();
+  return saved;
+}
+
+void TMusicFonts::EndRecording(const TRecordingState& saved) {
+  if (pathOpen) AbortPath();
+  pathOpen = false;
+  drawDC = saved.drawDC;
+  sizeDC = saved.sizeDC;
+  drawingActive = saved.drawingActive;
+  staffOriginY = saved.staffOriginY;
+  // The pen the recorder held is not the phase's: realise it again on the next stroke.
+  penRealised = false;
+  SetColorIndex(saved.colorIndex);
+}
+
 void TMusicFonts::EndDrawing() {
   if (idcCreationCount <= 0) ThrowPrecondition("idcCreationCount > 0", __FILE__, __LINE__);
   if (pathOpen) AbortPath();

@@ -121,6 +121,20 @@ public:
   bool IsDrawingActive() const { return drawingActive; }
   TDeviceContext* DrawingContext() const { return drawDC; }
   TDeviceContext* SizingContext() const { return sizeDC; }
+  // Sends the drawing operations, and the measuring, to `recorder` (not owned; it must outlive
+  // the recording and measure as the sizing context does) until EndRecording, in a sizing or a
+  // drawing phase alike, so that layout can read the ink its drawing makes. EndRecording gives
+  // the phase back its contexts, origin and colour. Needs a sizing or drawing phase;
+  // recordings do not nest.
+  struct TRecordingState {
+    TDeviceContext* drawDC = nullptr;
+    TDeviceContext* sizeDC = nullptr;
+    bool drawingActive = false;
+    int staffOriginY = 0;
+    int colorIndex = 0;
+  };
+  TRecordingState BeginRecording(TDeviceContext& recorder);
+  void EndRecording(const TRecordingState& saved);
 
   // --- Colour ("idcCreationCount > 0") ---
   void SetColorIndex(int index);

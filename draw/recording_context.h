@@ -76,6 +76,8 @@ public:
   void Clear();
   // Keep only the extents, not the operations (layout measuring).
   void SetKeepOps(bool keep) { keepOps = keep; }
+  // The text measure in use (never null), for a context that must measure text alike.
+  TTextMeasure* TextMeasure() const { return measure; }
 
 protected:
   void PaintPath(const TDcPath& path, TPathPaint paint, TFillRule rule) override;

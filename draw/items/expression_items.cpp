@@ -182,12 +182,10 @@ void ExpressionReach(TMusicFonts& fonts, const TNtnGeneralExpression& expression
   }
 }
 
-float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression,
-                     int kindX) {
+float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression) {
   float up = 0, down = 0;
   ExpressionReach(call.site.Fonts(), expression, up, down);
-  return call.site.ExpressionPosition(expression.GetPos(), up, down, kindX,
-                                      ExpressionKindRight(call, expression, kindX));
+  return call.site.ExpressionPosition(call.pos, expression.GetPos(), up, down);
 }
 
 int ExpressionKindWidth(const TItemDrawCall& call, const TNtnGeneralExpression& expression) {
@@ -220,7 +218,7 @@ int ExpressionKindWidth(const TItemDrawCall& call, const TNtnGeneralExpression& 
 
 void DrawExpressionKind(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int x) {
   TMusicFonts& fonts = call.site.Fonts();
-  const float position = PlacedPosition(call, expression, x);
+  const float position = PlacedPosition(call, expression);
   switch (expression.GetType()) {
     case kItemText: DrawTextKind(call, ItemRef<TTextExpression>(expression), x, position); break;
     case kItemGenericControl:
@@ -301,12 +299,17 @@ int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expr
   } else {
     kindX = x - f + p - e;
   }
-  if (expression.GetType() == kItemFlow && site.DrawPosAt(call.pos + 1)) {
-    // Flow text near a system's end would run past the bar line that closes it: it ends there
-    // instead.
+  if (site.DrawPosAt(call.pos + 1)) {
+    // Text near a system's end (a flow direction, a tempo mark) would run past the bar line
+    // that closes it into the margin: it ends there instead.
     int64_t end = x;
     for (int k = call.pos; const TStaffDrawPos* at = site.DrawPosAt(k); ++k) end += at->GetWidth();
-    if (kindX + int64_t{f} > end) kindX = static_cast<int>(std::max<int64_t>(end - f, INT32_MIN));
+    // Nor further back than the staff's first position.
+    int64_t start = x;
+    for (int k = call.pos - 1; k > 0; --k)
+      if (const TStaffDrawPos* at = site.DrawPosAt(k)) start -= at->GetWidth();
+    if (kindX + int64_t{f} > end)
+      kindX = static_cast<int>(std::clamp<int64_t>(std::max(end - f, start), INT32_MIN, kindX));
   }
   if (expression.GetType() == kItemDynamic) kindX = DynamicInsideItsBar(call, expression, x, kindX);
   return kindX;
@@ -343,10 +346,10 @@ void DrawExpressionItem(const TItemDrawCall& call, const TNtnGeneralExpression& 
     int anchorX = x;
     if (!atNextNote && justify == kJustifyCenter) anchorX = x + p / 2 - e / 2;
     if (!atNextNote && justify == kJustifyRight) anchorX = x + p - e;
-    fonts.DrawExpressionAnchor(anchorX, PlacedPosition(call, expression, kindX), justify);
+    fonts.DrawExpressionAnchor(anchorX, PlacedPosition(call, expression), justify);
   }
   if (atNextNote && site.Editing())
-    fonts.DrawDottedArrow(hidden, PlacedPosition(call, expression, kindX), x + e, x + offset);
+    fonts.DrawDottedArrow(hidden, PlacedPosition(call, expression), x + e, x + offset);
   fonts.SetColorIndex(itemColor);
 }
 

@@ -78,11 +78,12 @@ public:
   // A note, rest, chord or multi-bar rest stands between the bar line before pos and pos.
   virtual bool NoteSincePreviousBar(int pos) = 0;
 
-  // The position an expression placed at `position`, its ink reaching `up` steps above and
-  // `down` steps below it and from x left to right, is drawn at: clear of the staff's lyric
-  // lines (draw/layout/lyric_band.h) and, outside the staff, of the beams it would cross. A
-  // site without lyrics and beams keeps the position.
-  virtual float ExpressionPosition(float position, float up, float down, int left, int right) {
+  // The position the expression at draw position pos, placed at `position`, its ink reaching
+  // `up` steps above and `down` steps below it, is drawn at: clear of the staff's lyric lines
+  // (draw/layout/lyric_band.h), then moved outwards as far as the layout found it needs to
+  // clear the ink around it (draw/layout/mark_placement.h). A site without a layout keeps the
+  // position.
+  virtual float ExpressionPosition(int pos, float position, float up, float down) {
     return position;
   }
 

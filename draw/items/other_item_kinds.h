@@ -75,9 +75,9 @@ int ExpressionKindRight(const TItemDrawCall& call, const TNtnGeneralExpression& 
 // How far the expression's ink reaches above (up) and below (down) its position, in steps.
 void ExpressionReach(TMusicFonts& fonts, const TNtnGeneralExpression& expression, float& up,
                      float& down);
-// The position the expression whose kind is drawn at kindX is drawn at: its own, moved clear
-// of the staff's lyric lines and beams.
-float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression, int kindX);
+// The position the expression is drawn at: its own, moved clear of the staff's lyric lines
+// and of the ink around it.
+float PlacedPosition(const TItemDrawCall& call, const TNtnGeneralExpression& expression);
 
 // The hidden colour of the site's staff.
 int HiddenColor(TItemDrawSite& site);

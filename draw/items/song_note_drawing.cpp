@@ -1,6 +1,7 @@
 #include "draw/items/song_note_drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -377,7 +378,10 @@ private:
       const int64_t middle = from + (to - from) / 2 - m.GlyphWidth(0, kGlyphFirstRest) / 2;
       x = static_cast<int>(std::clamp<int64_t>(middle, INT_MIN, INT_MAX));
     }
-    const int p = rest.GetStaffPos() + offset;
+    // A rest of a layered staff stands clear of the other layer's notes as the layout placed it
+    // (whole spaces).
+    const int p = rest.GetStaffPos() + offset +
+                  static_cast<int>(std::lround(layout.GetMarkShift(pos.GetItemIndex())));
     const int width = f.DrawGlyphAtStep(size, kGlyphFirstRest + rest.GetDurationCode(), x, p);
     if (!rest.IsDotted() && !rest.IsDblDotted()) return;
     const int dotPos = p - (rest.GetDurationCode() >= kDur32nd ? 2 : 0);

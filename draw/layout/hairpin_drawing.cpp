@@ -79,13 +79,14 @@ float HairpinLevel(TScoreDrawInfo& score, int slot, int first, int& dynamicItem)
 
 }  // namespace
 
-float HairpinPosition(TScoreDrawInfo& score, int slot, int noteItem) {
+int HairpinDynamic(TScoreDrawInfo& score, int slot, int noteItem) {
   const TStaffDrawInfo* layout = score.GetStaffDrawInfo(slot);
-  if (!layout || !layout->GetStaff()) return kDefaultHairpinPosition;
+  if (!layout || !layout->GetStaff() || !layout->GetStaff()->GetItem(noteItem)) return -1;
   const TMusicStaff& staff = *layout->GetStaff();
   const uint16_t mask = HairpinMask(staff.GetItem(noteItem));
   int dynamicItem = -1;
-  return HairpinLevel(score, slot, HairpinRunFirst(staff, noteItem, mask), dynamicItem);
+  HairpinLevel(score, slot, HairpinRunFirst(staff, noteItem, mask), dynamicItem);
+  return dynamicItem;
 }
 
 int DrawHairpin(TScoreDrawInfo& score, int slot, int pos, int x) {
@@ -106,7 +107,8 @@ int DrawHairpin(TScoreDrawInfo& score, int slot, int pos, int x) {
   }
   TMusicFonts& fonts = score.Fonts();
   int dynamicItem = -1;
-  const float position = HairpinLevel(score, slot, first, dynamicItem);
+  const float position =
+      HairpinLevel(score, slot, first, dynamicItem) + layout->GetMarkShift(noteItem);
   const int unit = fonts.GetGlyphWidth(kGlyphFilledHead);
   const TStaffDrawPos& at = *layout->PositionAt(pos);
   int64_t start = first == noteItem ? x + layout->GetLeadWidth(at) + unit / 2 : x;

@@ -10,13 +10,15 @@ class TScoreDrawInfo;
 // Steps a hairpin's wedge reaches above and below its level at its widest.
 inline constexpr float kHairpinReach = 1.0f;
 
-// The staff position of the hairpin of the run that holds the note at item noteItem, as
-// DrawHairpin places it (clear of the staff's lyric lines).
-float HairpinPosition(TScoreDrawInfo& score, int slot, int noteItem);
+// The item of the dynamic that the hairpin of the run holding the note at item noteItem is
+// level with; -1 when none precedes the run.
+int HairpinDynamic(TScoreDrawInfo& score, int slot, int noteItem);
 
 // Draws the hairpin of the run that holds the note at draw position pos (drawn at x) of staff
-// `slot`; answers the item index of the run's last note (the notes up to it start no further
-// hairpin), or -1 when the note carries no hairpin option.
+// `slot`, moved as far as the layout found it needs to clear the ink around it (the mark shift
+// of the note's item, draw/layout/mark_placement.h); answers the item index of the run's last
+// note (the notes up to it start no further hairpin), or -1 when the note carries no hairpin
+// option.
 int DrawHairpin(TScoreDrawInfo& score, int slot, int pos, int x);
 
 }  // namespace kvt

@@ -96,4 +96,11 @@ void TStaffDrawInfo::SpaceLyrics() {
   MarkChanged();
 }
 
+TLyricSyllableIter TStaffDrawInfo::LyricCursor(int line, const TLyricText& text) const {
+  if (line >= 0 && line < kMaxLyricLines && syllableLines[static_cast<size_t>(line)] == &text &&
+      syllableCursors[static_cast<size_t>(line)].IsValid())
+    return syllableCursors[static_cast<size_t>(line)];
+  return TLyricSyllableIter(text, 0);
+}
+
 }  // namespace kvt

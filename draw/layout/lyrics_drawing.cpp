@@ -80,7 +80,7 @@ void DrawLyrics(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int left
     const TLyricText* text = lyrics->GetLine(line);
     if (!text || text->IsEmpty()) continue;
     const float position = GetLyricLinePosition(score, slot, line);
-    TLyricSyllableIter iter;
+    TLyricSyllableIter iter = layout->LyricCursor(line, *text);
     bool havePrevious = false;
     TPlacedSyllable previous;
     int lastIndex = -1;
@@ -96,8 +96,9 @@ void DrawLyrics(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int left
         if (here > span.right) break;
         continue;
       }
-      // Syllables follow each other along the system: step from the last one rather than
-      // walking from the line's start for every note, which grew with the position in the score.
+      // Syllables follow each other along the system: step from the last one (the first from
+      // where the layout's build left its cursor) rather than walking from the line's start,
+      // which grew with the position in the score.
       if (iter.IsValid())
         iter.SeekTo(counter - 1);
       else

@@ -4,11 +4,11 @@
 #include <tuple>
 
 #include "draw/items/other_item_drawing.h"
-#include "draw/layout/arc_reach.h"
 #include "draw/layout/fonts_sizing_scope.h"
-#include "draw/layout/lyric_band_marks.h"
+#include "draw/layout/mark_placement.h"
 #include "draw/layout/staff_item_site.h"
 #include "draw/music_fonts.h"
+#include "draw/recording_context.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "utils/bool_array.h"
@@ -35,7 +35,7 @@ bool TScoreDrawInfo::AddStaff(int scoreStaffIndex) {
   if (static_cast<int>(staves.size()) <= inUse)
     staves.push_back(std::make_unique<TStaffDrawInfo>(*this, inUse));
   staves[static_cast<size_t>(inUse)]->SetStaff(scoreStaffIndex);
-  if (static_cast<int>(marksRoom.size()) > inUse) marksRoom[static_cast<size_t>(inUse)] = {0, 0};
+  if (static_cast<int>(marksRoom.size()) > inUse) marksRoom[static_cast<size_t>(inUse)] = {};
   ++inUse;
   Restack();
   return true;
@@ -115,8 +115,13 @@ void TScoreDrawInfo::Restack(bool fitBoundaries) {
       input.collapsed = collapsed && collapsedCount < inUse - 1;
       if (input.collapsed) ++collapsedCount;
     }
-    if (static_cast<size_t>(i) < marksRoom.size())
-      std::tie(input.upperMarks, input.lowerMarks) = marksRoom[static_cast<size_t>(i)];
+    if (static_cast<size_t>(i) < marksRoom.size()) {
+      const TMarksRoom& room = marksRoom[static_cast<size_t>(i)];
+      input.upperMarks = room.upper;
+      input.lowerMarks = room.lower;
+      input.leastGapAbove = room.leastGapAbove;
+      input.leastInkGapAbove = room.leastInkGapAbove;
+    }
     inputs.push_back(input);
   }
   stacking = StackStaves(inputs, IsLayeringActive(), GetStepHeight());
@@ -125,24 +130,46 @@ void TScoreDrawInfo::Restack(bool fitBoundaries) {
 }
 
 void TScoreDrawInfo::MakeRoomForMarks() {
-  std::vector<std::pair<int, int>> measured(static_cast<size_t>(inUse), {0, 0});
+  TFontsSizingScope sizing(*fonts);
+  const auto* sizingRecorder = dynamic_cast<const TRecordingContext*>(fonts->SizingContext());
+  texts.Use(sizingRecorder ? sizingRecorder->TextMeasure() : nullptr);
+  const std::vector<TStaffOutline> outlines = PlaceMarksClear(*this, &texts);
+  const int step = GetStepHeight();
+  auto steps = [step](int64_t units) { return static_cast<int>((units + step - 1) / step); };
+  // Ink of two staves keeps half a space apart.
+  constexpr int kClearSteps = 1;
+  std::vector<TMarksRoom> measured(static_cast<size_t>(inUse));
+  int previousFirst = -1;
   for (int i = 0; i < inUse; ++i) {
-    auto& [upper, lower] = measured[static_cast<size_t>(i)];
-    MeasureMarksBeyondLyrics(*this, i, upper, lower);
-    int arcsUpper = 0, arcsLower = 0;
-    MeasureArcsBeyondExtents(*this, i, arcsUpper, arcsLower);
-    upper = std::max(upper, arcsUpper);
-    lower = std::max(lower, arcsLower);
+    const TStackedStaff& stack = GetStack(i);
+    const TStaffOutline& outline = outlines[static_cast<size_t>(i)];
+    TMarksRoom& room = measured[static_cast<size_t>(i)];
+    room.upper = std::max(0, steps(outline.HighestReach()) - stack.upper);
+    room.lower = std::max(0, steps(outline.LowestReach()) - stack.lower);
+    if (!stack.startsGroup) continue;
+    if (previousFirst >= 0) {
+      // Every staff of the group above against every staff of this one (layered staves
+      // share an origin): their ink keeps apart where it faces, and neither's ink enters the
+      // other's extents, which are its band.
+      int facing = 0, below = 0, above = 0;
+      for (int a = previousFirst; a < i; ++a) {
+        below = std::max(below, outlines[static_cast<size_t>(a)].LowestReach());
+        for (int b = i; b < inUse && (b == i || !GetStack(b).startsGroup); ++b) {
+          facing = std::max(facing, TStaffOutline::LeastDistance(outlines[static_cast<size_t>(a)],
+                                                                 outlines[static_cast<size_t>(b)]));
+          above = std::max(above, outlines[static_cast<size_t>(b)].HighestReach());
+        }
+      }
+      const TStackedStaff& upper = GetStack(previousFirst);
+      room.leastInkGapAbove = facing > 0 ? steps(facing) + kClearSteps : 0;
+      room.leastGapAbove =
+          std::max({room.leastInkGapAbove, steps(below) + kClearSteps + stack.upper,
+                    upper.lower + steps(above) + kClearSteps});
+    }
+    previousFirst = i;
   }
-  // Nothing beyond and nothing before: the stacking stands as it is.
-  const bool none = std::all_of(measured.begin(), measured.end(), [](const auto& room) {
-    return room == std::pair{0, 0};
-  });
-  const bool noneBefore = std::all_of(marksRoom.begin(), marksRoom.end(), [](const auto& room) {
-    return room == std::pair{0, 0};
-  });
   marksRoom = std::move(measured);
-  if (!none || !noneBefore) Restack(stackFitted);
+  Restack(stackFitted);
 }
 
 bool TScoreDrawInfo::CloseGapsToFit(int heightLimit) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "draw/device_context.h"
+#include "draw/layout/cached_text_measure.h"
 #include "draw/layout/music_fonts_metrics.h"
 #include "draw/layout/song_note_drawer.h"
 #include "draw/layout/staff_draw_info.h"
@@ -84,10 +85,10 @@ public:
   // height is at most heightLimit (see CloseStackGaps); answers whether it fits. Holds until
   // the next restack.
   bool CloseGapsToFit(int heightLimit);
-  // Measures, over the positions now laid out, how far each staff's marks reach beyond its
-  // lyric lines (MeasureMarksBeyondLyrics) and its slurs and ties beyond its extents
-  // (MeasureArcsBeyondExtents), and restacks as the last restack did with that room beside
-  // the staff's extents, so that those marks stay in the staff's own band. The room holds
+  // Records the drawing of the positions now laid out, moves each mark clear of the ink
+  // around it (draw/layout/mark_placement.h), and restacks as the last restack did with the
+  // staves' outlines: each gap between two staves as wide as their facing outlines need, the
+  // room above the first and below the last as far as their ink reaches. The room holds
   // through later restacks until the next measure or a reset.
   void MakeRoomForMarks();
   int GetTotalHeight() const { return stacking.totalHeight; }
@@ -243,10 +244,18 @@ private:
   int inUse = 0;
   std::vector<std::unique_ptr<TStaffDrawInfo>> staves;
   TStackResult stacking;
-  // Whether the last restack fitted the boundaries, and each slot's room for the marks beyond
-  // its lyric lines (steps above, below) as last measured.
+  // Whether the last restack fitted the boundaries, and each slot's room for its ink beyond
+  // its extents with the least distance from the group above (steps) as last measured.
   bool stackFitted = false;
-  std::vector<std::pair<int, int>> marksRoom;
+  struct TMarksRoom {
+    int upper = 0;
+    int lower = 0;
+    int leastGapAbove = 0;
+    int leastInkGapAbove = 0;
+  };
+  std::vector<TMarksRoom> marksRoom;
+  // The texts that recording the staves measured, kept from one layout to the next.
+  TCachedTextMeasure texts;
 };
 
 }  // namespace kvt

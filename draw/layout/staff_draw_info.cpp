@@ -1,6 +1,7 @@
 #include "draw/layout/staff_draw_info.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
 
@@ -75,6 +76,7 @@ void TStaffDrawInfo::SetStaffByPointer(TMusicStaff* bound) {
   staff = bound;
   scoreStaffIndex = -1;
   positions.clear();
+  markShifts.clear();
   MarkChanged();
   StaffChanged();
   if (bound) SetExtents(std::abs(bound->GetBoundaryTop()), std::abs(bound->GetBoundaryBottom()));
@@ -401,6 +403,7 @@ void TStaffDrawInfo::BuildPositions(int64_t firstTime, int width) {
   layoutStart = {};
   lineWidth = width;
   positions.clear();
+  markShifts.clear();
   MarkChanged();
   if (!staff) return;
   TStaffPositionBuilder(*this).Build(firstTime, width);
@@ -410,6 +413,7 @@ void TStaffDrawInfo::BuildPositionsFrom(const TLayoutStart& start, int width) {
   layoutStart = start;
   lineWidth = width;
   positions.clear();
+  markShifts.clear();
   MarkChanged();
   if (!staff) return;
   TStaffPositionBuilder(*this).BuildFrom(start, width);
@@ -484,7 +488,18 @@ bool TStaffDrawInfo::EndInsideBar(int64_t ticks) {
 TLayoutStart TStaffDrawInfo::GetLayoutEnd() const { return layoutEnd; }
 
 TStaffDrawInfo::TSystemState TStaffDrawInfo::SaveSystem() const {
-  return {positions, layoutEnd, reachedEnd, endedByLimit, originY};
+  return {positions, layoutEnd, reachedEnd, endedByLimit, originY, markShifts};
+}
+
+float TStaffDrawInfo::GetMarkShift(int itemIndex) const {
+  const auto at = std::lower_bound(markShifts.begin(), markShifts.end(),
+                                   std::pair<int, float>{itemIndex, -FLT_MAX});
+  return at != markShifts.end() && at->first == itemIndex ? at->second : 0.0f;
+}
+
+void TStaffDrawInfo::SetMarkShifts(std::vector<std::pair<int, float>> shifts) {
+  std::sort(shifts.begin(), shifts.end());
+  markShifts = std::move(shifts);
 }
 
 void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
@@ -493,6 +508,7 @@ void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
   reachedEnd = state.reachedEnd;
   endedByLimit = state.endedByLimit;
   originY = state.originY;
+  markShifts = state.markShifts;
   MarkChanged();
 }
 

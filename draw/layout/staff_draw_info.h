@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/layout/slur_layout.h"
@@ -172,9 +173,21 @@ public:
     bool reachedEnd = false;
     bool endedByLimit = false;
     int originY = 0;
+    std::vector<std::pair<int, float>> markShifts;
   };
   TSystemState SaveSystem() const;
   void RestoreSystem(const TSystemState& state);
+
+  // How far (steps, down positive) the mark of item `itemIndex` is drawn from the place its
+  // drawing computes, so that its ink clears the ink around it (draw/layout/mark_placement.h);
+  // 0 for an item not moved. Layout results: the item's stored position stays as it is.
+  float GetMarkShift(int itemIndex) const;
+  void SetMarkShifts(std::vector<std::pair<int, float>> shifts);
+
+  // A cursor on `text`, lyric line `line` of the staff, near where the last build's syllables
+  // stood (a fresh one on its first entry when the build kept none for that text), so that
+  // drawing a system far into the score does not walk its lyrics from their start.
+  TLyricSyllableIter LyricCursor(int line, const TLyricText& text) const;
 
   // Widens note positions so that each lyric syllable, with its hyphen, fits before the next
   // syllable (centred under the head with the alignment "Standard Rules"). Run by the builds.
@@ -265,6 +278,8 @@ private:
   int upperExtent = 0;
   int lowerExtent = 0;
   std::vector<TStaffDrawPos> positions;
+  // Sorted by item index.
+  std::vector<std::pair<int, float>> markShifts;
   // Where the build started (BuildPositionsFrom; the staff's start for BuildPositions) and
   // ended (the cursor's place after the last item placed).
   TLayoutStart layoutStart;

@@ -16,55 +16,6 @@
 
 namespace kvt {
 
-namespace {
-
-// A mark outside the staff that a beam on its side runs through moves on outwards, a step
-// clear of the beam's outer edge; a mark within the staff's lines stays where it was placed.
-float ClearOfBeams(TStaffDrawInfo& layout, float position, float up, float down, int left,
-                   int right) {
-  const TMusicStaff* staff = layout.GetStaff();
-  if (!staff || right < left) return position;
-  const float step = static_cast<float>(std::max(1, layout.GetStepHeight()));
-  const float origin = static_cast<float>(layout.PositionToY(0));
-  const bool below = position - up > staff->GetBottomLinePosition();
-  const bool above = position + down < staff->GetTopLinePosition();
-  if (!below && !above) return position;
-  const TKVStaffConnects& beams = layout.Beams();
-  // Moving past one beam may reach the next. A move sets the place to exactly the value it was
-  // compared with, so the same beam never moves it again however the sums round; each move is
-  // outwards to a place some beam asks for, so there are at most as many moves as beams, and the
-  // pass bound only guards that reasoning.
-  for (int pass = 0; pass <= beams.Count(); ++pass) {
-    bool moved = false;
-    for (int i = 0; i < beams.Count(); ++i) {
-      const TStaffConnect& beam = beams.At(i);
-      if (beam.IsDown() != below || (beam.IsHidden() && !layout.ShowsHiddenItems())) continue;
-      const int from = std::max(left, std::min(beam.startX, beam.endX));
-      const int to = std::min(right, std::max(beam.startX, beam.endX));
-      if (from > to) continue;
-      const float a = (static_cast<float>(beam.LineYAt(from)) - origin) / step;
-      const float b = (static_cast<float>(beam.LineYAt(to)) - origin) / step;
-      if (below) {
-        const float clear = std::max(a, b) + 1 + up;
-        if (position < clear) {
-          position = clear;
-          moved = true;
-        }
-      } else {
-        const float clear = std::min(a, b) - 1 - down;
-        if (position > clear) {
-          position = clear;
-          moved = true;
-        }
-      }
-    }
-    if (!moved) break;
-  }
-  return position;
-}
-
-}  // namespace
-
 TStaffItemSite::TStaffItemSite(TScoreDrawInfo& score, TStaffDrawInfo& layout)
     : score(&score), layout(&layout), slot(layout.GetSlot()) {}
 
@@ -158,11 +109,11 @@ int TStaffItemSite::MeasureUserObject(int pos) {
 
 void TStaffItemSite::DrawUserObject(int pos, int x) { layout->DrawUserObject(pos, x); }
 
-float TStaffItemSite::ExpressionPosition(float position, float up, float down, int left,
-                                         int right) {
+float TStaffItemSite::ExpressionPosition(int pos, float position, float up, float down) {
   position = ClearOfLyricBand(GetLyricBand(*score, slot), position, up, down, TopLinePosition(),
                               BottomLinePosition());
-  return ClearOfBeams(*layout, position, up, down, left, right);
+  const TStaffDrawPos* at = layout->PositionAt(pos);
+  return at ? position + layout->GetMarkShift(at->GetItemIndex()) : position;
 }
 
 }  // namespace kvt

@@ -41,7 +41,7 @@ public:
   bool NoteSincePreviousBar(int pos) override;
   int MeasureUserObject(int pos) override;
   void DrawUserObject(int pos, int x) override;
-  float ExpressionPosition(float position, float up, float down, int left, int right) override;
+  float ExpressionPosition(int pos, float position, float up, float down) override;
 
 private:
   TScoreDrawInfo* score;

@@ -84,6 +84,27 @@ void HoldEveryStaffsLines(TStackResult& stack, int stepHeight, size_t firstGroup
   }
   stack.totalHeight = ClampToInt(stack.totalHeight + (aboveSteps + belowSteps) * stepHeight);
 }
+// Each band between two groups reaches into the gap as far as its ink does (its marks
+// figure), the two together no further than the gap beyond the extents: where the outlines
+// pass each other the gap is shared in proportion. The first group's room above and the last
+// group's below stay whole.
+void ShareGaps(TStackResult& stack, const std::vector<TGroup>& groups, int stepHeight) {
+  const int step = std::max(stepHeight, 1);
+  for (size_t g = 1; g < groups.size(); ++g) {
+    const TStackedStaff& above = stack.staves[groups[g - 1].first];
+    const TStackedStaff& below = stack.staves[groups[g].first];
+    const int spare =
+        std::max(0, (below.originY - above.originY) / step - above.lower - below.upper);
+    int down = above.lowerMarks, up = below.upperMarks;
+    if (down + up > spare) {
+      down = static_cast<int>(int64_t{spare} * down / std::max(down + up, 1));
+      up = spare - down;
+    }
+    for (size_t i = groups[g - 1].first; i <= groups[g - 1].last; ++i)
+      stack.staves[i].lowerMarks = down;
+    for (size_t i = groups[g].first; i <= groups[g].last; ++i) stack.staves[i].upperMarks = up;
+  }
+}
 }  // namespace
 
 TStackInput StackInputOf(const TMusicStaff& staff) {
@@ -104,7 +125,8 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
   result.firstLinedStaff = static_cast<int>(staves.size()) - 1;
   std::vector<TGroup> groups;
   int64_t total = 0;
-  int maxUpper = 0, maxLower = 0, upperMarks = 0, lowerMarks = 0;
+  int64_t previousOrigin = 0;
+  int maxUpper = 0, maxLower = 0, upperMarks = 0, lowerMarks = 0, leastGap = 0, leastInk = 0;
   for (size_t i = 0; i < staves.size(); ++i) {
     const TStackInput& in = staves[i];
     TStackedStaff& out = result.staves[i];
@@ -117,7 +139,7 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       ++result.groups;
       if (in.lines > 0) ++result.linedGroups;
       groups.push_back({i, i});
-      maxUpper = maxLower = upperMarks = lowerMarks = 0;
+      maxUpper = maxLower = upperMarks = lowerMarks = leastGap = leastInk = 0;
     }
     groups.back().last = i;
     if (!in.collapsed) {
@@ -125,13 +147,20 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       maxLower = std::max(maxLower, Extent(in.lower));
       upperMarks = std::max(upperMarks, Extent(in.upperMarks));
       lowerMarks = std::max(lowerMarks, Extent(in.lowerMarks));
+      leastGap = std::max(leastGap, std::clamp(in.leastGapAbove, 0, 4 * kMaxExtent));
+      leastInk = std::max(leastInk, std::clamp(in.leastInkGapAbove, 0, 4 * kMaxExtent));
       if (in.lines > 0)
         result.firstLinedStaff = std::min(result.firstLinedStaff, static_cast<int>(i));
     }
     if (out.layeredWithNext) continue;
-    // The group ends here: every member takes the group's origin and extents.
-    const int64_t origin = total + static_cast<int64_t>(maxUpper + upperMarks) * stepHeight;
-    total = origin + static_cast<int64_t>(maxLower + lowerMarks) * stepHeight;
+    // The group ends here: every member takes the group's origin and extents. Above the first
+    // group its ink's room; below a group, the next's facing outline sets the gap.
+    const bool firstGroup = groups.size() == 1;
+    int64_t origin =
+        total + static_cast<int64_t>(maxUpper + (firstGroup ? upperMarks : 0)) * stepHeight;
+    if (!firstGroup) origin = std::max(origin, previousOrigin + int64_t{leastGap} * stepHeight);
+    previousOrigin = origin;
+    total = origin + static_cast<int64_t>(maxLower) * stepHeight;
     const bool empty =
         maxUpper == 0 && maxLower == 0 &&
         std::all_of(staves.begin() + static_cast<std::ptrdiff_t>(groups.back().first),
@@ -145,9 +174,16 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       member.lower = maxLower;
       member.upperMarks = upperMarks;
       member.lowerMarks = lowerMarks;
+      member.leastGapAbove = firstGroup ? 0 : leastGap;
+      member.leastInkGapAbove = firstGroup ? 0 : leastInk;
       member.empty = empty;
     }
   }
+  if (!groups.empty()) {
+    const TStackedStaff& last = result.staves[groups.back().first];
+    total += static_cast<int64_t>(last.lowerMarks) * stepHeight;
+  }
+  ShareGaps(result, groups, stepHeight);
   result.totalHeight = static_cast<int>(total);
   if (!groups.empty())
     HoldEveryStaffsLines(result, stepHeight, groups.front().last, groups.back().first);
@@ -171,12 +207,9 @@ bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
       bands.back().half = std::max(bands.back().half, half);
   }
   if (bands.size() < 2) return false;
-  // The gap above group g (g > 0): the lower extent of g - 1 and the upper extent of g.
-  // A side with marks beyond its lyric lines keeps its extent whole: the lines hang from it,
-  // and the marks stand beyond them.
-  auto least = [](int extent, int half, int marks) {
-    return marks > 0 ? extent : std::min(extent, half + kGapClearSteps);
-  };
+  // The gap above group g (g > 0): the lower extent of g - 1 and the upper extent of g, no
+  // closer than their facing outlines allow.
+  auto least = [](int extent, int half, int) { return std::min(extent, half + kGapClearSteps); };
   int64_t spare = 0;
   for (size_t g = 1; g < bands.size(); ++g) {
     const TStackedStaff& above = stack.staves[bands[g - 1].first];
@@ -184,13 +217,12 @@ bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
     spare += above.lower - least(above.lower, bands[g - 1].half, above.lowerMarks);
     spare += below.upper - least(below.upper, bands[g].half, below.upperMarks);
   }
-  // The marks' room stays whole: closing it would put them into the neighbour.
   const int64_t excess = int64_t{stack.totalHeight} - heightLimit;
   const double spareUnits = static_cast<double>(spare) * stepHeight;
   const double keep = spareUnits > 0 ? std::max(0.0, 1.0 - excess / spareUnits) : 0.0;
   auto shrink = [&](int extent, int half, int marks) {
     const int floor = least(extent, half, marks);
-    return (floor + (extent - floor) * keep + marks) * stepHeight;
+    return (floor + (extent - floor) * keep) * stepHeight;
   };
   const TStackedStaff& top = stack.staves[bands[0].first];
   double y = (top.upper + top.upperMarks) * double(stepHeight);
@@ -198,8 +230,10 @@ bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
     const TStackedStaff& head = stack.staves[bands[g].first];
     if (g > 0) {
       const TStackedStaff& above = stack.staves[bands[g - 1].first];
+      const double previous = y;
       y += shrink(above.lower, bands[g - 1].half, above.lowerMarks) +
            shrink(head.upper, bands[g].half, head.upperMarks);
+      y = std::max(y, previous + double(head.leastInkGapAbove) * stepHeight);
     }
     const size_t end = g + 1 < bands.size() ? bands[g + 1].first : stack.staves.size();
     for (size_t i = bands[g].first; i < end; ++i)

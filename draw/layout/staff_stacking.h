@@ -19,10 +19,17 @@ struct TStackInput {
   int lines = 5;
   int upper = 0;  // extents in steps (absolute values of the staff's boundaries)
   int lower = 0;
-  // Room beyond the extents that marks take where they stack past the staff's lyric lines
-  // (steps); the lyric lines keep hanging from the extents.
+  // How far the staff's ink reaches beyond its extents (steps): room above the first group
+  // and below the last; between groups the bands share the gap as their ink asks. The lyric
+  // lines keep hanging from the extents.
   int upperMarks = 0;
   int lowerMarks = 0;
+  // The least distance (steps) between the middle lines of the previous group and this
+  // staff's group, from their outlines (draw/layout/staff_outline.h): leastGapAbove keeps each
+  // group's ink out of the other's extents too, leastInkGapAbove only its ink off the other's
+  // (the floor when gaps close). 0: none.
+  int leastGapAbove = 0;
+  int leastInkGapAbove = 0;
   bool collapsed = false;
   bool layerWithNext = false;
   bool bracketWithNext = false;
@@ -39,8 +46,10 @@ struct TStackedStaff {
   int lineCount = 0;  // the staff's own lines
   int upper = 0;      // the group's extents
   int lower = 0;
-  int upperMarks = 0;  // the group's room for marks beyond the extents
+  int upperMarks = 0;  // the group's band beyond the extents
   int lowerMarks = 0;
+  int leastGapAbove = 0;  // the group's least distances from the previous group (steps)
+  int leastInkGapAbove = 0;
   bool startsGroup = true;
   bool layered = false;
   bool layeredWithNext = false;
@@ -66,9 +75,9 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
 
 // Moves the groups of a stack closer until its total height is at most heightLimit: every
 // gap between neighbouring groups gives up the same share of its room beyond its minimum (the
-// group's lines and one staff space clear of them; a side with room for marks beyond its
-// lyric lines keeps its extent and that room whole). The room above the
-// first group and below the last stays. Answers whether the stack now fits; when it cannot, every
+// group's lines and one staff space clear of them), but never below the least distance of the
+// facing outlines, so no ink enters a neighbour's. The room above the first group and below
+// the last stays. Answers whether the stack now fits; when it cannot, every
 // gap is at its minimum.
 bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight);
 

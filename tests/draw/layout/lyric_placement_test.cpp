@@ -170,8 +170,8 @@ TEST_F(LyricPlacementTest, DynamicsBelowTheStaffKeepClearOfTheLyrics) {
 
 // A voice staff whose boundary leaves no room between its lines and its lyrics: its dynamics,
 // its hairpin and the "3" of a beamed triplet under its notes stand beyond the lyric line, and
-// the gap to the staff below widens so that they stay in the voice's own band, clear of the
-// lyrics and of the piano staff's lines, on paper and on screen.
+// the gap to the staff below widens so that they stay clear of the lyrics and of the piano
+// staff's lines and ink, on paper and on screen.
 TEST_F(LyricPlacementTest, MarksBeyondTheLyricsStayInTheirStaffsBand) {
   for (int mode : {kDrawModePrint, kDrawModeEdit}) {
     SCOPED_TRACE(mode);
@@ -207,8 +207,17 @@ TEST_F(LyricPlacementTest, MarksBeyondTheLyricsStayInTheirStaffsBand) {
     for (const TRecordedOp* syllable : syllables)
       lyricBottom = std::max<double>(lyricBottom, syllable->bounds.bottom);
     // Drawn at y offset 0: the layout's y is the page's.
-    const TDcRect voiceBand = layout->GetStaffBounds(0);
     const double pianoTopLine = layout->StaffPositionToY(1, -4.0f);
+    // The piano's highest ink over each x its ink covers.
+    std::vector<TDcRect> pianoInk;
+    for (const TRecordedOp& op : dc.Ops())
+      if (op.source.staff == 1 && op.source.part != TDrawnPart::kBarLine)
+        pianoInk.push_back(op.bounds);
+    auto clearOfPiano = [&](const TDcRect& r) {
+      return std::none_of(pianoInk.begin(), pianoInk.end(), [&](const TDcRect& p) {
+        return p.left < r.right && r.left < p.right && p.top < r.bottom && r.top < p.bottom;
+      });
+    };
     std::vector<TDcRect> marks;
     for (const TRecordedOp& op : dc.Ops())
       if (IsGlyph(op, 73 + kDynMF) || IsGlyph(op, 73 + kDynF) || IsGlyph(op, 81))
@@ -216,19 +225,17 @@ TEST_F(LyricPlacementTest, MarksBeyondTheLyricsStayInTheirStaffsBand) {
     ASSERT_EQ(marks.size(), 3u);
     for (const TDcRect& mark : marks) {
       EXPECT_GE(mark.top, lyricBottom);  // moved beyond the lyrics: there is no room between
-      EXPECT_LE(mark.bottom, voiceBand.bottom)
-          << "band " << voiceBand.top << ".." << voiceBand.bottom;
+      EXPECT_TRUE(clearOfPiano(mark));
       EXPECT_LT(mark.bottom, pianoTopLine - fonts->GetSpace());
     }
-    EXPECT_LE(voiceBand.bottom, layout->GetStaffBounds(1).top);
-    // Whatever else stands beyond the lyrics on paper (the hairpin too) ends inside the
-    // voice's band; on screen the editor's anchor marks of the dynamics may reach past it.
-    if (mode != kDrawModePrint) continue;
+    // Whatever else the voice draws beyond the lyrics (the hairpin too) keeps off the piano's
+    // lines and ink.
     int beyond = 0;
     for (const TRecordedOp& op : dc.Ops()) {
-      if (op.bounds.top < lyricBottom || op.bounds.top >= layout->GetStaffBounds(1).top) continue;
+      if (op.source.staff != 0 || op.bounds.top < lyricBottom) continue;
       ++beyond;
-      EXPECT_LE(op.bounds.bottom, voiceBand.bottom);
+      EXPECT_LT(op.bounds.bottom, pianoTopLine);
+      EXPECT_TRUE(clearOfPiano(op.bounds));
     }
     EXPECT_GT(beyond, 3);
   }

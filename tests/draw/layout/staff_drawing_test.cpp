@@ -54,6 +54,9 @@ protected:
     layout->AddStaff(0);
     layout->LayoutStavesFromItems({}, 1 << 20);
     layout->AlignStaves();
+    layout->MakeRoomForMarks();
+    // The layout records the staff to place its marks: only the drawing's calls count.
+    notes.calls.clear();
   }
   void DrawAll() {
     dc.Clear();

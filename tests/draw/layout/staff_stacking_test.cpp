@@ -133,25 +133,34 @@ TEST(StaffStacking, TheSystemHoldsLinesThatReachPastTheBoundaries) {
   EXPECT_GE(r.totalHeight, r.staves[1].originY + 60);
 }
 
-// The room of marks beyond a staff's lyric lines widens the gap after (or before) the staff,
-// keeps its extents for the lines to hang from, and stays whole with that extent when gaps
-// close.
-TEST(StaffStacking, MarksRoomWidensTheGapAndStaysWhenGapsClose) {
+// Between two staves the facing outlines set the gap: it widens to their least distance and
+// no further, and closing gaps never goes below it. Above the first staff and below the last
+// the ink's room is added to the extents. The bands share the widened gap as their ink asks.
+TEST(StaffStacking, FacingOutlinesSetTheGapAndHoldWhenGapsClose) {
   std::vector<TStackInput> staves{Staff(10, 10), Staff(10, 10), Staff(10, 10)};
-  staves[0].lowerMarks = 3;
-  staves[2].upperMarks = 2;
+  staves[0].upperMarks = 4;
+  staves[0].lowerMarks = 5;
+  staves[1].upperMarks = 2;
+  staves[1].leastGapAbove = 26;  // wider than the extents' 20
+  staves[1].leastInkGapAbove = 26;
+  staves[2].leastGapAbove = 12;  // narrower: the extents hold
+  staves[2].leastInkGapAbove = 8;
+  staves[2].lowerMarks = 3;
   TStackResult r = StackStaves(staves, false, 1);
-  EXPECT_EQ(r.staves[0].originY, 10);
-  EXPECT_EQ(r.staves[0].lower, 10);
-  EXPECT_EQ(r.staves[0].lowerMarks, 3);
-  EXPECT_EQ(r.staves[1].originY, 33);
-  EXPECT_EQ(r.staves[2].originY, 55);
-  EXPECT_EQ(r.totalHeight, 65);
-  // Closed as far as it goes: the other inner extents give up their four spare steps each.
+  EXPECT_EQ(r.staves[0].originY, 14);
+  EXPECT_EQ(r.staves[1].originY, 14 + 26);
+  EXPECT_EQ(r.staves[2].originY, 40 + 20);
+  EXPECT_EQ(r.totalHeight, 60 + 10 + 3);
+  // The 6 steps beyond the extents go to the two bands as their ink reaches (5 and 2: too
+  // much, so in proportion).
+  EXPECT_EQ(r.staves[0].lowerMarks + r.staves[1].upperMarks, 6);
+  EXPECT_EQ(r.staves[0].lowerMarks, 4);
+  EXPECT_EQ(r.staves[1].lowerMarks, 0);
+  // Closed as far as it goes: the first gap stays at its outlines' distance, the second gives
+  // up the spare of its extents (four steps each side).
   EXPECT_FALSE(CloseStackGaps(r, 40, 1));
-  EXPECT_EQ(r.staves[1].originY, 10 + 10 + 3 + 6);
-  EXPECT_EQ(r.staves[2].originY, 29 + 6 + 10 + 2);
-  EXPECT_EQ(r.totalHeight, 47 + 10);
+  EXPECT_EQ(r.staves[1].originY - r.staves[0].originY, 26);
+  EXPECT_EQ(r.staves[2].originY - r.staves[1].originY, 12);
 }
 
 }  // namespace

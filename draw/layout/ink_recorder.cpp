@@ -1,0 +1,51 @@
+#include "draw/layout/ink_recorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "draw/ink_bounds.h"
+#include "draw/layout/ink_pieces.h"
+#include "draw/recording_context.h"
+
+namespace kvt {
+
+TInkRecorder::TInkRecorder(int dpiX, int dpiY, TTextMeasure* measure)
+    : dpiX(std::max(1, dpiX)),
+      dpiY(std::max(1, dpiY)),
+      fixed(std::make_unique<TFixedTextMeasure>()),
+      measure(measure ? measure : fixed.get()) {}
+
+TInkRecorder::~TInkRecorder() = default;
+
+void TInkRecorder::Keep(const TDcRect& box) {
+  if (!box.IsEmpty()) pieces.push_back({DrawnSource(), box});
+}
+
+void TInkRecorder::PaintPath(const TDcPath& path, TPathPaint paint, TFillRule) {
+  scratch.clear();
+  AddPathPieces(path, paint, DevicePenWidth(), scratch);
+  for (const TDcRect& box : scratch) Keep(box);
+}
+
+void TInkRecorder::PaintText(TDcPointF origin, const TDcFont& font, std::u16string_view text,
+                             const TDcPath* opaqueBox) {
+  if (opaqueBox) {
+    Keep(opaqueBox->Bounds());
+    return;
+  }
+  const TTextMetrics m = measure->Measure(font, text);
+  Keep({static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y - m.ascent)),
+        static_cast<int>(std::ceil(origin.x + m.width)),
+        static_cast<int>(std::ceil(origin.y + m.descent))});
+}
+
+void TInkRecorder::PaintGlyph(char32_t codePoint, TDcPointF origin, double em) {
+  Keep(GlyphInk(codePoint, origin, em));
+}
+
+TTextMetrics TInkRecorder::MeasureTextFace(const TDcFont& font, std::u16string_view text) {
+  return measure->Measure(font, text);
+}
+
+}  // namespace kvt

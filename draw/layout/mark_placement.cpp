@@ -1,0 +1,267 @@
+#include "draw/layout/mark_placement.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+#include "draw/layout/hairpin_drawing.h"
+#include "draw/layout/ink_recorder.h"
+#include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_drawing.h"
+#include "draw/music_fonts.h"
+#include "draw/recording_context.h"
+#include "notation/items/general_expression.h"
+#include "notation/staff/music_staff.h"
+
+namespace kvt {
+
+namespace {
+
+bool Overlap(const TDcRect& a, const TDcRect& b, int pad) {
+  return a.left < b.right + pad && b.left < a.right + pad && a.top < b.bottom + pad &&
+         b.top < a.bottom + pad;
+}
+
+TDcRect Shifted(const TDcRect& r, int dy) { return {r.left, r.top + dy, r.right, r.bottom + dy}; }
+
+// The boxes placed so far, bucketed by x so that a mark looks only at what stands near it;
+// staff lines are told apart, as rests stand on them by design.
+struct TInkBox {
+  TDcRect box;
+  bool staffLine = false;
+};
+
+class TInkGrid {
+public:
+  explicit TInkGrid(int width) : width(std::max(width, 1)) {}
+  void Add(const TDcRect& box, bool staffLine = false) {
+    if (box.IsEmpty()) return;
+    boxes.push_back({box, staffLine});
+    const auto [first, last] = Columns(box);
+    if (buckets.size() <= last) buckets.resize(last + 1);
+    for (size_t c = first; c <= last; ++c) buckets[c].push_back(boxes.size() - 1);
+  }
+  // Calls f with every box that may overlap the columns of `box`.
+  template <class F>
+  void Near(const TDcRect& box, F&& f) const {
+    const auto [first, last] = Columns(box);
+    for (size_t c = first; c <= last && c < buckets.size(); ++c)
+      for (const size_t k : buckets[c]) f(boxes[k]);
+  }
+
+private:
+  std::pair<size_t, size_t> Columns(const TDcRect& box) const {
+    return {static_cast<size_t>(std::max(box.left, 0) / width),
+            static_cast<size_t>(std::max(box.right, 0) / width)};
+  }
+  int width;
+  std::vector<TInkBox> boxes;
+  std::vector<std::vector<size_t>> buckets;
+};
+
+// What moves, in the order kinds are placed: a layer's rests among the notes first, then the
+// marks around them (expressions and hairpins alike, left to right).
+enum class TMarkKind : uint8_t { kLayerRest, kExpression, kHairpin };
+
+struct TMark {
+  TMarkKind kind = TMarkKind::kExpression;
+  int slot = 0;
+  int item = 0;
+  bool below = true;
+  bool keep = false;  // within the staff's lines: where the user put it
+  // A hairpin starts level with the dynamic before it, wherever that went (-1: none).
+  int levelWith = -1;
+  TDcRect all;
+  std::vector<TDcRect> pieces;
+};
+
+// The kind of mark drawn by an operation of `part` for `item`, if it moves at all: an
+// expression, a hairpin, or a rest of a layered staff (the first layer's rests move up, the
+// others' down).
+std::optional<TMarkKind> MarkKindOf(const TNotatedItem* item, TDrawnPart part, bool layered) {
+  if (!item) return std::nullopt;
+  if (item->IsExpressionClass()) return TMarkKind::kExpression;
+  if (part == TDrawnPart::kHairpin) return TMarkKind::kHairpin;
+  if (layered && item->GetType() == kItemRest) return TMarkKind::kLayerRest;
+  return std::nullopt;
+}
+
+bool Places(TMarkKind a, TMarkKind b) {
+  const auto rank = [](TMarkKind k) { return k == TMarkKind::kLayerRest ? 0 : 1; };
+  return rank(a) < rank(b);
+}
+
+// The recorded drawing of one staff, its middle line at y 0.
+void RecordStaff(TScoreDrawInfo& score, int slot, TDeviceContext& recorder) {
+  // The phase comes back whatever the drawing throws.
+  class TRecordingScope {
+  public:
+    TRecordingScope(TMusicFonts& fonts, TDeviceContext& recorder)
+        : fonts(fonts), saved(fonts.BeginRecording(recorder)) {}
+    ~TRecordingScope() { fonts.EndRecording(saved); }
+    TRecordingScope(const TRecordingScope&) = delete;
+    TRecordingScope& operator=(const TRecordingScope&) = delete;
+
+  private:
+    TMusicFonts& fonts;
+    TMusicFonts::TRecordingState saved;
+  };
+  const TRecordingScope scope(score.Fonts(), recorder);
+  DrawStaff(score, slot, {0, INT_MAX}, 0, -score.GetStack(slot).originY);
+}
+
+// Moves each mark of one group of staves (layered staves stand as one) outwards until its
+// ink clears what stands there, and adds every slot's ink to its outline.
+void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* measure,
+                std::vector<TStaffOutline>& outlines) {
+  TMusicFonts& fonts = score.Fonts();
+  TDeviceContext* sizing = fonts.SizingContext();
+  const int step = score.GetStepHeight();
+  // A mark keeps half a space from other ink.
+  const int pad = std::max(1, step);
+  const int space = 2 * std::max(1, step);
+  TInkGrid grid(8 * step);
+  std::vector<TMark> marks;
+  std::vector<std::vector<TInkBox>> slotInk(static_cast<size_t>(lastSlot - first + 1));
+  for (int slot = first; slot <= lastSlot; ++slot) {
+    if (score.GetStack(slot).collapsed) continue;
+    TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
+    layout.SetMarkShifts({});
+    const TMusicStaff& staff = *layout.GetStaff();
+    TInkRecorder recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96, measure);
+    RecordStaff(score, slot, recorder);
+    std::map<std::pair<int, TMarkKind>, size_t> markOf;
+    std::vector<TInkBox>& ink = slotInk[static_cast<size_t>(slot - first)];
+    // Pieces of one operation follow each other with one source: classify it once.
+    TDrawnSource previous{};
+    bool known = false;
+    std::optional<TMarkKind> kind;
+    size_t markIndex = 0;
+    for (const TInkPiece& piece : recorder.Pieces()) {
+      const TDrawnSource& source = piece.source;
+      // The system's own marks and connecting bar lines belong to no staff's outline.
+      if (source.staff < 0 || source.part == TDrawnPart::kBarLine) continue;
+      if (!known || !(source == previous)) {
+        const TNotatedItem* item = source.item >= 0 ? staff.GetItem(source.item) : nullptr;
+        kind = MarkKindOf(item, source.part, lastSlot > first);
+        previous = source;
+        known = true;
+        if (kind) {
+          auto [at, added] = markOf.try_emplace({source.item, *kind}, marks.size());
+          if (added) {
+            TMark mark;
+            mark.kind = *kind;
+            mark.slot = slot;
+            mark.item = source.item;
+            if (*kind == TMarkKind::kExpression) {
+              const float stored = static_cast<const TNtnGeneralExpression&>(*item).GetPos();
+              mark.below = stored > 0;
+              mark.keep = staff.GetLines() > 0 && stored >= staff.GetTopLinePosition() &&
+                          stored <= staff.GetBottomLinePosition();
+            } else if (*kind == TMarkKind::kHairpin) {
+              mark.levelWith = HairpinDynamic(score, slot, source.item);
+            } else {
+              mark.below = slot > first;
+            }
+            marks.push_back(std::move(mark));
+          }
+          markIndex = at->second;
+        }
+      }
+      if (kind) {
+        marks[markIndex].pieces.push_back(piece.box);
+        continue;
+      }
+      ink.push_back({piece.box, source.part == TDrawnPart::kStaffLines});
+    }
+  }
+  // Only marks ask what stands near them: without any, the ink goes to the outlines alone.
+  if (!marks.empty())
+    for (const std::vector<TInkBox>& ink : slotInk)
+      for (const TInkBox& box : ink) grid.Add(box.box, box.staffLine);
+  for (TMark& mark : marks) {
+    for (const TDcRect& piece : mark.pieces)
+      mark.all = mark.all.IsEmpty() ? piece
+                                    : TDcRect{std::min(mark.all.left, piece.left),
+                                              std::min(mark.all.top, piece.top),
+                                              std::max(mark.all.right, piece.right),
+                                              std::max(mark.all.bottom, piece.bottom)};
+    // A hairpin goes outwards on the side it stands on.
+    if (mark.kind == TMarkKind::kHairpin) mark.below = mark.all.top + mark.all.bottom > 0;
+  }
+  // By kind, then left to right, then top to bottom: not the order of entry.
+  std::sort(marks.begin(), marks.end(), [](const TMark& a, const TMark& b) {
+    if (Places(a.kind, b.kind) || Places(b.kind, a.kind)) return Places(a.kind, b.kind);
+    return std::tie(a.all.left, a.all.top, a.all.right, a.all.bottom, a.kind, a.slot, a.item) <
+           std::tie(b.all.left, b.all.top, b.all.right, b.all.bottom, b.kind, b.slot, b.item);
+  });
+  std::vector<std::vector<std::pair<int, float>>> shifts(slotInk.size());
+  // Where each expression went, by slot and item.
+  std::map<std::pair<int, int>, int> placed;
+  for (TMark& mark : marks) {
+    int dy = 0;
+    if (mark.levelWith >= 0)
+      if (const auto at = placed.find({mark.slot, mark.levelWith}); at != placed.end())
+        dy = at->second;
+    const bool rest = mark.kind == TMarkKind::kLayerRest;
+    if (!mark.keep) {
+      // Each move sets dy to a place one box asks for, strictly outwards, so there are at most
+      // as many moves as boxes near the mark; the bound only guards that reasoning.
+      size_t moves = 0;
+      for (bool moved = true; moved && moves < 4096; ++moves) {
+        moved = false;
+        for (const TDcRect& piece : mark.pieces) {
+          grid.Near(Shifted(piece, dy), [&](const TInkBox& other) {
+            if (rest && other.staffLine) return;
+            if (!Overlap(Shifted(piece, dy), other.box, pad)) return;
+            dy = mark.below ? other.box.bottom + pad - piece.top
+                            : other.box.top - pad - piece.bottom;
+            // A rest moves by whole spaces.
+            if (rest) dy = mark.below ? (dy + space - 1) / space * space : -((-dy + space - 1) / space * space);
+            moved = true;
+          });
+        }
+      }
+    }
+    for (const TDcRect& piece : mark.pieces) {
+      grid.Add(Shifted(piece, dy));
+      slotInk[static_cast<size_t>(mark.slot - first)].push_back({Shifted(piece, dy)});
+    }
+    if (mark.kind == TMarkKind::kExpression) placed[{mark.slot, mark.item}] = dy;
+    if (dy != 0)
+      shifts[static_cast<size_t>(mark.slot - first)].push_back(
+          {mark.item, static_cast<float>(dy) / static_cast<float>(step)});
+  }
+  for (int slot = first; slot <= lastSlot; ++slot) {
+    const size_t k = static_cast<size_t>(slot - first);
+    if (!shifts[k].empty()) score.GetStaffDrawInfo(slot)->SetMarkShifts(std::move(shifts[k]));
+    TStaffOutline outline(step);
+    for (const TInkBox& box : slotInk[k]) outline.Add(box.box);
+    outlines[static_cast<size_t>(slot)] = std::move(outline);
+  }
+}
+
+}  // namespace
+
+std::vector<TStaffOutline> PlaceMarksClear(TScoreDrawInfo& score, TTextMeasure* measure) {
+  if (!measure) {
+    const auto* sizing = dynamic_cast<const TRecordingContext*>(score.Fonts().SizingContext());
+    measure = sizing ? sizing->TextMeasure() : nullptr;
+  }
+  const int count = score.GetStaffCount();
+  std::vector<TStaffOutline> outlines(static_cast<size_t>(count),
+                                      TStaffOutline(score.GetStepHeight()));
+  for (int first = 0; first < count;) {
+    int last = first;
+    while (last + 1 < count && !score.GetStack(last + 1).startsGroup) ++last;
+    PlaceGroup(score, first, last, measure, outlines);
+    first = last + 1;
+  }
+  return outlines;
+}
+
+}  // namespace kvt

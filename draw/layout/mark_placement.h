@@ -1,0 +1,29 @@
+#pragma once
+// Marks kept clear of other ink. The drawing of every staff of a laid-out system is recorded
+// (draw/recording_context.h); each mark (an expression: dynamic, text, tempo, ...) that would
+// put its ink on other ink (notes, stems, beams, slurs, hairpins, tuplet numbers, lyrics,
+// other marks) is moved outwards from its staff just far enough to clear it. Marks are placed
+// in a fixed order (left to right, then top to bottom), so the result does not depend on the
+// order they were entered; layered staves are placed as one staff. A mark whose stored
+// position lies within the staff's own lines stays where the user put it. The stored position
+// of an item never changes: the moves are layout results (TStaffDrawInfo::GetMarkShift).
+//
+// Contract: the score layout's staves are laid out and stacked; the fonts may be in a sizing
+// or a drawing phase. Cost: one recorded drawing of each staff, linear in what it draws.
+
+#include <vector>
+
+#include "draw/layout/staff_outline.h"
+
+namespace kvt {
+
+class TScoreDrawInfo;
+class TTextMeasure;
+
+// Places the marks of every staff and answers each slot's outline of all it draws (marks at
+// their new places), y relative to the slot's middle line; bar lines, which connect staves
+// on purpose, are left out. A collapsed staff answers an empty outline.
+// Texts are measured with `measure` (not owned; null: as the fonts' sizing context measures).
+std::vector<TStaffOutline> PlaceMarksClear(TScoreDrawInfo& score, TTextMeasure* measure);
+
+}  // namespace kvt

@@ -1,0 +1,66 @@
+#include "draw/layout/staff_outline.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace kvt {
+
+namespace {
+constexpr int kNoInk = INT_MIN;
+// A column index for x; ink far right is bounded by the layout's coordinate limits.
+int ColumnOf(int x, int width) { return std::max(x, 0) / width; }
+}  // namespace
+
+TStaffOutline::TStaffOutline(int columnWidth) : columnWidth(std::max(columnWidth, 1)) {}
+
+void TStaffOutline::Add(const TDcRect& box) {
+  if (box.IsEmpty()) return;
+  const int first = ColumnOf(box.left, columnWidth);
+  const int last = ColumnOf(box.right - 1, columnWidth);
+  if (static_cast<int>(above.size()) <= last) {
+    above.resize(static_cast<size_t>(last) + 1, kNoInk);
+    below.resize(static_cast<size_t>(last) + 1, kNoInk);
+  }
+  for (int c = first; c <= last; ++c) {
+    above[static_cast<size_t>(c)] = std::max(above[static_cast<size_t>(c)], -box.top);
+    below[static_cast<size_t>(c)] = std::max(below[static_cast<size_t>(c)], box.bottom);
+  }
+}
+
+int TStaffOutline::HighestReach() const {
+  int reach = 0;
+  for (const int a : above) reach = std::max(reach, a);
+  return reach;
+}
+
+int TStaffOutline::LowestReach() const {
+  int reach = 0;
+  for (const int b : below) reach = std::max(reach, b);
+  return reach;
+}
+
+int TStaffOutline::LeastDistance(const TStaffOutline& upper, const TStaffOutline& lower) {
+  // Both outlines count columns of their own width: compare them column by column of the
+  // wider, each column of the other mapped into it.
+  int least = 0;
+  const int width = std::max(upper.columnWidth, lower.columnWidth);
+  auto reach = [width](const std::vector<int>& side, int columnWidth, int x) {
+    int most = kNoInk;
+    const int from = x / columnWidth;
+    const int to = std::min<int>((x + width - 1) / columnWidth + 1, static_cast<int>(side.size()));
+    for (int c = from; c < to; ++c) most = std::max(most, side[static_cast<size_t>(c)]);
+    return most;
+  };
+  const long long end =
+      std::min<long long>(static_cast<long long>(upper.below.size()) * upper.columnWidth,
+                          static_cast<long long>(lower.above.size()) * lower.columnWidth);
+  for (long long x = 0; x < end; x += width) {
+    const int down = reach(upper.below, upper.columnWidth, static_cast<int>(x));
+    const int up = reach(lower.above, lower.columnWidth, static_cast<int>(x));
+    if (down == kNoInk || up == kNoInk) continue;
+    least = std::max(least, down + up);
+  }
+  return least;
+}
+
+}  // namespace kvt

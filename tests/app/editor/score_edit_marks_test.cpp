@@ -1,0 +1,48 @@
+// The score window shows marks as print does: each clear of the ink around it and the staves
+// parted where their ink would meet, the same layout on screen as on paper.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/editor/score_edit.h"
+#include "app/editor/score_edit_host.h"
+#include "app/editor/undo_action_mgr.h"
+#include "draw/layout/score_draw_info.h"
+#include "draw/music_fonts.h"
+#include "draw/recording_context.h"
+#include "notation/staff/music_score.h"
+#include "tests/draw/layout/mark_fixtures.h"
+
+namespace kvt {
+namespace {
+
+class ScoreEditMarksTest : public ::testing::TestWithParam<test::TMarkCase> {};
+
+TEST_P(ScoreEditMarksTest, TheWindowShowsNoInkOnOtherInk) {
+  TMusicScore score;
+  GetParam().build(score);
+  score.SetZoom(20);
+  TNullScoreEditHost host;
+  TUndoActionMgr undo{20, 1000};
+  TScoreEdit view(nullptr, score, undo, host);
+  view.resize(900, 600);
+  view.SetActive(true);
+  TRecordingContext dc;
+  view.Fonts().BeginDrawing(&dc, &dc);
+  view.Layout().Draw(1 << 20, view.OriginX(), 0);
+  view.Fonts().EndDrawing();
+  ASSERT_FALSE(dc.Ops().empty());
+  const std::vector<std::string> collisions = test::InkCollisions(dc, score);
+  EXPECT_TRUE(collisions.empty()) << collisions.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditMarksTest, ::testing::ValuesIn(test::MarkCases()),
+                         [](const ::testing::TestParamInfo<test::TMarkCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace kvt
