@@ -39,7 +39,9 @@ TEST_F(Kvt2LongTaskDisplayTest, WorkingDialogPaintsAndItsCancelEndsTheImport) {
   // Opened from the command line without the wizard, the file goes straight to the conversion.
   WriteSettings("[Options]\nUseImportWizOnOpen=0\n");
   const fs::path midi = home / "large.mid";
-  std::ofstream(midi, std::ios::binary) << test::ManyNotesMidi(16, 12000);
+  // Large enough that an idle machine still converts it for several seconds after the dialog
+  // shows: Escape must reach it while the conversion runs.
+  std::ofstream(midi, std::ios::binary) << test::ManyNotesMidi(64, 12000);
 
   test::TProcessResult run;
   std::thread runner([&] {
@@ -53,8 +55,13 @@ TEST_F(Kvt2LongTaskDisplayTest, WorkingDialogPaintsAndItsCancelEndsTheImport) {
     // The conversion runs on; the dialog has painted once the screen shows it.
     Settle();
     KeepScreen("working.xwd");
-    PressKeys(working, {"Escape"});
-    confirm = screen.WaitForWindow("^Cancel Confirmation$", 200);
+    // The window manager may hand the focus to the blocked main window as it maps, where the
+    // key goes nowhere; a user then presses Escape again, as long as the dialog still shows.
+    for (int tries = 0; tries < 5 && confirm.empty(); ++tries) {
+      if (screen.WaitForWindow("^Working$", 1).empty()) break;
+      PressKeys(working, {"Escape"});
+      confirm = screen.WaitForWindow("^Cancel Confirmation$", 50);
+    }
     if (!confirm.empty()) {
       KeepScreen("confirm.xwd");
       // Yes is the default button.
