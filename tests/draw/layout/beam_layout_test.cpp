@@ -52,6 +52,19 @@ protected:
     layout->SetStaffByPointer(&staff);
     layout->BuildPositions(0, 1 << 24);
   }
+  // Lays the staff out, draws the beam group starting at `item` and gives the boxes of the
+  // beams it filled, in drawing order.
+  void DrawnBeams(int item, std::vector<TDcRect>& fills) {
+    Lay(true);
+    TStaffConnect rec;
+    ASSERT_TRUE(Compute(item, rec));
+    ASSERT_TRUE(layout->Beams().Append(rec));
+    fonts->SetStaffOrigin(0);
+    const int n = layout->FindDrawPosOfItem(item);
+    DrawBeamGroup(*fonts, *layout, n, layout->XOfPosition(n));
+    for (const TRecordedOp* op : Paths())
+      if (op->paint != TPathPaint::kStroke) fills.push_back(op->path.Bounds());
+  }
   bool Compute(int item, TStaffConnect& rec) {
     const int n = layout->FindDrawPosOfItem(item);
     return n > 0 && ComputeBeam(*layout, rec, n, layout->XOfPosition(n));
@@ -139,16 +152,8 @@ TEST_F(BeamLayoutTest, BeamStemLengths) {
 
 TEST_F(BeamLayoutTest, DottedRhythmGetsBackwardStub) {
   const int first = AddGroup({{0, kDurEighth, kMaskDotted}, {0, kDur16th, 0}}, kStemUp);
-  Lay(true);
-  TStaffConnect rec;
-  ASSERT_TRUE(Compute(first, rec));
-  ASSERT_TRUE(layout->Beams().Append(rec));
-  fonts->SetStaffOrigin(0);
-  const int n = layout->FindDrawPosOfItem(first);
-  DrawBeamGroup(*fonts, *layout, n, layout->XOfPosition(n));
   std::vector<TDcRect> fills;
-  for (const TRecordedOp* op : Paths())
-    if (op->paint != TPathPaint::kStroke) fills.push_back(op->path.Bounds());
+  ASSERT_NO_FATAL_FAILURE(DrawnBeams(first, fills));
   // A one-level beam over the span and the second level as a stub one head wide at the end.
   ASSERT_EQ(fills.size(), 2u);
   const int head = fonts->GetGlyphWidth(7);
@@ -164,16 +169,8 @@ TEST_F(BeamLayoutTest, DottedRhythmGetsBackwardStub) {
 TEST_F(BeamLayoutTest, OnlyTheLevelsThatEndAtANoteMakeItsStub) {
   const int first =
       AddGroup({{0, kDurEighth, 0}, {0, kDur32nd, 0}, {0, kDur16th, kMaskDotted}}, kStemUp);
-  Lay(true);
-  TStaffConnect rec;
-  ASSERT_TRUE(Compute(first, rec));
-  ASSERT_TRUE(layout->Beams().Append(rec));
-  fonts->SetStaffOrigin(0);
-  const int n = layout->FindDrawPosOfItem(first);
-  DrawBeamGroup(*fonts, *layout, n, layout->XOfPosition(n));
   std::vector<TDcRect> fills;
-  for (const TRecordedOp* op : Paths())
-    if (op->paint != TPathPaint::kStroke) fills.push_back(op->path.Bounds());
+  ASSERT_NO_FATAL_FAILURE(DrawnBeams(first, fills));
   // The stems' x: where the beams of the group begin and end.
   std::vector<int> stems;
   for (const TDcRect& f : fills)
