@@ -38,7 +38,6 @@ void TMusicFonts::RepeatDots(int x) { DrawGlyph(0, 30, x, PositionToYInt(0)); }
 
 void TMusicFonts::DrawBarLine(int kind, int x, int topPosition, int bottomPosition) {
   RequireDrawing();
-  x = ClampCoord(x);
   topPosition = ClampCoord(topPosition);
   bottomPosition = ClampCoord(bottomPosition);
   // A one-line staff still gets a bar of a usual height.
@@ -46,17 +45,43 @@ void TMusicFonts::DrawBarLine(int kind, int x, int topPosition, int bottomPositi
     topPosition = -2;
     bottomPosition = 2;
   }
-  const int y0 = PositionToYInt(topPosition);
-  const int y1 = PositionToYInt(bottomPosition);
+  DrawBarLineBetween(kind, x, PositionToYInt(topPosition), PositionToYInt(bottomPosition), {});
+}
+
+void TMusicFonts::DrawBarLineBetween(int kind, int x, int topY, int bottomY,
+                                     std::span<const TBarLineGap> gaps) {
+  RequireDrawing();
+  x = ClampCoord(x);
+  const int y0 = ClampCoord(topY);
+  const int y1 = ClampCoord(bottomY);
   const int t = stemThickness;
   const int f = t * 7 / 5;
   const int w = widths[7];
   const int g = 2 * w / 3;
   const int e = w / 5 + 1;
   const int r = widths[30];
-  auto thin = [&](int at) { DrawThickVertical(f, at, y0, y1); };
-  auto thick = [&](int at) { DrawThickVertical(g, at, y0, y1); };
-  auto dashed = [&](int at) { DrawDashedThickVertical(f, at, y0, y1, space); };
+  // Each line is drawn in the stretches between the gaps, a line lw wide ending half its
+  // width short of a gap, so that its ink stays out whatever its pen's caps.
+  auto pieces = [&](int lw, auto&& draw) {
+    if (gaps.empty()) {
+      draw(y0, y1);
+      return;
+    }
+    int from = std::min(y0, y1);
+    const int to = std::max(y0, y1);
+    const int half = lw / 2;
+    for (const TBarLineGap& gap : gaps) {
+      if (gap.bottom <= from || gap.top >= to) continue;
+      if (gap.top - half > from) draw(from, gap.top - half);
+      from = std::max(from, gap.bottom + half);
+    }
+    if (from < to) draw(from, to);
+  };
+  auto thin = [&](int at) { pieces(f, [&](int a, int b) { DrawThickVertical(f, at, a, b); }); };
+  auto thick = [&](int at) { pieces(g, [&](int a, int b) { DrawThickVertical(g, at, a, b); }); };
+  auto dashed = [&](int at) {
+    pieces(f, [&](int a, int b) { DrawDashedThickVertical(f, at, a, b, space); });
+  };
   switch (kind) {
     case 0: thin(x); break;
     case 1:

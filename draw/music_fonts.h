@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "draw/bar_line_gap.h"
 #include "draw/device_context.h"
 #include "draw/draw_pen.h"
 #include "draw/quad_curve.h"
@@ -219,6 +220,10 @@ public:
   int GetBarLineWidth(int kind);
   int GetRepeatDotOffset() const;
   void DrawBarLine(int kind, int x, int topPosition, int bottomPosition);
+  // The same from device y topY to bottomY, its lines blank over `gaps` (sorted, disjoint);
+  // repeat dots stand at the staff's middle as always.
+  void DrawBarLineBetween(int kind, int x, int topY, int bottomY,
+                          std::span<const TBarLineGap> gaps);
   void DrawBrace(int x, int topY, int bottomY, bool heavier);
   void DrawBracket(int x, int topY, int bottomY);
   void DrawMultiBarRest(int left, int right, std::u16string_view number, float textPosition,

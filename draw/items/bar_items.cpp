@@ -46,16 +46,21 @@ int DrawnKind(const TItemDrawCall& call, const TBarLineData& bar) {
 }
 }  // namespace
 
-void BarLineSpan(TItemDrawSite& site, bool connect, int& top, int& bottom) {
-  top = site.TopLinePosition();
-  bottom = site.BottomLinePosition();
+TBarLineSpan TItemDrawSite::BarLineSpanAt(int, int, int, bool connect) {
+  int top = TopLinePosition();
+  int bottom = BottomLinePosition();
   if (top == 0 && bottom == 0) {
     top = -1;
     bottom = 1;
   }
-  if (!connect) return;
-  if (site.ConnectsAbove()) top = -site.UpperExtent();
-  if (site.ConnectsBelow()) bottom = site.LowerExtent();
+  if (connect && ConnectsAbove()) top = -UpperExtent();
+  if (connect && ConnectsBelow()) bottom = LowerExtent();
+  // A one-line staff still gets a bar of a usual height.
+  if (top == -1 && bottom == 1) {
+    top = -2;
+    bottom = 2;
+  }
+  return {Fonts().PositionToYInt(top), Fonts().PositionToYInt(bottom), {}};
 }
 
 int BarLineWidth(const TItemDrawCall& call, const TBarLineData& bar) {
@@ -73,9 +78,8 @@ void DrawBarLineItem(const TItemDrawCall& call, const TBarLineData& bar, int x) 
     if (!site.HiddenShown() || call.drawPos.GetItemIndex() == 0) return;
     fonts.SetColorIndex(hidden);
   }
-  int top = 0, bottom = 0;
-  BarLineSpan(site, kind != kBarTransparent, top, bottom);
   const int kindWidth = fonts.GetBarLineWidth(kind);
+  const int positionX = x;
   if (bar.GetStyle() == kBarLocalRepeatClose) {
     const int itemWidth = call.drawPos.GetWidth();
     if (site.HiddenShown() || site.IsActiveStaff()) {
@@ -96,7 +100,9 @@ void DrawBarLineItem(const TItemDrawCall& call, const TBarLineData& bar, int x) 
     fonts.DrawText(kTextSlotBold, kTextAlignCentred, x + kindWidth, -6, kSystemBreakMark);
     fonts.SetColorIndex(itemColor);
   }
-  fonts.DrawBarLine(kind, x, top, bottom);
+  const TBarLineSpan span =
+      site.BarLineSpanAt(call.pos, x - positionX, kindWidth, kind != kBarTransparent);
+  fonts.DrawBarLineBetween(kind, x, span.top, span.bottom, span.gaps);
 }
 
 int EndingWidth(const TItemDrawCall& call, const TSpecialEnding& ending) {
@@ -156,9 +162,9 @@ void DrawMultiRestItem(const TItemDrawCall& call, const TMultiMeasureRest& rest,
   if (call.drawPos.GetKind() == kDrawMultiBarRestContinuation) {
     if (site.HiddenShown() || !rest.IsShowBarsWhenHidden()) return;
     if (fonts.GetColorIndex() == TStaffColorHandles::kPlayHighlightIndex) return;
-    int top = 0, bottom = 0;
-    BarLineSpan(site, true, top, bottom);
-    fonts.DrawBarLine(kBarSingle, x, top, bottom);
+    const TBarLineSpan span =
+        site.BarLineSpanAt(call.pos, 0, fonts.GetBarLineWidth(kBarSingle), true);
+    fonts.DrawBarLineBetween(kBarSingle, x, span.top, span.bottom, span.gaps);
     return;
   }
   const int barCount = site.CountRestPositions(call.pos);

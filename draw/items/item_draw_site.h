@@ -11,6 +11,7 @@
 // - The fonts are in a sizing phase while widths are asked and in a drawing phase while items
 //   draw. The site is not owned by the item drawers and outlives each call.
 
+#include "draw/bar_line_gap.h"
 #include "draw/layout/staff_layout_host.h"
 
 namespace kvt {
@@ -46,6 +47,12 @@ public:
   // Bar lines join the staff above / below.
   virtual bool ConnectsAbove() const = 0;
   virtual bool ConnectsBelow() const = 0;
+  // The device y span of the bar line at draw position pos, drawn `offset` right of the
+  // position's x and `width` wide: the staff's lines and, with `connect`, the stretches that
+  // join the staves above and below (ConnectsAbove, ConnectsBelow) up to where those staves'
+  // bar lines take over, blank where a mark's ink stands across them. The default joins
+  // over the extents and leaves no gap.
+  virtual TBarLineSpan BarLineSpanAt(int pos, int offset, int width, bool connect);
   // Number of staff lines.
   virtual int LineCount() const = 0;
   // Index of the staff's last item.

@@ -44,8 +44,6 @@ int EndingWidth(const TItemDrawCall& call, const TSpecialEnding& ending);
 void DrawEndingItem(const TItemDrawCall& call, const TSpecialEnding& ending, int x);
 int MultiRestWidth(const TItemDrawCall& call, const TMultiMeasureRest& rest);
 void DrawMultiRestItem(const TItemDrawCall& call, const TMultiMeasureRest& rest, int x);
-// The staff's line span for a bar drawn at a position, extended over the connections.
-void BarLineSpan(TItemDrawSite& site, bool connect, int& top, int& bottom);
 
 // Editor items.
 int SpacerWidth(const TItemDrawCall& call, const TStaffSpacer& spacer);

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "draw/layout/bar_line_gaps.h"
 #include "draw/layout/hairpin_drawing.h"
 #include "draw/layout/ink_recorder.h"
 #include "draw/layout/score_draw_info.h"
@@ -127,6 +128,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
   TInkGrid grid(8 * step);
   std::vector<TMark> marks;
   std::vector<std::vector<TInkBox>> slotInk(static_cast<size_t>(lastSlot - first + 1));
+  TBarLineGapInk gapInk(lastSlot - first + 1);
   for (int slot = first; slot <= lastSlot; ++slot) {
     if (score.GetStack(slot).collapsed) continue;
     TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
@@ -144,7 +146,11 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     for (const TInkPiece& piece : recorder.Pieces()) {
       const TDrawnSource& source = piece.source;
       // The system's own marks and connecting bar lines belong to no staff's outline.
-      if (source.staff < 0 || source.part == TDrawnPart::kBarLine) continue;
+      if (source.staff < 0) continue;
+      if (source.part == TDrawnPart::kBarLine) {
+        gapInk.AddBar(piece.box);
+        continue;
+      }
       if (!known || !(source == previous)) {
         const TNotatedItem* item = source.item >= 0 ? staff.GetItem(source.item) : nullptr;
         kind = MarkKindOf(item, source.part, lastSlot > first);
@@ -177,6 +183,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
         continue;
       }
       ink.push_back({piece.box, source.part == TDrawnPart::kStaffLines});
+      gapInk.Add(slot - first, piece.box, source.part);
     }
   }
   // Only marks ask what stands near them: without any, the ink goes to the outlines alone.
@@ -230,6 +237,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     for (const TDcRect& piece : mark.pieces) {
       grid.Add(Shifted(piece, dy));
       slotInk[static_cast<size_t>(mark.slot - first)].push_back({Shifted(piece, dy)});
+      gapInk.Add(mark.slot - first, Shifted(piece, dy), TDrawnPart::kExpression);
     }
     if (mark.kind == TMarkKind::kExpression) placed[{mark.slot, mark.item}] = dy;
     if (dy != 0)
@@ -239,6 +247,10 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
   for (int slot = first; slot <= lastSlot; ++slot) {
     const size_t k = static_cast<size_t>(slot - first);
     if (!shifts[k].empty()) score.GetStaffDrawInfo(slot)->SetMarkShifts(std::move(shifts[k]));
+    if (const TMusicStaff* staff = score.GetStaffDrawInfo(slot)->GetStaff())
+      score.GetStaffDrawInfo(slot)->SetBarLineGapInk(
+          gapInk.AtBars(static_cast<int>(k), staff->GetTopLinePosition() * step,
+                        staff->GetBottomLinePosition() * step, step));
     TStaffOutline outline(step);
     for (const TInkBox& box : slotInk[k]) outline.Add(box.box);
     outlines[static_cast<size_t>(slot)] = std::move(outline);

@@ -77,6 +77,7 @@ void TStaffDrawInfo::SetStaffByPointer(TMusicStaff* bound) {
   scoreStaffIndex = -1;
   positions.clear();
   markShifts.clear();
+  barLineGapInk.clear();
   MarkChanged();
   StaffChanged();
   if (bound) SetExtents(std::abs(bound->GetBoundaryTop()), std::abs(bound->GetBoundaryBottom()));
@@ -404,6 +405,7 @@ void TStaffDrawInfo::BuildPositions(int64_t firstTime, int width) {
   lineWidth = width;
   positions.clear();
   markShifts.clear();
+  barLineGapInk.clear();
   MarkChanged();
   if (!staff) return;
   TStaffPositionBuilder(*this).Build(firstTime, width);
@@ -414,6 +416,7 @@ void TStaffDrawInfo::BuildPositionsFrom(const TLayoutStart& start, int width) {
   lineWidth = width;
   positions.clear();
   markShifts.clear();
+  barLineGapInk.clear();
   MarkChanged();
   if (!staff) return;
   TStaffPositionBuilder(*this).BuildFrom(start, width);
@@ -488,7 +491,7 @@ bool TStaffDrawInfo::EndInsideBar(int64_t ticks) {
 TLayoutStart TStaffDrawInfo::GetLayoutEnd() const { return layoutEnd; }
 
 TStaffDrawInfo::TSystemState TStaffDrawInfo::SaveSystem() const {
-  return {positions, layoutEnd, reachedEnd, endedByLimit, originY, markShifts};
+  return {positions, layoutEnd, reachedEnd, endedByLimit, originY, markShifts, barLineGapInk};
 }
 
 float TStaffDrawInfo::GetMarkShift(int itemIndex) const {
@@ -509,6 +512,7 @@ void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
   endedByLimit = state.endedByLimit;
   originY = state.originY;
   markShifts = state.markShifts;
+  barLineGapInk = state.barLineGapInk;
   MarkChanged();
 }
 

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "draw/device_context.h"
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/staff_connects.h"
 #include "draw/layout/staff_layout_host.h"
@@ -174,6 +175,7 @@ public:
     bool endedByLimit = false;
     int originY = 0;
     std::vector<std::pair<int, float>> markShifts;
+    std::vector<TDcRect> barLineGapInk;
   };
   TSystemState SaveSystem() const;
   void RestoreSystem(const TSystemState& state);
@@ -183,6 +185,12 @@ public:
   // 0 for an item not moved. Layout results: the item's stored position stays as it is.
   float GetMarkShift(int itemIndex) const;
   void SetMarkShifts(std::vector<std::pair<int, float>> shifts);
+  // The ink of the staff that stands across its bar lines beyond its lines (marks at their
+  // places), y relative to the middle line, x from the layout's first position, sorted by
+  // left edge: a bar line joining staves leaves a gap there (draw/layout/bar_line_gaps.h).
+  // Layout results, set with the marks' places.
+  const std::vector<TDcRect>& GetBarLineGapInk() const { return barLineGapInk; }
+  void SetBarLineGapInk(std::vector<TDcRect> ink) { barLineGapInk = std::move(ink); }
 
   // A cursor on `text`, lyric line `line` of the staff, near where the last build's syllables
   // stood (a fresh one on its first entry when the build kept none for that text), so that
@@ -280,6 +288,7 @@ private:
   std::vector<TStaffDrawPos> positions;
   // Sorted by item index.
   std::vector<std::pair<int, float>> markShifts;
+  std::vector<TDcRect> barLineGapInk;
   // Where the build started (BuildPositionsFrom; the staff's start for BuildPositions) and
   // ended (the cursor's place after the last item placed).
   TLayoutStart layoutStart;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "draw/layout/bar_line_gaps.h"
 #include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/music_fonts.h"
@@ -13,6 +14,7 @@
 #include "notation/items/clef_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/staff/music_staff.h"
+#include "utils/number_helpers.h"
 
 namespace kvt {
 
@@ -108,6 +110,12 @@ int TStaffItemSite::MeasureUserObject(int pos) {
 }
 
 void TStaffItemSite::DrawUserObject(int pos, int x) { layout->DrawUserObject(pos, x); }
+
+TBarLineSpan TStaffItemSite::BarLineSpanAt(int pos, int offset, int width, bool connect) {
+  const int64_t left = int64_t{layout->XOfPosition(pos)} + offset;
+  return JoinedBarLineSpan(*score, slot, ClampToInt(left), ClampToInt(left + std::max(width, 1)),
+                           score->Fonts().PositionToYInt(0), connect);
+}
 
 float TStaffItemSite::ExpressionPosition(int pos, float position, float up, float down) {
   position = ClearOfLyricBand(GetLyricBand(*score, slot), position, up, down, TopLinePosition(),
