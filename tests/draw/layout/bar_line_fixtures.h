@@ -18,6 +18,7 @@
 #include "notation/items/dynamic_variance.h"
 #include "notation/items/song_note.h"
 #include "tests/draw/layout/mark_fixtures.h"
+#include "tests/draw/printed_music_check.h"
 
 namespace kvt::test {
 
@@ -175,6 +176,19 @@ inline void ExpectJoinedAroundMarks(const TRecordingContext& dc) {
     if (!holes.empty()) ++broken;
   }
   EXPECT_GE(broken, 1);
+}
+
+// One recorded system of the score, read by the printed-music check (drawn at `dpi`) and by
+// ExpectJoinedAroundMarks: no mark on a bar line, every bar line joined around the marks.
+inline void ExpectNoBarLineThroughAMark(const TRecordingContext& dc, const TMusicScore& score,
+                                        int dpi, const std::string& where) {
+  TPrintedMusicCheck check;
+  CheckPrintedMusic(dc, score, dpi, where, check);
+  EXPECT_EQ(check.systems, 1);
+  EXPECT_EQ(check.collisions[static_cast<int>(TInkCollision::kMarkOnBarLine)], 0)
+      << check.CollisionSummary();
+  for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
+  ExpectJoinedAroundMarks(dc);
 }
 
 inline const std::vector<TJoinCase>& JoinCases() {

@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "draw/layout/score_draw_info.h"
 #include "draw/music_font_profile.h"
-#include "draw/music_fonts.h"
 #include "draw/recording_context.h"
-#include "draw/staff_color_handles.h"
 #include "notation/items/dynamic_level_data.h"
-#include "notation/staff/music_fonts_data.h"
 #include "notation/staff/music_score.h"
+#include "tests/draw/layout/recorded_layout.h"
 #include "tests/notation/staff_builder.h"
 
 namespace kvt {
@@ -35,17 +32,8 @@ protected:
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
   }
   TDrawn Draw(TMusicScore& score, int mode, int barItem) {
-    TMusicFontsData data;
-    TStaffColorHandles colors;
-    TMusicFonts fonts(data, colors, 20);
-    TScoreDrawInfo layout(score, fonts, mode);
-    layout.AddStaff(0);
-    layout.LayoutStavesFromItems({}, 1 << 20);
-    layout.BreakAndJustify(1 << 20);
-    TRecordingContext dc;
-    fonts.BeginDrawing(&dc, &dc);
-    layout.Draw(1 << 20, 100, 0);
-    fonts.EndDrawing();
+    const test::TRecordedLayout recorded(score, mode);
+    const TRecordingContext& dc = recorded.dc;
     TDrawn drawn;
     auto isDynamic = [](const TRecordedOp& op) {
       return op.kind == TRecordedOp::TKind::kGlyph &&
@@ -53,13 +41,13 @@ protected:
     };
     for (const TRecordedOp& op : dc.Ops())
       if (isDynamic(op)) drawn.dynamics.push_back(op.bounds);
-    const int space = fonts.GetSpace();
+    const int space = recorded.fonts.GetSpace();
     for (const TRecordedOp& op : dc.Ops()) {
       if (isDynamic(op) || op.bounds.right - op.bounds.left > 4 * space) continue;
       for (const TDcRect& d : drawn.dynamics)
         if (Overlap(op.bounds, d)) drawn.touching.push_back(op.bounds);
     }
-    const TStaffDrawInfo& staff = *layout.GetStaffDrawInfo(0);
+    const TStaffDrawInfo& staff = *recorded.layout->GetStaffDrawInfo(0);
     drawn.barX = 100 + staff.XOfPosition(staff.FindDrawPosOfItem(barItem));
     return drawn;
   }
