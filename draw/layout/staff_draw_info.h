@@ -174,6 +174,7 @@ public:
     bool endedByLimit = false;
     int originY = 0;
     std::vector<std::pair<int, float>> markShifts;
+    std::vector<std::pair<int, float>> tupletShifts;
   };
   TSystemState SaveSystem() const;
   void RestoreSystem(const TSystemState& state);
@@ -183,6 +184,10 @@ public:
   // 0 for an item not moved. Layout results: the item's stored position stays as it is.
   float GetMarkShift(int itemIndex) const;
   void SetMarkShifts(std::vector<std::pair<int, float>> shifts);
+  // The same for the tuplet mark (number and bracket) of the group whose first item is
+  // `firstItem`.
+  float GetTupletShift(int firstItem) const;
+  void SetTupletShifts(std::vector<std::pair<int, float>> shifts);
 
   // A cursor on `text`, lyric line `line` of the staff, near where the last build's syllables
   // stood (a fresh one on its first entry when the build kept none for that text), so that
@@ -280,6 +285,7 @@ private:
   std::vector<TStaffDrawPos> positions;
   // Sorted by item index.
   std::vector<std::pair<int, float>> markShifts;
+  std::vector<std::pair<int, float>> tupletShifts;
   // Where the build started (BuildPositionsFrom; the staff's start for BuildPositions) and
   // ended (the cursor's place after the last item placed).
   TLayoutStart layoutStart;
