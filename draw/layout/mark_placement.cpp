@@ -254,7 +254,9 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
             dy = mark.below ? other.box.bottom + keepClear - piece.top
                             : other.box.top - keepClear - piece.bottom;
             // A rest moves by whole spaces.
-            if (rest) dy = mark.below ? (dy + space - 1) / space * space : -((-dy + space - 1) / space * space);
+            if (rest)
+              dy = mark.below ? (dy + space - 1) / space * space
+                              : -((-dy + space - 1) / space * space);
             moved = true;
           });
         }
