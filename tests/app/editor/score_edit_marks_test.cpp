@@ -1,5 +1,6 @@
 // The score window shows marks as print does: each clear of the ink around it and the staves
-// parted where their ink would meet, the same layout on screen as on paper.
+// parted where their ink would meet, the same layout on screen as on paper; tuplet numbers
+// moved outwards clear of the slurs, ledger lines and articulations they would lie on.
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,32 @@
 #include "draw/recording_context.h"
 #include "notation/staff/music_score.h"
 #include "tests/draw/layout/mark_fixtures.h"
+#include "tests/draw/layout/tuplet_fixtures.h"
+#include "tests/draw/printed_music_check.h"
 
 namespace kvt {
 namespace {
 
-class ScoreEditMarksTest : public ::testing::TestWithParam<test::TMarkCase> {};
-
-TEST_P(ScoreEditMarksTest, TheWindowShowsNoInkOnOtherInk) {
-  TMusicScore score;
-  GetParam().build(score);
+// What the score window draws of `score`, recorded.
+void DrawWindow(TMusicScore& score, TRecordingContext& dc) {
   score.SetZoom(20);
   TNullScoreEditHost host;
   TUndoActionMgr undo{20, 1000};
   TScoreEdit view(nullptr, score, undo, host);
   view.resize(900, 600);
   view.SetActive(true);
-  TRecordingContext dc;
   view.Fonts().BeginDrawing(&dc, &dc);
   view.Layout().Draw(1 << 20, view.OriginX(), 0);
   view.Fonts().EndDrawing();
+}
+
+class ScoreEditMarksTest : public ::testing::TestWithParam<test::TMarkCase> {};
+
+TEST_P(ScoreEditMarksTest, TheWindowShowsNoInkOnOtherInk) {
+  TMusicScore score;
+  GetParam().build(score);
+  TRecordingContext dc;
+  DrawWindow(score, dc);
   ASSERT_FALSE(dc.Ops().empty());
   const std::vector<std::string> collisions = test::InkCollisions(dc, score);
   EXPECT_TRUE(collisions.empty()) << collisions.front();
@@ -41,6 +49,25 @@ TEST_P(ScoreEditMarksTest, TheWindowShowsNoInkOnOtherInk) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditMarksTest, ::testing::ValuesIn(test::MarkCases()),
                          [](const ::testing::TestParamInfo<test::TMarkCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+class ScoreEditTupletsTest : public ::testing::TestWithParam<test::TTupletCase> {};
+
+TEST_P(ScoreEditTupletsTest, TheWindowShowsNoTupletNumberOnOtherInk) {
+  TMusicScore score;
+  GetParam().build(score);
+  TRecordingContext dc;
+  DrawWindow(score, dc);
+  TPrintedMusicCheck check;
+  CheckPrintedMusic(dc, score, dc.DpiX(), "window", check);
+  ASSERT_GT(check.systems, 0);
+  EXPECT_EQ(check.CollisionCount(), 0) << check.CollisionSummary();
+  for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditTupletsTest, ::testing::ValuesIn(test::TupletCases()),
+                         [](const ::testing::TestParamInfo<test::TTupletCase>& info) {
                            return std::string(info.param.name);
                          });
 

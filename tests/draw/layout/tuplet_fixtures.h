@@ -48,29 +48,24 @@ inline TMusicStaff& TupletStaff(TMusicScore& score) {
   return *score.GetStaff(score.GetLastIndex());
 }
 
-// A slur over a stems-down triplet whose number stands above the notes, inside the arc.
-inline void SlurOverATriplet(TMusicScore& score) {
+// A slur over a stems-down triplet whose number stands above the notes, inside the arc; with
+// `text`, a text placed over the triplet too, which clears the number where the number went.
+inline void SlurredTriplet(TMusicScore& score, bool text) {
   TStaffBuilder b(TupletStaff(score));
   b.Note(0);
   TripletMarker(b, -9);
+  if (text) {
+    auto dolce = std::make_unique<TTextExpression>();
+    dolce->SetText(u"dolce");
+    dolce->SetPos(-9);
+    b.Add(std::move(dolce));
+  }
   BeamedTriplet(b, {-5, -4, -2}, {kMaskSlur, kMaskSlur, 0});
   b.Note(-4);
   b.Note(0, kDurHalf);
 }
-
-// The same with a text placed over the triplet: it clears the number where the number went.
-inline void SlurOverATripletUnderAText(TMusicScore& score) {
-  TStaffBuilder b(TupletStaff(score));
-  b.Note(0);
-  TripletMarker(b, -9);
-  auto text = std::make_unique<TTextExpression>();
-  text->SetText(u"dolce");
-  text->SetPos(-9);
-  b.Add(std::move(text));
-  BeamedTriplet(b, {-5, -4, -2}, {kMaskSlur, kMaskSlur, 0});
-  b.Note(-4);
-  b.Note(0, kDurHalf);
-}
+inline void SlurOverATriplet(TMusicScore& score) { SlurredTriplet(score, false); }
+inline void SlurOverATripletUnderAText(TMusicScore& score) { SlurredTriplet(score, true); }
 
 // A triplet on ledger lines above the staff, an accent on its middle note, its number set
 // among the notes.
