@@ -84,15 +84,15 @@ TEST_F(FluidSynthOutTest, NoteSoundsWithinOneBlockOfItsFrame) {
   }
 }
 
-// A clock that moves only while this thread computes, 1 ms per 10 us of its processor time:
-// loading a soundfont takes many of its milliseconds, the few steps after it hardly any, and a
-// loaded machine (which only delays the thread) changes neither.
+// A clock that moves only while this thread computes, 1 ms per 100 us of its processor time:
+// loading a soundfont takes many of its milliseconds, the few steps after it few, and a loaded
+// machine (which only delays the thread) changes neither.
 class TThreadWorkClock final : public TMidiClock {
 public:
   int64_t NowMs() const override {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return (static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec) / 10000;
+    return (static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec) / 100000;
   }
   void SleepMs(int) const override {}
 };
@@ -104,16 +104,20 @@ TEST_F(FluidSynthOutTest, FirstNoteIsNotLateByTheLoadTime) {
   const int64_t before = work.NowMs();
   auto synth = TFluidSynthOut::Open(SoundFontCandidates(""), work, TSynthSink::kCaller);
   ASSERT_TRUE(synth);
+  const int64_t loadMs = work.NowMs() - before;
   synth->Send(kNoteOn60, work.NowMs());
   // The load itself must have taken clock time, or this test shows nothing.
-  ASSERT_GT(work.NowMs() - before, 300);
-  TStereo out;
-  Render(*synth, out, kSynthSampleRate / 5);
-  const int64_t first = FirstSound(out);
+  ASSERT_GT(loadMs, 30);
   const int64_t latency = kSynthLatencyMs * kSynthSampleRate / 1000;
+  const int64_t load = loadMs * kSynthSampleRate / 1000;
+  TStereo out;
+  Render(*synth, out, static_cast<int>(latency + 2 * load + kSynthSampleRate / 10));
+  const int64_t first = FirstSound(out);
   ASSERT_GE(first, 0);
   EXPECT_GE(first, latency);
-  EXPECT_LT(first, latency + kSynthSampleRate / 20);
+  // Late by the load would be past latency + load; the steps between the load's end and the
+  // note take a small part of it, however slow the build.
+  EXPECT_LT(first, latency + load / 2 + kSynthSampleRate / 50);
 }
 
 TEST_F(FluidSynthOutTest, AfterAPauseOnlyTheReleaseTailSounds) {
