@@ -116,8 +116,10 @@ bool PlaceTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const T
                                            layout.PositionAt(firstMarker)->GetItemIndex()))
                                      : nullptr;
   if (found) y0 = y1 = layout.PositionToY(found->GetPos());
+  // Then where the layout moved it clear of other ink.
   const int shift =
-      TupletMarkClearOfLyrics(fonts, layout, lyrics, dir, grace ? 1 : 0, y0, y1, false);
+      TupletMarkClearOfLyrics(fonts, layout, lyrics, dir, grace ? 1 : 0, y0, y1, false) +
+      static_cast<int>(std::lround(layout.GetTupletShift(rec.first) * layout.GetStepHeight()));
   y0 += shift;
   y1 += shift;
   if (marker) *marker = found;

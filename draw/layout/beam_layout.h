@@ -27,8 +27,9 @@ bool ComputeBeam(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x);
 
 // A triplet that is exactly the beam group rec (first note at position n), without markers at
 // both ends, carries its number along the beam, 1.5 spaces beyond it (a marker at the first
-// note sets the height, and is answered in marker), kept clear of the staff's lyric lines:
-// the number's line from y0 to y1 (layout y). False when the group carries no number.
+// note sets the height, and is answered in marker), kept clear of the staff's lyric lines and
+// moved as the layout placed it clear of other ink (TStaffDrawInfo::GetTupletShift): the
+// number's line from y0 to y1 (layout y). False when the group carries no number.
 bool PlaceTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TStaffConnect& rec,
                              int n, bool grace, const TLyricBand& lyrics, int& y0, int& y1,
                              const TNotationMarker** marker = nullptr);

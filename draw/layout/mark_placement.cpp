@@ -13,6 +13,7 @@
 #include "draw/layout/ink_recorder.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_drawing.h"
+#include "draw/layout/tuplet_brackets.h"
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
 #include "notation/items/general_expression.h"
@@ -65,8 +66,9 @@ private:
 };
 
 // What moves, in the order kinds are placed: a layer's rests among the notes first, then the
-// marks around them (expressions and hairpins alike, left to right).
-enum class TMarkKind : uint8_t { kLayerRest, kExpression, kHairpin };
+// tuplet marks that stand at their groups, then the marks around them (expressions and
+// hairpins alike, left to right).
+enum class TMarkKind : uint8_t { kLayerRest, kTuplet, kExpression, kHairpin };
 
 struct TMark {
   TMarkKind kind = TMarkKind::kExpression;
@@ -76,15 +78,18 @@ struct TMark {
   bool keep = false;  // within the staff's lines: where the user put it
   // A hairpin starts level with the dynamic before it, wherever that went (-1: none).
   int levelWith = -1;
+  // A tuplet mark's side as its layout drew it (+1 above, -1 below; 0: by where it stands).
+  int side = 0;
   TDcRect all;
   std::vector<TDcRect> pieces;
 };
 
-// The kind of mark drawn by an operation of `part` for `item`, if it moves at all: an
-// expression, a hairpin, or a rest of a layered staff (the first layer's rests move up, the
-// others' down).
+// The kind of mark drawn by an operation of `part` for `item`, if it moves at all: a tuplet's
+// number and bracket (drawn for its first item), an expression, a hairpin, or a rest of a
+// layered staff (the first layer's rests move up, the others' down).
 std::optional<TMarkKind> MarkKindOf(const TNotatedItem* item, TDrawnPart part, bool layered) {
   if (!item) return std::nullopt;
+  if (part == TDrawnPart::kTuplet) return TMarkKind::kTuplet;
   if (item->IsExpressionClass()) return TMarkKind::kExpression;
   if (part == TDrawnPart::kHairpin) return TMarkKind::kHairpin;
   if (layered && item->GetType() == kItemRest) return TMarkKind::kLayerRest;
@@ -92,8 +97,19 @@ std::optional<TMarkKind> MarkKindOf(const TNotatedItem* item, TDrawnPart part, b
 }
 
 bool Places(TMarkKind a, TMarkKind b) {
-  const auto rank = [](TMarkKind k) { return k == TMarkKind::kLayerRest ? 0 : 1; };
+  const auto rank = [](TMarkKind k) {
+    return k == TMarkKind::kLayerRest ? 0 : k == TMarkKind::kTuplet ? 1 : 2;
+  };
   return rank(a) < rank(b);
+}
+
+// Whether a piece of a mark asks to stand clear. A tuplet's bracket was laid clear of its notes
+// at each of them, and a sloped line's box covers far more than its ink: its number (the first
+// piece drawn), its hooks and level lines ask, its sloped lines only go along.
+bool Asks(const TMark& mark, size_t piece, int step) {
+  if (mark.kind != TMarkKind::kTuplet || piece == 0) return true;
+  const TDcRect& box = mark.pieces[piece];
+  return box.right - box.left <= step || box.bottom - box.top <= step;
 }
 
 // The recorded drawing of one staff, its middle line at y 0.
@@ -133,6 +149,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     if (score.GetStack(slot).collapsed) continue;
     TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
     layout.SetMarkShifts({});
+    layout.SetTupletShifts({});
     const TMusicStaff& staff = *layout.GetStaff();
     TInkRecorder recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96, measure);
     RecordStaff(score, slot, recorder);
@@ -170,6 +187,10 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
                           stored <= staff.GetBottomLinePosition();
             } else if (*kind == TMarkKind::kHairpin) {
               mark.levelWith = HairpinDynamic(score, slot, source.item);
+            } else if (*kind == TMarkKind::kTuplet) {
+              const TTupletMarkPlace place = TupletMarkPlace(layout, source.item);
+              mark.side = place.side;
+              mark.keep = place.withinLines;
             } else {
               mark.below = slot > first;
             }
@@ -197,8 +218,12 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
                                               std::min(mark.all.top, piece.top),
                                               std::max(mark.all.right, piece.right),
                                               std::max(mark.all.bottom, piece.bottom)};
-    // A hairpin goes outwards on the side it stands on.
-    if (mark.kind == TMarkKind::kHairpin) mark.below = mark.all.top + mark.all.bottom > 0;
+    // A hairpin goes outwards on the side it stands on, a tuplet mark on the side of its group
+    // it was drawn on.
+    if (mark.kind == TMarkKind::kHairpin || (mark.kind == TMarkKind::kTuplet && mark.side == 0))
+      mark.below = mark.all.top + mark.all.bottom > 0;
+    else if (mark.kind == TMarkKind::kTuplet)
+      mark.below = mark.side < 0;
   }
   // By kind, then left to right, then top to bottom: not the order of entry.
   std::sort(marks.begin(), marks.end(), [](const TMark& a, const TMark& b) {
@@ -207,6 +232,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
            std::tie(b.all.left, b.all.top, b.all.right, b.all.bottom, b.kind, b.slot, b.item);
   });
   std::vector<std::vector<std::pair<int, float>>> shifts(slotInk.size());
+  std::vector<std::vector<std::pair<int, float>>> tupletShifts(slotInk.size());
   // Where each expression went, by slot and item.
   std::map<std::pair<int, int>, int> placed;
   for (TMark& mark : marks) {
@@ -215,20 +241,29 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       if (const auto at = placed.find({mark.slot, mark.levelWith}); at != placed.end())
         dy = at->second;
     const bool rest = mark.kind == TMarkKind::kLayerRest;
+    const bool tuplet = mark.kind == TMarkKind::kTuplet;
+    // A tuplet number may stand on the staff's lines beside its beam, and keeps only a quarter
+    // space: it was placed at its group, and only what it meets moves it.
+    const bool onLines = rest || tuplet;
+    const int keepClear = tuplet ? std::max(1, step / 2) : pad;
     if (!mark.keep) {
       // Each move sets dy to a place one box asks for, strictly outwards, so there are at most
       // as many moves as boxes near the mark; the bound only guards that reasoning.
       size_t moves = 0;
       for (bool moved = true; moved && moves < 4096; ++moves) {
         moved = false;
-        for (const TDcRect& piece : mark.pieces) {
+        for (size_t k = 0; k < mark.pieces.size(); ++k) {
+          if (!Asks(mark, k, step)) continue;
+          const TDcRect& piece = mark.pieces[k];
           grid.Near(Shifted(piece, dy), [&](const TInkBox& other) {
-            if (rest && other.staffLine) return;
-            if (!Overlap(Shifted(piece, dy), other.box, pad)) return;
-            dy = mark.below ? other.box.bottom + pad - piece.top
-                            : other.box.top - pad - piece.bottom;
+            if (onLines && other.staffLine) return;
+            if (!Overlap(Shifted(piece, dy), other.box, keepClear)) return;
+            dy = mark.below ? other.box.bottom + keepClear - piece.top
+                            : other.box.top - keepClear - piece.bottom;
             // A rest moves by whole spaces.
-            if (rest) dy = mark.below ? (dy + space - 1) / space * space : -((-dy + space - 1) / space * space);
+            if (rest)
+              dy = mark.below ? (dy + space - 1) / space * space
+                              : -((-dy + space - 1) / space * space);
             moved = true;
           });
         }
@@ -241,12 +276,14 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     }
     if (mark.kind == TMarkKind::kExpression) placed[{mark.slot, mark.item}] = dy;
     if (dy != 0)
-      shifts[static_cast<size_t>(mark.slot - first)].push_back(
+      (tuplet ? tupletShifts : shifts)[static_cast<size_t>(mark.slot - first)].push_back(
           {mark.item, static_cast<float>(dy) / static_cast<float>(step)});
   }
   for (int slot = first; slot <= lastSlot; ++slot) {
     const size_t k = static_cast<size_t>(slot - first);
     if (!shifts[k].empty()) score.GetStaffDrawInfo(slot)->SetMarkShifts(std::move(shifts[k]));
+    if (!tupletShifts[k].empty())
+      score.GetStaffDrawInfo(slot)->SetTupletShifts(std::move(tupletShifts[k]));
     if (const TMusicStaff* staff = score.GetStaffDrawInfo(slot)->GetStaff())
       score.GetStaffDrawInfo(slot)->SetBarLineGapInk(
           gapInk.AtBars(static_cast<int>(k), staff->GetTopLinePosition() * step,

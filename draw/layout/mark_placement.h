@@ -1,12 +1,15 @@
 #pragma once
 // Marks kept clear of other ink. The drawing of every staff of a laid-out system is recorded
-// (draw/recording_context.h); each mark (an expression: dynamic, text, tempo, ...) that would
-// put its ink on other ink (notes, stems, beams, slurs, hairpins, tuplet numbers, lyrics,
-// other marks) is moved outwards from its staff just far enough to clear it. Marks are placed
-// in a fixed order (left to right, then top to bottom), so the result does not depend on the
-// order they were entered; layered staves are placed as one staff. A mark whose stored
-// position lies within the staff's own lines stays where the user put it. The stored position
-// of an item never changes: the moves are layout results (TStaffDrawInfo::GetMarkShift).
+// (draw/recording_context.h); each mark (an expression: dynamic, text, tempo, ...; a tuplet's
+// number with its bracket) that would put its ink on other ink (notes, ledger lines, stems,
+// beams, articulations, slurs, ties, hairpins, tuplet numbers, lyrics, other marks) is moved
+// outwards from its staff just far enough to clear it. Marks are placed in a fixed order (a
+// layered staff's rests, then tuplet numbers, then expressions and hairpins; each left to
+// right, then top to bottom), so the result does not depend on the order they were entered,
+// and the marks placed later clear the earlier where they went; layered staves are placed as one
+// staff. A mark whose stored position (for a tuplet number, its marker's) lies within the
+// staff's own lines stays where the user put it. The stored position of an item never
+// changes: the moves are layout results (TStaffDrawInfo::GetMarkShift, GetTupletShift).
 //
 // Contract: the score layout's staves are laid out and stacked; the fonts may be in a sizing
 // or a drawing phase. Cost: one recorded drawing of each staff, linear in what it draws.

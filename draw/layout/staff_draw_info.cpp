@@ -77,6 +77,7 @@ void TStaffDrawInfo::SetStaffByPointer(TMusicStaff* bound) {
   scoreStaffIndex = -1;
   positions.clear();
   markShifts.clear();
+  tupletShifts.clear();
   barLineGapInk.clear();
   MarkChanged();
   StaffChanged();
@@ -405,6 +406,7 @@ void TStaffDrawInfo::BuildPositions(int64_t firstTime, int width) {
   lineWidth = width;
   positions.clear();
   markShifts.clear();
+  tupletShifts.clear();
   barLineGapInk.clear();
   MarkChanged();
   if (!staff) return;
@@ -416,6 +418,7 @@ void TStaffDrawInfo::BuildPositionsFrom(const TLayoutStart& start, int width) {
   lineWidth = width;
   positions.clear();
   markShifts.clear();
+  tupletShifts.clear();
   barLineGapInk.clear();
   MarkChanged();
   if (!staff) return;
@@ -491,18 +494,34 @@ bool TStaffDrawInfo::EndInsideBar(int64_t ticks) {
 TLayoutStart TStaffDrawInfo::GetLayoutEnd() const { return layoutEnd; }
 
 TStaffDrawInfo::TSystemState TStaffDrawInfo::SaveSystem() const {
-  return {positions, layoutEnd, reachedEnd, endedByLimit, originY, markShifts, barLineGapInk};
+  return {positions, layoutEnd, reachedEnd, endedByLimit, originY, markShifts, tupletShifts,
+          barLineGapInk};
 }
 
-float TStaffDrawInfo::GetMarkShift(int itemIndex) const {
-  const auto at = std::lower_bound(markShifts.begin(), markShifts.end(),
-                                   std::pair<int, float>{itemIndex, -FLT_MAX});
-  return at != markShifts.end() && at->first == itemIndex ? at->second : 0.0f;
+namespace {
+
+float ShiftOf(const std::vector<std::pair<int, float>>& shifts, int itemIndex) {
+  const auto at =
+      std::lower_bound(shifts.begin(), shifts.end(), std::pair<int, float>{itemIndex, -FLT_MAX});
+  return at != shifts.end() && at->first == itemIndex ? at->second : 0.0f;
 }
+
+}  // namespace
+
+float TStaffDrawInfo::GetMarkShift(int itemIndex) const { return ShiftOf(markShifts, itemIndex); }
 
 void TStaffDrawInfo::SetMarkShifts(std::vector<std::pair<int, float>> shifts) {
   std::sort(shifts.begin(), shifts.end());
   markShifts = std::move(shifts);
+}
+
+float TStaffDrawInfo::GetTupletShift(int firstItem) const {
+  return ShiftOf(tupletShifts, firstItem);
+}
+
+void TStaffDrawInfo::SetTupletShifts(std::vector<std::pair<int, float>> shifts) {
+  std::sort(shifts.begin(), shifts.end());
+  tupletShifts = std::move(shifts);
 }
 
 void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
@@ -512,6 +531,7 @@ void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
   endedByLimit = state.endedByLimit;
   originY = state.originY;
   markShifts = state.markShifts;
+  tupletShifts = state.tupletShifts;
   barLineGapInk = state.barLineGapInk;
   MarkChanged();
 }

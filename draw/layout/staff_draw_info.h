@@ -175,6 +175,7 @@ public:
     bool endedByLimit = false;
     int originY = 0;
     std::vector<std::pair<int, float>> markShifts;
+    std::vector<std::pair<int, float>> tupletShifts;
     std::vector<TDcRect> barLineGapInk;
   };
   TSystemState SaveSystem() const;
@@ -185,6 +186,10 @@ public:
   // 0 for an item not moved. Layout results: the item's stored position stays as it is.
   float GetMarkShift(int itemIndex) const;
   void SetMarkShifts(std::vector<std::pair<int, float>> shifts);
+  // The same for the tuplet mark (number and bracket) of the group whose first item is
+  // `firstItem`.
+  float GetTupletShift(int firstItem) const;
+  void SetTupletShifts(std::vector<std::pair<int, float>> shifts);
   // The ink of the staff that stands across its bar lines beyond its lines (marks at their
   // places), y relative to the middle line, x from the layout's first position, sorted by
   // left edge: a bar line joining staves leaves a gap there (draw/layout/bar_line_gaps.h).
@@ -288,6 +293,7 @@ private:
   std::vector<TStaffDrawPos> positions;
   // Sorted by item index.
   std::vector<std::pair<int, float>> markShifts;
+  std::vector<std::pair<int, float>> tupletShifts;
   std::vector<TDcRect> barLineGapInk;
   // Where the build started (BuildPositionsFrom; the staff's start for BuildPositions) and
   // ended (the cursor's place after the last item placed).

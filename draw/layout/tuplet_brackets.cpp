@@ -227,12 +227,34 @@ void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n) {
   } else if (const TNotationMarker* marker = MarkerAt(layout, n)) {
     fonts.SetItemColorIndex(marker->GetColor(), staffColor);
   }
-  // The record holds the layout's y (within the system); the fonts draw on the page.
-  const double dy = static_cast<double>(fonts.GetStaffOrigin()) - layout.GetStaffY();
+  // The record holds the layout's y (within the system); the fonts draw on the page, the mark
+  // where the layout moved it clear of other ink.
+  const double dy = static_cast<double>(fonts.GetStaffOrigin()) - layout.GetStaffY() +
+                    static_cast<double>(layout.GetTupletShift(rec->first)) * layout.GetStepHeight();
   fonts.DrawTupletMark(rec->IsDown() ? -1 : 1, rec->GraceClass() == 1 ? 1 : 0, rec->startX,
                        ClampRealToInt(rec->startY + dy), rec->endX,
                        ClampRealToInt(rec->LineYAt(rec->endX) + dy), true);
   fonts.SetColorIndex(staffColor);
+}
+
+TTupletMarkPlace TupletMarkPlace(TStaffDrawInfo& layout, int firstItem) {
+  TTupletMarkPlace place;
+  TMusicStaff* staff = layout.GetStaff();
+  const int n = layout.FindDrawPosOfItem(firstItem);
+  const auto* song = staff && n >= 0 ? ItemAs<TSongNote>(staff->GetItem(firstItem)) : nullptr;
+  if (!song) return place;
+  // As ComputeTupletBracket and PlaceTupletNumberOnBeam choose the side.
+  const TNotationMarker* marker = MarkerAt(layout, n);
+  if (const TStaffConnect* bracket = layout.Brackets().FindByFirst(firstItem))
+    place.side = bracket->IsDown() ? -1 : 1;
+  else if (marker)
+    place.side = marker->GetPos() < song->GetStaffPos() ? 1 : -1;
+  else if (const TStaffConnect* beam = layout.Beams().FindByFirst(firstItem))
+    place.side = beam->IsDown() ? -1 : 1;
+  place.withinLines = marker && staff->GetLines() > 0 &&
+                      marker->GetPos() >= staff->GetTopLinePosition() &&
+                      marker->GetPos() <= staff->GetBottomLinePosition();
+  return place;
 }
 
 }  // namespace kvt

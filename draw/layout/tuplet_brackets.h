@@ -34,7 +34,18 @@ int TupletMarkClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout, const TL
 void TupletMarkInk(TMusicFonts& fonts, int direction, int sizeIndex, double y0, double y1,
                    bool bracket, double& high, double& low);
 
+// Draws the bracket and number of the triplet group at position n, moved as the layout placed
+// it (TStaffDrawInfo::GetTupletShift).
 void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n);
+
+// Where the tuplet mark of the group whose first item is firstItem stands: its side (+1 above,
+// -1 below; 0 when the layout draws it with neither a bracket nor a beam), and whether a marker
+// at its first note puts it within the staff's lines, where the user keeps it.
+struct TTupletMarkPlace {
+  int side = 0;
+  bool withinLines = false;
+};
+TTupletMarkPlace TupletMarkPlace(TStaffDrawInfo& layout, int firstItem);
 
 // Whether the triplet group starting at the item is exactly the beam group starting there.
 bool IsTripletOnBeam(TStaffDrawInfo& layout, int firstItem, bool grace);

@@ -1,6 +1,7 @@
 // The score window shows marks as print does: each clear of the ink around it and the staves
-// parted where their ink would meet, and no bar line joining the staves drawn through a mark
-// between them, the same layout on screen as on paper.
+// parted where their ink would meet, the same layout on screen as on paper; tuplet numbers
+// moved outwards clear of the slurs, ledger lines and articulations they would lie on; no bar
+// line joining the staves drawn through a mark between them.
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,14 @@
 #include "notation/staff/music_score.h"
 #include "tests/draw/layout/bar_line_fixtures.h"
 #include "tests/draw/layout/mark_fixtures.h"
+#include "tests/draw/layout/tuplet_fixtures.h"
+#include "tests/draw/printed_music_check.h"
 
 namespace kvt {
 namespace {
 
-// What the score window, active at zoom 20, draws of the score.
-void DrawTheWindow(TMusicScore& score, TRecordingContext& dc) {
+// What the score window draws of `score`, recorded.
+void DrawWindow(TMusicScore& score, TRecordingContext& dc) {
   score.SetZoom(20);
   TNullScoreEditHost host;
   TUndoActionMgr undo{20, 1000};
@@ -40,7 +43,7 @@ TEST_P(ScoreEditMarksTest, TheWindowShowsNoInkOnOtherInk) {
   TMusicScore score;
   GetParam().build(score);
   TRecordingContext dc;
-  DrawTheWindow(score, dc);
+  DrawWindow(score, dc);
   ASSERT_FALSE(dc.Ops().empty());
   const std::vector<std::string> collisions = test::InkCollisions(dc, score);
   EXPECT_TRUE(collisions.empty()) << collisions.front();
@@ -51,13 +54,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditMarksTest, ::testing::ValuesIn(test::Ma
                            return std::string(info.param.name);
                          });
 
+class ScoreEditTupletsTest : public ::testing::TestWithParam<test::TTupletCase> {};
+
+TEST_P(ScoreEditTupletsTest, TheWindowShowsNoTupletNumberOnOtherInk) {
+  TMusicScore score;
+  GetParam().build(score);
+  TRecordingContext dc;
+  DrawWindow(score, dc);
+  TPrintedMusicCheck check;
+  CheckPrintedMusic(dc, score, dc.DpiX(), "window", check);
+  ASSERT_GT(check.systems, 0);
+  EXPECT_EQ(check.CollisionCount(), 0) << check.CollisionSummary();
+  for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditTupletsTest, ::testing::ValuesIn(test::TupletCases()),
+                         [](const ::testing::TestParamInfo<test::TTupletCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 class ScoreEditBarLinesTest : public ::testing::TestWithParam<test::TJoinCase> {};
 
 TEST_P(ScoreEditBarLinesTest, TheWindowShowsNoBarLineThroughAMark) {
   TMusicScore score;
   GetParam().build(score);
   TRecordingContext dc;
-  DrawTheWindow(score, dc);
+  DrawWindow(score, dc);
   test::ExpectNoBarLineThroughAMark(dc, score, dc.DpiY(), "window");
 }
 

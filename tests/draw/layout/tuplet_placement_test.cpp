@@ -1,0 +1,115 @@
+// Tuplet numbers (with their brackets) kept clear of other ink, on paper and on screen: drawn
+// where its group puts it, the number would lie on a slur, ledger lines or an accent; laid out,
+// it moves outwards just clear of them, the marks around it clear it where it went, and the
+// score keeps what the user stored.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "draw/layout/score_draw_info.h"
+#include "draw/music_fonts.h"
+#include "draw/recording_context.h"
+#include "draw/staff_color_handles.h"
+#include "notation/items/item_cast.h"
+#include "notation/staff/music_fonts_data.h"
+#include "tests/draw/layout/tuplet_fixtures.h"
+#include "tests/draw/printed_music_check.h"
+
+namespace kvt {
+namespace {
+
+using test::TStaffBuilder;
+
+// The first item of the staff's first triplet group; -1 without one.
+int FirstTripletItem(const TMusicStaff& staff) {
+  for (int i = 0; i <= staff.GetLastIndex(); ++i)
+    if (const auto* song = ItemAs<TSongNote>(staff.GetItem(i)))
+      if (song->GetTripletState() == kGroupFirst) return i;
+  return -1;
+}
+
+// The stored places of the staff's markers and notes.
+std::vector<double> StoredPlaces(const TMusicStaff& staff) {
+  std::vector<double> out;
+  for (int i = 0; i <= staff.GetLastIndex(); ++i) {
+    if (const auto* marker = ItemAs<TNotationMarker>(staff.GetItem(i)))
+      out.push_back(marker->GetPos());
+    if (const auto* note = ItemAs<TMusicNote>(staff.GetItem(i))) out.push_back(note->GetStaffPos());
+  }
+  return out;
+}
+
+class TupletPlacementTest : public ::testing::Test {
+protected:
+  void SetUp() override { fonts = std::make_unique<TMusicFonts>(data, colors, 20); }
+  // Lays the score out in `mode` (paper or screen) and records its drawing.
+  void LayOutAndDraw(TMusicScore& score, int mode) {
+    const int width = 1 << 20;
+    layout = std::make_unique<TScoreDrawInfo>(score, *fonts, mode);
+    for (int s = 0; s < score.GetStaffCount(); ++s) layout->AddStaff(s);
+    layout->LayoutStavesFromItems({}, width);
+    layout->BreakAndJustify(width);
+    dc.Clear();
+    fonts->BeginDrawing(&dc, &dc);
+    layout->Draw(width, 100, 0);
+    fonts->EndDrawing();
+  }
+
+  TMusicFontsData data;
+  TStaffColorHandles colors;
+  std::unique_ptr<TMusicFonts> fonts;
+  TRecordingContext dc;
+  std::unique_ptr<TScoreDrawInfo> layout;
+};
+
+class TupletCaseTest : public TupletPlacementTest,
+                       public ::testing::WithParamInterface<test::TTupletCase> {};
+
+// Printed, and laid out on paper and on screen, the music's check finds no ink over ink; the
+// number went outwards (up, as it stands above); the stored places stay.
+TEST_P(TupletCaseTest, TheNumberStandsClearOfOtherInk) {
+  TMusicScore score;
+  GetParam().build(score);
+  const std::vector<double> stored = StoredPlaces(*score.GetStaff(0));
+
+  const TPrintedMusicCheck printed = PrintAndCheckMusic(score);
+  ASSERT_GT(printed.systems, 0);
+  EXPECT_EQ(printed.CollisionCount(), 0) << printed.CollisionSummary();
+  for (const std::string& fault : printed.collisionFaults) ADD_FAILURE() << fault;
+
+  for (const int mode : {kDrawModePrint, kDrawModeEdit}) {
+    SCOPED_TRACE(mode);
+    LayOutAndDraw(score, mode);
+    TPrintedMusicCheck check;
+    CheckPrintedMusic(dc, score, dc.DpiX(), "view", check);
+    ASSERT_GT(check.systems, 0);
+    EXPECT_EQ(check.CollisionCount(), 0) << check.CollisionSummary();
+    for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
+    EXPECT_LT(layout->GetStaffDrawInfo(0)->GetTupletShift(FirstTripletItem(*score.GetStaff(0))), 0);
+  }
+  EXPECT_EQ(StoredPlaces(*score.GetStaff(0)), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TupletCaseTest, ::testing::ValuesIn(test::TupletCases()),
+                         [](const ::testing::TestParamInfo<test::TTupletCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A number the user dragged inside the staff's lines stays there, even on the notes.
+TEST_F(TupletPlacementTest, ANumberInsideTheLinesStaysWhereTheUserPutIt) {
+  TMusicScore score;
+  TStaffBuilder b(test::TupletStaff(score));
+  b.Note(0);
+  test::TripletMarker(b, -1);
+  test::BeamedTriplet(b, {-1, -2, -1}, {0, 0, 0});
+  b.Note(0);
+  b.Note(0, kDurHalf);
+  LayOutAndDraw(score, kDrawModePrint);
+  EXPECT_EQ(layout->GetStaffDrawInfo(0)->GetTupletShift(FirstTripletItem(*score.GetStaff(0))), 0);
+}
+
+}  // namespace
+}  // namespace kvt
