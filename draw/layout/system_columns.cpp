@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <numeric>
 #include <tuple>
 #include <utility>
@@ -63,7 +62,7 @@ TSystemColumns::TSystemColumns(std::span<TStaffDrawInfo* const> layouts) {
     const TMusicStaff* staff = layout->GetStaff();
     const int count = layout->GetDrawPosCount();
     places.x.reserve(static_cast<size_t>(count) + 1);
-    places.anchors.assign(static_cast<size_t>(count), -1);
+    places.expressions.assign(static_cast<size_t>(count), 0);
     int64_t x = 0, time = 0, countedTime = -1;
     std::array<int, static_cast<size_t>(TAlignClass::kEnd) + 1> seen{};
     for (int n = 0; n < count; ++n) {
@@ -74,10 +73,7 @@ TSystemColumns::TSystemColumns(std::span<TStaffDrawInfo* const> layouts) {
         kept.emplace_back(x, x + lead);
         edges.push_back(x + lead);
       }
-      if (n > 0 && IsExpressionPosition(*layout, pos)) {
-        const int before = places.anchors[static_cast<size_t>(n) - 1];
-        places.anchors[static_cast<size_t>(n)] = before >= 0 ? before : n - 1;
-      }
+      places.expressions[static_cast<size_t>(n)] = IsExpressionPosition(*layout, pos) ? 1 : 0;
       if (const TAlignClass cls = GetAlignClass(pos, staff); cls != TAlignClass::kNone) {
         if (time != countedTime) {
           seen.fill(0);
@@ -144,12 +140,11 @@ void TSystemColumns::ReadColumns(std::vector<TMember>& members,
   for (const auto& [from, to] : kept)
     for (size_t k = EdgeOf(from); k < fixed.size() && edges[k + 1] <= to; ++k) fixed[k] = 1;
 
-  // Where each stop's share goes in. Every staff's last member at or before the column the
-  // share follows: members are in position order, and the columns they follow only grow.
-  std::sort(kept.begin(), kept.end());
-  std::vector<int64_t> keptEndBefore(kept.size() + 1, std::numeric_limits<int64_t>::min());
-  for (size_t k = 0; k < kept.size(); ++k)
-    keptEndBefore[k + 1] = std::max(keptEndBefore[k], kept[k].second);
+  // Where each stop's share comes in on each staff: after the staff's last member at or before
+  // the column the share follows and that item's expressions, so that the items without a
+  // column stay next to the item they lead into. Every member of a later column follows it on
+  // its staff, every member of an earlier one stands before it: each column moves alike on every
+  // staff. Members are in position order, and the columns the shares follow only grow.
   std::vector<std::vector<std::pair<int, int>>> onStaff(staves.size());  // (column, position)
   for (size_t k = 0; k < members.size(); ++k)
     onStaff[static_cast<size_t>(members[k].staff)].emplace_back(columnOf[k], members[k].n);
@@ -157,73 +152,37 @@ void TSystemColumns::ReadColumns(std::vector<TMember>& members,
   std::vector<int> last(staves.size(), 0);
   for (int s = 0; s < static_cast<int>(sorted.size()); ++s) {
     if (!sorted[static_cast<size_t>(s)].stop) continue;
+    ++stops;
     const int after = ShareAfter(sorted, s);
     for (size_t i = 0; i < staves.size(); ++i) {
+      TStaffPlaces& places = staves[i];
       const auto& own = onStaff[i];
       for (; next[i] < own.size() && own[next[i]].first <= after; ++next[i])
         last[i] = own[next[i]].second;
+      const auto count = static_cast<int>(places.expressions.size());
+      int m = std::min(last[i] + 1, count);
+      while (m < count && places.expressions[static_cast<size_t>(m)]) ++m;
+      places.stopEntries.push_back(m);
     }
-    const int64_t afterX = after >= 0 ? sorted[static_cast<size_t>(after)].x : -1;
-    stopEdges.push_back(InsertionEdge(last, afterX, kept, keptEndBefore));
   }
-}
-
-int TSystemColumns::InsertionEdge(const std::vector<int>& last, int64_t afterX,
-                                  const std::vector<std::pair<int64_t, int64_t>>& keptByStart,
-                                  const std::vector<int64_t>& keptEndBefore) const {
-  // Each staff would take the room after its item at or before the column and that item's
-  // expressions; the room goes in at the leftmost of those places past the column, and the
-  // expressions of the staves that take it further on keep to their items (see Apply).
-  int64_t at = std::numeric_limits<int64_t>::max();
-  for (size_t i = 0; i < staves.size(); ++i) {
-    const TStaffPlaces& places = staves[i];
-    const int count = static_cast<int>(places.anchors.size());
-    if (count == 0) continue;
-    int m = last[i] + 1;
-    while (m < count && places.anchors[static_cast<size_t>(m)] >= 0) ++m;
-    const int64_t x = places.x[static_cast<size_t>(m)];
-    if (x > afterX) at = std::min(at, x);
-  }
-  if (at == std::numeric_limits<int64_t>::max()) {
-    const auto past = std::upper_bound(edges.begin(), edges.end(), afterX);
-    if (past == edges.end()) return -1;
-    at = *past;
-  }
-  // Never between a head and what keeps its place before it. Each turn moves to the end of a
-  // further kept stretch, so there are at most as many turns as kept stretches.
-  for (size_t turn = 0; turn <= keptByStart.size(); ++turn) {
-    const auto starting = static_cast<size_t>(
-        std::lower_bound(keptByStart.begin(), keptByStart.end(),
-                         std::pair<int64_t, int64_t>(at, std::numeric_limits<int64_t>::min())) -
-        keptByStart.begin());
-    if (keptEndBefore[starting] <= at) break;
-    at = keptEndBefore[starting];
-  }
-  return static_cast<int>(EdgeOf(at));
 }
 
 size_t TSystemColumns::EdgeOf(int64_t x) const {
   return static_cast<size_t>(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin());
 }
 
-std::vector<int64_t> TSystemColumns::Widened(int64_t room) const {
-  std::vector<int64_t> moved = edges;
-  if (stopEdges.empty()) return moved;
-  std::vector<int64_t> added(edges.size() + 1, 0);
-  const auto count = static_cast<int64_t>(stopEdges.size());
-  for (int64_t s = 0; s < count; ++s) {
-    const int at = stopEdges[static_cast<size_t>(s)];
-    if (at >= 0) added[static_cast<size_t>(at)] += room / count + (s < room % count ? 1 : 0);
+TSystemColumns::TEntering TSystemColumns::Widened(int64_t room) const {
+  TEntering entering;
+  for (const TStaffPlaces& places : staves) {
+    std::vector<int64_t>& in = entering.emplace_back(places.x.size(), 0);
+    for (int s = 0; s < stops; ++s)
+      in[static_cast<size_t>(places.stopEntries[static_cast<size_t>(s)])] +=
+          room / stops + (s < room % stops ? 1 : 0);
   }
-  int64_t run = 0;
-  for (size_t k = 0; k < edges.size(); ++k) {
-    run += added[k];
-    moved[k] += run;
-  }
-  return moved;
+  return entering;
 }
 
-std::vector<int64_t> TSystemColumns::Narrowed(int64_t room) const {
+TSystemColumns::TEntering TSystemColumns::Narrowed(int64_t room) const {
   const int64_t line = std::max<int64_t>(width + room, 0);
   std::vector<char> holds = fixed;
   int64_t fixedWidth = 0;
@@ -251,38 +210,42 @@ std::vector<int64_t> TSystemColumns::Narrowed(int64_t room) const {
     }
     below += free[k];
   }
+  // Where each edge goes; every staff's boundary goes where its edge goes.
   std::vector<int64_t> moved(edges.size(), 0);
   if (!edges.empty()) moved[0] = edges[0];
   for (size_t k = 0; k < holds.size(); ++k) {
     const int64_t span = edges[k + 1] - edges[k];
     moved[k + 1] = moved[k] + (holds[k] ? span : std::min(span, cap));
   }
-  return moved;
+  TEntering entering;
+  for (const TStaffPlaces& places : staves) {
+    std::vector<int64_t>& in = entering.emplace_back(places.x.size(), 0);
+    int64_t before = 0;
+    for (size_t i = 0; i < places.x.size(); ++i) {
+      const int64_t by = moved[EdgeOf(places.x[i])] - places.x[i];
+      in[i] = by - before;
+      before = by;
+    }
+  }
+  return entering;
 }
 
-void TSystemColumns::Apply(const std::vector<int64_t>& moved) {
-  std::vector<int64_t> to;
-  for (TStaffPlaces& places : staves) {
-    const size_t count = places.anchors.size();
-    to.assign(count + 1, 0);
-    for (size_t i = 0; i <= count; ++i) {
-      to[i] = moved[EdgeOf(places.x[i])];
-      // An expression keeps its distance from its item when room comes in between.
-      if (i < count && places.anchors[i] >= 0) {
-        const auto item = static_cast<size_t>(places.anchors[i]);
-        to[i] = std::min(to[i], to[item] + places.x[i] - places.x[item]);
-      }
-    }
-    for (size_t i = 0; i < count; ++i) {
-      const int w = ClampToInt(to[i + 1] - to[i]);
-      if (places.x[i + 1] - places.x[i] != w)
-        places.layout->GetDrawPosAt(static_cast<int>(i))->SetWidth(w);
+void TSystemColumns::Apply(const TEntering& entering) {
+  for (size_t s = 0; s < staves.size(); ++s) {
+    const TStaffPlaces& places = staves[s];
+    const std::vector<int64_t>& in = entering[s];
+    int64_t moved = 0;
+    for (size_t i = 0; i + 1 < places.x.size(); ++i) {
+      moved += in[i];
+      const int64_t w = places.x[i + 1] + moved + in[i + 1] - (places.x[i] + moved);
+      if (w != places.x[i + 1] - places.x[i])
+        places.layout->GetDrawPosAt(static_cast<int>(i))->SetWidth(ClampToInt(w));
     }
   }
 }
 
 void TSystemColumns::Share(int64_t room) {
-  if (room > 0) {
+  if (room > 0 && stops > 0) {
     Apply(Widened(room));
   } else if (room < 0 && width > std::max<int64_t>(width + room, 0)) {
     Apply(Narrowed(room));
