@@ -231,16 +231,14 @@ TSystemColumns::TEntering TSystemColumns::Narrowed(int64_t room) const {
 }
 
 void TSystemColumns::Apply(const TEntering& entering) {
+  // What comes in at a boundary widens the position that ends there; the staff's start stays.
   for (size_t s = 0; s < staves.size(); ++s) {
     const TStaffPlaces& places = staves[s];
     const std::vector<int64_t>& in = entering[s];
-    int64_t moved = 0;
-    for (size_t i = 0; i + 1 < places.x.size(); ++i) {
-      moved += in[i];
-      const int64_t w = places.x[i + 1] + moved + in[i + 1] - (places.x[i] + moved);
-      if (w != places.x[i + 1] - places.x[i])
-        places.layout->GetDrawPosAt(static_cast<int>(i))->SetWidth(ClampToInt(w));
-    }
+    for (size_t i = 1; i < places.x.size(); ++i)
+      if (in[i] != 0)
+        places.layout->GetDrawPosAt(static_cast<int>(i) - 1)
+            ->SetWidth(ClampToInt(places.x[i] - places.x[i - 1] + in[i]));
   }
 }
 
