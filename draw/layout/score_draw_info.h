@@ -37,16 +37,6 @@ class TMusicScore;
 
 inline constexpr int kMaxLayoutStaves = 64;
 
-// One moment of a system at which staves line up: its time and alignment class, whether it
-// takes a share of the justification's stretch (a shown note or a multi-bar rest stands
-// there), and each staff's position at it (slot, position index), in slot order.
-struct TAlignedColumn {
-  int64_t time = 0;
-  TAlignClass alignClass = TAlignClass::kNone;
-  bool stop = false;
-  std::vector<std::pair<int, int>> at;
-};
-
 class TScoreDrawInfo final : public TStaffLayoutHost {
 public:
   TScoreDrawInfo(TMusicScore& score, TMusicFonts& fonts, int drawMode);
@@ -220,12 +210,11 @@ public:
   int GetActiveSlot() const override { return activeStaff; }
 
 private:
-  // The alignment sweep: lines the staves up and answers the columns in the order it met them.
-  std::vector<TAlignedColumn> LineUp();
   // Each staff's end time (0: no break) and whether it falls inside a bar wider than the line.
   void Break(int width, std::vector<int64_t>& endTimes, std::vector<char>& insideBar);
-  // Widens the system's columns to the width when spread, every staff alike, so that what
-  // lines up stays in line; each staff then ends at the width.
+  // Shares the room between the natural width and the width among the system's columns,
+  // every staff alike, so that what lines up stays in line: widening only when spread,
+  // narrowing always; each staff then ends at the width.
   void Stretch(int width, bool spread);
 
   TMusicScore* score;

@@ -9,7 +9,7 @@
 #include "draw/layout/layered_seconds.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_inner_break.h"
-#include "draw/layout/system_fit.h"
+#include "draw/layout/system_columns.h"
 #include "draw/music_fonts.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
@@ -29,11 +29,6 @@ struct TAlignCursor {
   int previous = 0;  // position of the previous event
   bool atEnd = false;
 };
-
-bool IsExpressionPosition(const TStaffDrawInfo& layout, const TStaffDrawPos& pos) {
-  const TNotatedItem* item = layout.GetStaff()->GetItem(pos.GetItemIndex());
-  return item && item->IsExpressionClass() && !pos.IsStaffStart();
-}
 
 // Moves the cursor one position on, keeping its head x and time.
 void Advance(const TStaffDrawInfo& layout, TAlignCursor& c) {
@@ -62,28 +57,6 @@ void WidenBefore(TStaffDrawInfo& layout, int previous, int n, int64_t gap) {
     target = k;
   }
   layout.GetDrawPosAt(target)->AddWidth(static_cast<int>(std::min<int64_t>(gap, INT_MAX)));
-}
-
-// The column after which a stop's share of stretch goes in: the space in front of the stop,
-// after the nearest note, multi-bar rest, bar line or aligned signature before it (a bar line
-// right after a note counts as part of the note); a multi-bar rest takes its share itself.
-// -1: in front of the first column.
-int StretchAfter(const std::vector<TAlignedColumn>& columns, int stop) {
-  if (columns[static_cast<size_t>(stop)].alignClass == TAlignClass::kMultiBarRest) return stop;
-  for (int j = stop - 1; j >= 0; --j) {
-    switch (columns[static_cast<size_t>(j)].alignClass) {
-      case TAlignClass::kClef:
-      case TAlignClass::kKey:
-      case TAlignClass::kTimeSig:
-      case TAlignClass::kMultiBarRest:
-      case TAlignClass::kNote: return j;
-      case TAlignClass::kBarLine:
-        return j > 0 && columns[static_cast<size_t>(j) - 1].alignClass == TAlignClass::kNote ? j - 1
-                                                                                             : j;
-      default: break;
-    }
-  }
-  return -1;
 }
 
 bool OpensSection(int style) {
@@ -124,11 +97,8 @@ void CloseWithBar(TStaffDrawInfo& layout) {
 
 }  // namespace
 
-void TScoreDrawInfo::AlignStaves() { LineUp(); }
-
-std::vector<TAlignedColumn> TScoreDrawInfo::LineUp() {
+void TScoreDrawInfo::AlignStaves() {
   const int unit = metrics.UnitWidth();
-  std::vector<TAlignedColumn> columns;
   std::vector<TAlignCursor> cursors(static_cast<size_t>(inUse));
   for (int i = 0; i < inUse; ++i) {
     const TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
@@ -180,9 +150,6 @@ std::vector<TAlignedColumn> TScoreDrawInfo::LineUp() {
       if (atEvent(i))
         common = std::max(common, cursors[static_cast<size_t>(i)].x -
                                       (shifts.empty() ? 0 : shifts[static_cast<size_t>(i)]));
-    TAlignedColumn& column = columns.emplace_back();
-    column.time = eventTime;
-    column.alignClass = eventClass;
     bool noteColumn = false;
     for (int i = 0; i < inUse; ++i) {
       if (!atEvent(i)) continue;
@@ -195,14 +162,10 @@ std::vector<TAlignedColumn> TScoreDrawInfo::LineUp() {
       }
       const TStaffDrawPos& pos = *layout.PositionAt(c.n);
       if (eventClass == TAlignClass::kNote && !pos.IsHidden()) noteColumn = true;
-      if ((pos.GetKind() == kDrawNote && !pos.IsHidden()) || pos.GetKind() == kDrawMultiBarRest)
-        column.stop = true;
-      column.at.emplace_back(i, c.n);
       c.previous = c.n;
     }
     if (noteColumn) common += unit;
   }
-  return columns;
 }
 
 void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes,
@@ -286,43 +249,16 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes,
 }
 
 void TScoreDrawInfo::Stretch(int width, bool spread) {
-  // The room left is shared out over the stops in time order, the earlier ones taking the
-  // remainder, and goes in at the same column on every staff: each staff widens by what the
-  // columns before each of its events took, so that what stands in line stays in line.
-  const std::vector<TAlignedColumn> columns = LineUp();
-  const int64_t room = static_cast<int64_t>(width) - GetNaturalWidth();
-  std::vector<int> stops;
-  for (size_t k = 0; k < columns.size(); ++k)
-    if (columns[k].stop) stops.push_back(static_cast<int>(k));
-  if (spread && room > 0 && !stops.empty()) {
-    // shift[k]: what column k moves on by.
-    std::vector<int64_t> shift(columns.size() + 1, 0);
-    const auto count = static_cast<int64_t>(stops.size());
-    for (int64_t s = 0; s < count; ++s) {
-      const int64_t share = room / count + (s < room % count ? 1 : 0);
-      shift[static_cast<size_t>(StretchAfter(columns, stops[static_cast<size_t>(s)]) + 1)] += share;
-    }
-    for (size_t k = 1; k < shift.size(); ++k) shift[k] += shift[k - 1];
-    std::vector<int64_t> moved(static_cast<size_t>(inUse), 0);
-    std::vector<int> previous(static_cast<size_t>(inUse), 0);
-    for (size_t k = 0; k < columns.size(); ++k) {
-      for (const auto& [slot, n] : columns[k].at) {
-        const int64_t gap = shift[k] - moved[static_cast<size_t>(slot)];
-        if (gap > 0)
-          WidenBefore(*staves[static_cast<size_t>(slot)], previous[static_cast<size_t>(slot)], n,
-                      gap);
-        moved[static_cast<size_t>(slot)] = shift[k];
-        previous[static_cast<size_t>(slot)] = n;
-      }
-    }
-  }
+  std::vector<TStaffDrawInfo*> inUseStaves;
+  for (int i = 0; i < inUse; ++i) inUseStaves.push_back(staves[static_cast<size_t>(i)].get());
+  TSystemColumns columns(inUseStaves);
+  const int64_t room = static_cast<int64_t>(width) - columns.Width();
+  if (spread || room < 0) columns.Share(room);
   // Every staff ends at the width: the rest goes after its last position, past its columns.
-  for (int i = 0; i < inUse; ++i) {
-    TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
-    const int64_t missing = static_cast<int64_t>(width) - layout.GetTotalWidth();
-    if (missing > 0 && layout.GetDrawPosCount() > 0)
-      layout.GetDrawPosAt(layout.GetDrawPosCount() - 1)
-          ->AddWidth(static_cast<int>(std::min<int64_t>(missing, INT_MAX)));
+  for (TStaffDrawInfo* layout : inUseStaves) {
+    const int64_t missing = static_cast<int64_t>(width) - layout->GetTotalWidth();
+    if (missing > 0 && layout->GetDrawPosCount() > 0)
+      layout->GetDrawPosAt(layout->GetDrawPosCount() - 1)->AddWidth(ClampToInt(missing));
   }
 }
 
@@ -369,10 +305,9 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
                                    [](const auto& layout) { return layout->HoldsNoMusic(); });
   if ((noJustify || (lastSystem && !extend)) && !noMusic) target = natural;
   // The staves end together at the width or at the widest of them; a narrower one's closing
-  // bar keeps its column and its lines run on past it.
-  Stretch(std::max(target, GetNaturalWidth()), !extend);
-  // An item wider than the whole line is drawn within it, in the last system too.
-  FitSystemToWidth(inUseStaves, width);
+  // bar keeps its column and its lines run on past it. An item wider than the whole line is
+  // drawn within it, in the last system too.
+  Stretch(std::min(width, std::max(target, natural)), !extend);
   Restack(true);
   MakeRoomForMarks();
   return inUse;
