@@ -250,7 +250,8 @@ private:
   struct TMarksRoom {
     int upper = 0;
     int lower = 0;
-    int leastGapAbove = 0;
+    int inkAbove = 0;
+    int inkBelow = 0;
     int leastInkGapAbove = 0;
   };
   std::vector<TMarksRoom> marksRoom;

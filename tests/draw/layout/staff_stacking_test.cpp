@@ -141,10 +141,8 @@ TEST(StaffStacking, FacingOutlinesSetTheGapAndHoldWhenGapsClose) {
   staves[0].upperMarks = 4;
   staves[0].lowerMarks = 5;
   staves[1].upperMarks = 2;
-  staves[1].leastGapAbove = 26;  // wider than the extents' 20
-  staves[1].leastInkGapAbove = 26;
-  staves[2].leastGapAbove = 12;  // narrower: the extents hold
-  staves[2].leastInkGapAbove = 8;
+  staves[1].leastInkGapAbove = 26;  // wider than the extents' 20
+  staves[2].leastInkGapAbove = 8;   // narrower: the extents hold
   staves[2].lowerMarks = 3;
   TStackResult r = StackStaves(staves, false, 1);
   EXPECT_EQ(r.staves[0].originY, 14);
