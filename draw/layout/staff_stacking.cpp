@@ -265,7 +265,7 @@ bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
   };
   const double step = std::max(stepHeight, 1);
   std::vector<TGap> gaps;
-  double bandSpare = 0;
+  double bandSpare = 0, linesSpare = 0;
   for (size_t g = 1; g < groups.size(); ++g) {
     const TStackedStaff& above = stack.staves[groups[g - 1].first];
     const TStackedStaff& below = stack.staves[groups[g].first];
@@ -274,17 +274,23 @@ bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
     const double band = std::min<double>(floors.band, now);
     gaps.push_back({now, band, std::min<double>(floors.lines, band)});
     bandSpare += (now - band) * step;
+    linesSpare += (band - gaps.back().lines) * step;
   }
-  // Down to the band floors in the same share; closed up to the lines floors when they are
-  // not enough.
+  // Down to the band floors in the same share; when they are not enough, closed up: down to
+  // the lines floors in the same share of what is left.
   const double excess = double(stack.totalHeight) - heightLimit;
-  const bool closedUp = excess >= bandSpare;
-  const double keep = closedUp ? 0.0 : 1.0 - excess / bandSpare;
+  const bool closedUp = excess > bandSpare;
+  const double keep = closedUp ? 0.0 : 1.0 - excess / std::max(bandSpare, 1.0);
+  const double linesKeep =
+      closedUp && linesSpare > 0 ? std::max(0.0, 1.0 - (excess - bandSpare) / linesSpare) : 0.0;
+  stack.closedUp = closedUp;
   double y = stack.staves[groups[0].first].originY;
   for (size_t g = 0; g < groups.size(); ++g) {
     if (g > 0) {
       const TGap& gap = gaps[g - 1];
-      y += (closedUp ? gap.lines : gap.band + (gap.now - gap.band) * keep) * step;
+      y += (closedUp ? gap.lines + (gap.band - gap.lines) * linesKeep
+                     : gap.band + (gap.now - gap.band) * keep) *
+           step;
     }
     for (size_t i = groups[g].first; i <= groups[g].last; ++i)
       stack.staves[i].originY = static_cast<int>(std::lround(y));

@@ -70,6 +70,9 @@ struct TStackResult {
   int linedGroups = 0;
   int firstLinedStaff = 0;
   int totalHeight = 0;
+  // Set by CloseStackGaps when the band floors were not enough: the gaps stand at their lines
+  // floors.
+  bool closedUp = false;
 };
 
 // The stack input of a staff: its lines, boundaries and connection flags.
@@ -81,10 +84,11 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
 // between neighbouring groups gives up the same share of its room down to its band floor:
 // each group's ink stays out of the other's band, the room its extents keep beyond its
 // lines, where the gap is narrower than both rooms shared in their proportion. When that is
-// not enough the system is closed up: every gap goes to its lines floor, where each group's
-// ink stays out of the other's lines and off the other's ink, and the lines keep one staff
-// space clear of each other within the extents. The room above the first group and below
-// the last stays. Answers whether the stack now fits.
+// not enough the system is closed up (stack.closedUp): every gap gives up the same share of
+// what it has left down to its lines floor, where each group's ink stays out of the other's
+// lines and off the other's ink, and the lines keep one staff space clear of each other within
+// the extents. The room above the first group and below the last stays. Answers whether the
+// stack now fits; when it cannot, every gap is at its lines floor.
 bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight);
 
 }  // namespace kvt
