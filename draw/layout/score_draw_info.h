@@ -245,7 +245,8 @@ private:
   std::vector<std::unique_ptr<TStaffDrawInfo>> staves;
   TStackResult stacking;
   // Whether the last restack fitted the boundaries, and each slot's room for its ink beyond
-  // its extents with the least distance from the group above (steps) as last measured.
+  // its extents, its ink's reach from its middle line and the least distance from the group
+  // above at which the facing ink keeps apart (steps) as last measured.
   bool stackFitted = false;
   struct TMarksRoom {
     int upper = 0;
