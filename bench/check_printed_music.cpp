@@ -63,7 +63,8 @@ bool CheckScore(TMusicScore& score, const TServices& services, const std::string
   for (int n = 1; n <= pages; ++n) {
     TRecordingContext page(kDpi, kDpi, &faces);
     print.RenderPage(&page, n, true);
-    CheckPrintedMusic(page, score, kDpi, "page " + std::to_string(n), check);
+    CheckPrintedMusic(page, score, kDpi, "page " + std::to_string(n), check,
+                      print.ClosedUpSystems());
     print.AdvancePage();
   }
   std::printf(

@@ -99,15 +99,18 @@ std::pair<int, int> LinePositions(const TScoreDrawInfo& score, int slot) {
 }
 
 // Where the bar lines of the group of `upper` and the shown group below it, `lower`, meet (y of
-// the system): the end of the upper group's band, kept between the two staves' lines.
+// the system): the end of the upper group's band, kept between the two staves' lines and half
+// a space clear of them, so that neither bar line's ink (a thick line's too) ends on the other
+// staff's lines; in the middle of a gap narrower than that.
 int64_t JoinY(const TScoreDrawInfo& score, int upper, int lower) {
   const int64_t step = score.GetStepHeight();
   const TStackedStaff& a = score.GetStack(upper);
   const TStackedStaff& b = score.GetStack(lower);
   const int64_t aBottom = a.originY + LinePositions(score, upper).second * step;
-  const int64_t bTop = b.originY + LinePositions(score, lower).first * step;
+  const int64_t bTop = std::max(aBottom, b.originY + LinePositions(score, lower).first * step);
+  const int64_t clear = std::min(step, (bTop - aBottom) / 2);
   const int64_t band = a.originY + (int64_t{a.lower} + a.lowerMarks) * step;
-  return std::clamp(band, aBottom, std::max(aBottom, bTop));
+  return std::clamp(band, aBottom + clear, bTop - clear);
 }
 
 }  // namespace

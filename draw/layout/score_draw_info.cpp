@@ -119,7 +119,8 @@ void TScoreDrawInfo::Restack(bool fitBoundaries) {
       const TMarksRoom& room = marksRoom[static_cast<size_t>(i)];
       input.upperMarks = room.upper;
       input.lowerMarks = room.lower;
-      input.leastGapAbove = room.leastGapAbove;
+      input.inkAbove = room.inkAbove;
+      input.inkBelow = room.inkBelow;
       input.leastInkGapAbove = room.leastInkGapAbove;
     }
     inputs.push_back(input);
@@ -144,27 +145,20 @@ void TScoreDrawInfo::MakeRoomForMarks() {
     const TStackedStaff& stack = GetStack(i);
     const TStaffOutline& outline = outlines[static_cast<size_t>(i)];
     TMarksRoom& room = measured[static_cast<size_t>(i)];
-    room.upper = std::max(0, steps(outline.HighestReach()) - stack.upper);
-    room.lower = std::max(0, steps(outline.LowestReach()) - stack.lower);
+    room.inkAbove = steps(outline.HighestReach());
+    room.inkBelow = steps(outline.LowestReach());
+    room.upper = std::max(0, room.inkAbove - stack.upper);
+    room.lower = std::max(0, room.inkBelow - stack.lower);
     if (!stack.startsGroup) continue;
     if (previousFirst >= 0) {
       // Every staff of the group above against every staff of this one (layered staves
-      // share an origin): their ink keeps apart where it faces, and neither's ink enters the
-      // other's extents, which are its band.
-      int facing = 0, below = 0, above = 0;
-      for (int a = previousFirst; a < i; ++a) {
-        below = std::max(below, outlines[static_cast<size_t>(a)].LowestReach());
-        for (int b = i; b < inUse && (b == i || !GetStack(b).startsGroup); ++b) {
+      // share an origin): their ink keeps apart where it faces.
+      int facing = 0;
+      for (int a = previousFirst; a < i; ++a)
+        for (int b = i; b < inUse && (b == i || !GetStack(b).startsGroup); ++b)
           facing = std::max(facing, TStaffOutline::LeastDistance(outlines[static_cast<size_t>(a)],
                                                                  outlines[static_cast<size_t>(b)]));
-          above = std::max(above, outlines[static_cast<size_t>(b)].HighestReach());
-        }
-      }
-      const TStackedStaff& upper = GetStack(previousFirst);
       room.leastInkGapAbove = facing > 0 ? steps(facing) + kClearSteps : 0;
-      room.leastGapAbove =
-          std::max({room.leastInkGapAbove, steps(below) + kClearSteps + stack.upper,
-                    upper.lower + steps(above) + kClearSteps});
     }
     previousFirst = i;
   }

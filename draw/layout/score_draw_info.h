@@ -234,12 +234,14 @@ private:
   std::vector<std::unique_ptr<TStaffDrawInfo>> staves;
   TStackResult stacking;
   // Whether the last restack fitted the boundaries, and each slot's room for its ink beyond
-  // its extents with the least distance from the group above (steps) as last measured.
+  // its extents, its ink's reach from its middle line and the least distance from the group
+  // above at which the facing ink keeps apart (steps) as last measured.
   bool stackFitted = false;
   struct TMarksRoom {
     int upper = 0;
     int lower = 0;
-    int leastGapAbove = 0;
+    int inkAbove = 0;
+    int inkBelow = 0;
     int leastInkGapAbove = 0;
   };
   std::vector<TMarksRoom> marksRoom;

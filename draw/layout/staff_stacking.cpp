@@ -13,13 +13,17 @@ namespace {
 constexpr int kMaxExtent = 255;
 // The room a closed gap keeps between a staff's lines and its neighbour's: one staff space.
 constexpr int kGapClearSteps = 2;
+// Ink of a staff keeps half a space from another staff's ink, band or lines.
+constexpr int kInkClearSteps = 1;
 
 int Extent(int steps) { return std::clamp(std::abs(steps), 0, kMaxExtent); }
 
-// Groups as [first, last] staff ranges.
+// Groups as [first, last] staff ranges, with the half height of their shown lines (steps) once
+// stacked.
 struct TGroup {
   size_t first;
   size_t last;
+  int half = 0;
 };
 
 void Connect(TStackResult& result, std::span<const TStackInput> staves,
@@ -105,6 +109,53 @@ void ShareGaps(TStackResult& stack, const std::vector<TGroup>& groups, int stepH
     for (size_t i = groups[g].first; i <= groups[g].last; ++i) stack.staves[i].upperMarks = up;
   }
 }
+
+// The groups of a stack; a collapsed staff shows no lines.
+std::vector<TGroup> StackedGroups(const TStackResult& stack) {
+  std::vector<TGroup> groups;
+  for (size_t i = 0; i < stack.staves.size(); ++i) {
+    const TStackedStaff& staff = stack.staves[i];
+    if (staff.startsGroup || groups.empty()) groups.push_back({i, i});
+    groups.back().last = i;
+    if (!staff.collapsed)
+      groups.back().half = std::max({groups.back().half, staff.lineCount - 1, 0});
+  }
+  return groups;
+}
+
+// The least room between two groups' facing lines (steps) at which ink reaching `ink` past
+// its own lines stays out of the other's band, when the bands of `own` and `other` steps
+// beyond the lines share a narrower gap in their proportion.
+double BandClearance(int ink, int own, int other) {
+  if (ink <= 0) return 0;
+  if (ink < own) return double(ink) * (own + other) / own;
+  return ink + other;
+}
+
+struct TGapFloors {
+  int band = 0;
+  int lines = 0;
+};
+
+// The floors of the gap between the middle lines of two groups (their first staves and their
+// lines' half heights), in steps.
+TGapFloors GapFloors(const TStackedStaff& above, int aboveHalf, const TStackedStaff& below,
+                     int belowHalf) {
+  const int lines = aboveHalf + belowHalf;
+  // How far each group's ink reaches past its own lines towards the other, with its clearance.
+  const int down = above.inkBelow > aboveHalf ? above.inkBelow - aboveHalf + kInkClearSteps : 0;
+  const int up = below.inkAbove > belowHalf ? below.inkAbove - belowHalf + kInkClearSteps : 0;
+  TGapFloors floors;
+  floors.lines = std::max({std::min(above.lower, aboveHalf + kGapClearSteps) +
+                               std::min(below.upper, belowHalf + kGapClearSteps),
+                           below.leastInkGapAbove, lines + down, lines + up});
+  const int aboveRoom = std::max(above.lower - aboveHalf, 0);
+  const int belowRoom = std::max(below.upper - belowHalf, 0);
+  const double band = lines + std::max(BandClearance(down, aboveRoom, belowRoom),
+                                       BandClearance(up, belowRoom, aboveRoom));
+  floors.band = std::max(floors.lines, static_cast<int>(std::ceil(band)));
+  return floors;
+}
 }  // namespace
 
 TStackInput StackInputOf(const TMusicStaff& staff) {
@@ -126,7 +177,9 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
   std::vector<TGroup> groups;
   int64_t total = 0;
   int64_t previousOrigin = 0;
-  int maxUpper = 0, maxLower = 0, upperMarks = 0, lowerMarks = 0, leastGap = 0, leastInk = 0;
+  int maxUpper = 0, maxLower = 0, upperMarks = 0, lowerMarks = 0, inkAbove = 0, inkBelow = 0,
+      leastInk = 0;
+  int previousLower = 0, previousInkBelow = 0;
   for (size_t i = 0; i < staves.size(); ++i) {
     const TStackInput& in = staves[i];
     TStackedStaff& out = result.staves[i];
@@ -139,7 +192,7 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       ++result.groups;
       if (in.lines > 0) ++result.linedGroups;
       groups.push_back({i, i});
-      maxUpper = maxLower = upperMarks = lowerMarks = leastGap = leastInk = 0;
+      maxUpper = maxLower = upperMarks = lowerMarks = inkAbove = inkBelow = leastInk = 0;
     }
     groups.back().last = i;
     if (!in.collapsed) {
@@ -147,19 +200,29 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       maxLower = std::max(maxLower, Extent(in.lower));
       upperMarks = std::max(upperMarks, Extent(in.upperMarks));
       lowerMarks = std::max(lowerMarks, Extent(in.lowerMarks));
-      leastGap = std::max(leastGap, std::clamp(in.leastGapAbove, 0, 4 * kMaxExtent));
+      inkAbove = std::max(inkAbove, Extent(in.inkAbove));
+      inkBelow = std::max(inkBelow, Extent(in.inkBelow));
       leastInk = std::max(leastInk, std::clamp(in.leastInkGapAbove, 0, 4 * kMaxExtent));
       if (in.lines > 0)
         result.firstLinedStaff = std::min(result.firstLinedStaff, static_cast<int>(i));
     }
     if (out.layeredWithNext) continue;
     // The group ends here: every member takes the group's origin and extents. Above the first
-    // group its ink's room; below a group, the next's facing outline sets the gap.
+    // group its ink's room; below a group, the gap keeps the facing ink apart and each
+    // group's ink out of the other's extents.
     const bool firstGroup = groups.size() == 1;
     int64_t origin =
         total + static_cast<int64_t>(maxUpper + (firstGroup ? upperMarks : 0)) * stepHeight;
-    if (!firstGroup) origin = std::max(origin, previousOrigin + int64_t{leastGap} * stepHeight);
+    if (!firstGroup) {
+      int leastGap = leastInk;
+      if (previousInkBelow > 0)
+        leastGap = std::max(leastGap, previousInkBelow + kInkClearSteps + maxUpper);
+      if (inkAbove > 0) leastGap = std::max(leastGap, previousLower + inkAbove + kInkClearSteps);
+      origin = std::max(origin, previousOrigin + int64_t{leastGap} * stepHeight);
+    }
     previousOrigin = origin;
+    previousLower = maxLower;
+    previousInkBelow = inkBelow;
     total = origin + static_cast<int64_t>(maxLower) * stepHeight;
     const bool empty =
         maxUpper == 0 && maxLower == 0 &&
@@ -174,7 +237,8 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
       member.lower = maxLower;
       member.upperMarks = upperMarks;
       member.lowerMarks = lowerMarks;
-      member.leastGapAbove = firstGroup ? 0 : leastGap;
+      member.inkAbove = inkAbove;
+      member.inkBelow = inkBelow;
       member.leastInkGapAbove = firstGroup ? 0 : leastInk;
       member.empty = empty;
     }
@@ -193,56 +257,50 @@ TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int
 
 bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
   if (stack.totalHeight <= heightLimit) return true;
-  // Group starts with their lines' half height in steps.
-  struct TBand {
-    size_t first;
-    int half;
+  const std::vector<TGroup> groups = StackedGroups(stack);
+  if (groups.size() < 2) return false;
+  // Each gap's distance now and its floors, in steps; a floor never above what the gap has.
+  struct TGap {
+    double now, band, lines;
   };
-  std::vector<TBand> bands;
-  for (size_t i = 0; i < stack.staves.size(); ++i) {
-    const int half = std::max(stack.staves[i].lineCount - 1, 0);
-    if (stack.staves[i].startsGroup)
-      bands.push_back({i, half});
-    else
-      bands.back().half = std::max(bands.back().half, half);
+  const double step = std::max(stepHeight, 1);
+  std::vector<TGap> gaps;
+  double bandSpare = 0, linesSpare = 0;
+  for (size_t g = 1; g < groups.size(); ++g) {
+    const TStackedStaff& above = stack.staves[groups[g - 1].first];
+    const TStackedStaff& below = stack.staves[groups[g].first];
+    const TGapFloors floors = GapFloors(above, groups[g - 1].half, below, groups[g].half);
+    const double now = (below.originY - above.originY) / step;
+    const double band = std::min<double>(floors.band, now);
+    gaps.push_back({now, band, std::min<double>(floors.lines, band)});
+    bandSpare += (now - band) * step;
+    linesSpare += (band - gaps.back().lines) * step;
   }
-  if (bands.size() < 2) return false;
-  // The gap above group g (g > 0): the lower extent of g - 1 and the upper extent of g, no
-  // closer than their facing outlines allow.
-  auto least = [](int extent, int half, int) { return std::min(extent, half + kGapClearSteps); };
-  int64_t spare = 0;
-  for (size_t g = 1; g < bands.size(); ++g) {
-    const TStackedStaff& above = stack.staves[bands[g - 1].first];
-    const TStackedStaff& below = stack.staves[bands[g].first];
-    spare += above.lower - least(above.lower, bands[g - 1].half, above.lowerMarks);
-    spare += below.upper - least(below.upper, bands[g].half, below.upperMarks);
-  }
-  const int64_t excess = int64_t{stack.totalHeight} - heightLimit;
-  const double spareUnits = static_cast<double>(spare) * stepHeight;
-  const double keep = spareUnits > 0 ? std::max(0.0, 1.0 - excess / spareUnits) : 0.0;
-  auto shrink = [&](int extent, int half, int marks) {
-    const int floor = least(extent, half, marks);
-    return (floor + (extent - floor) * keep) * stepHeight;
-  };
-  const TStackedStaff& top = stack.staves[bands[0].first];
-  double y = (top.upper + top.upperMarks) * double(stepHeight);
-  for (size_t g = 0; g < bands.size(); ++g) {
-    const TStackedStaff& head = stack.staves[bands[g].first];
+  // Down to the band floors in the same share; when they are not enough, closed up: down to
+  // the lines floors in the same share of what is left.
+  const double excess = double(stack.totalHeight) - heightLimit;
+  const bool closedUp = excess > bandSpare;
+  const double keep = closedUp ? 0.0 : 1.0 - excess / std::max(bandSpare, 1.0);
+  const double linesKeep =
+      closedUp && linesSpare > 0 ? std::max(0.0, 1.0 - (excess - bandSpare) / linesSpare) : 0.0;
+  stack.closedUp = closedUp;
+  double y = stack.staves[groups[0].first].originY;
+  for (size_t g = 0; g < groups.size(); ++g) {
     if (g > 0) {
-      const TStackedStaff& above = stack.staves[bands[g - 1].first];
-      const double previous = y;
-      y += shrink(above.lower, bands[g - 1].half, above.lowerMarks) +
-           shrink(head.upper, bands[g].half, head.upperMarks);
-      y = std::max(y, previous + double(head.leastInkGapAbove) * stepHeight);
+      const TGap& gap = gaps[g - 1];
+      y += (closedUp ? gap.lines + (gap.band - gap.lines) * linesKeep
+                     : gap.band + (gap.now - gap.band) * keep) *
+           step;
     }
-    const size_t end = g + 1 < bands.size() ? bands[g + 1].first : stack.staves.size();
-    for (size_t i = bands[g].first; i < end; ++i)
+    for (size_t i = groups[g].first; i <= groups[g].last; ++i)
       stack.staves[i].originY = static_cast<int>(std::lround(y));
   }
-  const TStackedStaff& last = stack.staves[bands.back().first];
+  const TStackedStaff& last = stack.staves[groups.back().first];
   stack.totalHeight =
       static_cast<int>(std::lround(y + double(last.lower + last.lowerMarks) * stepHeight));
-  HoldEveryStaffsLines(stack, stepHeight, bands[1].first - 1, bands.back().first);
+  // The bands share what is left of each gap.
+  ShareGaps(stack, groups, stepHeight);
+  HoldEveryStaffsLines(stack, stepHeight, groups.front().last, groups.back().first);
   return stack.totalHeight <= heightLimit;
 }
 

@@ -24,11 +24,14 @@ struct TStackInput {
   // lines keep hanging from the extents.
   int upperMarks = 0;
   int lowerMarks = 0;
+  // How far the staff's ink reaches above and below its middle line (steps, 0: no ink on that
+  // side), from its outline (draw/layout/staff_outline.h). Between groups the gap keeps each
+  // group's ink out of the other's extents; closed to fit a page, out of the other's band as
+  // the check of printed music shares it, and at the closest out of the other's lines.
+  int inkAbove = 0;
+  int inkBelow = 0;
   // The least distance (steps) between the middle lines of the previous group and this
-  // staff's group, from their outlines (draw/layout/staff_outline.h): leastGapAbove keeps each
-  // group's ink out of the other's extents too, leastInkGapAbove only its ink off the other's
-  // (the floor when gaps close). 0: none.
-  int leastGapAbove = 0;
+  // staff's group at which their facing outlines keep their ink apart. 0: none.
   int leastInkGapAbove = 0;
   bool collapsed = false;
   bool layerWithNext = false;
@@ -48,8 +51,9 @@ struct TStackedStaff {
   int lower = 0;
   int upperMarks = 0;  // the group's band beyond the extents
   int lowerMarks = 0;
-  int leastGapAbove = 0;  // the group's least distances from the previous group (steps)
-  int leastInkGapAbove = 0;
+  int inkAbove = 0;  // the group's ink reach (steps from the middle line)
+  int inkBelow = 0;
+  int leastInkGapAbove = 0;  // the group's least distance from the previous group (steps)
   bool startsGroup = true;
   bool layered = false;
   bool layeredWithNext = false;
@@ -66,6 +70,9 @@ struct TStackResult {
   int linedGroups = 0;
   int firstLinedStaff = 0;
   int totalHeight = 0;
+  // Set by CloseStackGaps when the band floors were not enough: the gaps stand at their lines
+  // floors.
+  bool closedUp = false;
 };
 
 // The stack input of a staff: its lines, boundaries and connection flags.
@@ -73,12 +80,15 @@ TStackInput StackInputOf(const TMusicStaff& staff);
 
 TStackResult StackStaves(std::span<const TStackInput> staves, bool layering, int stepHeight);
 
-// Moves the groups of a stack closer until its total height is at most heightLimit: every
-// gap between neighbouring groups gives up the same share of its room beyond its minimum (the
-// group's lines and one staff space clear of them), but never below the least distance of the
-// facing outlines, so no ink enters a neighbour's. The room above the first group and below
-// the last stays. Answers whether the stack now fits; when it cannot, every
-// gap is at its minimum.
+// Moves the groups of a stack closer until its total height is at most heightLimit. Every gap
+// between neighbouring groups gives up the same share of its room down to its band floor:
+// each group's ink stays out of the other's band, the room its extents keep beyond its
+// lines, where the gap is narrower than both rooms shared in their proportion. When that is
+// not enough the system is closed up (stack.closedUp): every gap gives up the same share of
+// what it has left down to its lines floor, where each group's ink stays out of the other's
+// lines and off the other's ink, and the lines keep one staff space clear of each other within
+// the extents. The room above the first group and below the last stays. Answers whether the
+// stack now fits; when it cannot, every gap is at its lines floor.
 bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight);
 
 }  // namespace kvt

@@ -380,6 +380,7 @@ void TKVTNTNPrintData::DrawTitlePage() {
 int TKVTNTNPrintData::RenderPage(TDeviceContext* dc, int n, bool draw) {
   currentPage = n;
   drawingSystem = false;
+  pageClosedUp.clear();
   if (n > lastPage || n < 1 || !HasPrintableArea() || layout->GetStaffCount() == 0)
     return kLastPage;
   TDeviceContext* target = dc ? dc : device;
@@ -455,6 +456,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     // no music: fitted to the room when it is taller (what takes room on this page, the title
     // or the bar numbers, would leave it too little on the next one as well).
     if (height > available) FitSystem(system, available, n);
+    system.closedUp = layout->GetStacking().closedUp;
     if (draw) system.laidOut = layout->SaveSystem();
     const TSystem& placed = systems.emplace_back(std::move(system));
     total += placed.height;
@@ -472,6 +474,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     starts = std::move(ends);
   }
   pageSystems = static_cast<int>(systems.size());
+  for (const TSystem& system : systems) pageClosedUp.push_back(system.closedUp);
 
   if (draw) {
     int64_t gap = 0;

@@ -115,6 +115,10 @@ public:
   // draw is set): kMorePages, kLastPage (also beyond the last page of the range, and when
   // there is nothing to print) or kPageFailed.
   int RenderPage(TDeviceContext* dc, int n, bool draw);
+  // For each system of the page last rendered, top to bottom: whether it was closed up to fit
+  // the page, its staves nearer than keeps each staff's ink out of the others' bands (see
+  // CloseStackGaps).
+  const std::vector<bool>& ClosedUpSystems() const { return pageClosedUp; }
   // Renders pages 1, 2, ... without output until the last; 0 when there is nothing to print.
   // Stops early when the long task is cancelled.
   int CountPages();
@@ -162,6 +166,7 @@ private:
     bool closeGaps = false;
     double scale = 1;  // below 1 for a system drawn smaller to fit its page
     TScoreDrawInfo::TSystemSnapshot laidOut;  // kept while the page draws
+    bool closedUp = false;
   };
   // Systems already laid out, by their justification, width and starts: counting the pages and
   // then drawing them lays each system out once, and the system a page could not hold begins
@@ -247,6 +252,7 @@ private:
   int currentSystem = 0;
   int systemsBefore = 0;  // on the pages before the current one
   int pageSystems = 0;    // placed on the page last rendered
+  std::vector<bool> pageClosedUp;
   bool drawingSystem = false;
   TDcRect systemPageRect;
   int64_t pageEndTime = 0;

@@ -283,8 +283,8 @@ std::string Intrusion(const TRecordedOp& op, const TMusicScore& score, int other
 // Nothing a staff draws inside another staff's lines; in a system not closed up, nor inside the
 // rest of its band. Connected bar lines cross the gaps between staves on purpose.
 void CheckOwnBand(const TSystem& system, const TMusicScore& score, const std::string& where,
-                  TPrintedMusicCheck& check) {
-  const bool closedUp = ClosedUp(system, score);
+                  bool reportedClosedUp, TPrintedMusicCheck& check) {
+  const bool closedUp = reportedClosedUp || ClosedUp(system, score);
   if (closedUp) ++check.closedUpSystems;
   const std::map<int, TBand> whole = closedUp ? std::map<int, TBand>{} : WholeBands(system, score);
   std::set<std::pair<int, int>> reported, reportedBand;
@@ -320,7 +320,8 @@ void CheckOwnBand(const TSystem& system, const TMusicScore& score, const std::st
 }  // namespace
 
 void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& score, int dpi,
-                       const std::string& page, TPrintedMusicCheck& check) {
+                       const std::string& page, TPrintedMusicCheck& check,
+                       const std::vector<bool>& closedUp) {
   const double pointUnits = dpi / 72.0;
   const std::vector<TSystem> systems = SplitSystems(recorded);
   const int collisionsBefore = check.CollisionCount();
@@ -331,7 +332,7 @@ void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& sco
     for (const auto& [staff, bars] : system.bars) check.barLines += static_cast<int>(bars.size());
     CheckBars(system, where, pointUnits, check);
     printed_music::CheckVoiceDurations(system, score, pointUnits, where, check);
-    CheckOwnBand(system, score, where, check);
+    CheckOwnBand(system, score, where, s < closedUp.size() && closedUp[s], check);
     const int before = check.CollisionCount();
     printed_music::CheckInkCollisions(system, score, pointUnits, where, check);
     if (check.CollisionCount() > before) ++check.systemsWithCollisions;
@@ -462,9 +463,12 @@ std::string DrawnBy(const TRecordedOp& op, const TMusicScore& score) {
 
 }  // namespace printed_music
 
-void PrintPagesOnA4(
-    TMusicScore& score, const TKVBoolArray& staves,
-    const std::function<bool(std::unique_ptr<TRecordingContext> page, int number)>& each) {
+namespace {
+
+// PrintPagesOnA4, each page handed on with what the page renderer closed up on it.
+void PrintA4(TMusicScore& score, const TKVBoolArray& staves,
+             const std::function<bool(std::unique_ptr<TRecordingContext> page, int number,
+                                      const std::vector<bool>& closedUp)>& each) {
   class TIgnoredAlerts final : public TAlertLog {
   public:
     void AddLine(std::string_view) override {}
@@ -478,19 +482,31 @@ void PrintPagesOnA4(
   for (int n = 1; n <= pages; ++n) {
     auto page = std::make_unique<TRecordingContext>(600, 600);
     print.RenderPage(page.get(), n, true);
-    if (!each(std::move(page), n)) break;
+    if (!each(std::move(page), n, print.ClosedUpSystems())) break;
     print.AdvancePage();
   }
+}
+
+}  // namespace
+
+void PrintPagesOnA4(
+    TMusicScore& score, const TKVBoolArray& staves,
+    const std::function<bool(std::unique_ptr<TRecordingContext> page, int number)>& each) {
+  PrintA4(score, staves,
+          [&](std::unique_ptr<TRecordingContext> page, int n, const std::vector<bool>&) {
+            return each(std::move(page), n);
+          });
 }
 
 TPrintedMusicCheck PrintAndCheckMusic(TMusicScore& score) {
   TKVBoolArray selection(score.GetStaffCount());
   selection.SetAll(true);
   TPrintedMusicCheck check;
-  PrintPagesOnA4(score, selection, [&](std::unique_ptr<TRecordingContext> page, int n) {
-    CheckPrintedMusic(*page, score, 600, "page " + std::to_string(n), check);
-    return true;
-  });
+  PrintA4(score, selection,
+          [&](std::unique_ptr<TRecordingContext> page, int n, const std::vector<bool>& closedUp) {
+            CheckPrintedMusic(*page, score, 600, "page " + std::to_string(n), check, closedUp);
+            return true;
+          });
   return check;
 }
 

@@ -9,9 +9,11 @@
 //   and every head as many dots as its voice;
 // - nothing a staff draws lies inside the lines of another staff of its system (staves layered
 //   into one band share it), nor, unless the page closed the system's staves up to fit it
-//   (nearer than their boundaries keep them), inside the rest of that staff's band: the room
-//   its boundaries keep above and below its lines. Closed-up systems are counted and held to
-//   the lines alone, and what stands inside another staff's lines there is listed apart;
+//   (nearer than their boundaries keep them, or as the page renderer reports: a system the
+//   page could not hold with each staff's ink out of the others' bands), inside the rest of
+//   that staff's band: the room its boundaries keep above and below its lines. Closed-up
+//   systems are counted and held to the lines alone, and what stands inside another staff's
+//   lines there is listed apart;
 // - no ink of a mark, text, lyric, tuplet number or hairpin lies over the ink of a note (its
 //   head, accidental, stem, flag, dot, ledger line or articulation), a rest, a beam, a bar line,
 //   a slur or tie, or another mark or text, and no rest over another item's head. Ink meeting
@@ -80,8 +82,11 @@ struct TPrintedMusicCheck {
 };
 
 // Checks one page drawn at `dpi` of `score`; adds to `check`. `page` names the page in faults.
+// `closedUp`: for each system of the page, top to bottom, whether the page renderer closed it
+// up to fit (TKVTNTNPrintData::ClosedUpSystems); systems past its end were not.
 void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& score, int dpi,
-                       const std::string& page, TPrintedMusicCheck& check);
+                       const std::string& page, TPrintedMusicCheck& check,
+                       const std::vector<bool>& closedUp = {});
 
 // Prints the staves chosen of the score as Print does, on A4 at 600 dpi, each page on a
 // recording context of its own, handed to `each` with its number (from 1); `each` answers

@@ -1,7 +1,7 @@
 // The score window shows marks as print does: each clear of the ink around it and the staves
 // parted where their ink would meet, the same layout on screen as on paper; tuplet numbers
 // moved outwards clear of the slurs, ledger lines and articulations they would lie on; no bar
-// line joining the staves drawn through a mark between them.
+// line joining the staves drawn through a mark between them; no staff's ink in another's band.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "notation/staff/music_score.h"
 #include "tests/draw/layout/bar_line_fixtures.h"
 #include "tests/draw/layout/mark_fixtures.h"
+#include "tests/draw/layout/squeezed_page_fixtures.h"
 #include "tests/draw/layout/tuplet_fixtures.h"
 #include "tests/draw/printed_music_check.h"
 
@@ -87,6 +88,22 @@ INSTANTIATE_TEST_SUITE_P(Marks, ScoreEditBarLinesTest, ::testing::ValuesIn(test:
                          [](const ::testing::TestParamInfo<test::TJoinCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// Staves whose marks stand far out from their lines: the window, which no page squeezes, keeps
+// each staff's ink out of the others' bands.
+TEST(ScoreEditFarMarksTest, TheWindowKeepsEachStaffsInkOutOfTheOthersBands) {
+  TMusicScore score;
+  test::StavesWithFarMarksOnAShortPage(score);
+  TRecordingContext dc;
+  DrawWindow(score, dc);
+  TPrintedMusicCheck check;
+  CheckPrintedMusic(dc, score, dc.DpiY(), "window", check);
+  ASSERT_GT(check.systems, 0);
+  EXPECT_EQ(check.closedUpSystems, 0);
+  EXPECT_EQ(check.bandIntrusions, 0);
+  for (const std::string& fault : check.faults) ADD_FAILURE() << fault;
+  for (const std::string& fault : check.bandFaults) ADD_FAILURE() << fault;
+}
 
 }  // namespace
 }  // namespace kvt

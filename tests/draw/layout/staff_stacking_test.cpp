@@ -141,10 +141,8 @@ TEST(StaffStacking, FacingOutlinesSetTheGapAndHoldWhenGapsClose) {
   staves[0].upperMarks = 4;
   staves[0].lowerMarks = 5;
   staves[1].upperMarks = 2;
-  staves[1].leastGapAbove = 26;  // wider than the extents' 20
-  staves[1].leastInkGapAbove = 26;
-  staves[2].leastGapAbove = 12;  // narrower: the extents hold
-  staves[2].leastInkGapAbove = 8;
+  staves[1].leastInkGapAbove = 26;  // wider than the extents' 20
+  staves[2].leastInkGapAbove = 8;   // narrower: the extents hold
   staves[2].lowerMarks = 3;
   TStackResult r = StackStaves(staves, false, 1);
   EXPECT_EQ(r.staves[0].originY, 14);
@@ -161,6 +159,53 @@ TEST(StaffStacking, FacingOutlinesSetTheGapAndHoldWhenGapsClose) {
   EXPECT_FALSE(CloseStackGaps(r, 40, 1));
   EXPECT_EQ(r.staves[1].originY - r.staves[0].originY, 26);
   EXPECT_EQ(r.staves[2].originY - r.staves[1].originY, 12);
+}
+
+// Two five-line staves twelve steps out each way (eight beyond their lines), closed to fit a
+// page. Squeezed, the gap keeps each staff's ink (reaching past its lines as the case says,
+// half a space of clearance added) out of the other's band, the rooms beyond the lines sharing
+// a narrower gap in their proportion; when that is not enough the system is closed up and the
+// gap keeps the ink out of the other's lines only, and off the other's ink.
+TEST(StaffStacking, SqueezedGapsKeepInkOutOfTheBandsAndClosedUpOutOfTheLines) {
+  struct Case {
+    const char* name;
+    int inkBelow;  // the upper staff's ink reach below its middle line (steps)
+    int inkAbove;  // the lower staff's above its middle line
+    int leastInk;  // the facing outlines' least distance
+    int limit;
+    int gap;  // between the middle lines afterwards
+    bool closedUp;
+    bool fits;
+  };
+  const Case cases[] = {
+      // Ink six steps past the lines: the natural gap of 24 squeezes down to 8 + 7 x 16 / 8.
+      {"fits as it is", 10, 0, 0, 48, 24, false, true},
+      {"squeezed by half its spare", 10, 0, 0, 47, 23, false, true},
+      {"squeezed to the band floor", 10, 0, 0, 46, 22, false, true},
+      {"closed up part of the way", 10, 0, 0, 44, 20, true, true},
+      {"closed up to the lines floor", 10, 0, 0, 30, 15, true, false},
+      // The lower staff's ink reaches past its own room: no squeeze keeps the bands, closed up
+      // it stands half a space clear of the upper staff's lines.
+      {"ink past the room", 0, 14, 0, 40, 19, true, false},
+      // The facing ink asks more than the bands or the lines.
+      {"facing ink holds", 10, 10, 27, 30, 27, true, false},
+      // No ink past the lines: the lines keep a staff space clear of each other, each within
+      // its extent (four steps of lines and two of room on each side).
+      {"lines a space apart", 0, 0, 0, 30, 12, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TStackInput> staves{Staff(12, 12), Staff(12, 12)};
+    staves[0].inkBelow = c.inkBelow;
+    staves[0].inkAbove = 4;
+    staves[1].inkAbove = c.inkAbove;
+    staves[1].inkBelow = 4;
+    staves[1].leastInkGapAbove = c.leastInk;
+    TStackResult r = StackStaves(staves, false, 1);
+    EXPECT_EQ(CloseStackGaps(r, c.limit, 1), c.fits);
+    EXPECT_EQ(r.staves[1].originY - r.staves[0].originY, c.gap);
+    EXPECT_EQ(r.closedUp, c.closedUp);
+  }
 }
 
 }  // namespace

@@ -153,7 +153,8 @@ TPrintOutcome PrintScore(const TRealisticCase& c, const QString& pdfFile) {
       outcome.faults.push_back("page " + std::to_string(n) + " failed on the recording context");
     if (const std::string off = OffPaper(page, paper); !off.empty())
       outcome.faults.push_back("page " + std::to_string(n) + ": " + off + " off the paper");
-    CheckPrintedMusic(page, *score, kPrintDpi, "page " + std::to_string(n), outcome.music);
+    CheckPrintedMusic(page, *score, kPrintDpi, "page " + std::to_string(n), outcome.music,
+                      print.ClosedUpSystems());
     if (n > 1 && !pdf.NewPage()) outcome.faults.push_back("no PDF page " + std::to_string(n));
     if (print.RenderPage(&pdf.Context(), n, true) == kPageFailed)
       outcome.faults.push_back("page " + std::to_string(n) + " failed on the PDF");
