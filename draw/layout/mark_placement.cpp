@@ -181,6 +181,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     TDrawnSource previous{};
     bool known = false;
     std::optional<TMarkKind> kind;
+    bool lyricsClear = false;
     size_t markIndex = 0;
     for (const TInkPiece& piece : recorder.Pieces()) {
       const TDrawnSource& source = piece.source;
@@ -193,6 +194,8 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       if (!known || !(source == previous)) {
         const TNotatedItem* item = source.item >= 0 ? staff.GetItem(source.item) : nullptr;
         kind = MarkKindOf(item, source.part, lastSlot > first);
+        // Hidden items show on screen only: the lyric lines stand as on paper.
+        lyricsClear = LyricsClear(source.part) && (!item || layout.IsItemVisible(*item));
         previous = source;
         known = true;
         if (kind) {
@@ -227,7 +230,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       }
       if (source.part == TDrawnPart::kLyric)
         lyricInk[static_cast<size_t>(slot - first)].push_back(piece.box);
-      if (LyricsClear(source.part)) notes.Add(piece.box);
+      if (lyricsClear) notes.Add(piece.box);
       ink.push_back({piece.box, source.part == TDrawnPart::kStaffLines});
       gapInk.Add(slot - first, piece.box, source.part);
     }

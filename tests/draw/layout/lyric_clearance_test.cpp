@@ -66,5 +66,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, LyricClearanceTest, ::testing::ValuesIn(test::Ly
                            return std::string(info.param.name);
                          });
 
+// The screen shows hidden notes, paper does not: their beam leaves the line where paper has it.
+TEST(LyricClearanceHiddenTest, HiddenNotesLeaveTheLineWherePaperHasIt) {
+  TMusicScore score;
+  test::TStaffBuilder b(test::LyricStaff(score, u"sing-ing home a-gain", kLyricsBottom));
+  test::BeamedEighths(b, 0, kStemDown);
+  for (int i = 0; i <= score.GetStaff(0)->GetLastIndex(); ++i)
+    score.GetStaff(0)->GetItem(i)->SetVisibility(kVisNever);
+  for (const int mode : {kDrawModePrint, kDrawModeEdit}) {
+    SCOPED_TRACE(mode);
+    const test::TRecordedLayout recorded(score, mode);
+    EXPECT_EQ(recorded.layout->GetStaffDrawInfo(0)->GetLyricShift(), 0);
+    EXPECT_EQ(SyllableBaselines(recorded.dc, 0).size(), 4u);
+  }
+}
+
 }  // namespace
 }  // namespace kvt
