@@ -167,6 +167,10 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
   TBarLineGapInk gapInk(lastSlot - first + 1);
   std::vector<std::vector<TDcRect>> lyricInk(slotInk.size());
   TStaffOutline notes(step);
+  // Only a group with lyric lines needs the outline of its notes.
+  bool withLyrics = false;
+  for (int slot = first; slot <= lastSlot; ++slot)
+    withLyrics = withLyrics || GetLyricBand(score, slot).present;
   for (int slot = first; slot <= lastSlot; ++slot) {
     if (score.GetStack(slot).collapsed) continue;
     TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
@@ -195,7 +199,8 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
         const TNotatedItem* item = source.item >= 0 ? staff.GetItem(source.item) : nullptr;
         kind = MarkKindOf(item, source.part, lastSlot > first);
         // Hidden items show on screen only: the lyric lines stand as on paper.
-        lyricsClear = LyricsClear(source.part) && (!item || layout.IsItemVisible(*item));
+        lyricsClear =
+            withLyrics && LyricsClear(source.part) && (!item || layout.IsItemVisible(*item));
         previous = source;
         known = true;
         if (kind) {
