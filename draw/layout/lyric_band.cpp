@@ -1,9 +1,12 @@
 #include "draw/layout/lyric_band.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_drawing.h"
+#include "draw/layout/staff_outline.h"
 #include "draw/music_fonts.h"
 #include "notation/staff/music_staff.h"
 #include "notation/staff/staff_lyrics.h"
@@ -37,6 +40,51 @@ float ClearOfLyricBand(const TLyricBand& band, float position, float up, float d
   }
   const float between = band.bottom + up;
   return between + down <= static_cast<float>(topLine - 1) ? between : band.top - down;
+}
+
+int LyricLinesClearance(bool below, std::span<const TDcRect> lyrics, const TStaffOutline& notes,
+                        int pad, int step) {
+  step = std::max(step, 1);
+  int64_t most = 0;
+  for (const TDcRect& syllable : lyrics) {
+    const int reach = notes.ReachBetween(syllable.left - pad, syllable.right + pad, below);
+    if (reach == TStaffOutline::kNoReach) continue;
+    // The notes' farthest ink and the syllable's inner edge, as distances from the middle line.
+    const int64_t inner = below ? syllable.top : -int64_t{syllable.bottom};
+    most = std::max(most, int64_t{reach} + pad - inner);
+  }
+  return static_cast<int>(std::min<int64_t>((most + step - 1) / step, INT_MAX));
+}
+
+bool MoveLyricLinesClear(TScoreDrawInfo& score, int first, int last,
+                         std::span<const std::vector<TDcRect>> lyrics, const TStaffOutline& notes) {
+  const int step = score.GetStepHeight();
+  // A quarter space, as a syllable's box already holds the room of its ascenders.
+  const int pad = std::max(1, step / 2);
+  bool moved = false;
+  for (int slot = first; slot <= last; ++slot) {
+    TStaffDrawInfo* layout = score.GetStaffDrawInfo(slot);
+    const auto k = static_cast<size_t>(slot - first);
+    if (!layout || k >= lyrics.size()) continue;
+    const TLyricBand band = GetLyricBand(score, slot);
+    int shift = 0;
+    if (band.present) {
+      // The recorded syllables stand where the current shift put them: measure from its origin.
+      const int current = layout->GetLyricShift() * step * (band.below ? 1 : -1);
+      std::span<const TDcRect> syllables = lyrics[k];
+      std::vector<TDcRect> unshifted;
+      if (current != 0) {
+        for (const TDcRect& r : syllables)
+          unshifted.push_back({r.left, r.top - current, r.right, r.bottom - current});
+        syllables = unshifted;
+      }
+      shift = LyricLinesClearance(band.below, syllables, notes, pad, step);
+    }
+    if (shift == layout->GetLyricShift()) continue;
+    layout->SetLyricShift(shift);
+    moved = true;
+  }
+  return moved;
 }
 
 }  // namespace kvt

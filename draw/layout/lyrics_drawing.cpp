@@ -44,10 +44,12 @@ float GetLyricLinePosition(TScoreDrawInfo& score, int slot, int line) {
   const TStackedStaff& stack = score.GetStack(slot);
   // In floats: an offset set by a caller other than the readers need not be in range.
   const auto offset = static_cast<float>(lyrics->GetOffset());
+  // The layout moves the lines away from the staff as far as its notes ask.
+  const auto shift = static_cast<float>(layout->GetLyricShift());
   if (lyrics->GetPlacement() == kLyricsTop)
-    return offset - static_cast<float>(stack.upper) + h / 2 + static_cast<float>(line) * h;
-  return static_cast<float>(stack.lower) - offset - h * static_cast<float>(lyrics->GetCount()) +
-         h / 2 + static_cast<float>(line) * h;
+    return offset - static_cast<float>(stack.upper) - shift + h / 2 + static_cast<float>(line) * h;
+  return static_cast<float>(stack.lower) - offset + shift -
+         h * static_cast<float>(lyrics->GetCount()) + h / 2 + static_cast<float>(line) * h;
 }
 
 void DrawSyllable(TScoreDrawInfo& score, int slot, int n, int line, int x) {

@@ -11,6 +11,7 @@
 #include "draw/layout/bar_line_gaps.h"
 #include "draw/layout/hairpin_drawing.h"
 #include "draw/layout/ink_recorder.h"
+#include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/staff_drawing.h"
 #include "draw/layout/tuplet_brackets.h"
@@ -131,10 +132,29 @@ void RecordStaff(TScoreDrawInfo& score, int slot, TDeviceContext& recorder) {
   DrawStaff(score, slot, {0, INT_MAX}, 0, -score.GetStack(slot).originY);
 }
 
+// What the lyric lines keep clear of: the notes and what is drawn with them, and the arcs.
+bool LyricsClear(TDrawnPart part) {
+  switch (part) {
+    case TDrawnPart::kNote:
+    case TDrawnPart::kStem:
+    case TDrawnPart::kFlag:
+    case TDrawnPart::kAccidental:
+    case TDrawnPart::kDot:
+    case TDrawnPart::kLedgerLine:
+    case TDrawnPart::kArticulation:
+    case TDrawnPart::kBeam:
+    case TDrawnPart::kTie:
+    case TDrawnPart::kSlur: return true;
+    default: return false;
+  }
+}
+
 // Moves each mark of one group of staves (layered staves stand as one) outwards until its
-// ink clears what stands there, and adds every slot's ink to its outline.
+// ink clears what stands there, and adds every slot's ink to its outline. The lyric lines are
+// set clear of the notes first: when they move, the group is recorded again (`again`) with
+// them at their new level, where the marks then keep clear of them.
 void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* measure,
-                std::vector<TStaffOutline>& outlines) {
+                std::vector<TStaffOutline>& outlines, bool again = false) {
   TMusicFonts& fonts = score.Fonts();
   TDeviceContext* sizing = fonts.SizingContext();
   const int step = score.GetStepHeight();
@@ -145,6 +165,12 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
   std::vector<TMark> marks;
   std::vector<std::vector<TInkBox>> slotInk(static_cast<size_t>(lastSlot - first + 1));
   TBarLineGapInk gapInk(lastSlot - first + 1);
+  std::vector<std::vector<TDcRect>> lyricInk(slotInk.size());
+  TStaffOutline notes(step);
+  // Only a group with lyric lines needs the outline of its notes.
+  bool withLyrics = false;
+  for (int slot = first; slot <= lastSlot; ++slot)
+    withLyrics = withLyrics || GetLyricBand(score, slot).present;
   for (int slot = first; slot <= lastSlot; ++slot) {
     if (score.GetStack(slot).collapsed) continue;
     TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
@@ -159,6 +185,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     TDrawnSource previous{};
     bool known = false;
     std::optional<TMarkKind> kind;
+    bool lyricsClear = false;
     size_t markIndex = 0;
     for (const TInkPiece& piece : recorder.Pieces()) {
       const TDrawnSource& source = piece.source;
@@ -171,6 +198,9 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       if (!known || !(source == previous)) {
         const TNotatedItem* item = source.item >= 0 ? staff.GetItem(source.item) : nullptr;
         kind = MarkKindOf(item, source.part, lastSlot > first);
+        // Hidden items show on screen only: the lyric lines stand as on paper.
+        lyricsClear =
+            withLyrics && LyricsClear(source.part) && (!item || layout.IsItemVisible(*item));
         previous = source;
         known = true;
         if (kind) {
@@ -203,10 +233,15 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
         marks[markIndex].pieces.push_back(piece.box);
         continue;
       }
+      if (source.part == TDrawnPart::kLyric)
+        lyricInk[static_cast<size_t>(slot - first)].push_back(piece.box);
+      if (lyricsClear) notes.Add(piece.box);
       ink.push_back({piece.box, source.part == TDrawnPart::kStaffLines});
       gapInk.Add(slot - first, piece.box, source.part);
     }
   }
+  if (MoveLyricLinesClear(score, first, lastSlot, lyricInk, notes) && !again)
+    return PlaceGroup(score, first, lastSlot, measure, outlines, true);
   // Only marks ask what stands near them: without any, the ink goes to the outlines alone.
   if (!marks.empty())
     for (const std::vector<TInkBox>& ink : slotInk)

@@ -78,6 +78,7 @@ void TStaffDrawInfo::SetStaffByPointer(TMusicStaff* bound) {
   positions.clear();
   markShifts.clear();
   tupletShifts.clear();
+  lyricShift = 0;
   barLineGapInk.clear();
   MarkChanged();
   StaffChanged();
@@ -407,6 +408,7 @@ void TStaffDrawInfo::BuildPositions(int64_t firstTime, int width) {
   positions.clear();
   markShifts.clear();
   tupletShifts.clear();
+  lyricShift = 0;
   barLineGapInk.clear();
   MarkChanged();
   if (!staff) return;
@@ -419,6 +421,7 @@ void TStaffDrawInfo::BuildPositionsFrom(const TLayoutStart& start, int width) {
   positions.clear();
   markShifts.clear();
   tupletShifts.clear();
+  lyricShift = 0;
   barLineGapInk.clear();
   MarkChanged();
   if (!staff) return;
@@ -494,8 +497,8 @@ bool TStaffDrawInfo::EndInsideBar(int64_t ticks) {
 TLayoutStart TStaffDrawInfo::GetLayoutEnd() const { return layoutEnd; }
 
 TStaffDrawInfo::TSystemState TStaffDrawInfo::SaveSystem() const {
-  return {positions, layoutEnd, reachedEnd, endedByLimit, originY, markShifts, tupletShifts,
-          barLineGapInk};
+  return {positions,  layoutEnd,    reachedEnd, endedByLimit, originY,
+          markShifts, tupletShifts, lyricShift, barLineGapInk};
 }
 
 namespace {
@@ -532,6 +535,7 @@ void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
   originY = state.originY;
   markShifts = state.markShifts;
   tupletShifts = state.tupletShifts;
+  lyricShift = state.lyricShift;
   barLineGapInk = state.barLineGapInk;
   MarkChanged();
 }

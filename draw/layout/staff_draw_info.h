@@ -176,6 +176,7 @@ public:
     int originY = 0;
     std::vector<std::pair<int, float>> markShifts;
     std::vector<std::pair<int, float>> tupletShifts;
+    int lyricShift = 0;
     std::vector<TDcRect> barLineGapInk;
   };
   TSystemState SaveSystem() const;
@@ -190,6 +191,10 @@ public:
   // `firstItem`.
   float GetTupletShift(int firstItem) const;
   void SetTupletShifts(std::vector<std::pair<int, float>> shifts);
+  // How far (whole steps, away from the staff) the lyric lines are drawn from where the lyric
+  // settings put them, so that they clear the staff's notes (draw/layout/lyric_band.h).
+  int GetLyricShift() const { return lyricShift; }
+  void SetLyricShift(int steps) { lyricShift = steps; }
   // The ink of the staff that stands across its bar lines beyond its lines (marks at their
   // places), y relative to the middle line, x from the layout's first position, sorted by
   // left edge: a bar line joining staves leaves a gap there (draw/layout/bar_line_gaps.h).
@@ -294,6 +299,7 @@ private:
   // Sorted by item index.
   std::vector<std::pair<int, float>> markShifts;
   std::vector<std::pair<int, float>> tupletShifts;
+  int lyricShift = 0;
   std::vector<TDcRect> barLineGapInk;
   // Where the build started (BuildPositionsFrom; the staff's start for BuildPositions) and
   // ended (the cursor's place after the last item placed).

@@ -6,7 +6,7 @@
 namespace kvt {
 
 namespace {
-constexpr int kNoInk = INT_MIN;
+constexpr int kNoInk = TStaffOutline::kNoReach;
 // A column index for x; ink far right is bounded by the layout's coordinate limits.
 int ColumnOf(int x, int width) { return std::max(x, 0) / width; }
 }  // namespace
@@ -36,6 +36,16 @@ int TStaffOutline::HighestReach() const {
 int TStaffOutline::LowestReach() const {
   int reach = 0;
   for (const int b : below) reach = std::max(reach, b);
+  return reach;
+}
+
+int TStaffOutline::ReachBetween(int left, int right, bool below) const {
+  const std::vector<int>& side = below ? this->below : above;
+  if (right <= left || side.empty()) return kNoReach;
+  const int last = std::min(ColumnOf(right - 1, columnWidth), static_cast<int>(side.size()) - 1);
+  int reach = kNoReach;
+  for (int c = ColumnOf(left, columnWidth); c <= last; ++c)
+    reach = std::max(reach, side[static_cast<size_t>(c)]);
   return reach;
 }
 

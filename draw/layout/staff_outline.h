@@ -7,6 +7,7 @@
 // Units: device units of the layout, y relative to the staff's middle line (down positive).
 // Memory is linear in the width laid out.
 
+#include <climits>
 #include <vector>
 
 #include "draw/device_context.h"
@@ -25,6 +26,11 @@ public:
   // farthest; 0 without ink on that side.
   int HighestReach() const;
   int LowestReach() const;
+  // How far the ink between x left and right (exclusive) reaches below the middle line
+  // (`below`) or above it, at its farthest; negative where it stays on the other side.
+  // kNoReach without ink there.
+  static constexpr int kNoReach = INT_MIN;
+  int ReachBetween(int left, int right, bool below) const;
   // The least distance between the middle lines of a staff whose outline is `upper` and the
   // staff below it (`lower`) at which no column of the upper's ink reaches the lower's ink:
   // the largest sum over x of the upper's reach below and the lower's reach above. 0 when

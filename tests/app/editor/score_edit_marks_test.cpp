@@ -1,7 +1,8 @@
 // The score window shows marks as print does: each clear of the ink around it and the staves
 // parted where their ink would meet, the same layout on screen as on paper; tuplet numbers
 // moved outwards clear of the slurs, ledger lines and articulations they would lie on; no bar
-// line joining the staves drawn through a mark between them; no staff's ink in another's band.
+// line joining the staves drawn through a mark between them; no staff's ink in another's band;
+// lyric lines moved clear of the beams and slurs of their staff.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "draw/recording_context.h"
 #include "notation/staff/music_score.h"
 #include "tests/draw/layout/bar_line_fixtures.h"
+#include "tests/draw/layout/lyric_fixtures.h"
 #include "tests/draw/layout/mark_fixtures.h"
 #include "tests/draw/layout/squeezed_page_fixtures.h"
 #include "tests/draw/layout/tuplet_fixtures.h"
@@ -104,6 +106,26 @@ TEST(ScoreEditFarMarksTest, TheWindowKeepsEachStaffsInkOutOfTheOthersBands) {
   for (const std::string& fault : check.faults) ADD_FAILURE() << fault;
   for (const std::string& fault : check.bandFaults) ADD_FAILURE() << fault;
 }
+
+class ScoreEditLyricsClearTest : public ::testing::TestWithParam<test::TLyricCase> {};
+
+TEST_P(ScoreEditLyricsClearTest, TheWindowShowsNoLyricOnItsStaffsInk) {
+  TMusicScore score;
+  GetParam().build(score);
+  TRecordingContext dc;
+  DrawWindow(score, dc);
+  TPrintedMusicCheck check;
+  CheckPrintedMusic(dc, score, dc.DpiX(), "window", check);
+  ASSERT_GT(check.systems, 0);
+  EXPECT_EQ(check.CollisionCount(), 0) << check.CollisionSummary();
+  for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
+  EXPECT_EQ(check.bandIntrusions, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditLyricsClearTest, ::testing::ValuesIn(test::LyricCases()),
+                         [](const ::testing::TestParamInfo<test::TLyricCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace kvt

@@ -3,7 +3,11 @@
 
 #include "draw/layout/lyric_band.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "draw/layout/staff_outline.h"
 
 namespace kvt {
 namespace {
@@ -46,6 +50,38 @@ TEST(LyricBandTest, UnevenMarksKeepTheirInkClear) {
   const TLyricBand above{true, false, -13.0f, -9.0f};
   EXPECT_FLOAT_EQ(ClearOfLyricBand(above, -10.0f, 1.0f, 3.0f, -4, 4), -8.0f);
   EXPECT_FLOAT_EQ(ClearOfLyricBand(above, -10.0f, 1.0f, 5.0f, -4, 4), -18.0f);  // too tall: beyond
+}
+
+// The lines move by whole steps (10 units) as far as the farthest syllable asks, keeping the
+// pad (2 units) from the ink that stands where the syllable does.
+TEST(LyricBandTest, LinesMoveClearOfTheInkWhereTheirSyllablesStand) {
+  constexpr int kStep = 10, kPad = 2;
+  // A beam under the staff from x 100 to 200 reaching 60 below the middle line, a stem at
+  // x 300 reaching 45, and ink above the middle line only at x 400.
+  TStaffOutline ink(kStep);
+  ink.Add({100, 40, 200, 60});
+  ink.Add({300, -40, 302, 45});
+  ink.Add({400, -70, 420, -50});
+  const TDcRect underBeam{120, 50, 150, 80};
+  struct Case {
+    const char* name;
+    bool below;
+    std::vector<TDcRect> syllables;
+    int expected;
+  } cases[] = {
+      {"no syllables", true, {}, 0},
+      {"under the beam: below its ink", true, {underBeam}, 2},
+      {"the farthest syllable sets the move", true, {{300, 55, 330, 80}, underBeam}, 2},
+      {"clear of the stem already", true, {{290, 47, 320, 70}}, 0},
+      {"beside the ink: stays", true, {{230, 30, 280, 60}}, 0},
+      {"the pad counts beside too", true, {{201, 55, 230, 80}}, 1},
+      {"above the staff: up over the ink", false, {{390, -80, 430, -62}}, 1},
+      {"above, where the ink stays below: stays", false, {{110, -60, 190, -20}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LyricLinesClearance(c.below, c.syllables, ink, kPad, kStep), c.expected);
+  }
 }
 
 }  // namespace

@@ -182,15 +182,16 @@ TEST_F(LyricPlacementTest, MarksBeyondTheLyricsStayInTheirStaffsBand) {
     voice.SetBoundaries(-12, 9);
     TStaffBuilder b(voice);
     b.Add(std::make_unique<TDynamicLevelData>(kDynMF));
-    b.Note(0, kDurQuarter, kMaskCrescendo);
+    // Stems up, and a beamed triplet of eighths high on the staff whose stems and beam point
+    // down short of the lyrics: the lyric line stays where the boundary hangs it.
     b.Note(1, kDurQuarter, kMaskCrescendo);
-    // A beamed triplet of eighths high on the staff: its stems and beam point down.
+    b.Note(1, kDurQuarter, kMaskCrescendo);
     for (int i = 0; i < 3; ++i) {
       TMusicNote& n = b.Note(-5, kDurEighth);
       n.SetTripletState(i == 0 ? kGroupFirst : i == 1 ? kGroupMiddle : kGroupEnd);
       n.SetBeamState(i == 0 ? kGroupFirst : i == 1 ? kGroupMiddle : kGroupEnd);
     }
-    b.Note(0);
+    b.Note(1);
     b.Bar();
     b.Add(std::make_unique<TDynamicLevelData>(kDynF));
     b.Note(0, kDurWhole);
@@ -200,6 +201,7 @@ TEST_F(LyricPlacementTest, MarksBeyondTheLyricsStayInTheirStaffsBand) {
     piano.Bar();
     piano.Note(-6, kDurWhole);
     LayOutAndDraw(mode);
+    ASSERT_EQ(layout->GetStaffDrawInfo(0)->GetLyricShift(), 0);
 
     const std::vector<const TRecordedOp*> syllables = Texts();
     ASSERT_FALSE(syllables.empty());
