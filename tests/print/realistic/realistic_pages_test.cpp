@@ -50,13 +50,6 @@ using namespace std::chrono_literals;
 constexpr auto kScoreDeadline = 90s;
 constexpr int kPrintDpi = 600;
 
-// The rules of the printed-music check that the placement of marks does not meet yet: no ink
-// over other ink, nothing inside another staff's band, and in closed-up systems nothing inside
-// another staff's lines. Every kind of collision shows on some score here, and so do the
-// others, so until marks are placed clear each score only prints what they count (one line
-// per score); set this to true then, and every rule is held.
-constexpr bool kMarksPlacedClearOfInk = false;
-
 struct TRealisticCase {
   int staves;
   int bars;
@@ -253,12 +246,14 @@ TEST_P(RealisticScorePages, PrintsEveryPageOnItsPaperBeforeItsDeadline) {
       ADD_FAILURE() << name << ": " << faults[i];
   };
   report(music.faults, "faults");
-  if (kMarksPlacedClearOfInk) {
-    report(music.bandFaults, "staves with items inside another staff's band");
-    report(music.closedUpFaults, "staves with items inside another staff's lines (closed up)");
-    EXPECT_EQ(music.CollisionCount(), 0) << name << ": " << music.CollisionSummary();
-    report(music.collisionFaults, "collisions described");
-  }
+  // Nothing drawn over anything: no ink over other ink, nothing inside another staff's band,
+  // and in the systems closed up to fit their page nothing inside another staff's lines.
+  EXPECT_EQ(music.bandIntrusions, 0) << name;
+  report(music.bandFaults, "staves with items inside another staff's band");
+  EXPECT_EQ(music.closedUpIntrusions, 0) << name;
+  report(music.closedUpFaults, "staves with items inside another staff's lines (closed up)");
+  EXPECT_EQ(music.CollisionCount(), 0) << name << ": " << music.CollisionSummary();
+  report(music.collisionFaults, "collisions described");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, RealisticScorePages, ::testing::ValuesIn(kRealisticCases),
