@@ -472,11 +472,21 @@ bool TStaffDrawInfo::EndInsideBar(int64_t ticks) {
   // A bar line or spacer right at the cut belongs to what goes before it: the bar closes the
   // system, the spacer is the room after its note.
   auto closesSystem = [](int kind) { return kind == kDrawBarLine || kind == kDrawSpacer; };
+  // So do the untimed items in front of a bar line at the cut (a dynamic, a clef at the bar's
+  // end): the staff ends on its bar line there, as every staff with a bar line at the cut does.
+  auto barLineFollows = [&](int n) {
+    for (; n < GetDrawPosCount(); ++n) {
+      const TStaffDrawPos& pos = positions[static_cast<size_t>(n)];
+      if (pos.GetKind() == kDrawBarLine) return true;
+      if (pos.GetTimeSlots() != 0) return false;
+    }
+    return false;
+  };
   for (int n = 0; n < GetDrawPosCount(); ++n) {
     const TStaffDrawPos& pos = positions[static_cast<size_t>(n)];
     const int kind = pos.GetKind();
-    const bool cutHere =
-        n > 0 && time >= ticks && kind != kDrawGapEnd && !(time == ticks && closesSystem(kind));
+    const bool cutHere = n > 0 && time >= ticks && kind != kDrawGapEnd &&
+                         !(time == ticks && (closesSystem(kind) || barLineFollows(n)));
     if (cutHere) {
       const TLayoutStart end{pos.GetItemIndex(),
                              kind == kDrawMultiBarRestContinuation ? pos.GetCounter() : 0};

@@ -287,6 +287,19 @@ std::vector<TStepCase> StepCases() {
     c.score = [](TMusicScore& score) { score.GetFonts().SetBaseSize(60); };
     cases.push_back(c);
   }
+  {
+    // A spacer wider than the line closes a bar of one staff, and the other staff changes clef
+    // before the same bar line: the system breaks inside the bar at its end, where both
+    // staves end on their bar line, the clef kept in front of it.
+    TStepCase c = Case("UntimedItemAtABreakInsideABar", {kQuarters, kEighths});
+    c.before = [](int s, int bar, TStaffBuilder& b) {
+      if (bar % 5 != 3) return;
+      if (s == 0) b.Add(std::make_unique<TStaffSpacer>(kMaxSpacerWidth));
+      if (s == 1) b.Clef(bar % 2 ? kClefBass : kClefTreble);
+    };
+    c.score = [](TMusicScore& score) { score.GetFonts().SetBaseSize(60); };
+    cases.push_back(c);
+  }
   return cases;
 }
 
