@@ -81,11 +81,11 @@ bool HasExplicitLength(const TMusicNote& m) {
 }
 
 void DrawTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TStaffConnect& rec,
-                            int n, bool grace, const TLyricBand& lyrics, int staffColor,
+                            int n, bool grace, int staffColor,
                             int hiddenColor) {
   int y0 = 0, y1 = 0;
   const TNotationMarker* marker = nullptr;
-  if (!PlaceTupletNumberOnBeam(fonts, layout, rec, n, grace, lyrics, y0, y1, &marker)) return;
+  if (!PlaceTupletNumberOnBeam(fonts, layout, rec, n, grace, y0, y1, &marker)) return;
   const int dir = rec.IsDown() ? -1 : 1;
   if (rec.IsHidden())
     fonts.SetColorIndex(hiddenColor);
@@ -100,7 +100,7 @@ void DrawTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TS
 }  // namespace
 
 bool PlaceTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TStaffConnect& rec,
-                             int n, bool grace, const TLyricBand& lyrics, int& y0, int& y1,
+                             int n, bool grace, int& y0, int& y1,
                              const TNotationMarker** marker) {
   if (!IsTripletOnBeam(layout, rec.first, grace)) return false;
   const int lastPos = layout.FindDrawPosOfItem(rec.last);
@@ -118,7 +118,6 @@ bool PlaceTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const T
   if (found) y0 = y1 = layout.PositionToY(found->GetPos());
   // Then where the layout moved it clear of other ink.
   const int shift =
-      TupletMarkClearOfLyrics(fonts, layout, lyrics, dir, grace ? 1 : 0, y0, y1, false) +
       static_cast<int>(std::lround(layout.GetTupletShift(rec.first) * layout.GetStepHeight()));
   y0 += shift;
   y1 += shift;
@@ -220,8 +219,7 @@ bool ComputeBeam(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x) {
   return true;
 }
 
-void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x,
-                   const TLyricBand& lyrics) {
+void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x) {
   const TStaffDrawPos* first = layout.PositionAt(n);
   if (!first) return;
   const TStaffConnect* rec = layout.Beams().FindByFirst(first->GetItemIndex());
@@ -235,7 +233,7 @@ void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x,
   const int unit = layout.Metrics().GlyphWidth(size, 7);
   // The records hold the layout's y (within the system); the fonts draw on the page.
   const double dy = static_cast<double>(fonts.GetStaffOrigin()) - layout.GetStaffY();
-  DrawTupletNumberOnBeam(fonts, layout, *rec, n, g.grace, lyrics, staffColor, hiddenColor);
+  DrawTupletNumberOnBeam(fonts, layout, *rec, n, g.grace, staffColor, hiddenColor);
   std::vector<int> drawn(g.notes.size(), 0);
   for (size_t i = 0; i < g.notes.size(); ++i) {
     const TBeamNote& b = g.notes[i];

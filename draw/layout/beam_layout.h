@@ -6,7 +6,6 @@
 // geometry is computed in 64-bit or double and clamped into int, so equal end x and steep
 // slopes never overflow.
 
-#include "draw/layout/lyric_band.h"
 #include "draw/layout/staff_connects.h"
 
 namespace kvt {
@@ -27,16 +26,14 @@ bool ComputeBeam(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x);
 
 // A triplet that is exactly the beam group rec (first note at position n), without markers at
 // both ends, carries its number along the beam, 1.5 spaces beyond it (a marker at the first
-// note sets the height, and is answered in marker), kept clear of the staff's lyric lines and
-// moved as the layout placed it clear of other ink (TStaffDrawInfo::GetTupletShift): the
-// number's line from y0 to y1 (layout y). False when the group carries no number.
+// note sets the height, and is answered in marker), moved as the layout placed it clear of
+// other ink (TStaffDrawInfo::GetTupletShift; the lyric lines move clear of it): the number's
+// line from y0 to y1 (layout y). False when the group carries no number.
 bool PlaceTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TStaffConnect& rec,
-                             int n, bool grace, const TLyricBand& lyrics, int& y0, int& y1,
+                             int n, bool grace, int& y0, int& y1,
                              const TNotationMarker** marker = nullptr);
 
-// Draws the beam group whose first note stands at position n, at x; a tuplet number on the
-// beam keeps clear of the staff's lyric lines (TupletMarkClearOfLyrics).
-void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x,
-                   const TLyricBand& lyrics = {});
+// Draws the beam group whose first note stands at position n, at x.
+void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x);
 
 }  // namespace kvt

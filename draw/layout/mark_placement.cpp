@@ -132,7 +132,8 @@ void RecordStaff(TScoreDrawInfo& score, int slot, TDeviceContext& recorder) {
   DrawStaff(score, slot, {0, INT_MAX}, 0, -score.GetStack(slot).originY);
 }
 
-// What the lyric lines keep clear of: the notes and what is drawn with them, and the arcs.
+// What the lyric lines keep clear of: the notes and what is drawn with them, the arcs, and the
+// tuplet numbers, which belong with their notes rather than beyond the words.
 bool LyricsClear(TDrawnPart part) {
   switch (part) {
     case TDrawnPart::kNote:
@@ -144,7 +145,8 @@ bool LyricsClear(TDrawnPart part) {
     case TDrawnPart::kArticulation:
     case TDrawnPart::kBeam:
     case TDrawnPart::kTie:
-    case TDrawnPart::kSlur: return true;
+    case TDrawnPart::kSlur:
+    case TDrawnPart::kTuplet: return true;
     default: return false;
   }
 }
@@ -231,6 +233,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       }
       if (kind) {
         marks[markIndex].pieces.push_back(piece.box);
+        if (lyricsClear) notes.Add(piece.box);
         continue;
       }
       if (source.part == TDrawnPart::kLyric)

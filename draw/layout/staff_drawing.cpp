@@ -211,7 +211,6 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   }
 
   TStaffItemSite site(score, *layout);
-  const TLyricBand lyrics = GetLyricBand(score, slot);
   const TMusicStaff& staff = *layout->GetStaff();
   const int count = layout->GetDrawPosCount() - (score.GetDrawMode() == kDrawModeStaffOnly ? 1 : 0);
   const bool layerBelow = stack.layered && !stack.startsGroup;
@@ -239,7 +238,7 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
       const auto& song = static_cast<const TSongNote&>(*item);
       fonts.SetColorIndex(staffColor);
       if (song.GetBeamState() == kGroupFirst)
-        DrawBeamGroup(fonts, *layout, n, static_cast<int>(here), lyrics);
+        DrawBeamGroup(fonts, *layout, n, static_cast<int>(here));
       if (song.GetTripletState() == kGroupFirst) DrawTupletBracket(fonts, *layout, n);
       fonts.SetColorIndex(ItemDrawColor(site, *item, pos));
       score.SongNotes().DrawSongNote(score, *layout, n, static_cast<int>(here));

@@ -5,7 +5,6 @@
 
 #include "draw/items/song_note_drawing.h"
 #include "draw/layout/beam_layout.h"
-#include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/tuplet_brackets.h"
@@ -77,16 +76,11 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
     slurEnd[graceClass] = slur.last;
     if (!layout->Slurs().Append(slur)) break;
   }
-  const TLyricBand band = GetLyricBand(score, slot);
   for (int n = 1; n < count; ++n) {
     const TSongNote* song = SongAt(*layout, n);
     if (!song || song->GetTripletState() != kGroupFirst) continue;
     TStaffConnect bracket;
     if (!ComputeTupletBracket(*layout, bracket, n, xs[static_cast<size_t>(n)])) continue;
-    const int shift = TupletMarkClearOfLyrics(
-        score.Fonts(), *layout, band, bracket.IsDown() ? -1 : 1, bracket.GraceClass() == 1 ? 1 : 0,
-        bracket.startY, bracket.LineYAt(bracket.endX), true);
-    bracket.startY = ClampRealToInt(static_cast<double>(bracket.startY) + shift);
     if (!layout->Brackets().Append(bracket)) break;
   }
 }

@@ -7,7 +7,6 @@
 
 #include "draw/items/song_note_metrics.h"
 #include "draw/layout/layout_metrics.h"
-#include "draw/layout/lyric_band.h"
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/staff_draw_info.h"
 #include "draw/music_fonts.h"
@@ -186,34 +185,6 @@ void TupletMarkInk(TMusicFonts& fonts, int direction, int sizeIndex, double y0, 
   if (!bracket) y0 = y1 = (y0 + y1) / 2;
   high = std::min(y0, y1) - above;
   low = std::max(y0, y1) + beneath;
-}
-
-int TupletMarkClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout, const TLyricBand& band,
-                            int direction, int sizeIndex, double y0, double y1, bool bracket) {
-  const bool below = direction < 0;
-  if (!band.present || below != band.below) return 0;
-  const double step = std::max(1, layout.GetStepHeight());
-  const double origin = layout.PositionToY(0);
-  double inkHigh = 0, inkLow = 0;
-  TupletMarkInk(fonts, direction, sizeIndex, y0, y1, bracket, inkHigh, inkLow);
-  if (!bracket) y0 = y1 = (y0 + y1) / 2;
-  const double high = std::min(y0, y1);
-  const double low = std::max(y0, y1);
-  const double above = high - inkHigh;
-  const double beneath = inkLow - low;
-  // The end nearer the lines stands for the mark; the rest of it reaches back from there.
-  const double at = band.below ? low : high;
-  const auto position = static_cast<float>((at - origin) / step);
-  const auto up = static_cast<float>((at - high + above) / step);
-  const auto down = static_cast<float>((low - at + beneath) / step);
-  // Lines given as the mark's own inner edge: a place between the staff and the band would be
-  // nearer the notes than they allow, so only a place beyond the band is taken.
-  const int topLine = static_cast<int>(std::floor(position + down)) + 1;
-  const int bottomLine = static_cast<int>(std::ceil(position - up)) - 1;
-  const float moved = ClearOfLyricBand(band, position, up, down, topLine, bottomLine);
-  if (moved == position) return 0;
-  const double shift = static_cast<double>(moved - position) * step;
-  return ClampRealToInt(shift > 0 ? std::ceil(shift) : std::floor(shift));
 }
 
 void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n) {

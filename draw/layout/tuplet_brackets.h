@@ -10,7 +10,6 @@ namespace kvt {
 
 class TMusicFonts;
 class TStaffDrawInfo;
-struct TLyricBand;
 
 // The y that a bracket or number must not cross at the note of position n, at x, for
 // direction d (+1 above, -1 below).
@@ -18,15 +17,6 @@ int TupletClearanceY(TStaffDrawInfo& layout, int n, int x, int direction);
 
 // False when the group has no bracket (see above) or is not drawable.
 bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x);
-
-// How far (layout y, positive downwards) a tuplet mark on the side of the staff's lyric lines
-// (band) moves to keep out of them, as an expression is moved (ClearOfLyricBand): the mark as
-// DrawTupletMark draws it on direction's side (+1 above), its line from y0 to y1 with hooks when
-// bracket, its number at the line's middle. The mark already stands as near the notes (or the
-// beam) as they let it, so it never moves inwards: one that runs into the lines goes beyond
-// them. 0 when it is clear.
-int TupletMarkClearOfLyrics(TMusicFonts& fonts, TStaffDrawInfo& layout, const TLyricBand& band,
-                            int direction, int sizeIndex, double y0, double y1, bool bracket);
 
 // The ink of a tuplet mark as DrawTupletMark draws it on direction's side (+1 above), its line
 // from y0 to y1 with hooks when bracket, its number at the line's middle: its highest and

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, LyricClearanceTest, ::testing::ValuesIn(test::Ly
                          [](const ::testing::TestParamInfo<test::TLyricCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A triplet's number stands with its notes: the lyric line goes below it, not it below the line.
+TEST(LyricClearanceTupletTest, ATripletsNumberStandsBetweenItsBeamAndTheLyrics) {
+  TMusicScore score;
+  test::TripletOverTheLyrics(score);
+  for (const int mode : {kDrawModePrint, kDrawModeEdit}) {
+    SCOPED_TRACE(mode);
+    const test::TRecordedLayout recorded(score, mode);
+    double numberBottom = -1e9, lyricTop = 1e9;
+    for (const TRecordedOp& op : recorded.dc.Ops()) {
+      if (op.source.staff != 0 || op.ink.IsEmpty()) continue;
+      if (op.source.part == TDrawnPart::kTuplet) numberBottom = std::max<double>(numberBottom, op.ink.bottom);
+      if (op.source.part == TDrawnPart::kLyric) lyricTop = std::min<double>(lyricTop, op.ink.top);
+    }
+    ASSERT_GT(numberBottom, -1e9);
+    ASSERT_LT(lyricTop, 1e9);
+    EXPECT_LT(numberBottom, lyricTop);
+  }
+}
 
 // The screen shows hidden notes, paper does not: their beam leaves the line where paper has it.
 TEST(LyricClearanceHiddenTest, HiddenNotesLeaveTheLineWherePaperHasIt) {

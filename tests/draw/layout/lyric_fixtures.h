@@ -1,7 +1,8 @@
 #pragma once
 // Small scores whose lyric line, hung where the staff's boundary and lyric settings put it,
 // would lie on the staff's own ink: a stems-down beam reaching into the syllables, a slur hanging
-// below the notes through them, a stems-up beam into lyrics above the staff. A plain staff
+// below the notes through them, a stems-up beam into lyrics above the staff, a stems-down triplet
+// whose number stands under its beam. A plain staff
 // stands on the lyrics' side, so that the line's move shows in the gap, not in that staff. The draw
 // tests print and lay them out, the score window's tests show them; both read the ink back
 // through the printed-music check.
@@ -13,6 +14,7 @@
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "notation/staff/staff_lyrics.h"
+#include "tests/draw/layout/tuplet_fixtures.h"
 #include "tests/notation/staff_builder.h"
 
 namespace kvt::test {
@@ -91,11 +93,24 @@ inline void BeamUnderLyricsAbove(TMusicScore& score) {
   b.Note(-2, kDurWhole);
 }
 
-inline const TLyricCase (&LyricCases())[3] {
+// A stems-down triplet on the middle lines, its number under the beam, a syllable at each note:
+// the number belongs with its notes, so the line goes below it.
+inline void TripletOverTheLyrics(TMusicScore& score) {
+  TStaffBuilder b(LyricStaff(score, u"di ma so ka ve", kLyricsBottom));
+  b.Note(2).SetStemDir(kStemUp);
+  BeamedTriplet(b, {0, 1, 0}, {0, 0, 0});
+  b.Note(2, kDurHalf).SetStemDir(kStemUp);
+  b.Bar();
+  b.Note(2, kDurWhole);
+  PlainStaff(score);
+}
+
+inline const TLyricCase (&LyricCases())[4] {
   static const TLyricCase cases[] = {
       {"BeamOverTheLyrics", BeamOverTheLyrics},
       {"SlurThroughTheLyrics", SlurThroughTheLyrics},
       {"BeamUnderLyricsAbove", BeamUnderLyricsAbove, 1},
+      {"TripletOverTheLyrics", TripletOverTheLyrics},
   };
   return cases;
 }

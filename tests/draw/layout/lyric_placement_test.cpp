@@ -168,10 +168,10 @@ TEST_F(LyricPlacementTest, DynamicsBelowTheStaffKeepClearOfTheLyrics) {
   EXPECT_EQ(dynamics, 4);
 }
 
-// A voice staff whose boundary leaves no room between its lines and its lyrics: its dynamics,
-// its hairpin and the "3" of a beamed triplet under its notes stand beyond the lyric line, and
-// the gap to the staff below widens so that they stay clear of the lyrics and of the piano
-// staff's lines and ink, on paper and on screen.
+// A voice staff whose boundary leaves no room between its lines and its lyrics: its dynamics
+// and its hairpin stand beyond the lyric line, the "3" of a beamed triplet under its notes stays
+// with its notes (the line moves below it), and the gap to the staff below widens so that
+// they stay clear of the lyrics and of the piano staff's lines and ink, on paper and on screen.
 TEST_F(LyricPlacementTest, MarksBeyondTheLyricsStayInTheirStaffsBand) {
   for (int mode : {kDrawModePrint, kDrawModeEdit}) {
     SCOPED_TRACE(mode);
@@ -183,7 +183,7 @@ TEST_F(LyricPlacementTest, MarksBeyondTheLyricsStayInTheirStaffsBand) {
     TStaffBuilder b(voice);
     b.Add(std::make_unique<TDynamicLevelData>(kDynMF));
     // Stems up, and a beamed triplet of eighths high on the staff whose stems and beam point
-    // down short of the lyrics: the lyric line stays where the boundary hangs it.
+    // down short of the lyrics, its number under the beam.
     b.Note(1, kDurQuarter, kMaskCrescendo);
     b.Note(1, kDurQuarter, kMaskCrescendo);
     for (int i = 0; i < 3; ++i) {
@@ -201,13 +201,14 @@ TEST_F(LyricPlacementTest, MarksBeyondTheLyricsStayInTheirStaffsBand) {
     piano.Bar();
     piano.Note(-6, kDurWhole);
     LayOutAndDraw(mode);
-    ASSERT_EQ(layout->GetStaffDrawInfo(0)->GetLyricShift(), 0);
 
     const std::vector<const TRecordedOp*> syllables = Texts();
     ASSERT_FALSE(syllables.empty());
-    double lyricBottom = -1e9;
-    for (const TRecordedOp* syllable : syllables)
+    double lyricTop = 1e9, lyricBottom = -1e9;
+    for (const TRecordedOp* syllable : syllables) {
+      lyricTop = std::min<double>(lyricTop, syllable->bounds.top);
       lyricBottom = std::max<double>(lyricBottom, syllable->bounds.bottom);
+    }
     // Drawn at y offset 0: the layout's y is the page's.
     const double pianoTopLine = layout->StaffPositionToY(1, -4.0f);
     // The piano's highest ink over each x its ink covers.
@@ -221,10 +222,16 @@ TEST_F(LyricPlacementTest, MarksBeyondTheLyricsStayInTheirStaffsBand) {
       });
     };
     std::vector<TDcRect> marks;
-    for (const TRecordedOp& op : dc.Ops())
-      if (IsGlyph(op, 73 + kDynMF) || IsGlyph(op, 73 + kDynF) || IsGlyph(op, 81))
-        marks.push_back(op.bounds);
-    ASSERT_EQ(marks.size(), 3u);
+    int numbers = 0;
+    for (const TRecordedOp& op : dc.Ops()) {
+      if (IsGlyph(op, 73 + kDynMF) || IsGlyph(op, 73 + kDynF)) marks.push_back(op.bounds);
+      if (IsGlyph(op, 81)) {
+        ++numbers;
+        EXPECT_LE(op.bounds.bottom, lyricTop);  // the triplet's number above the words
+      }
+    }
+    EXPECT_EQ(numbers, 1);
+    ASSERT_EQ(marks.size(), 2u);
     for (const TDcRect& mark : marks) {
       EXPECT_GE(mark.top, lyricBottom);  // moved beyond the lyrics: there is no room between
       EXPECT_TRUE(clearOfPiano(mark));

@@ -132,7 +132,7 @@ protected:
     TScoreDrawInfo layout(score, fonts, kDrawModePrint);
     layout.AddStaff(0);
     layout.LayoutStavesFromItems({}, 1 << 20);
-    layout.AlignStaves();
+    layout.BreakAndJustify(1 << 20);
     dc.Clear();
     fonts.BeginDrawing(&dc, &dc);
     layout.Draw(1 << 20, 100, 0);
@@ -174,33 +174,35 @@ protected:
 };
 
 TEST_F(TupletLyricsTest, ATupletMarkStaysClearOfTheSyllables) {
+  // The mark belongs with its notes: it stands between them and the syllables wherever the
+  // staff's settings hang the lyric line, and the line moves away from the staff when the mark
+  // would reach into it.
   struct Case {
     const char* what;
     int pos;
     int extent;
     bool beamed;
     bool above;
-    bool between;  // the mark stands between the staff and the syllables, else beyond them
   } cases[] = {
-      // The bracket's own place, under stems going down, falls in the line: it goes beyond.
-      {"lyrics close under the staff", -4, 11, false, false, false},
-      {"lyrics further down", -4, 16, false, false, true},
+      // The bracket's own place, under stems going down, falls in the line: the line moves.
+      {"lyrics close under the staff", -4, 11, false, false},
+      {"lyrics further down", -4, 16, false, false},
       // Long stems push the bracket further out, into lyrics further down.
-      {"low notes, stems down", 2, 15, false, false, false},
-      // The number alone, beyond a beam under the staff.
-      {"beamed, lyrics close", 0, 12, true, false, false},
-      {"beamed, lyrics further down", 0, 18, true, false, true},
+      {"low notes, stems down", 2, 15, false, false},
+      // The number alone, under a beam under the staff.
+      {"beamed, lyrics close", 0, 12, true, false},
+      {"beamed, lyrics further down", 0, 18, true, false},
       // Lyrics on top, with the bracket over stems going up.
-      {"lyrics close over the staff", 4, 11, false, true, false},
-      {"lyrics further up", 4, 16, false, true, true},
+      {"lyrics close over the staff", 4, 11, false, true},
+      {"lyrics further up", 4, 16, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TDrawn drawn = Draw(c.pos, c.extent, c.beamed, c.above);
     ASSERT_TRUE(drawn.number);
     ASSERT_EQ(drawn.syllables.size(), 4u);
-    // On the page: over the syllables, or under them.
-    const bool over = c.between != c.above;
+    // On the page: over the syllables under the staff, under those over it.
+    const bool over = !c.above;
     for (const TDcRect& s : drawn.syllables) {
       if (drawn.tuplet.right < s.left || drawn.tuplet.left > s.right) continue;
       EXPECT_TRUE(over ? drawn.tuplet.bottom < s.top : drawn.tuplet.top > s.bottom)
