@@ -40,6 +40,23 @@ void DrawWindow(TMusicScore& score, TRecordingContext& dc) {
   view.Fonts().EndDrawing();
 }
 
+// The printed-music check over what the score window draws of the score `build` makes.
+TPrintedMusicCheck CheckWindow(void (*build)(TMusicScore&)) {
+  TMusicScore score;
+  build(score);
+  TRecordingContext dc;
+  DrawWindow(score, dc);
+  TPrintedMusicCheck check;
+  CheckPrintedMusic(dc, score, dc.DpiX(), "window", check);
+  return check;
+}
+
+void ExpectNoCollisions(const TPrintedMusicCheck& check) {
+  ASSERT_GT(check.systems, 0);
+  EXPECT_EQ(check.CollisionCount(), 0) << check.CollisionSummary();
+  for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
+}
+
 class ScoreEditMarksTest : public ::testing::TestWithParam<test::TMarkCase> {};
 
 TEST_P(ScoreEditMarksTest, TheWindowShowsNoInkOnOtherInk) {
@@ -60,15 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditMarksTest, ::testing::ValuesIn(test::Ma
 class ScoreEditTupletsTest : public ::testing::TestWithParam<test::TTupletCase> {};
 
 TEST_P(ScoreEditTupletsTest, TheWindowShowsNoTupletNumberOnOtherInk) {
-  TMusicScore score;
-  GetParam().build(score);
-  TRecordingContext dc;
-  DrawWindow(score, dc);
-  TPrintedMusicCheck check;
-  CheckPrintedMusic(dc, score, dc.DpiX(), "window", check);
-  ASSERT_GT(check.systems, 0);
-  EXPECT_EQ(check.CollisionCount(), 0) << check.CollisionSummary();
-  for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
+  ExpectNoCollisions(CheckWindow(GetParam().build));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditTupletsTest, ::testing::ValuesIn(test::TupletCases()),
@@ -94,12 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Marks, ScoreEditBarLinesTest, ::testing::ValuesIn(test:
 // Staves whose marks stand far out from their lines: the window, which no page squeezes, keeps
 // each staff's ink out of the others' bands.
 TEST(ScoreEditFarMarksTest, TheWindowKeepsEachStaffsInkOutOfTheOthersBands) {
-  TMusicScore score;
-  test::StavesWithFarMarksOnAShortPage(score);
-  TRecordingContext dc;
-  DrawWindow(score, dc);
-  TPrintedMusicCheck check;
-  CheckPrintedMusic(dc, score, dc.DpiY(), "window", check);
+  const TPrintedMusicCheck check = CheckWindow(test::StavesWithFarMarksOnAShortPage);
   ASSERT_GT(check.systems, 0);
   EXPECT_EQ(check.closedUpSystems, 0);
   EXPECT_EQ(check.bandIntrusions, 0);
@@ -110,15 +114,8 @@ TEST(ScoreEditFarMarksTest, TheWindowKeepsEachStaffsInkOutOfTheOthersBands) {
 class ScoreEditLyricsClearTest : public ::testing::TestWithParam<test::TLyricCase> {};
 
 TEST_P(ScoreEditLyricsClearTest, TheWindowShowsNoLyricOnItsStaffsInk) {
-  TMusicScore score;
-  GetParam().build(score);
-  TRecordingContext dc;
-  DrawWindow(score, dc);
-  TPrintedMusicCheck check;
-  CheckPrintedMusic(dc, score, dc.DpiX(), "window", check);
-  ASSERT_GT(check.systems, 0);
-  EXPECT_EQ(check.CollisionCount(), 0) << check.CollisionSummary();
-  for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
+  const TPrintedMusicCheck check = CheckWindow(GetParam().build);
+  ExpectNoCollisions(check);
   EXPECT_EQ(check.bandIntrusions, 0);
 }
 
