@@ -43,21 +43,40 @@ float ClearOfLyricBand(const TLyricBand& band, float position, float up, float d
 }
 
 int LyricLinesClearance(bool below, std::span<const TDcRect> lyrics, const TStaffOutline& notes,
-                        int pad, int step) {
+                        std::span<const TDcRect> numbers, int pad, int step) {
   step = std::max(step, 1);
+  // Distances from the middle line, away from the staff: the ink's farthest reach and a
+  // syllable's inner edge.
+  const auto reachOf = [below](const TDcRect& r) {
+    return below ? int64_t{r.bottom} : -int64_t{r.top};
+  };
+  const auto innerOf = [below](const TDcRect& r) {
+    return below ? int64_t{r.top} : -int64_t{r.bottom};
+  };
   int64_t most = 0;
   for (const TDcRect& syllable : lyrics) {
     const int reach = notes.ReachBetween(syllable.left - pad, syllable.right + pad, below);
     if (reach == TStaffOutline::kNoReach) continue;
-    // The notes' farthest ink and the syllable's inner edge, as distances from the middle line.
-    const int64_t inner = below ? syllable.top : -int64_t{syllable.bottom};
-    most = std::max(most, int64_t{reach} + pad - inner);
+    most = std::max(most, int64_t{reach} + pad - innerOf(syllable));
+  }
+  if (!lyrics.empty()) {
+    int64_t inner = INT64_MAX;
+    int left = INT_MAX, right = INT_MIN;
+    for (const TDcRect& syllable : lyrics) {
+      inner = std::min(inner, innerOf(syllable));
+      left = std::min(left, syllable.left);
+      right = std::max(right, syllable.right);
+    }
+    for (const TDcRect& number : numbers)
+      if (number.right > left && number.left < right)
+        most = std::max(most, reachOf(number) + pad - inner);
   }
   return static_cast<int>(std::min<int64_t>((most + step - 1) / step, INT_MAX));
 }
 
 bool MoveLyricLinesClear(TScoreDrawInfo& score, int first, int last,
-                         std::span<const std::vector<TDcRect>> lyrics, const TStaffOutline& notes) {
+                         std::span<const std::vector<TDcRect>> lyrics, const TStaffOutline& notes,
+                         std::span<const TDcRect> numbers) {
   const int step = score.GetStepHeight();
   // A quarter space, as a syllable's box already holds the room of its ascenders.
   const int pad = std::max(1, step / 2);
@@ -78,7 +97,7 @@ bool MoveLyricLinesClear(TScoreDrawInfo& score, int first, int last,
           unshifted.push_back({r.left, r.top - current, r.right, r.bottom - current});
         syllables = unshifted;
       }
-      shift = LyricLinesClearance(band.below, syllables, notes, pad, step);
+      shift = LyricLinesClearance(band.below, syllables, notes, numbers, pad, step);
     }
     if (shift == layout->GetLyricShift()) continue;
     layout->SetLyricShift(shift);

@@ -5,8 +5,9 @@
 // would run into the lines moves between the staff and the band, or beyond the band when the
 // room between them is too small (a mark between keeps a step clear of the outer staff line,
 // where heads on that line reach).
-// The lines themselves stand clear of their staff's notes: where a note, stem, beam, slur or
-// tie reaches into them, all the staff's lines move away from it together for the system.
+// The lines themselves stand clear of their staff's notes: where a note, stem, beam, slur, tie
+// or tuplet number reaches into them, all the staff's lines move away from it together for the
+// system.
 
 #include <span>
 #include <vector>
@@ -36,14 +37,18 @@ float ClearOfLyricBand(const TLyricBand& band, float position, float up, float d
 
 // How far (whole steps, >= 0, away from the staff) lyric lines on the side `below` must move so
 // that each of their syllables `lyrics` keeps `pad` clear of the ink `notes` records where it
-// stands (y relative to the middle line, both as without a move).
+// stands, and the lines keep it clear of each of `numbers` standing within their width, also
+// between syllables: a tuplet number at the words' level reads as one of them (y relative to the
+// middle line, all as without a move).
 int LyricLinesClearance(bool below, std::span<const TDcRect> lyrics, const TStaffOutline& notes,
-                        int pad, int step);
+                        std::span<const TDcRect> numbers, int pad, int step);
 
 // Sets the lyric lines of the staves first..last (a group of layered staves) clear of the
-// group's notes, stems, beams, slurs and ties (`notes`); `lyrics[slot - first]` is the ink of a
-// staff's lyric lines as recorded at their current place. Answers whether a line moved.
+// group's notes, stems, beams, slurs and ties (`notes`) and of its tuplet numbers where they
+// stand with their notes (`numbers`); `lyrics[slot - first]` is the ink of a staff's lyric
+// lines as recorded at their current place. Answers whether a line moved.
 bool MoveLyricLinesClear(TScoreDrawInfo& score, int first, int last,
-                         std::span<const std::vector<TDcRect>> lyrics, const TStaffOutline& notes);
+                         std::span<const std::vector<TDcRect>> lyrics, const TStaffOutline& notes,
+                         std::span<const TDcRect> numbers);
 
 }  // namespace kvt

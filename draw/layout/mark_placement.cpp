@@ -36,14 +36,15 @@ TDcRect Shifted(const TDcRect& r, int dy) { return {r.left, r.top + dy, r.right,
 struct TInkBox {
   TDcRect box;
   bool staffLine = false;
+  bool lyric = false;
 };
 
 class TInkGrid {
 public:
   explicit TInkGrid(int width) : width(std::max(width, 1)) {}
-  void Add(const TDcRect& box, bool staffLine = false) {
+  void Add(const TDcRect& box, bool staffLine = false, bool lyric = false) {
     if (box.IsEmpty()) return;
-    boxes.push_back({box, staffLine});
+    boxes.push_back({box, staffLine, lyric});
     const auto [first, last] = Columns(box);
     if (buckets.size() <= last) buckets.resize(last + 1);
     for (size_t c = first; c <= last; ++c) buckets[c].push_back(boxes.size() - 1);
@@ -81,6 +82,7 @@ struct TMark {
   int levelWith = -1;
   // A tuplet mark's side as its layout drew it (+1 above, -1 below; 0: by where it stands).
   int side = 0;
+  bool lyricsClear = false;  // the lyric lines keep clear of it (a tuplet mark paper shows)
   TDcRect all;
   std::vector<TDcRect> pieces;
 };
@@ -113,6 +115,42 @@ bool Asks(const TMark& mark, size_t piece, int step) {
   return box.right - box.left <= step || box.bottom - box.top <= step;
 }
 
+// How far (device units, down positive) a mark moves from where it was drawn, starting at dy,
+// so that each piece that asks clears the ink in grid. The lyrics do not move a mark that the
+// lyric lines keep clear of: the lines move instead.
+int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
+  if (mark.keep) return dy;
+  const int space = 2 * std::max(1, step);
+  const bool rest = mark.kind == TMarkKind::kLayerRest;
+  const bool tuplet = mark.kind == TMarkKind::kTuplet;
+  // A tuplet number may stand on the staff's lines beside its beam, and keeps only a quarter
+  // space: it was placed at its group, and only what it meets moves it. Other marks keep half a
+  // space from other ink.
+  const bool onLines = rest || tuplet;
+  const int keepClear = tuplet ? std::max(1, step / 2) : std::max(1, step);
+  // Each move sets dy to a place one box asks for, strictly outwards, so there are at most as
+  // many moves as boxes near the mark; the bound only guards that reasoning.
+  size_t moves = 0;
+  for (bool moved = true; moved && moves < 4096; ++moves) {
+    moved = false;
+    for (size_t k = 0; k < mark.pieces.size(); ++k) {
+      if (!Asks(mark, k, step)) continue;
+      const TDcRect& piece = mark.pieces[k];
+      grid.Near(Shifted(piece, dy), [&](const TInkBox& other) {
+        if ((onLines && other.staffLine) || (mark.lyricsClear && other.lyric)) return;
+        if (!Overlap(Shifted(piece, dy), other.box, keepClear)) return;
+        dy = mark.below ? other.box.bottom + keepClear - piece.top
+                        : other.box.top - keepClear - piece.bottom;
+        // A rest moves by whole spaces.
+        if (rest)
+          dy = mark.below ? (dy + space - 1) / space * space : -((-dy + space - 1) / space * space);
+        moved = true;
+      });
+    }
+  }
+  return dy;
+}
+
 // The recorded drawing of one staff, its middle line at y 0.
 void RecordStaff(TScoreDrawInfo& score, int slot, TDeviceContext& recorder) {
   // The phase comes back whatever the drawing throws.
@@ -133,7 +171,8 @@ void RecordStaff(TScoreDrawInfo& score, int slot, TDeviceContext& recorder) {
 }
 
 // What the lyric lines keep clear of: the notes and what is drawn with them, the arcs, and the
-// tuplet numbers, which belong with their notes rather than beyond the words.
+// tuplet numbers, which belong with their notes rather than beyond the words (where they stand
+// once placed among the notes).
 bool LyricsClear(TDrawnPart part) {
   switch (part) {
     case TDrawnPart::kNote:
@@ -153,16 +192,14 @@ bool LyricsClear(TDrawnPart part) {
 
 // Moves each mark of one group of staves (layered staves stand as one) outwards until its
 // ink clears what stands there, and adds every slot's ink to its outline. The lyric lines are
-// set clear of the notes first: when they move, the group is recorded again (`again`) with
-// them at their new level, where the marks then keep clear of them.
+// set clear of the notes, and of the tuplet numbers once those are placed, before the marks
+// around them: when they move, the group is recorded again (`again`) with them at their new
+// level, where the marks then keep clear of them.
 void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* measure,
                 std::vector<TStaffOutline>& outlines, bool again = false) {
   TMusicFonts& fonts = score.Fonts();
   TDeviceContext* sizing = fonts.SizingContext();
   const int step = score.GetStepHeight();
-  // A mark keeps half a space from other ink.
-  const int pad = std::max(1, step);
-  const int space = 2 * std::max(1, step);
   TInkGrid grid(8 * step);
   std::vector<TMark> marks;
   std::vector<std::vector<TInkBox>> slotInk(static_cast<size_t>(lastSlot - first + 1));
@@ -223,6 +260,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
               const TTupletMarkPlace place = TupletMarkPlace(layout, source.item);
               mark.side = place.side;
               mark.keep = place.withinLines;
+              mark.lyricsClear = lyricsClear;
             } else {
               mark.below = slot > first;
             }
@@ -233,22 +271,15 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       }
       if (kind) {
         marks[markIndex].pieces.push_back(piece.box);
-        if (lyricsClear) notes.Add(piece.box);
         continue;
       }
-      if (source.part == TDrawnPart::kLyric)
-        lyricInk[static_cast<size_t>(slot - first)].push_back(piece.box);
+      const bool lyric = source.part == TDrawnPart::kLyric;
+      if (lyric) lyricInk[static_cast<size_t>(slot - first)].push_back(piece.box);
       if (lyricsClear) notes.Add(piece.box);
-      ink.push_back({piece.box, source.part == TDrawnPart::kStaffLines});
+      ink.push_back({piece.box, source.part == TDrawnPart::kStaffLines, lyric});
       gapInk.Add(slot - first, piece.box, source.part);
     }
   }
-  if (MoveLyricLinesClear(score, first, lastSlot, lyricInk, notes) && !again)
-    return PlaceGroup(score, first, lastSlot, measure, outlines, true);
-  // Only marks ask what stands near them: without any, the ink goes to the outlines alone.
-  if (!marks.empty())
-    for (const std::vector<TInkBox>& ink : slotInk)
-      for (const TInkBox& box : ink) grid.Add(box.box, box.staffLine);
   for (TMark& mark : marks) {
     for (const TDcRect& piece : mark.pieces)
       mark.all = mark.all.IsEmpty() ? piece
@@ -269,44 +300,35 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     return std::tie(a.all.left, a.all.top, a.all.right, a.all.bottom, a.kind, a.slot, a.item) <
            std::tie(b.all.left, b.all.top, b.all.right, b.all.bottom, b.kind, b.slot, b.item);
   });
+  // The lyric lines are set once the marks among the notes (layered rests, tuplet marks) are
+  // placed, clear of the tuplet marks where they went; without such marks, before any is placed.
+  std::vector<TDcRect> numbers;
+  bool lyricsSet = false;
+  const auto lyricsMoved = [&] {
+    lyricsSet = true;
+    return MoveLyricLinesClear(score, first, lastSlot, lyricInk, notes, numbers);
+  };
+  if (std::none_of(marks.begin(), marks.end(), [](const TMark& m) { return m.lyricsClear; }) &&
+      lyricsMoved() && !again)
+    return PlaceGroup(score, first, lastSlot, measure, outlines, true);
+  // Only marks ask what stands near them: without any, the ink goes to the outlines alone.
+  if (!marks.empty())
+    for (const std::vector<TInkBox>& ink : slotInk)
+      for (const TInkBox& box : ink) grid.Add(box.box, box.staffLine, box.lyric);
   std::vector<std::vector<std::pair<int, float>>> shifts(slotInk.size());
   std::vector<std::vector<std::pair<int, float>>> tupletShifts(slotInk.size());
   // Where each expression went, by slot and item.
   std::map<std::pair<int, int>, int> placed;
   for (TMark& mark : marks) {
+    if (!lyricsSet && !Places(mark.kind, TMarkKind::kExpression) && lyricsMoved() && !again)
+      return PlaceGroup(score, first, lastSlot, measure, outlines, true);
     int dy = 0;
     if (mark.levelWith >= 0)
       if (const auto at = placed.find({mark.slot, mark.levelWith}); at != placed.end())
         dy = at->second;
-    const bool rest = mark.kind == TMarkKind::kLayerRest;
-    const bool tuplet = mark.kind == TMarkKind::kTuplet;
-    // A tuplet number may stand on the staff's lines beside its beam, and keeps only a quarter
-    // space: it was placed at its group, and only what it meets moves it.
-    const bool onLines = rest || tuplet;
-    const int keepClear = tuplet ? std::max(1, step / 2) : pad;
-    if (!mark.keep) {
-      // Each move sets dy to a place one box asks for, strictly outwards, so there are at most
-      // as many moves as boxes near the mark; the bound only guards that reasoning.
-      size_t moves = 0;
-      for (bool moved = true; moved && moves < 4096; ++moves) {
-        moved = false;
-        for (size_t k = 0; k < mark.pieces.size(); ++k) {
-          if (!Asks(mark, k, step)) continue;
-          const TDcRect& piece = mark.pieces[k];
-          grid.Near(Shifted(piece, dy), [&](const TInkBox& other) {
-            if (onLines && other.staffLine) return;
-            if (!Overlap(Shifted(piece, dy), other.box, keepClear)) return;
-            dy = mark.below ? other.box.bottom + keepClear - piece.top
-                            : other.box.top - keepClear - piece.bottom;
-            // A rest moves by whole spaces.
-            if (rest)
-              dy = mark.below ? (dy + space - 1) / space * space
-                              : -((-dy + space - 1) / space * space);
-            moved = true;
-          });
-        }
-      }
-    }
+    dy = PlaceMark(mark, grid, dy, step);
+    for (size_t k = 0; k < mark.pieces.size(); ++k)
+      if (mark.lyricsClear && Asks(mark, k, step)) numbers.push_back(Shifted(mark.pieces[k], dy));
     for (const TDcRect& piece : mark.pieces) {
       grid.Add(Shifted(piece, dy));
       slotInk[static_cast<size_t>(mark.slot - first)].push_back({Shifted(piece, dy)});
@@ -314,9 +336,12 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     }
     if (mark.kind == TMarkKind::kExpression) placed[{mark.slot, mark.item}] = dy;
     if (dy != 0)
-      (tuplet ? tupletShifts : shifts)[static_cast<size_t>(mark.slot - first)].push_back(
-          {mark.item, static_cast<float>(dy) / static_cast<float>(step)});
+      (mark.kind == TMarkKind::kTuplet ? tupletShifts
+                                       : shifts)[static_cast<size_t>(mark.slot - first)]
+          .push_back({mark.item, static_cast<float>(dy) / static_cast<float>(step)});
   }
+  if (!lyricsSet && lyricsMoved() && !again)
+    return PlaceGroup(score, first, lastSlot, measure, outlines, true);
   for (int slot = first; slot <= lastSlot; ++slot) {
     const size_t k = static_cast<size_t>(slot - first);
     if (!shifts[k].empty()) score.GetStaffDrawInfo(slot)->SetMarkShifts(std::move(shifts[k]));

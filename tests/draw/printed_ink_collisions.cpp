@@ -1,8 +1,11 @@
 // The check that no mark, text, lyric, tuplet number, hairpin, slur or rest of a printed system
-// lies with its ink over ink it must keep clear of (tests/draw/printed_music_check.h).
+// lies with its ink over ink it must keep clear of, and no tuplet number in the words
+// (tests/draw/printed_music_check.h).
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -118,6 +121,54 @@ bool SameStaffLyrics(const TInkEntry& a, const TInkEntry& b) {
 // Descriptions kept per kind and system: enough to find the place, not a flood.
 constexpr int kDescribedPerKind = 2;
 
+// The extent of one lyric line of a staff: its syllables and hyphens on one baseline.
+struct TWordsLine {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Tuplet numbers standing inside a lyric line of their own staff.
+void CheckNumbersInWords(const TSystem& system, const TMusicScore& score, double pointUnits,
+                         const std::string& where, TPrintedMusicCheck& check) {
+  std::map<std::pair<int, double>, TWordsLine> lines;  // by staff and baseline
+  for (const TRecordedOp* op : system.ops) {
+    if (op->source.part != TDrawnPart::kLyric || op->ink.IsEmpty()) continue;
+    const auto [at, added] =
+        lines.try_emplace({op->source.staff, op->origin.y},
+                          TWordsLine{double(op->ink.left), double(op->ink.top),
+                                     double(op->ink.right), double(op->ink.bottom)});
+    if (added) continue;
+    TWordsLine& line = at->second;
+    line.left = std::min<double>(line.left, op->ink.left);
+    line.top = std::min<double>(line.top, op->ink.top);
+    line.right = std::max<double>(line.right, op->ink.right);
+    line.bottom = std::max<double>(line.bottom, op->ink.bottom);
+  }
+  if (lines.empty()) return;
+  const double margin = pointUnits / 4;
+  const int k = static_cast<int>(TInkCollision::kNumberInWords);
+  int described = 0;
+  for (const TRecordedOp* op : system.ops) {
+    if (op->source.part != TDrawnPart::kTuplet || op->kind != TRecordedOp::TKind::kGlyph ||
+        op->ink.IsEmpty())
+      continue;
+    const TDcRect& n = op->ink;
+    for (auto at = lines.lower_bound({op->source.staff, -std::numeric_limits<double>::infinity()});
+         at != lines.end() && at->first.first == op->source.staff; ++at) {
+      const TWordsLine& line = at->second;
+      if (n.right <= line.left || n.left >= line.right || n.bottom <= line.top + margin ||
+          n.top >= line.bottom - margin)
+        continue;
+      ++check.collisions[k];
+      if (described++ < kDescribedPerKind)
+        check.collisionFaults.push_back(
+            where + ": " + InkCollisionName(TInkCollision::kNumberInWords) + ": staff " +
+            std::to_string(op->source.staff + 1) + " " + DrawnBy(*op, score) +
+            Format(" near (%.0f, %.0f) pt", n.left / pointUnits, n.top / pointUnits));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void CheckInkCollisions(const TSystem& system, const TMusicScore& score, double pointUnits,
@@ -160,6 +211,7 @@ void CheckInkCollisions(const TSystem& system, const TMusicScore& score, double 
           Format(" near (%.0f, %.0f) pt", e.left / pointUnits, e.top / pointUnits));
     }
   }
+  CheckNumbersInWords(system, score, pointUnits, where, check);
 }
 
 }  // namespace kvt::printed_music

@@ -349,6 +349,7 @@ const char* InkCollisionName(TInkCollision kind) {
     case TInkCollision::kHairpinThroughMark: return "hairpin through mark";
     case TInkCollision::kRestOnNote: return "rest on note";
     case TInkCollision::kMarkOnBarLine: return "mark on bar line";
+    case TInkCollision::kNumberInWords: return "tuplet number in the words";
   }
   return "?";
 }

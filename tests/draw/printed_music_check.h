@@ -19,7 +19,10 @@
 //   a slur or tie, or another mark or text, and no rest over another item's head. Ink meeting
 //   where it is meant to (a slur or tie at its notes, an accidental, stem or dot at its own
 //   head, a tuplet bracket at its stems, the parts of one mark) is no collision; ink that only
-//   touches (within a quarter point) is none either.
+//   touches (within a quarter point) is none either;
+// - no tuplet number stands inside a lyric line of its staff (between the tops and bottoms of
+//   the line's syllables and within the line's width), even where it touches no syllable: at
+//   the words' level it reads as one of them.
 // Systems are found from the staff lines: a staff drawing its lines again at another height
 // starts the next system.
 
@@ -45,8 +48,9 @@ enum class TInkCollision : uint8_t {
   kHairpinThroughMark,  // through a mark, text, lyric or another hairpin
   kRestOnNote,          // a rest on another item's note head
   kMarkOnBarLine,       // a mark, text, lyric or hairpin on a bar line
+  kNumberInWords,       // a tuplet number inside its staff's lyric line, also between words
 };
-inline constexpr int kInkCollisionKinds = 7;
+inline constexpr int kInkCollisionKinds = 8;
 // A short name of each kind, for reports.
 const char* InkCollisionName(TInkCollision kind);
 

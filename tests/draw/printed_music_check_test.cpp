@@ -22,7 +22,7 @@ constexpr int kCheckDpi = 600;
 constexpr int kSpace = 50;          // device units: 6 points at 600 dpi
 constexpr double kEm = 4 * kSpace;  // the music font's em
 constexpr char32_t kBlackHead = 0xE0A4, kQuarterRest = 0xE4E5, kSharp = 0xE262, kForte = 0xE522,
-                   kPiano = 0xE520, kDot = 0xE1E7;
+                   kPiano = 0xE520, kDot = 0xE1E7, kTuplet3 = 0xE883;
 
 // Two staves of five lines, each with a quarter note, a dotted one and a beamed sixteenth (after
 // the staff's own opening item).
@@ -169,6 +169,36 @@ TEST(PrintedMusicCheckTest, CountsInkOverInkAndLetsIntendedContactsPass) {
              .Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1980, 1150);
        },
        kind(TInkCollision::kMarkOnBarLine)},
+      // Syllables on one baseline from x 1000 to 2000 below staff 1 (drawn with glyphs: the
+      // check reads only the ink and what drew it).
+      {"a tuplet number between two words of the lyric line",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, -1, TDrawnPart::kLyric), kForte, 1000, 1400)
+             .Glyph(Of(0, -1, TDrawnPart::kLyric), kForte, 2000, 1400)
+             .Glyph(Of(0, 4, TDrawnPart::kTuplet), kTuplet3, 1500, 1390);
+       },
+       kind(TInkCollision::kNumberInWords)},
+      {"a tuplet number above the lyric line",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, -1, TDrawnPart::kLyric), kForte, 1000, 1400)
+             .Glyph(Of(0, -1, TDrawnPart::kLyric), kForte, 2000, 1400)
+             .Glyph(Of(0, 4, TDrawnPart::kTuplet), kTuplet3, 1500, 1300);
+       },
+       kNone},
+      {"a tuplet number beyond the lyric line's last word",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, -1, TDrawnPart::kLyric), kForte, 1000, 1400)
+             .Glyph(Of(0, -1, TDrawnPart::kLyric), kForte, 2000, 1400)
+             .Glyph(Of(0, 4, TDrawnPart::kTuplet), kTuplet3, 2500, 1390);
+       },
+       kNone},
+      {"another staff's tuplet number level with the words",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, -1, TDrawnPart::kLyric), kForte, 1000, 1400)
+             .Glyph(Of(0, -1, TDrawnPart::kLyric), kForte, 2000, 1400)
+             .Glyph(Of(1, 4, TDrawnPart::kTuplet), kTuplet3, 1500, 1390);
+       },
+       kNone},
       {"two dynamics whose boxes only touch",
        [](TCheckPage& p) {
          p.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1000, 1500)

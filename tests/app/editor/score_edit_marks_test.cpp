@@ -2,7 +2,7 @@
 // parted where their ink would meet, the same layout on screen as on paper; tuplet numbers
 // moved outwards clear of the slurs, ledger lines and articulations they would lie on; no bar
 // line joining the staves drawn through a mark between them; no staff's ink in another's band;
-// lyric lines moved clear of the beams and slurs of their staff.
+// lyric lines moved clear of the beams, slurs and tuplet numbers of their staff.
 
 #include <gtest/gtest.h>
 
@@ -120,6 +120,22 @@ TEST_P(ScoreEditLyricsClearTest, TheWindowShowsNoLyricOnItsStaffsInk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditLyricsClearTest, ::testing::ValuesIn(test::LyricCases()),
+                         [](const ::testing::TestParamInfo<test::TLyricCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+class ScoreEditTupletLyricsTest : public ::testing::TestWithParam<test::TLyricCase> {};
+
+TEST_P(ScoreEditTupletLyricsTest, TheWindowShowsTheTripletsNumberAboveTheWords) {
+  TMusicScore score;
+  GetParam().build(score);
+  TRecordingContext dc;
+  DrawWindow(score, dc);
+  EXPECT_GT(test::TupletNumberToWordsGap(dc, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditTupletLyricsTest,
+                         ::testing::ValuesIn(test::TupletLyricCases()),
                          [](const ::testing::TestParamInfo<test::TLyricCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -80,7 +80,36 @@ TEST(LyricBandTest, LinesMoveClearOfTheInkWhereTheirSyllablesStand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(LyricLinesClearance(c.below, c.syllables, ink, kPad, kStep), c.expected);
+    EXPECT_EQ(LyricLinesClearance(c.below, c.syllables, ink, {}, kPad, kStep), c.expected);
+  }
+}
+
+// A tuplet number moves the lines wherever it stands within their width, also between two
+// syllables, as at the words' level it would read as one of them.
+TEST(LyricBandTest, LinesMoveClearOfTupletNumbersAcrossTheirWidth) {
+  constexpr int kStep = 10, kPad = 2;
+  const TStaffOutline noInk(kStep);
+  // Two syllables below the staff, their inner edge 50 below the middle line, with a gap
+  // from x 140 to 300 between them; the same above the staff for lyrics on top.
+  const std::vector<TDcRect> below{{100, 50, 140, 80}, {300, 50, 340, 80}};
+  const std::vector<TDcRect> above{{100, -80, 140, -50}, {300, -80, 340, -50}};
+  struct Case {
+    const char* name;
+    bool below;
+    std::vector<TDcRect> numbers;
+    int expected;
+  } cases[] = {
+      {"no number", true, {}, 0},
+      {"between the syllables, in the line", true, {{200, 40, 220, 65}}, 2},
+      {"between the syllables, clear above the line", true, {{200, 20, 220, 45}}, 0},
+      {"beyond the line's last syllable", true, {{360, 40, 380, 65}}, 0},
+      {"on the staff's other side", true, {{200, -65, 220, -40}}, 0},
+      {"lyrics on top: between, in the line", false, {{200, -65, 220, -40}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LyricLinesClearance(c.below, c.below ? below : above, noInk, c.numbers, kPad, kStep),
+              c.expected);
   }
 }
 

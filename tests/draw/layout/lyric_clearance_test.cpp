@@ -67,24 +67,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, LyricClearanceTest, ::testing::ValuesIn(test::Ly
                            return std::string(info.param.name);
                          });
 
-// A triplet's number stands with its notes: the lyric line goes below it, not it below the line.
-TEST(LyricClearanceTupletTest, ATripletsNumberStandsBetweenItsBeamAndTheLyrics) {
+// A triplet's number stands with its notes: the lyric line goes below it, not it below the line
+// nor into the line between two words.
+class LyricClearanceTupletTest : public ::testing::TestWithParam<test::TLyricCase> {};
+
+TEST_P(LyricClearanceTupletTest, ATripletsNumberStandsBetweenItsBeamAndTheLyrics) {
   TMusicScore score;
-  test::TripletOverTheLyrics(score);
+  GetParam().build(score);
+  ExpectClear(PrintAndCheckMusic(score));
   for (const int mode : {kDrawModePrint, kDrawModeEdit}) {
     SCOPED_TRACE(mode);
     const test::TRecordedLayout recorded(score, mode);
-    double numberBottom = -1e9, lyricTop = 1e9;
-    for (const TRecordedOp& op : recorded.dc.Ops()) {
-      if (op.source.staff != 0 || op.ink.IsEmpty()) continue;
-      if (op.source.part == TDrawnPart::kTuplet) numberBottom = std::max<double>(numberBottom, op.ink.bottom);
-      if (op.source.part == TDrawnPart::kLyric) lyricTop = std::min<double>(lyricTop, op.ink.top);
-    }
-    ASSERT_GT(numberBottom, -1e9);
-    ASSERT_LT(lyricTop, 1e9);
-    EXPECT_LT(numberBottom, lyricTop);
+    EXPECT_GT(test::TupletNumberToWordsGap(recorded.dc, 0), 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LyricClearanceTupletTest,
+                         ::testing::ValuesIn(test::TupletLyricCases()),
+                         [](const ::testing::TestParamInfo<test::TLyricCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The screen shows hidden notes, paper does not: their beam leaves the line where paper has it.
 TEST(LyricClearanceHiddenTest, HiddenNotesLeaveTheLineWherePaperHasIt) {
