@@ -39,8 +39,9 @@ public:
 
   // Fits the curve over the points (start = first, end = last): its middle rises `height`
   // above the chord in the direction and it clears every inner point. Where that takes the
-  // apex more than `reach` beyond the outermost point, the end on the apex side is raised
-  // towards that point, in steps, until it does not. Nothing for no points.
+  // apex more than `reach` beyond the outermost point, the end beside the point that asks for
+  // the most bulge is raised towards the outermost point, in steps, until it does not (or is
+  // level with it). Nothing for no points.
   void FitOver(std::span<const TDcPoint> points, int height, int direction, int reach);
 
   TDcPoint start, c1, c2, end;
