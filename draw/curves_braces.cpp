@@ -1,5 +1,6 @@
 // TMusicFonts: slurs, ties, braces and brackets: filled outlines of Bezier curves.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "draw/coord_limits.h"
@@ -19,20 +20,26 @@ int TMusicFonts::SlurBelly(int space, bool small) {
   return std::max(c, 1);
 }
 
-void TMusicFonts::DrawSlurCurve(const TQuadCurve& curve, bool downward, bool small) {
+void TMusicFonts::DrawSlurCurve(const TCubicCurve& curve, bool downward, bool small) {
   RequireDrawing();
   const TDrawnPartScope slur(drawDC, TDrawnPart::kSlur);
-  const int c = SlurBelly(space, small) * (downward ? 1 : -1);
-  TQuadCurve inner = curve;
-  inner.cy = static_cast<int>(std::clamp<int64_t>(int64_t(curve.cy) + c, INT32_MIN, INT32_MAX));
-  TDcPoint outer[4], second[4];
-  curve.ToCubicBezier(outer);
-  inner.ToCubicBezier(second);
-  const TDcPoint figure[7] = {outer[0],  outer[1],  outer[2], outer[3],
-                              second[2], second[1], second[0]};
+  // The inner edge's controls stand two thirds of the belly in: the middle half of it.
+  const int64_t c = int64_t(SlurBelly(space, small)) * (downward ? 1 : -1) * 2 / 3;
+  auto in = [c](TDcPoint p) {
+    return TDcPoint{p.x,
+                    static_cast<int>(std::clamp<int64_t>(int64_t(p.y) + c, INT32_MIN, INT32_MAX))};
+  };
+  const TDcPoint figure[7] = {curve.start,  curve.c1,     curve.c2,   curve.end,
+                              in(curve.c2), in(curve.c1), curve.start};
   SelectTempPen(SlurPenWidth(space));
   DrawBezierFigure(figure);
   SelectColorPen();
+}
+
+void TMusicFonts::DrawSlurCurve(const TQuadCurve& curve, bool downward, bool small) {
+  TDcPoint cubic[4];
+  curve.ToCubicBezier(cubic);
+  DrawSlurCurve(TCubicCurve(cubic[0], cubic[1], cubic[2], cubic[3]), downward, small);
 }
 
 void TMusicFonts::DrawTie(int position, bool below, int xa, int xb) {

@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "draw/bar_line_gap.h"
+#include "draw/cubic_curve.h"
 #include "draw/device_context.h"
 #include "draw/draw_pen.h"
 #include "draw/quad_curve.h"
@@ -210,6 +211,8 @@ public:
   void DrawSystemSeparator(int x, int y);
   void DrawTupletMark(int direction, int sizeIndex, int x0, int y0, int x1, int y1, bool bracket);
   void DrawHairpinLines(int kind, int x0, int x1, float position, bool openTip);
+  void DrawSlurCurve(const TCubicCurve& curve, bool downward, bool small);
+  // The same drawing of the quadratic's cubic form.
   void DrawSlurCurve(const TQuadCurve& curve, bool downward, bool small);
   // A slur's shape at a staff space: how far its inner edge stands from its outer curve at the
   // middle (the belly, at least 1), and the pen that outlines it. Layout measures slurs by them.

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dc.SetKeepOps(false);
   fonts.BeginDrawing(&dc, &dc);
   for (int steps = 0; in.More() && steps < 64; ++steps) {
-    switch (in.Byte() % 24) {
+    switch (in.Byte() % 25) {
       case 0: fonts.MoveTo(in.Real(), in.Real()); break;
       case 1: fonts.LineTo(in.Real(), in.Real()); break;
       case 2: fonts.Ellipse(in.Real(), in.Real()); break;
@@ -136,6 +136,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 22: {
         const int x = in.Int(), pos = in.Int(), size = in.Int(), head = in.Int(), span = in.Int();
         fonts.DrawStemUp(x, pos, size, head, span, in.Int(), in.Int());
+        break;
+      }
+      case 23: {
+        // A slur fitted over any points, then drawn.
+        std::vector<kvt::TDcPoint> points(in.Byte() % 8);
+        for (kvt::TDcPoint& p : points) p = {in.Int(), in.Int()};
+        const int height = in.Int(), direction = in.Int();
+        kvt::TCubicCurve curve;
+        curve.FitOver(points, height, direction, in.Int());
+        curve.YAtX(in.Int());
+        fonts.DrawSlurCurve(curve, in.Byte() & 1, in.Byte() & 1);
         break;
       }
       default: {

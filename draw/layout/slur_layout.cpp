@@ -137,7 +137,7 @@ int SlurExpressionPoint(TStaffDrawInfo& layout, int n, int x, int direction, TSl
   return 1;
 }
 
-bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x) {
+bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoints* cleared) {
   const TStaffDrawPos* fpos = layout.PositionAt(n);
   TMusicStaff* staff = layout.GetStaff();
   const auto* first = fpos && staff ? ItemAs<TSongNote>(staff->GetItem(fpos->GetItemIndex())) : nullptr;
@@ -217,6 +217,7 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x) {
   const bool hidden = fpos->IsHidden() || markerHidden;
   if (points.Count() < 2 || (hidden && !layout.ShowsHiddenItems())) return false;
 
+  if (cleared) *cleared = points;
   out = {};
   out.flags = static_cast<uint16_t>((grace ? 1 : 0) | (d < 0 ? 0x10 : 0) | (hidden ? 0x40 : 0) | ((color & 0xFF) << 7));
   out.first = static_cast<uint16_t>(fpos->GetItemIndex());
@@ -229,19 +230,9 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x) {
   if (ratio >= 26) height = space * 9 / 4;
   else if (ratio > 10) height = 2 * space;
   else if (ratio > 5) height = space * 3 / 2;
-  out.curve.FitOver(pts, height, d);
-  // A curve that bulges far beyond its points is fitted again with the apex side's end
-  // raised to the outermost point.
-  const TDcPoint apex = out.curve.PointAt(0.5);
-  int outer = pts.front().y;
-  for (const TDcPoint& p : pts) outer = d > 0 ? std::min(outer, p.y) : std::max(outer, p.y);
-  if (static_cast<int64_t>(d) * (static_cast<int64_t>(outer) - apex.y) >= 3 * static_cast<int64_t>(space)) {
-    std::vector<TDcPoint> refit = pts;
-    const double middle = (static_cast<double>(pts.front().x) + pts.back().x) / 2;
-    (apex.x > middle ? refit.back() : refit.front()).y = outer;
-    out.curve = {};
-    out.curve.FitOver(refit, height, d);
-  }
+  // Over a long span the apex stays within the long slur's height of the outermost point, an
+  // end raised if need be.
+  out.curve.FitOver(pts, height, d, space * 9 / 4);
   return true;
 }
 
@@ -251,7 +242,9 @@ void DrawSlurs(TMusicFonts& fonts, TStaffDrawInfo& layout, int leftX, int rightX
   const int64_t dy = static_cast<int64_t>(fonts.GetStaffOrigin()) - layout.GetStaffY();
   for (int i = 0; i < layout.Slurs().Count(); ++i) {
     const TStaffSlur& slur = layout.Slurs().At(i);
-    if (std::max(slur.curve.sx, slur.curve.ex) < leftX || std::min(slur.curve.sx, slur.curve.ex) > rightX) continue;
+    if (std::max(slur.curve.start.x, slur.curve.end.x) < leftX ||
+        std::min(slur.curve.start.x, slur.curve.end.x) > rightX)
+      continue;
     if (slur.IsHidden()) {
       if (!layout.ShowsHiddenItems()) continue;
       fonts.SetColorIndex(hiddenColor);
@@ -259,10 +252,7 @@ void DrawSlurs(TMusicFonts& fonts, TStaffDrawInfo& layout, int leftX, int rightX
       fonts.SetItemColorIndex(slur.ColorIndex(), staffColor);
     }
     // The record holds the layout's y (within the system); the fonts draw on the page.
-    TQuadCurve curve = slur.curve;
-    curve.sy = ClampRealToInt(static_cast<double>(curve.sy) + dy);
-    curve.cy = ClampRealToInt(static_cast<double>(curve.cy) + dy);
-    curve.ey = ClampRealToInt(static_cast<double>(curve.ey) + dy);
+    const TCubicCurve curve = slur.curve.ShiftedY(dy);
     fonts.DrawSlurCurve(curve, slur.IsBelow(), slur.IsGrace());
   }
   fonts.SetColorIndex(staffColor);

@@ -1,7 +1,7 @@
 #pragma once
 // Slurs of a laid-out staff: for each slur that starts (or enters) the laid-out range, the
-// points its curve must clear, a quadratic curve fitted over them whose height grows with
-// the slur's span, and its drawing.
+// points its curve must clear, a flat-topped cubic curve fitted over them whose height grows
+// with the slur's span and whose apex stays close to the points, and its drawing.
 //
 // Record flags: bit 0 grace slur, bits 4-5 = 1 below the notes, bit 6 hidden, bits 7-14 the
 // colour of the slur's marker. The list grows by 16 records up to 512; later slurs of a
@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "draw/cubic_curve.h"
 #include "draw/device_context.h"
-#include "draw/quad_curve.h"
 
 namespace kvt {
 
@@ -23,7 +23,7 @@ struct TStaffSlur {
   uint16_t flags = 0;
   uint16_t first = 0;
   uint16_t last = 0;
-  TQuadCurve curve;
+  TCubicCurve curve;
 
   bool IsGrace() const { return (flags & 1) != 0; }
   bool IsBelow() const { return ((flags >> 4) & 3) == 1; }
@@ -65,8 +65,10 @@ int SlurNotePoints(TStaffDrawInfo& layout, int n, int x, int direction, bool gra
 // A visible expression under the slur: one point over its middle, one step beyond it.
 int SlurExpressionPoint(TStaffDrawInfo& layout, int n, int x, int direction, TSlurPoints& points);
 // The slur through the note at position n (its first note, or the first note of the layout
-// that it continues into). False when it has fewer than two points or is hidden.
-bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x);
+// that it continues into). False when it has fewer than two points or is hidden. `cleared`,
+// when given, receives the points the curve was fitted over.
+bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x,
+                 TSlurPoints* cleared = nullptr);
 // Draws every slur of the list that reaches into leftX..rightX.
 void DrawSlurs(TMusicFonts& fonts, TStaffDrawInfo& layout, int leftX, int rightX);
 

@@ -69,8 +69,8 @@ TEST_F(SlurLayoutTest, HeightGrowsWithSpan) {
     EXPECT_EQ(slur.first, first);
     EXPECT_EQ(slur.last, first + c.notes - 1);
     // Both ends at the same height: the middle rises by the height above the chord.
-    EXPECT_EQ(slur.curve.sy, slur.curve.ey);
-    EXPECT_NEAR(slur.curve.PointAt(0.5).y, slur.curve.sy - c.rise, 1);
+    EXPECT_EQ(slur.curve.start.y, slur.curve.end.y);
+    EXPECT_NEAR(slur.curve.PointAt(0.5).y, slur.curve.start.y - c.rise, 1);
   }
 }
 
@@ -80,7 +80,7 @@ TEST_F(SlurLayoutTest, BelowSlurBendsDown) {
   TStaffSlur slur;
   ASSERT_TRUE(Compute(first, slur));
   EXPECT_TRUE(slur.IsBelow());
-  EXPECT_GT(slur.curve.PointAt(0.5).y, slur.curve.sy);
+  EXPECT_GT(slur.curve.PointAt(0.5).y, slur.curve.start.y);
 }
 
 TEST_F(SlurLayoutTest, SlurPastTheSystemEndsAtItsRightEdge) {
@@ -89,11 +89,11 @@ TEST_F(SlurLayoutTest, SlurPastTheSystemEndsAtItsRightEdge) {
   layout->TruncateAt(2 * 192);  // the system holds the first three notes
   TStaffSlur slur;
   ASSERT_TRUE(Compute(first, slur));
-  EXPECT_EQ(slur.curve.ex, layout->GetTotalWidth());
+  EXPECT_EQ(slur.curve.end.x, layout->GetTotalWidth());
   TSlurPoints last;
   SlurNotePoints(*layout, layout->GetDrawPosCount() - 1, layout->XOfPosition(layout->GetDrawPosCount() - 1), 1, false,
                  0, last);
-  EXPECT_EQ(slur.curve.ey, last.Points().back().y);
+  EXPECT_EQ(slur.curve.end.y, last.Points().back().y);
 }
 
 TEST_F(SlurLayoutTest, SlurEnteringTheSystemEndsAtItsEndNote) {
@@ -131,13 +131,13 @@ TEST_F(SlurLayoutTest, SlurEnteringTheSystemEndsAtItsEndNote) {
     const int n = layout->FindDrawPosOfItem(end);
     TSlurPoints own;
     ASSERT_EQ(SlurNotePoints(*layout, n, layout->XOfPosition(n), 1, false, 2, own), 1);
-    EXPECT_EQ(slur.curve.ex, own.Points().back().x);
-    EXPECT_LT(slur.curve.ex, layout->GetTotalWidth() - 4 * test::kUnit);
+    EXPECT_EQ(slur.curve.end.x, own.Points().back().x);
+    EXPECT_LT(slur.curve.end.x, layout->GetTotalWidth() - 4 * test::kUnit);
     // It starts after the system's clef, before its first note.
     ASSERT_EQ(layout->PositionAt(1)->GetKind(), kDrawClef);
     const int first = layout->FindDrawPosOfItem(systemStart);
-    EXPECT_GE(slur.curve.sx, layout->XOfPosition(1) + layout->GetFullWidth(1));
-    EXPECT_LT(slur.curve.sx,
+    EXPECT_GE(slur.curve.start.x, layout->XOfPosition(1) + layout->GetFullWidth(1));
+    EXPECT_LT(slur.curve.start.x,
               layout->XOfPosition(first) + layout->GetLeadWidth(*layout->PositionAt(first)) + 1);
   }
 }
