@@ -1,8 +1,8 @@
 #pragma once
 // TQuadCurve: a quadratic curve (start, control, end) in device pixels, as scripted drawing
 // gives them; drawing converts it to cubic Bezier points. It can be fitted over points it
-// must clear (slurs take the flatter TCubicCurve, draw/cubic_curve.h). Direction arguments: +1 for a curve above its points (device y grows downwards, so
-// "above" means smaller y), -1 below.
+// must clear (slurs take the flatter TCubicCurve, draw/cubic_curve.h). Direction arguments: +1 for
+// a curve above its points (device y grows downwards, so "above" means smaller y), -1 below.
 //
 // Every operation works in double and clamps its results into the 32-bit fields: no input
 // overflows or divides by zero, and fitting keeps the control point within the curve's reach
