@@ -9,8 +9,10 @@
 namespace kvt {
 namespace {
 
-// The controls stand this fraction of the span in from each end.
-constexpr double kControlInset = 0.25;
+// The fractions of the span the controls stand in from their ends, the even quarter first: a
+// high point near an end is cleared with that end's control closer to it, so that the curve
+// climbs over the point there and the rest of it stays low.
+constexpr double kControlInsets[] = {0.25, 0.1};
 // Shares of the bulge given to the start's control, from a quarter to three quarters: a high
 // point near one end is cleared by lifting that side more.
 constexpr int kSkews = 9;
@@ -142,30 +144,53 @@ void TCubicCurve::FitOver(std::span<const TDcPoint> points, int height, int dire
   start = points.front();
   end = points.back();
   const double w = static_cast<double>(end.x) - start.x;
-  c1 = {ClampRealToInt(start.x + kControlInset * w), start.y};
-  c2 = {ClampRealToInt(end.x - kControlInset * w), end.y};
+  c1 = {ClampRealToInt(start.x + kControlInsets[0] * w), start.y};
+  c2 = {ClampRealToInt(end.x - kControlInsets[0] * w), end.y};
   if (w == 0) return;
-  const double f1 = (static_cast<double>(c1.x) - start.x) / w;
-  const double f2 = (static_cast<double>(c2.x) - start.x) / w;
-
-  // The x of the controls is fixed, so each point's parameter is too.
-  std::vector<TFitPoint> inner;
-  inner.reserve(points.size());
   double outer = -d * start.y;
-  for (const TDcPoint& p : points) {
-    outer = std::max(outer, -d * p.y);
-    const double x = p.x;
-    if ((x - start.x) * w <= 0 || (x - end.x) * w >= 0) continue;
-    const double t = ParameterAtX(p.x), u = 1 - t;
-    inner.push_back({t, u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t, -d * p.y});
-  }
+  for (const TDcPoint& p : points) outer = std::max(outer, -d * p.y);
   const double rise = std::max(height, 0);
   // A point next to an end asks for a bulge without bound; a few spans is as far as a
   // curve of this size can use.
   const double limit = 4 * (std::abs(w) + 1) + rise / 0.375;
   const double tolerance = std::max(rise / 8, 1.0);
   const double us = -d * start.y, ue = -d * end.y;
-  TFitHeights h = FitHeights(us, ue, f1, f2, inner, rise, limit, tolerance);
+
+  // For each placing of the controls' x, each point's parameter is fixed; the placing with the
+  // lowest apex is kept (another than the even one only when it lowers the apex by more than
+  // the tolerance).
+  struct TPlacing {
+    TDcPoint c1, c2;
+    double f1 = 0, f2 = 0;
+    std::vector<TFitPoint> inner;
+    TFitHeights h{};
+  };
+  TPlacing best;
+  bool have = false;
+  for (const double in1 : kControlInsets)
+    for (const double in2 : kControlInsets) {
+      TPlacing placing;
+      c1.x = ClampRealToInt(start.x + in1 * w);
+      c2.x = ClampRealToInt(end.x - in2 * w);
+      placing.c1 = c1;
+      placing.c2 = c2;
+      placing.f1 = (static_cast<double>(c1.x) - start.x) / w;
+      placing.f2 = (static_cast<double>(c2.x) - start.x) / w;
+      placing.inner.reserve(points.size());
+      for (const TDcPoint& p : points) {
+        const double x = p.x;
+        if ((x - start.x) * w <= 0 || (x - end.x) * w >= 0) continue;
+        const double t = ParameterAtX(p.x), u = 1 - t;
+        placing.inner.push_back({t, u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t, -d * p.y});
+      }
+      placing.h = FitHeights(us, ue, placing.f1, placing.f2, placing.inner, rise, limit, tolerance);
+      if (!have || placing.h.apex < best.h.apex - tolerance) best = std::move(placing), have = true;
+    }
+  c1 = best.c1;
+  c2 = best.c2;
+  const double f1 = best.f1, f2 = best.f2;
+  const std::vector<TFitPoint>& inner = best.inner;
+  TFitHeights h = best.h;
   // A high point near an end would take the middle far out: that end is raised towards the
   // outermost point until the apex stays within reach.
   const bool raiseStart = h.bindingT >= 0 && h.bindingT < 0.5;

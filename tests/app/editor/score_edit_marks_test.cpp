@@ -20,6 +20,7 @@
 #include "tests/draw/layout/bar_line_fixtures.h"
 #include "tests/draw/layout/lyric_fixtures.h"
 #include "tests/draw/layout/mark_fixtures.h"
+#include "tests/draw/layout/slur_fixtures.h"
 #include "tests/draw/layout/squeezed_page_fixtures.h"
 #include "tests/draw/layout/tuplet_fixtures.h"
 #include "tests/draw/printed_music_check.h"
@@ -139,6 +140,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditTupletLyricsTest,
                          [](const ::testing::TestParamInfo<test::TLyricCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A long slur over a high note near its start sits on its notes on screen as on paper.
+TEST(ScoreEditSlursTest, TheWindowShowsALongSlurSittingOnItsNotes) {
+  TMusicScore score;
+  test::LongSlurOverAHighNoteNearItsStart(score);
+  score.SetZoom(20);
+  TNullScoreEditHost host;
+  TUndoActionMgr undo{20, 1000};
+  TScoreEdit view(nullptr, score, undo, host);
+  view.resize(900, 600);
+  TRecordingContext dc;
+  view.Fonts().BeginDrawing(&dc, &dc);
+  view.Layout().Draw(1 << 20, view.OriginX(), 0);
+  view.Fonts().EndDrawing();
+  const test::TSlurSeat seat =
+      test::SeatOfFirstSlur(*view.Layout().GetStaffDrawInfo(0), view.Layout().Metrics().Space());
+  EXPECT_LE(seat.startLift, 1.0);
+  EXPECT_LE(seat.endLift, 1.0);
+  EXPECT_LE(seat.apexBeyond, 3.0);
+}
 
 }  // namespace
 }  // namespace kvt

@@ -18,6 +18,8 @@
 #include "draw/staff_color_handles.h"
 #include "notation/staff/music_fonts_data.h"
 #include "notation/staff/music_score.h"
+#include "tests/draw/layout/recorded_layout.h"
+#include "tests/draw/layout/slur_fixtures.h"
 #include "tests/notation/realistic_score.h"
 
 namespace kvt {
@@ -112,6 +114,22 @@ TEST(SlurReach, LongSlursStayCloseToTheirNotesAndShortOnesRiseTheirHeight) {
     }
   }
   EXPECT_GT(measured, 0) << "the scores have slurs";
+}
+
+// A long slur over a high note near its start, in print and edit modes alike: it begins and
+// ends at its notes and arches close over the high one.
+TEST(SlurReach, ALongSlurOverAHighNoteNearItsStartSitsOnItsNotes) {
+  TMusicScore score;
+  test::LongSlurOverAHighNoteNearItsStart(score);
+  for (const int mode : {kDrawModePrint, kDrawModeEdit}) {
+    SCOPED_TRACE(mode);
+    const test::TRecordedLayout recorded(score, mode);
+    const test::TSlurSeat seat = test::SeatOfFirstSlur(*recorded.layout->GetStaffDrawInfo(0),
+                                                       recorded.layout->Metrics().Space());
+    EXPECT_LE(seat.startLift, 1.0);
+    EXPECT_LE(seat.endLift, 1.0);
+    EXPECT_LE(seat.apexBeyond, kMostBeyond);
+  }
 }
 
 }  // namespace
