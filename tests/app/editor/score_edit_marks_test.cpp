@@ -2,7 +2,8 @@
 // parted where their ink would meet, the same layout on screen as on paper; tuplet numbers
 // moved outwards clear of the slurs, ledger lines and articulations they would lie on; no bar
 // line joining the staves drawn through a mark between them; no staff's ink in another's band;
-// lyric lines moved clear of the beams, slurs and tuplet numbers of their staff.
+// lyric lines moved clear of the beams, slurs and tuplet numbers of their staff; a long slur
+// starting at its first note and arching close over a high one.
 
 #include <gtest/gtest.h>
 
