@@ -85,7 +85,7 @@ void DrawTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TS
                             int hiddenColor) {
   int y0 = 0, y1 = 0;
   const TNotationMarker* marker = nullptr;
-  if (!PlaceTupletNumberOnBeam(fonts, layout, rec, n, grace, y0, y1, &marker)) return;
+  if (!PlaceTupletNumberOnBeam(layout, rec, n, grace, y0, y1, &marker)) return;
   const int dir = rec.IsDown() ? -1 : 1;
   if (rec.IsHidden())
     fonts.SetColorIndex(hiddenColor);
@@ -99,8 +99,8 @@ void DrawTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TS
 
 }  // namespace
 
-bool PlaceTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TStaffConnect& rec,
-                             int n, bool grace, int& y0, int& y1,
+bool PlaceTupletNumberOnBeam(TStaffDrawInfo& layout, const TStaffConnect& rec, int n, bool grace,
+                             int& y0, int& y1,
                              const TNotationMarker** marker) {
   if (!IsTripletOnBeam(layout, rec.first, grace)) return false;
   const int lastPos = layout.FindDrawPosOfItem(rec.last);

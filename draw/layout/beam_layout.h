@@ -29,8 +29,8 @@ bool ComputeBeam(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x);
 // note sets the height, and is answered in marker), moved as the layout placed it clear of
 // other ink (TStaffDrawInfo::GetTupletShift; the lyric lines move clear of it): the number's
 // line from y0 to y1 (layout y). False when the group carries no number.
-bool PlaceTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TStaffConnect& rec,
-                             int n, bool grace, int& y0, int& y1,
+bool PlaceTupletNumberOnBeam(TStaffDrawInfo& layout, const TStaffConnect& rec, int n, bool grace,
+                             int& y0, int& y1,
                              const TNotationMarker** marker = nullptr);
 
 // Draws the beam group whose first note stands at position n, at x.

@@ -172,21 +172,6 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   return true;
 }
 
-void TupletMarkInk(TMusicFonts& fonts, int direction, int sizeIndex, double y0, double y1,
-                   bool bracket, double& high, double& low) {
-  const bool below = direction < 0;
-  // Ink beyond the line: the hooks reach half a space towards the notes, the number stands on
-  // the line's middle. Without a bracket only the number shows.
-  int top = 0, bottom = 0;
-  fonts.GetGlyphInkOffsets(sizeIndex, kGlyphTupletNumber, top, bottom);
-  const double hook = bracket ? fonts.GetSpace() / 2.0 : 0.0;
-  const double above = std::max(static_cast<double>(-top), below ? hook : 0.0);
-  const double beneath = std::max(static_cast<double>(bottom), below ? 0.0 : hook);
-  if (!bracket) y0 = y1 = (y0 + y1) / 2;
-  high = std::min(y0, y1) - above;
-  low = std::max(y0, y1) + beneath;
-}
-
 void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n) {
   const TStaffDrawPos* first = layout.PositionAt(n);
   if (!first) return;

@@ -18,12 +18,6 @@ int TupletClearanceY(TStaffDrawInfo& layout, int n, int x, int direction);
 // False when the group has no bracket (see above) or is not drawable.
 bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x);
 
-// The ink of a tuplet mark as DrawTupletMark draws it on direction's side (+1 above), its line
-// from y0 to y1 with hooks when bracket, its number at the line's middle: its highest and
-// lowest y.
-void TupletMarkInk(TMusicFonts& fonts, int direction, int sizeIndex, double y0, double y1,
-                   bool bracket, double& high, double& low);
-
 // Draws the bracket and number of the triplet group at position n, moved as the layout placed
 // it (TStaffDrawInfo::GetTupletShift).
 void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n);
