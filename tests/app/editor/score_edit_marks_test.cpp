@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@
 namespace kvt {
 namespace {
 
-// What the score window draws of `score`, recorded.
-void DrawWindow(TMusicScore& score, TRecordingContext& dc) {
+// What the score window draws of `score`, recorded; `drawn`, when given, then reads the window.
+void DrawWindow(TMusicScore& score, TRecordingContext& dc,
+                const std::function<void(TScoreEdit&)>& drawn = {}) {
   score.SetZoom(20);
   TNullScoreEditHost host;
   TUndoActionMgr undo{20, 1000};
@@ -40,6 +42,7 @@ void DrawWindow(TMusicScore& score, TRecordingContext& dc) {
   view.Fonts().BeginDrawing(&dc, &dc);
   view.Layout().Draw(1 << 20, view.OriginX(), 0);
   view.Fonts().EndDrawing();
+  if (drawn) drawn(view);
 }
 
 // The printed-music check over what the score window draws of the score `build` makes.
@@ -146,17 +149,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditTupletLyricsTest,
 TEST(ScoreEditSlursTest, TheWindowShowsALongSlurSittingOnItsNotes) {
   TMusicScore score;
   test::LongSlurOverAHighNoteNearItsStart(score);
-  score.SetZoom(20);
-  TNullScoreEditHost host;
-  TUndoActionMgr undo{20, 1000};
-  TScoreEdit view(nullptr, score, undo, host);
-  view.resize(900, 600);
   TRecordingContext dc;
-  view.Fonts().BeginDrawing(&dc, &dc);
-  view.Layout().Draw(1 << 20, view.OriginX(), 0);
-  view.Fonts().EndDrawing();
-  const test::TSlurSeat seat =
-      test::SeatOfFirstSlur(*view.Layout().GetStaffDrawInfo(0), view.Layout().Metrics().Space());
+  test::TSlurSeat seat;
+  DrawWindow(score, dc, [&](TScoreEdit& view) {
+    seat =
+        test::SeatOfFirstSlur(*view.Layout().GetStaffDrawInfo(0), view.Layout().Metrics().Space());
+  });
   EXPECT_LE(seat.startLift, 1.0);
   EXPECT_LE(seat.endLift, 1.0);
   EXPECT_LE(seat.apexBeyond, 3.0);
