@@ -88,6 +88,11 @@ std::vector<std::string> CheckEveryItemPrinted(const TPrintedMusicCheck& check,
     // A staff layered under the one above shares that staff's bar lines, which it draws.
     const bool layeredUnder = above && score.GetAllowLayering() && above->GetLayerWithNext();
     above = &staff;
+    // The last system that shows the staff's music, where its closing bar belongs.
+    int lastMusic = 0;
+    for (auto it = check.printed.notes.lower_bound({s, 0});
+         it != check.printed.notes.end() && it->first.first == s; ++it)
+      if (!it->second.empty()) lastMusic = std::max(lastMusic, it->second.back());
     for (int i = 0; i <= staff.GetLastIndex(); ++i) {
       const TNotatedItem& item = *staff.GetItem(i);
       const TPrintedKind kind = ShownKind(staff, i);
@@ -101,6 +106,11 @@ std::vector<std::string> CheckEveryItemPrinted(const TPrintedMusicCheck& check,
         const auto* bar = ItemAs<TBarLineData>(&item);
         once = bar && bar->IsOpening();
       }
+      // A system that ends inside a bar closes with a bar line that stands for the staff's
+      // last item: the closing bar is printed where the music ends, and nowhere after.
+      if (kind == TPrintedKind::kBar && i == staff.GetLastIndex() && lastMusic > 0)
+        once = std::find(systems.begin(), systems.end(), lastMusic) != systems.end() &&
+               systems.back() == lastMusic;
       if (once) continue;
       if (++missed > static_cast<int>(kDescribedMisses)) continue;
       TRecordedOp named;
