@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,16 +48,23 @@ TEST_P(StavesOfAnyLength, EveryPrintedStaffPrintsToItsEnd) {
     chosen.Set(static_cast<int>(s), c.printed[s]);
   }
   score.SetTitlePage(false);
+  score.SetBarNumbers(1);
 
   TPrintedMusicCheck check;
   // The staves' lines over all pages: five strokes a system.
   std::map<int, int> lineStrokes;
+  int barNumbers = 0;
   int pages = 0;
   PrintPagesOnA4(score, chosen, [&](std::unique_ptr<TRecordingContext> page, int n) {
     pages = n;
     CheckPrintedMusic(*page, score, 600, "page " + std::to_string(n), check);
     for (const TRecordedOp& op : page->Ops())
-      if (op.source.part == TDrawnPart::kStaffLines) ++lineStrokes[op.source.staff];
+      if (op.source.part == TDrawnPart::kStaffLines)
+        ++lineStrokes[op.source.staff];
+      else if (op.kind == TRecordedOp::TKind::kText && !op.text.empty() &&
+               std::all_of(op.text.begin(), op.text.end(),
+                           [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+        ++barNumbers;
     return n < 50;
   });
   ASSERT_LT(pages, 50) << "the score ends";
@@ -70,6 +78,8 @@ TEST_P(StavesOfAnyLength, EveryPrintedStaffPrintsToItsEnd) {
   for (size_t s = 0; s < c.bars.size(); ++s)
     if (c.printed[s] && (!c.printed[longest] || c.bars[s] > c.bars[longest])) longest = s;
   EXPECT_GE(check.systems, c.bars[longest] / 10) << "no more than ten bars a system";
+  // Every system but the first shows its first bar's number, however early the top staff ended.
+  EXPECT_EQ(barNumbers, check.systems - 1);
   for (size_t s = 0; s < c.bars.size(); ++s) {
     const int staff = static_cast<int>(s);
     const int strokes = lineStrokes.count(staff) ? lineStrokes[staff] : 0;
