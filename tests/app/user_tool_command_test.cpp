@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "notation/files/text/score_text_reader.h"
@@ -177,20 +178,52 @@ TEST_F(UserToolCommandTest, OverridesComeFromTheProgramFolderNeverTheCurrentOne)
   EXPECT_EQ(overridden.out, "program\n");
 }
 
+// A display setting that names an X server nobody runs: no socket of that number, in the
+// file system or the abstract namespace.
+std::string UnreachableDisplaySetting() {
+  const std::string sockets = TTempFolder::ReadFile("/proc/net/unix");
+  for (int number = 99;; ++number) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    if (!std::filesystem::exists(socket) && sockets.find(socket + "\n") == std::string::npos)
+      return "DISPLAY=:" + std::to_string(number);
+  }
+}
+
+// Without a display, or with one that does not answer, each box answers as headless: a tool
+// that asks is cancelled, a tool past its deadline is ended; never a crash.
 TEST_F(UserToolCommandTest, DialogsWithoutADisplayAreCancelled) {
+  const std::string unreachable = UnreachableDisplaySetting();
   struct Case {
-    const char* body;
+    std::string body;
     std::vector<std::string> env;
+    const char* message;
   } cases[] = {
-      {"kvtut.msgbox('Continue?')", {}},
-      {"kvtut.askbox('Continue?')", {}},
-      {"kvtut.prompt('Name', '*', 'x')", {}},
-      {"kvtut.msgbox('Continue?')", {"DISPLAY=:1", "KVT_NONINTERACTIVE=1"}},
+      {"kvtut.msgbox('Continue?')", {}, "Aborted by user request."},
+      {"kvtut.askbox('Continue?')", {}, "Aborted by user request."},
+      {"kvtut.prompt('Name', '*', 'x')", {}, "Aborted by user request."},
+      {"kvtut.msgbox('Continue?')",
+       {"DISPLAY=:1", "KVT_NONINTERACTIVE=1"},
+       "Aborted by user request."},
+      {"kvtut.msgbox('Continue?')", {unreachable}, "Aborted by user request."},
+      {"kvtut.prompt('Name', '*', 'x')",
+       {unreachable, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+       "Aborted by user request."},
+      // The deadline's question, asked after 10 s of script time.
+      {"while true do end", {unreachable}, "Execution limits exceeded."},
   };
-  for (const Case& c : cases) {
-    const auto run = Run({Tool("box.lua", c.body)}, input, c.env);
-    EXPECT_EQ(run.exitCode, 1) << c.body;
-    EXPECT_NE(run.err.find("Aborted by user request."), std::string::npos) << run.err;
+  // Side by side: the deadline's case takes its 10 s once.
+  std::vector<std::future<test::TProcessResult>> runs;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string tool = Tool("box" + std::to_string(i) + ".lua", cases[i].body);
+    runs.push_back(std::async(std::launch::async,
+                              [this, tool, &c = cases[i]] { return Run({tool}, input, c.env); }));
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto run = runs[i].get();
+    EXPECT_EQ(run.signal, 0) << cases[i].body << ": " << run.err;
+    EXPECT_EQ(run.exitCode, 1) << cases[i].body << ": " << run.err;
+    EXPECT_NE(run.err.find(cases[i].message), std::string::npos)
+        << cases[i].body << ": " << run.err;
   }
 }
 
