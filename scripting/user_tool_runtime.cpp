@@ -198,8 +198,8 @@ int SetUp(lua_State* L) {
   lua_setglobal(L, "pcall");
   lua_pushcfunction(L, SandboxSetMetatable);
   lua_setglobal(L, "setmetatable");
-  // The file handles keep their finalizer: a tool reaches them (kvtut.stderr), never their
-  // metatable.
+  // The file handles keep their finalizer: no tool reaches a handle (kvtut.stderr only writes
+  // through one), and none ever reaches their metatable.
   luaL_getmetatable(L, LUA_FILEHANDLE);
   lua_pushliteral(L, LUA_FILEHANDLE);
   lua_setfield(L, -2, "__metatable");

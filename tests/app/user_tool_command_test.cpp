@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -235,6 +236,35 @@ TEST_F(UserToolCommandTest, ArgumentsReachTheToolAndAMissingScriptIsNoTool) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {""}}) {
     const auto plain = Run(arguments, input);
     EXPECT_NE(plain.err.find("usage"), std::string::npos) << plain.err;
+  }
+}
+
+// kvtut.stderr writes and flushes, and nothing else: reading it would wait on a terminal or a
+// pipe, seeking it would write over the user's error file.
+TEST_F(UserToolCommandTest, TheToolsErrorStreamOnlyWrites) {
+  struct Case {
+    const char* body;
+    int exitCode;
+    const char* errStart;  // what the error file starts with
+    const char* message;   // then somewhere after it
+  } cases[] = {
+      {"kvtut.stderr:write('one ', 2, '\\n'):write('three\\n') assert(kvtut.stderr:flush())", 0,
+       "one 2\nthree\n", ""},
+      {"kvtut.stderr:write('first\\n') kvtut.stderr:seek('set', 0) kvtut.stderr:write('X')", 1,
+       "first\n", "attempt to call method 'seek'"},
+      {"local all = kvtut.stderr:read('*a')", 1, "", "attempt to call method 'read'"},
+      {"for line in kvtut.stderr:lines() do end", 1, "", "attempt to call method 'lines'"},
+      {"kvtut.stderr:setvbuf('no')", 1, "", "attempt to call method 'setvbuf'"},
+      {"kvtut.stderr:close() kvtut.warn('gone')", 1, "", "attempt to call method 'close'"},
+      {"kvtut.stderr.write('x')", 1, "", ":1: call kvtut.stderr:write with a colon"},
+  };
+  for (const Case& c : cases) {
+    const std::string tool = Tool("stream.lua", c.body);
+    const auto run = Run({tool}, input);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.body << "\n" << run.err;
+    EXPECT_EQ(run.err.substr(0, std::strlen(c.errStart)), c.errStart) << c.body << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.message, std::strlen(c.errStart)), std::string::npos) << c.body << "\n"
+                                                                                   << run.err;
   }
 }
 
