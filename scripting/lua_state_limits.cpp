@@ -118,21 +118,25 @@ TLuaStateLimits::TDialogTimeScope::~TDialogTimeScope() {
   limits.pausedTotal += open;
 }
 
+bool TLuaStateLimits::PushScriptPlace(lua_State* L, int fromLevel) const {
+  lua_Debug ar;
+  for (int level = fromLevel; level < fromLevel + kPlaceSearchLevels && lua_getstack(L, level, &ar);
+       ++level) {
+    if (lua_getinfo(L, "Sl", &ar) != 0 && ar.currentline > 0 && IsScriptSource(ar.source)) {
+      lua_pushfstring(L, "%s:%d: ", ar.short_src, ar.currentline);
+      return true;
+    }
+  }
+  lua_pushliteral(L, "");
+  return false;
+}
+
 void TLuaStateLimits::EndScript(lua_State* L, const char* message) {
   endMessage = message;
   refusedForDeadline = 0;
   // From level 0: in a count hook that is the running function itself; in a C function it is
   // the C function, which has no line, and its caller comes next.
-  lua_Debug ar;
-  bool placed = false;
-  for (int level = 0; !placed && level < kPlaceSearchLevels && lua_getstack(L, level, &ar);
-       ++level) {
-    if (lua_getinfo(L, "Sl", &ar) != 0 && ar.currentline > 0 && IsScriptSource(ar.source)) {
-      lua_pushfstring(L, "%s:%d: ", ar.short_src, ar.currentline);
-      placed = true;
-    }
-  }
-  if (!placed) lua_pushliteral(L, "");
+  PushScriptPlace(L, 0);
   lua_pushstring(L, message);
   lua_concat(L, 2);
   lua_error(L);

@@ -89,6 +89,10 @@ public:
   // is near the top of the stack. message is kept as given: a literal, or text that outlives
   // the state.
   [[noreturn]] void EndScript(lua_State* L, const char* message);
+  // Pushes "source:line: " of the innermost running line of the script's own at or below
+  // stack level fromLevel (a few levels down at most), or "" when there is none; true when
+  // there is one.
+  bool PushScriptPlace(lua_State* L, int fromLevel) const;
   // Marks the running script as ended without raising (for an error already on its way).
   void MarkEnded(const char* message) { endMessage = message; }
   bool IsEnded() const { return endMessage != nullptr; }

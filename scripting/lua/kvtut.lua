@@ -130,8 +130,9 @@ function kvtut.run(script)
   if text:sub(1, 1) == "#" then text = text:match("^[^\n]*(.*)$") end
   local env = {}
   for _, name in ipairs(toolNames) do env[name] = _G[name] end
-  -- Text only: the loader would run bytecode unchecked.
-  local chunk = assert(load(text, "@" .. script, "t", env))
+  -- Text only: the loader would run bytecode unchecked. Its message names the tool's line.
+  local chunk, message = load(text, "@" .. script, "t", env)
+  if not chunk then error(message, 0) end
   return chunk(table.unpack(arg))
 end
 

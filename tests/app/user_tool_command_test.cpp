@@ -16,10 +16,12 @@
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "scripting/builtin_lua_texts.h"
+#include "scripting/tool_error_message.h"
 #include "tests/utils/process_runner.h"
 #include "tests/utils/temp_folder.h"
 #include "tests/utils/virtual_display.h"
 #include "utils/flat_ram_stream.h"
+#include "utils/text_encoding.h"
 
 namespace kvt {
 namespace {
@@ -265,6 +267,49 @@ TEST_F(UserToolCommandTest, TheToolsErrorStreamOnlyWrites) {
     EXPECT_EQ(run.err.substr(0, std::strlen(c.errStart)), c.errStart) << c.body << "\n" << run.err;
     EXPECT_NE(run.err.find(c.message, std::strlen(c.errStart)), std::string::npos) << c.body << "\n"
                                                                                    << run.err;
+  }
+}
+
+// A message names the tool's own file and line, or none: never a line of the runtime's
+// scripts that raised it on the tool's behalf.
+TEST_F(UserToolCommandTest, MessagesNameTheToolsLineNeverTheRuntimes) {
+  const std::string tool = folder / "named.lua";
+  struct Case {
+    std::string body;
+    std::string err;
+  } cases[] = {
+      {"kvtut.writeline('a')\nlocal x = = 1", tool + ":2: unexpected symbol near '='\n"},
+      {"kvtut.writeline('a')\nkvtut.run()",
+       tool + ":2: kvtut.run has started the tool already; it runs no other script\n"},
+      {"local function f()\n  kvtut.run('" + tool + "')\nend\nf()",
+       tool + ":2: kvtut.run has started the tool already; it runs no other script\n"},
+      {"kvtut.writeline({WriteUsing = 1})",
+       tool + ":1: attempt to call method 'WriteUsing' (a number value)\n"},
+      // The tool's own place stays as it is.
+      {"\nerror('mine')", tool + ":2: mine\n"},
+      {"error('no place', 0)", "no place\n"},
+  };
+  for (const Case& c : cases) {
+    TTempFolder::WriteFile(tool, c.body);
+    const auto run = Run({tool}, input);
+    EXPECT_EQ(run.exitCode, 1) << c.body;
+    EXPECT_EQ(run.err, c.err) << c.body;
+  }
+}
+
+// A message of hundreds of megabytes reaches the user as its first few kilobytes, cut on a
+// character boundary.
+TEST_F(UserToolCommandTest, AHugeErrorMessageIsCutShort) {
+  for (const char* piece : {"E", "\xC3\xA9", "\xE2\x82\xAC"}) {
+    const std::string body = "error(string.rep('" + std::string(piece) + "', 2^24), 0)";
+    const auto run = Run({Tool("huge.lua", body)}, input);
+    EXPECT_EQ(run.exitCode, 1) << piece;
+    ASSERT_GE(run.err.size(), 5u) << piece;
+    EXPECT_LE(run.err.size(), kMaxToolErrorBytes + 4) << piece;
+    EXPECT_EQ(run.err.substr(run.err.size() - 4), "...\n") << piece;
+    const std::string kept = run.err.substr(0, run.err.size() - 4);
+    EXPECT_EQ(Utf8CompleteLength(kept), kept.size()) << piece;
+    EXPECT_GT(kept.size(), kMaxToolErrorBytes - 4) << piece;
   }
 }
 
