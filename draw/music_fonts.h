@@ -174,6 +174,10 @@ public:
     textMaxWidth = std::max(maxWidth, 0);
     textMaxHeight = std::max(maxHeight, 0);
   }
+  // The width limit alone, the height limit kept: a line drawn in parts (a tempo mark) shares
+  // the page's width among them.
+  int GetTextMaxWidth() const { return textMaxWidth; }
+  void SetTextMaxWidth(int maxWidth) { textMaxWidth = std::max(maxWidth, 0); }
   int GetTextWidth(int slot, const char* text);
   TTextMetrics GetTextSizeW(int slot, std::u16string_view text);
   int GetTextWidthW(int slot, std::u16string_view text);
