@@ -159,6 +159,9 @@ public:
   // Each staff from where its previous layout ended.
   void LayoutStavesContinued(int width);
   std::vector<TLayoutStart> GetLayoutEnds() const;
+  // Every staff in use was laid out to its end: the system is the score's last, however
+  // early some staves ended.
+  bool ReachedScoreEnd() const;
   // Lines up simultaneous items over all staves.
   void AlignStaves();
   // Breaks the system at width and justifies it; answers the staves in use.

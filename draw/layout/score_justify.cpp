@@ -309,7 +309,7 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
         needed -= layout.PositionAt(n)->GetWidth();
     widthNeeded = std::max(widthNeeded, ClampToInt(needed));
   }
-  const bool lastSystem = inUse > 0 && staves[0]->ReachedStaffEnd();
+  const bool lastSystem = inUse > 0 && ReachedScoreEnd();
   const bool extend = lastSystem && score->GetExtendLastSystem();
   // A system without music has no natural width: it fills the line, so its staves still show.
   const bool noMusic = std::all_of(staves.begin(), staves.begin() + inUse,
