@@ -1257,6 +1257,10 @@ TEST_F(PrintDataTest, MusicAndTextsStayOnThePaper) {
            line->AddSyllable(1, u"Supercalifragilistic", false);
          }
          score.GetStaff(0)->MakeLyrics().Add(std::move(line));
+         // The page reaches the paper's edges: a syllable as wide as the page runs past them.
+         TPageMargins m = score.GetMargins();
+         m.top = m.bottom = m.left = m.right = 0;
+         score.SetMargins(m);
        },
        true, PaperMm(100, 150)},
       {"a title page on paper too small for a staff under the title",
