@@ -26,6 +26,7 @@
 #include "draw/layout/staff_draw_info.h"
 #include "draw/layout/staff_layout_host.h"
 #include "draw/layout/staff_stacking.h"
+#include "draw/layout/syllable_widths.h"
 #include "draw/user_object_draw_host.h"
 
 namespace kvt {
@@ -256,6 +257,8 @@ private:
   std::vector<TMarksRoom> marksRoom;
   // The texts that recording the staves measured, kept from one layout to the next.
   TCachedTextMeasure texts;
+  // The lyric syllables that the staves' layout measured, kept from one layout to the next.
+  TSyllableWidths syllableWidths;
 };
 
 }  // namespace kvt

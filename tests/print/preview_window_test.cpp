@@ -178,6 +178,18 @@ TEST_F(PreviewShortFirstStaffTest, PreviewsEveryPageOfTheLongerStaff) {
   }));
 }
 
+// The preview opens at the page that holds the caret's time, which the longer staff reaches
+// after the first one ended; it opened at the last page.
+TEST_F(PreviewShortFirstStaffTest, OpensAtThePageOfTheCaretPastTheFirstStaffsEnd) {
+  ASSERT_EQ(CountPages(), 3);  // about a hundred bars a page
+  services.placement = &placements;
+  services.print.shell = &shell;
+  TKVTPrintPreview frame(nullptr, *print, services, int64_t{150} * 4 * kQuarter);
+  frame.show();
+  QApplication::processEvents();
+  EXPECT_EQ(frame.Control().Page(), 2);
+}
+
 TEST_F(PreviewWindowTest, CtrlCCopiesThePageShownWithoutAsking) {
   score.SetBarNumbers(1);  // pages alike but for the bar numbers at their systems
   Print();
