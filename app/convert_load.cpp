@@ -1,7 +1,9 @@
 #include "app/convert_load.h"
 
+#include "app/message_alert_log.h"
 #include "notation/files/binary/binary_score_file.h"
 #include "notation/files/binary/score_file_header.h"
+#include "notation/files/load_left_out_report.h"
 #include "notation/files/text/score_text_file.h"
 #include "notation/staff/music_score.h"
 
@@ -15,7 +17,11 @@ constexpr char kTooLargeText[] = "The score text goes on past 256 MB and was not
 std::unique_ptr<TMusicScore> LoadBinary(const std::string& path, TScoreFileHeader& header,
                                         const TServices& services, std::string& messages) {
   TScoreLoadResult result = ReadScoreFromFileRepairing(path.c_str(), header, services);
-  if (result.score != nullptr && result.status != TLoadStatus::kCorrupt) return std::move(result.score);
+  if (result.score != nullptr && result.status != TLoadStatus::kCorrupt) {
+    TMessageAlertLog warnings(messages);
+    ReportLeftOutParts(result.repaired, path, warnings);
+    return std::move(result.score);
+  }
   messages += "Error: The file \"" + path;
   switch (result.status) {
     case TLoadStatus::kNotScore:
@@ -52,6 +58,8 @@ std::unique_ptr<TMusicScore> LoadText(const std::string& path, const TServices& 
   // and the user learns that the file may have been cut short.
   if (result.endLineMissing)
     messages += "Warning: The file \"" + path + "\" ends without its end line; it may have been cut short.\n";
+  TMessageAlertLog warnings(messages);
+  ReportLeftOutParts(result.repaired, path, warnings);
   return std::move(result.score);
 }
 

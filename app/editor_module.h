@@ -29,7 +29,7 @@ inline constexpr char kEditorModuleName[] = "kvt2-editor.so";
 using TRunEditorEntry = int (*)(int& argc, char** argv, const std::vector<std::string>& arguments,
                                 TSysInfo& settings);
 // A new object of the Qt dialogs of tools, owned by the caller; null when no dialog can be
-// shown (no display, or KVT_NONINTERACTIVE is set).
+// shown (no X display that answers, or KVT_NONINTERACTIVE is set).
 using TMakeScriptDialogsEntry = TScriptDialogs* (*)();
 
 inline constexpr char kRunEditorSymbol[] = "kvt2_run_editor";

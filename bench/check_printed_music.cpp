@@ -1,6 +1,8 @@
 // check_printed_music: prints realistic scores (or a score file) page by page on a recording
 // context, as Print lays them out, and checks the music's invariants of every system
-// (tests/draw/printed_music_check.h). A developer program, not part of kvt2.
+// (tests/draw/printed_music_check.h) and that every note, rest and bar line of the score was
+// printed once (tests/draw/printed_music_completeness.h). A developer program, not part of
+// kvt2.
 //
 // Usage: check_printed_music STAVES_FROM STAVES_TO SEED_FROM SEED_TO BARS [--all]
 //        check_printed_music SCORE.kvttxt [--all]
@@ -26,6 +28,7 @@
 #include "platform/music_font_loader.h"
 #include "platform/qt_text_measure.h"
 #include "tests/draw/printed_music_check.h"
+#include "tests/draw/printed_music_completeness.h"
 #include "tests/notation/realistic_score.h"
 #include "utils/alert_log.h"
 
@@ -67,6 +70,9 @@ bool CheckScore(TMusicScore& score, const TServices& services, const std::string
                       print.ClosedUpSystems());
     print.AdvancePage();
   }
+  const std::vector<std::string> missed =
+      CheckEveryItemPrinted(check, score, score.GetIncludeFlags());
+  check.faults.insert(check.faults.end(), missed.begin(), missed.end());
   std::printf(
       "%s: %d pages, %d systems (%d closed up), %d bar lines, %d notes, %zu faults, bar "
       "lines up to %.2f pt apart\n  %d items inside another staff's band, %d inside another "

@@ -29,6 +29,7 @@
 #include "print/page_picture.h"
 #include "print/print_job.h"
 #include "print/printer_device.h"
+#include "print/printer_pages.h"
 #include "tests/notation/realistic_score.h"
 #include "utils/alert_log.h"
 #include "utils/bool_array.h"
@@ -50,8 +51,7 @@ struct TBenchJob {
     device.Printer().setPageSize(QPageSize(QPageSize::A4));
   }
   std::unique_ptr<TKVTNTNPrintData> Data() {
-    return std::make_unique<TKVTNTNPrintData>(device.Measurer(), device.Paper(), *score, colors,
-                                              selection, alerts);
+    return LayOutPrinterPages(device, *score, selection, colors, alerts, TServices());
   }
   std::unique_ptr<TMusicScore> score;
   TStaffColorHandles colors;
@@ -84,9 +84,9 @@ void BM_CountPagesCancelled(benchmark::State& state) {
   services.longTaskCancel = &cancel;
   int pages = 0;
   for (auto _ : state) {
-    TKVTNTNPrintData data(job.device.Measurer(), job.device.Paper(), *job.score, job.colors,
-                          job.selection, job.alerts, services);
-    pages = data.CountPages();
+    pages =
+        LayOutPrinterPages(job.device, *job.score, job.selection, job.colors, job.alerts, services)
+            ->CountPages();
     benchmark::DoNotOptimize(pages);
   }
   state.counters["pages"] = pages;
@@ -154,17 +154,17 @@ void BM_PrintJobRealistic(benchmark::State& state) {
   int result = 0;
   double firstPageMs = 0;
   for (auto _ : state) {
-    TKVTNTNPrintData data(device.Measurer(), device.Paper(), *score, colors,
-                          score->GetIncludeFlags(), alerts, services.core);
+    const std::unique_ptr<TKVTNTNPrintData> data =
+        LayOutPrinterPages(device, *score, score->GetIncludeFlags(), colors, alerts, services.core);
     status.seen = false;
     const auto start = std::chrono::steady_clock::now();
-    result = PrintPages(data, device, TPrintRange{}, "realistic.kvt", services);
+    result = PrintPages(*data, device, TPrintRange{}, "realistic.kvt", services);
     firstPageMs = std::chrono::duration<double, std::milli>(status.first - start).count();
   }
   if (result != 1) state.SkipWithError("the job failed");
-  state.counters["pages"] = TKVTNTNPrintData(device.Measurer(), device.Paper(), *score, colors,
-                                             score->GetIncludeFlags(), alerts)
-                                .CountPages();
+  state.counters["pages"] =
+      LayOutPrinterPages(device, *score, score->GetIncludeFlags(), colors, alerts, services.core)
+          ->CountPages();
   state.counters["first_page_ms"] = firstPageMs;
   state.counters["cores"] = std::thread::hardware_concurrency();
 }

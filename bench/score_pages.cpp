@@ -1,6 +1,8 @@
 // score_pages: lays out a score file and renders every page through the page renderer to a
 // PDF (optionally one SVG or PNG per page), then prints its times and peak memory. A developer
-// program, not part of kvt2.
+// program, not part of kvt2. The PDF is laid out and written as the editor prints to its PDF
+// printer on A4 (LayOutPrinterPages, TPrintOutput), with the program's user-object plug-ins
+// and font catalogue, so that it shows the pages the editor prints.
 //
 // Usage: score_pages SCORE OUT.pdf [--svg FOLDER] [--png FOLDER]
 // SCORE is a .kvt or .kvttxt file. Exit 0 on success; 1 with a message when the score cannot
@@ -11,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
 #include <chrono>
 #include <cmath>
@@ -26,10 +29,13 @@
 #include "notation/files/binary/score_file_header.h"
 #include "notation/files/text/score_text_file.h"
 #include "notation/staff/music_score.h"
-#include "platform/fontconfig_font_catalog.h"
 #include "platform/music_font_loader.h"
 #include "platform/page_contexts.h"
 #include "platform/qpainter_context.h"
+#include "print/print_output.h"
+#include "print/printer_device.h"
+#include "print/printer_pages.h"
+#include "tests/print/realistic/example_plugins.h"
 #include "utils/alert_log.h"
 
 namespace kvt {
@@ -116,10 +122,10 @@ int Run(int argc, char** argv) {
       pngFolder = argv[i + 1];
   }
   if (!LoadMusicFont()) std::fprintf(stderr, "score_pages: the music font could not be loaded\n");
-  TFontconfigFontCatalog catalog;
-  TServices services;
-  services.fontCatalog = &catalog;
   TStderrAlerts alerts;
+  // The program's plug-ins and font catalogue, as the editor's window has them.
+  const test::TExamplePlugins plugins(alerts);
+  const TServices& services = plugins.Services();
   TStaffColorHandles colors;
 
   const auto loadStart = TClock::now();
@@ -130,9 +136,11 @@ int Run(int argc, char** argv) {
     return 1;
   }
 
-  TPdfPageContext pdf(QString::fromUtf8(argv[2]), kPdfDpi);
-  TKVTNTNPrintData print(pdf.Context(), A4(kPdfDpi), *score, colors, score->GetIncludeFlags(),
-                         alerts, services);
+  TPrinterDevice device(QString(), QString::fromUtf8(argv[2]));
+  device.Printer().setPageSize(QPageSize(QPageSize::A4));
+  const std::unique_ptr<TKVTNTNPrintData> laidOut =
+      LayOutPrinterPages(device, *score, score->GetIncludeFlags(), colors, alerts, services);
+  TKVTNTNPrintData& print = *laidOut;
   const auto layoutStart = TClock::now();
   const int pages = print.CountPages();
   const double layoutMs = MillisecondsSince(layoutStart);
@@ -140,13 +148,17 @@ int Run(int argc, char** argv) {
   const auto renderStart = TClock::now();
   print.SetPageRange(1, std::max(pages, 1));
   print.ResetPagination();
-  bool ok = true;
-  for (int n = 1; n <= pages; ++n) {
+  TPrintOutput pdf(device);
+  bool ok = pdf.Begin(QString::fromUtf8(argv[1]));
+  for (int n = 1; ok && n <= pages; ++n) {
     if (n > 1 && !pdf.NewPage()) ok = false;
     if (print.RenderPage(&pdf.Context(), n, true) == kPageFailed) ok = false;
     print.AdvancePage();
   }
-  if (!pdf.Finish()) ok = false;
+  if (ok)
+    ok = pdf.Finish();
+  else
+    pdf.Abort();
   const double renderMs = MillisecondsSince(renderStart);
   if (!ok) {
     std::fprintf(stderr, "score_pages: %s cannot be written\n", argv[2]);

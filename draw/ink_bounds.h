@@ -18,21 +18,11 @@ TDcRect PathInk(const TDcPath& path, TPathPaint paint, double penWidth);
 // The outline box of a music glyph drawn with its origin at `origin` at em `em` (device units).
 TDcRect GlyphInk(char32_t codePoint, TDcPointF origin, double em);
 
-// The ink of one painted operation as a shape that can be tested against another: a box, or
-// the path's figures flattened into polylines with the pen's half width around them (a filled
-// path also covers what its figures enclose).
-struct TInkShape {
-  TDcRect box;
-  std::vector<std::vector<TDcPointF>> figures;  // empty: the box is the ink
-  double halfPen = 0;
-  bool filled = false;
-};
+// The path's figures as polylines, each curve followed in steps fine enough that the chords
+// stay well within a device unit of it at the sizes music is drawn.
+std::vector<std::vector<TDcPointF>> PathFigures(const TDcPath& path);
 
-TInkShape PathInkShape(const TDcPath& path, TPathPaint paint, double penWidth);
-TInkShape BoxInkShape(const TDcRect& box);
-
-// Whether the ink of a and b overlaps by more than `margin` device units (ink that only
-// touches, or comes nearer than that, does not count).
-bool InkOverlaps(const TInkShape& a, const TInkShape& b, double margin);
+// Half the pen a path paints with (0 for a fill; a pen below one unit paints one unit).
+double PathHalfPen(TPathPaint paint, double penWidth);
 
 }  // namespace kvt

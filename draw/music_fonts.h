@@ -61,6 +61,9 @@ bool IsFontFaceInstalled(const char* face, bool music, IFontCatalog& catalog);
 // The face, or the default for null or empty.
 bool IsMusicFontInstalled(const char* face, IFontCatalog& catalog);
 
+// The font slot lyrics are measured and drawn in.
+inline constexpr int kLyricFontSlot = 4;
+
 class TMusicFonts {
 public:
   // Space = the reference space of the sizing context. Measuring outside a drawing phase
@@ -174,6 +177,17 @@ public:
     textMaxWidth = std::max(maxWidth, 0);
     textMaxHeight = std::max(maxHeight, 0);
   }
+  int GetTextMaxWidth() const { return textMaxWidth; }
+  int GetTextMaxHeight() const { return textMaxHeight; }
+  // What measures in the open phase: the screen-context factory while measuring on a screen
+  // context made for the phase (every one of them measures alike), else the sizing context;
+  // null outside a phase. Compared by identity only.
+  const void* MeasuringSource() const {
+    return sizeDC && sizeDC == screenDC.get() ? static_cast<const void*>(screens)
+                                              : static_cast<const void*>(sizeDC);
+  }
+  // The catalog's count of changes to the installed fonts.
+  uint64_t InstalledFontsChanges() const { return catalog->GetChangeCount(); }
   int GetTextWidth(int slot, const char* text);
   TTextMetrics GetTextSizeW(int slot, std::u16string_view text);
   int GetTextWidthW(int slot, std::u16string_view text);
@@ -192,11 +206,11 @@ public:
     DrawTextW(2, 0, x, position, t);
   }
   void DrawLyricTextW(int x, float position, std::u16string_view t) {
-    DrawTextW(4, 0, x, position, t);
+    DrawTextW(kLyricFontSlot, 0, x, position, t);
   }
   int GetBoldTextWidthW(std::u16string_view t) { return GetTextWidthW(3, t); }
   int GetItalicTextWidthW(std::u16string_view t) { return GetTextWidthW(2, t); }
-  int GetLyricTextWidthW(std::u16string_view t) { return GetTextWidthW(4, t); }
+  int GetLyricTextWidthW(std::u16string_view t) { return GetTextWidthW(kLyricFontSlot, t); }
 
   // --- Notation shapes ("DrawingActive" unless noted) ---
   int GetStemEndY(int direction, int position, int sizeIndex, int flags, int explicitLength) const;

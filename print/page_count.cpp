@@ -7,7 +7,7 @@
 #include "draw/print/print_data.h"
 #include "notation/services/long_task_cancel.h"
 #include "notation/services/services.h"
-#include "print/printer_device.h"
+#include "print/printer_pages.h"
 #include "utils/alert_log.h"
 
 namespace kvt {
@@ -32,15 +32,15 @@ private:
 
 std::optional<int> CountPrintedPages(TPrinterDevice& device, TMusicScore& score,
                                      const TKVBoolArray& selection,
-                                     const TStaffColorHandles& colors, TLongTaskCancel& cancel) {
+                                     const TStaffColorHandles& colors, const TServices& services,
+                                     TLongTaskCancel& cancel) {
   TRememberedCancel remembered(cancel);
-  TServices services;
-  services.longTaskCancel = &remembered;
+  TServices counting = services;
+  counting.longTaskCancel = &remembered;
   TNullAlertLog alerts;
-  AuditScore(score, false, services);
-  TKVTNTNPrintData print(device.Measurer(), device.Paper(), score, colors, selection, alerts,
-                         services);
-  const int pages = print.CountPages();
+  AuditScore(score, false, counting);
+  const int pages =
+      LayOutPrinterPages(device, score, selection, colors, alerts, counting)->CountPages();
   if (remembered.cancelled) return std::nullopt;
   return pages;
 }

@@ -10,6 +10,7 @@
 #include "print/kv_printer.h"
 #include "print/preview_services.h"
 #include "print/preview_window.h"
+#include "print/printer_pages.h"
 #include "tools/message_box_service.h"
 
 namespace kvt {
@@ -26,10 +27,10 @@ bool ShowPrintPreview(QWidget* mainWindow, TMusicScore& score, const TKVBoolArra
                              "this operation can be performed."));
     return false;
   }
-  TKVTNTNPrintData print(device->Measurer(), device->Paper(), score, colors, selection,
-                         PageAlertsOf(services.print), services.print.core);
+  const std::unique_ptr<TKVTNTNPrintData> print = LayOutPrinterPages(
+      *device, score, selection, colors, PageAlertsOf(services.print), services.print.core);
   {
-    TKVTPrintPreview frame(mainWindow, print, services, CaretTimeOf(services).CaretTime());
+    TKVTPrintPreview frame(mainWindow, *print, services, CaretTimeOf(services).CaretTime());
     frame.RunModal();
   }
   return true;

@@ -12,6 +12,7 @@
 #include "print/kv_printer.h"
 #include "print/page_count.h"
 #include "print/print_job.h"
+#include "print/printer_pages.h"
 #include "utils/path_utils.h"
 
 namespace kvt {
@@ -34,23 +35,23 @@ int PrintScore(QWidget* owner, TMusicScore& score, const TKVBoolArray& selection
   // The range offered ends with the score's last page on the current printer.
   int last = INT_MAX;
   if (std::unique_ptr<TPrinterDevice> probe = printer.CreatePrintDC()) {
-    const std::optional<int> pages =
-        CountPrintedPages(*probe, score, selection, colors, LongTaskCancelOf(services.core));
+    const std::optional<int> pages = CountPrintedPages(
+        *probe, score, selection, colors, services.core, LongTaskCancelOf(services.core));
     if (pages && *pages > 0 && *pages <= INT_MAX - first) last = first + *pages - 1;
   }
   TPrintChoice choice = printer.RunPrintDialog(
       owner, first, last, QString::fromStdString(DefaultPdfPath(documentPath)));
   if (!choice.device) return 0;
   TPrinterDevice& device = *choice.device;
-  TKVTNTNPrintData data(device.Measurer(), device.Paper(), score, colors, selection,
-                        PageAlertsOf(services), services.core);
+  const std::unique_ptr<TKVTNTNPrintData> data =
+      LayOutPrinterPages(device, score, selection, colors, PageAlertsOf(services), services.core);
   TPrintRange range;
   if (choice.pageRange) {
     // Printed numbers start at `first`; page indexes at 1.
     range.first = choice.fromPage - first + 1;
     range.last = choice.toPage - first + 1;
   }
-  return PrintPages(data, device, range, documentPath, services);
+  return PrintPages(*data, device, range, documentPath, services);
 }
 
 }  // namespace kvt

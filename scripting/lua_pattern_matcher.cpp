@@ -64,6 +64,7 @@ const char* TLuaPatternMatcher::ClassEnd(const char* p) {
     return p + Decode(p, pEnd, c);
   }
   if (c == '[') {
+    const char* const open = p;
     if (p < pEnd && *p == '^') ++p;
     // The first character of a set may be ']' itself.
     do {
@@ -72,26 +73,30 @@ const char* TLuaPatternMatcher::ClassEnd(const char* p) {
       p += Decode(p, pEnd, d);
       if (d == static_cast<uint32_t>(kEsc) && p < pEnd) p += Decode(p, pEnd, d);
     } while (p >= pEnd || *p != ']');
+    // A set is walked again each time its item is matched: its length is work.
+    budget.Steps(static_cast<size_t>(p - open));
     return p + 1;
   }
   return p;
 }
 
-bool TLuaPatternMatcher::MatchBracket(uint32_t c, const char* p, const char* ec) const {
+bool TLuaPatternMatcher::MatchBracket(uint32_t c, const char* p, const char* ec) {
+  const char* const open = p;
   bool sig = true;
+  bool found = false;
   ++p;  // the '['
   if (*p == '^') {
     sig = false;
     ++p;
   }
-  while (p < ec) {
+  while (p < ec && !found) {
     uint32_t pc = 0;
     const size_t n = Decode(p, ec, pc);
     if (pc == static_cast<uint32_t>(kEsc)) {
       p += n;
       uint32_t cl = 0;
       const size_t m = Decode(p, ec + 1, cl);
-      if (MatchPatternClass(c, cl, codec == TPatternCodec::kBytes)) return sig;
+      found = MatchPatternClass(c, cl, codec == TPatternCodec::kBytes);
       p += m;
       continue;
     }
@@ -99,17 +104,20 @@ bool TLuaPatternMatcher::MatchBracket(uint32_t c, const char* p, const char* ec)
     if (after < ec && *after == '-' && after + 1 < ec) {
       uint32_t hi = 0;
       const size_t m = Decode(after + 1, ec, hi);
-      if (pc <= c && c <= hi) return sig;
+      found = pc <= c && c <= hi;
       p = after + 1 + m;
       continue;
     }
-    if (pc == c) return sig;
+    found = pc == c;
     p = after;
   }
-  return !sig;
+  // Each character tried walks the set up to its match: a set of millions of items costs as
+  // many steps, or one such set could outlast the deadline on a long subject.
+  budget.Steps(static_cast<size_t>(p - open));
+  return found ? sig : !sig;
 }
 
-bool TLuaPatternMatcher::SingleMatch(const char* s, const char* p, const char* ep) const {
+bool TLuaPatternMatcher::SingleMatch(const char* s, const char* p, const char* ep) {
   if (s >= srcEnd) return false;
   uint32_t c = 0;
   Decode(s, srcEnd, c);

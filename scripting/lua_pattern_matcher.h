@@ -1,9 +1,9 @@
 #pragma once
 // TLuaPatternMatcher: Lua's pattern language (classes, sets, the four repetitions, captures,
 // position captures, back references, %b and %f, anchors) over a subject string, written so
-// that it can be stopped: it counts its steps and checks the script's deadline, and it bounds
-// its recursion ("pattern too complex") and its captures. It raises the same errors as Lua's
-// own matcher.
+// that it can be stopped: it counts its steps (a set's length counts each time it is walked)
+// and checks the script's deadline, and it bounds its recursion ("pattern too complex") and
+// its captures. It raises the same errors as Lua's own matcher.
 //
 // Two codecs: bytes (string.find and friends, positions in bytes) and UTF-8 characters
 // (utf8string, positions in characters; a bad byte is one character, utf8_decode.h).
@@ -63,8 +63,9 @@ private:
   size_t Decode(const char* p, const char* end, uint32_t& code) const;
   const char* Prev(const char* start, const char* p) const;
   const char* ClassEnd(const char* p);
-  bool SingleMatch(const char* s, const char* p, const char* ep) const;
-  bool MatchBracket(uint32_t c, const char* p, const char* ec) const;
+  bool SingleMatch(const char* s, const char* p, const char* ep);
+  // Whether c is in the set p..ec (ec at its ']'); counts the items walked as steps.
+  bool MatchBracket(uint32_t c, const char* p, const char* ec);
   const char* MatchBalance(const char* s, const char* p);
   const char* MaxExpand(const char* s, const char* p, const char* ep);
   const char* MinExpand(const char* s, const char* p, const char* ep);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "scripting/script_clock.h"
 
@@ -11,6 +12,10 @@ namespace {
 
 // An allocation at least this large may precede a long copy: the deadline is looked at first.
 constexpr size_t kLargeAllocationBytes = size_t{1} << 16;
+// A large block is made ready this much at a time between looks at the deadline, one write
+// to each page (the smallest page size there is).
+constexpr size_t kTouchStepBytes = size_t{1} << 20;
+constexpr size_t kPageBytes = 4096;
 // Small allocations look at the clock now and then, for C loops that only make small objects.
 constexpr int kAllocationsPerClockLook = 256;
 // How far down the stack an end looks for a line of the script's own.
@@ -48,11 +53,44 @@ void* TLuaStateLimits::Allocate(void* ud, void* ptr, size_t osize, size_t nsize)
       return nullptr;
     }
     if (self->IsDeadlineRefusal(nsize, oldSize)) return nullptr;
+    if (nsize - oldSize >= kLargeAllocationBytes && self->callDepth > 0 &&
+        self->endMessage == nullptr)
+      return self->AllocateBeforeCopy(ptr, oldSize, nsize);
   }
   void* block = std::realloc(ptr, nsize);
   if (block == nullptr) return nullptr;
   ++self->allocations;
   self->inUse = self->inUse - oldSize + nsize;
+  return block;
+}
+
+void* TLuaStateLimits::AllocateBeforeCopy(void* ptr, size_t oldSize, size_t nsize) {
+  // A new block rather than realloc: a refusal must leave the old block where it was.
+  auto* block = static_cast<char*>(std::malloc(nsize));
+  if (block == nullptr) return nullptr;
+  // The first write to each page of a fresh block is most of what a large copy costs (the
+  // system makes the page then; on a loaded machine seconds for a few hundred megabytes),
+  // while the copy itself runs unchecked. Made here, a step at a time with the deadline
+  // looked at between steps, the copy that follows is a quick one.
+  for (size_t done = 0; done < nsize;) {
+    const size_t end = std::min(nsize, done + kTouchStepBytes);
+    for (size_t at = done; at < end; at += kPageBytes) static_cast<volatile char*>(block)[at] = 0;
+    done = end;
+    if (done < nsize && IsPastDeadline()) {
+      if (const char* message = OnDeadlinePassed()) {
+        std::free(block);
+        endMessage = message;
+        refusedForDeadline = nsize;
+        return nullptr;
+      }
+    }
+  }
+  if (ptr != nullptr) {
+    std::memcpy(block, ptr, oldSize);
+    std::free(ptr);
+  }
+  ++allocations;
+  inUse = inUse - oldSize + nsize;
   return block;
 }
 
@@ -118,21 +156,25 @@ TLuaStateLimits::TDialogTimeScope::~TDialogTimeScope() {
   limits.pausedTotal += open;
 }
 
+bool TLuaStateLimits::PushScriptPlace(lua_State* L, int fromLevel) const {
+  lua_Debug ar;
+  for (int level = fromLevel; level < fromLevel + kPlaceSearchLevels && lua_getstack(L, level, &ar);
+       ++level) {
+    if (lua_getinfo(L, "Sl", &ar) != 0 && ar.currentline > 0 && IsScriptSource(ar.source)) {
+      lua_pushfstring(L, "%s:%d: ", ar.short_src, ar.currentline);
+      return true;
+    }
+  }
+  lua_pushliteral(L, "");
+  return false;
+}
+
 void TLuaStateLimits::EndScript(lua_State* L, const char* message) {
   endMessage = message;
   refusedForDeadline = 0;
   // From level 0: in a count hook that is the running function itself; in a C function it is
   // the C function, which has no line, and its caller comes next.
-  lua_Debug ar;
-  bool placed = false;
-  for (int level = 0; !placed && level < kPlaceSearchLevels && lua_getstack(L, level, &ar);
-       ++level) {
-    if (lua_getinfo(L, "Sl", &ar) != 0 && ar.currentline > 0 && IsScriptSource(ar.source)) {
-      lua_pushfstring(L, "%s:%d: ", ar.short_src, ar.currentline);
-      placed = true;
-    }
-  }
-  if (!placed) lua_pushliteral(L, "");
+  PushScriptPlace(L, 0);
   lua_pushstring(L, message);
   lua_concat(L, 2);
   lua_error(L);

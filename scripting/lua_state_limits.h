@@ -15,7 +15,9 @@
 // owner decides (OnDeadlinePassed): the sandbox ends the script, the user-tool runtime asks
 // the user. The allocator asks too, during a call (TDeadlineScope): a single operation that
 // copies hundreds of megabytes (a concatenation, a library call) allocates before it copies,
-// so no step between two checks is longer than one such copy. An allocation refused there
+// and the allocator makes a large block's pages ready (the slow part of such a copy) step by
+// step under the deadline, so no step between two checks is longer than one copy between
+// ready pages. An allocation refused there
 // raises Lua's memory error, which carries the end on like any other. Deadlines nest
 // (TDeadlineScope); time spent in a dialog is not charged (TDialogTimeScope).
 //
@@ -89,6 +91,10 @@ public:
   // is near the top of the stack. message is kept as given: a literal, or text that outlives
   // the state.
   [[noreturn]] void EndScript(lua_State* L, const char* message);
+  // Pushes "source:line: " of the innermost running line of the script's own at or below
+  // stack level fromLevel (a few levels down at most), or "" when there is none; true when
+  // there is one.
+  bool PushScriptPlace(lua_State* L, int fromLevel) const;
   // Marks the running script as ended without raising (for an error already on its way).
   void MarkEnded(const char* message) { endMessage = message; }
   bool IsEnded() const { return endMessage != nullptr; }
@@ -130,6 +136,10 @@ private:
   static void* Allocate(void* ud, void* ptr, size_t osize, size_t nsize);
   // Whether a growing allocation is refused because the deadline has ended the script.
   bool IsDeadlineRefusal(size_t nsize, size_t oldSize);
+  // A large growth during a call: a fresh block whose pages are made ready under the deadline
+  // before any copy into it starts; null (the old block kept) when the deadline ends the
+  // script meanwhile.
+  void* AllocateBeforeCopy(void* ptr, size_t oldSize, size_t nsize);
 
   size_t cap;
   size_t inUse = 0;

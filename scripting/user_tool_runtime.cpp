@@ -19,6 +19,7 @@
 #include "scripting/script_dialogs.h"
 #include "scripting/script_files.h"
 #include "scripting/script_name_lists.h"
+#include "scripting/tool_error_message.h"
 #include "scripting/user_tool_file.h"
 #include "scripting/utf8string_library.h"
 
@@ -198,8 +199,8 @@ int SetUp(lua_State* L) {
   lua_setglobal(L, "pcall");
   lua_pushcfunction(L, SandboxSetMetatable);
   lua_setglobal(L, "setmetatable");
-  // The file handles keep their finalizer: a tool reaches them (kvtut.stderr), never their
-  // metatable.
+  // The file handles keep their finalizer: no tool reaches a handle (kvtut.stderr only writes
+  // through one), and none ever reaches their metatable.
   luaL_getmetatable(L, LUA_FILEHANDLE);
   lua_pushliteral(L, LUA_FILEHANDLE);
   lua_setfield(L, -2, "__metatable");
@@ -245,6 +246,9 @@ bool RunChunk(lua_State* L, const TUserToolRun& run, const char* name) {
     text = std::string(FindBuiltinLuaText(name));
     chunkName = std::string("=") + name;
   }
+  // The handler names the tool's lines, not the chunks', and keeps the message short.
+  lua_pushcfunction(L, ToolErrorMessage);
+  const int handler = lua_gettop(L);
   int status = luaL_loadbufferx(L, text.data(), text.size(), chunkName.c_str(), "t");
   if (status == LUA_OK) {
     // The score text's two product words, so the scripts know the frame lines.
@@ -252,8 +256,9 @@ bool RunChunk(lua_State* L, const TUserToolRun& run, const char* name) {
     lua_pushstring(L, kScoreTextProductWordAlt);
     // The only way to the tool's file (kvtut.lua keeps it to itself).
     lua_pushcfunction(L, ReadToolText);
-    status = lua_pcall(L, 3, 0, 0);
+    status = lua_pcall(L, 3, 0, handler);
   }
+  lua_remove(L, handler);
   if (status == LUA_OK) return true;
   const char* message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
   // The memory error also carries an end that the deadline made by refusing an allocation.

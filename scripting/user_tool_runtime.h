@@ -18,8 +18,15 @@
 //
 // Limits: the deadline is looked at by the count hook, by the long-running library functions
 // and by the allocator (lua_state_limits.h), so no single operation outlasts it by more than
-// one large copy. A time-limit stop names the tool's own file and line, or no place: never
-// the built-in chunks around the tool.
+// one large copy. A message that ends a tool names the tool's own file and line, or no place:
+// never the built-in chunks around the tool; it is cut to a few kilobytes
+// (tool_error_message.h).
+//
+// Dialogs: shown only where the X display answers (asked by connecting, in the dialogs'
+// module); a display that is named but does not answer is no display.
+//
+// Streams: the tool writes its result through kvtut.write and its messages through
+// kvtut.stderr, which writes and flushes only; no file handle is in its reach.
 //
 // Status: kvtut.status when it is a whole number from 0 to 255 (a text that reads as one
 // counts; nil is 0, as never set); any other value is refused with a message on standard error

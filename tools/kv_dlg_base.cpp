@@ -1,20 +1,53 @@
 #include "tools/kv_dlg_base.h"
 
+#include "tools/edit_value.h"
+#include "tools/krv_edit.h"
 #include "tools/message_box_service.h"
+#include "tools/tab_stops.h"
 #include "tools/window_placement.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace kvt {
 
 namespace {
 
 constexpr TCtrlHelpEntry kEmptyHelpMap[] = {{0, 0}};
+// Room in a title bar beside its text: the window menu and the close box, with their gaps.
+constexpr int kTitleBarRoom = 120;
+
+// Wide enough for its title, which a window manager would otherwise cut short.
+void FitTitle(QDialog& dialog) {
+  QFont font = dialog.font();
+  font.setBold(true);
+  const int needed = QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) + kTitleBarRoom;
+  if (dialog.width() < needed)
+    dialog.resize(std::min(needed, dialog.maximumWidth()), dialog.height());
+}
+
+// The control that takes the focus when the dialog comes up: the one set, else the first tab
+// stop.
+QWidget* InitialFocus(QDialog& dialog) {
+  if (QWidget* set = dialog.focusWidget()) return FocusOwner(set);
+  const std::vector<QWidget*> stops = TabStopsOf(dialog);
+  return stops.empty() ? nullptr : stops.front();
+}
+
+bool KeepsTextUnselected(const QWidget& field) {
+  if (auto* edit = dynamic_cast<const TKRVEdit*>(&field))
+    return edit->HasOption(kEditNoSelectOnTab);
+  if (auto* value = dynamic_cast<const TKRVEditValue*>(&field))
+    return value->HasOption(kEditNoSelectOnTab);
+  return false;
+}
 
 }  // namespace
 
@@ -78,7 +111,13 @@ void TKVDlgBase::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (setUp || event->spontaneous()) return;
   setUp = true;
+  FitTitle(*this);
   if (!keepPosition) CenterWindowOnScreen(*this);
+  // The text the dialog opens with is selected, so that typing replaces it (the focus comes
+  // with the window's activation, which selects nothing by itself).
+  if (QWidget* first = InitialFocus(*this);
+      first != nullptr && TakesTypedText(*first) && !KeepsTextUnselected(*first))
+    SelectAllIfEdit(*first);
 }
 
 void TKVDlgBase::keyPressEvent(QKeyEvent* event) {

@@ -1,9 +1,10 @@
 #pragma once
 // TKVDlgBase: the base of the program's plain dialogs. It keeps the dialog's resource id for
-// help, centres the dialog on the screen when it is first shown (unless run through
-// ExecuteDialogUncentered), keeps a registry of its controls by control id, and sends help
-// requests to the running application: F1 asks TKVAppBase::ShowContextHelp about the focused
-// control, the Help button (control id 9) asks ShowCommandHelp about the dialog's id.
+// help; at its first show it widens the dialog to hold its title, centres it on the screen
+// (unless run through ExecuteDialogUncentered) and selects the text of the field that takes the
+// focus. It keeps a registry of its controls by control id and sends help requests to the
+// running application: F1 asks TKVAppBase::ShowContextHelp about the focused control, the Help
+// button (control id 9) asks ShowCommandHelp about the dialog's id.
 //
 // Results are ints: exec() answers what done() was given; accept() gives IDOK (1) and reject()
 // (Escape, the window's close, a Cancel button) gives IDCANCEL (2).

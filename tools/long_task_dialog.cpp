@@ -147,6 +147,8 @@ void TLongTaskDlg::setVisible(bool visible) {
 }
 
 void TLongTaskDlg::Activate() {
+  // Sized by its layout first, so that its middle, not its corner, is at the screen's centre.
+  adjustSize();
   CenterWindowOnScreen(*this);
   for (TBarPair& bar : bars)
     if (bar.gauge) bar.gauge->SetRange(100);

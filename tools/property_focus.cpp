@@ -91,9 +91,13 @@ std::function<void()> ControlMnemonic(QWidget& container, const QWidget* skip, i
         target->click();
       };
     }
-    // A label hands the focus to the next tab stop after it.
+    // A label hands the focus to its buddy field, wherever that was made (a disabled one
+    // takes nothing); a label without one to the next tab stop after it.
     QWidget* target = nullptr;
-    if (!(widget->focusPolicy() & Qt::TabFocus)) {
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (label != nullptr && label->buddy() != nullptr) {
+      if (label->buddy()->isEnabled()) target = label->buddy();
+    } else if (!(widget->focusPolicy() & Qt::TabFocus)) {
       for (size_t j = i + 1; j < widgets.size() && !target; ++j)
         if ((widgets[j]->focusPolicy() & Qt::TabFocus) && widgets[j]->isEnabled())
           target = widgets[j];

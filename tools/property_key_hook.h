@@ -10,8 +10,8 @@
 //   passed over;
 // - Alt+letter (or digit) picks the control of the focus's own window (page or dialog) whose
 //   text carries that mnemonic, else an enabled tab other than the selected one, else a
-//   control of the other window. A label passes the focus to the next tab stop after it; a
-//   button is also clicked.
+//   control of the other window. A label passes the focus to its buddy field (one without a
+//   buddy to the next tab stop after it); a button is also clicked.
 //
 // Lives as a child of the application object; UI thread only.
 

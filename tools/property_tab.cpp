@@ -1,5 +1,6 @@
 #include "tools/property_tab.h"
 
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -405,9 +406,13 @@ QWidget* TKVPropertyTab::FirstPageControl() const {
   if (!window) return nullptr;
   const std::vector<QWidget*> stops = TabStopsOf(*window);
   // The keys a user types at once go into the first field that takes text (a tempo page starts
-  // with its base's list); a page without one starts at its first control.
-  for (QWidget* stop : stops)
-    if (TakesTypedText(*stop)) return stop;
+  // with its base's list); a page without one starts at its first control. A field right after
+  // an unchecked box is that option's value, not in use yet (a dynamic's custom velocity).
+  for (size_t i = 0; i < stops.size(); ++i) {
+    auto* box = i > 0 ? qobject_cast<QCheckBox*>(stops[i - 1]) : nullptr;
+    if (TakesTypedText(*stops[i]) && !(box != nullptr && box->checkState() == Qt::Unchecked))
+      return stops[i];
+  }
   return stops.empty() ? nullptr : stops.front();
 }
 

@@ -79,7 +79,7 @@ void TToolbar::SaveRecord() {
 void TToolbar::Place() {
   const bool floating = (style & TBRS_FLOATING) != 0;
   gadgets->Place(floating ? style : style & ~TBRS_FLOATING,
-                 floating && !layouts.empty() ? layouts[layoutIndex].rows : 1);
+                 floating && !layouts.empty() ? layouts[FloatLayoutIndex()].rows : 1);
   setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
   adjustSize();
   if (frame) frame->FitToolbar();
@@ -89,7 +89,8 @@ void TToolbar::Relayout() {
   const bool wasVisible = isVisible();
   if (wasVisible) hide();
   layouts = CandidateFloatLayouts(gadgets->FlowInput(), TKVToolbarSeparatorGadget::kSize);
-  layoutIndex = std::clamp(layoutIndex, 0, static_cast<int>(layouts.size()) - 1);
+  // The chosen layout stays chosen while the buttons come one at a time after the saved
+  // place was read; it is clamped where it is used.
   Place();
   if (wasVisible) show();
 }
@@ -101,6 +102,11 @@ void TToolbar::SetButtonSize(int pixels) {
   for (QWidget* gadget : gadgets->Gadgets())
     if (auto* button = dynamic_cast<TToolbarButtonGadget*>(gadget)) button->SetButtonSize(pixels);
   Relayout();
+}
+
+int TToolbar::FloatLayoutIndex() const {
+  if (layouts.empty()) return 0;
+  return std::clamp(layoutIndex, 0, static_cast<int>(layouts.size()) - 1);
 }
 
 void TToolbar::SetFloatLayout(int index) {
@@ -162,9 +168,7 @@ QSize TToolbar::DockedSize(bool horizontal) const {
 QSize TToolbar::FloatingSize() const {
   // Floating now: the frame as it stands.
   if (frame) return frame->frameGeometry().size();
-  const QSize inner = layouts.empty()
-                          ? gadgets->sizeHint()
-                          : layouts[std::min<size_t>(layoutIndex, layouts.size() - 1)].size;
+  const QSize inner = layouts.empty() ? gadgets->sizeHint() : layouts[FloatLayoutIndex()].size;
   return TToolbarFrame::FrameSizeFor(inner + QSize(2 * kBorderUnit, 2 * kBorderUnit));
 }
 
@@ -196,13 +200,10 @@ void TToolbar::SetStyle(uint16_t newStyle, bool capture) {
   } else if (floating) {
     if (floatPos == QPoint(-1, -1)) floatPos = mapToGlobal(QPoint(0, 0));
     Place();
-    if (frame) {
-      frame->move(floatPos);
-    } else {
-      frame = new TToolbarFrame(*this);
-      frame->move(floatPos);
-      frame->show();
-    }
+    if (!frame) frame = new TToolbarFrame(*this);
+    frame->move(floatPos);
+    // Before the main window is up, the list shows the frame over it once it is.
+    if (list.Frame().isVisible()) frame->ShowOnTop();
   } else {
     Place();
     TDockStation& station = list.Station(style & TBRS_ALIGN_ANY);

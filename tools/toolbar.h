@@ -65,7 +65,9 @@ public:
   void SetButtonSize(int pixels);
   // Chooses a floating layout (clamped to the last one) and resizes the floating frame.
   void SetFloatLayout(int index);
-  int FloatLayoutIndex() const { return layoutIndex; }
+  // The layout shown: the chosen one (saved, kept while buttons are added), clamped to the
+  // last candidate.
+  int FloatLayoutIndex() const;
   const std::vector<TFloatLayout>& FloatLayouts() const { return layouts; }
 
   // Adds a gadget as the last one; buttons get the toolbar's button size and hint path.
@@ -122,7 +124,7 @@ private:
   QPoint dockedPos{-1, -1};  // main window coordinates; (-1, -1) for none
   QPoint floatPos{10, 10};   // screen; (-1, -1): where the toolbar is now
   std::vector<TFloatLayout> layouts;
-  int layoutIndex = 0;
+  int layoutIndex = 0;  // as chosen or saved; FloatLayoutIndex() clamps it
   QPointer<TToolbarFrame> frame;
   TToolbarGadgets* gadgets;
   std::unique_ptr<TToolbarDrag> drag;

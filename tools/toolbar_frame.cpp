@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -34,6 +35,17 @@ QSize TToolbarFrame::FrameSizeFor(const QSize& inner) {
 void TToolbarFrame::FitToolbar() {
   toolbar.adjustSize();
   setFixedSize(FrameSizeFor(toolbar.size()));
+}
+
+void TToolbarFrame::ShowOnTop() {
+  // A window made before its owner had a native window has no transient owner, so the window
+  // manager may stack the main window over it.
+  QWidget& owner = toolbar.List().Frame();
+  winId();
+  if (QWindow* ownerWindow = owner.windowHandle(); ownerWindow != nullptr && windowHandle())
+    windowHandle()->setTransientParent(ownerWindow);
+  show();
+  raise();
 }
 
 QRect TToolbarFrame::CloseBox() const {

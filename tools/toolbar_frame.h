@@ -24,6 +24,9 @@ public:
   static QSize FrameSizeFor(const QSize& inner);
   // Takes the size of the toolbar's chosen layout.
   void FitToolbar();
+  // Shows the frame above the main window (its transient child, raised), where the user sees
+  // it; the main window is up by now.
+  void ShowOnTop();
   // The close box in frame coordinates.
   QRect CloseBox() const;
   // Picks the layout that a frame of the given width (or height, for the top and bottom

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -55,9 +56,16 @@ bool TToolbarList::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &frame && (event->type() == QEvent::Hide || event->type() == QEvent::Show)) {
     // A floating frame left on screen would keep the program running after its main window
     // closed; it keeps its toolbar's style and comes back with the main window.
-    const bool show = event->type() == QEvent::Show;
-    for (TToolbar* toolbar : toolbars) {
-      if (toolbar->Frame() != nullptr && !toolbar->IsHidden()) toolbar->Frame()->setVisible(show);
+    if (event->type() == QEvent::Hide) {
+      for (TToolbar* toolbar : toolbars)
+        if (toolbar->Frame() != nullptr) toolbar->Frame()->hide();
+    } else {
+      // Once the main window is on the screen, so that the frames stand over it and not under.
+      QTimer::singleShot(0, this, [this] {
+        if (!frame.isVisible()) return;
+        for (TToolbar* toolbar : toolbars)
+          if (toolbar->Frame() != nullptr && toolbar->IsFloating()) toolbar->Frame()->ShowOnTop();
+      });
     }
   }
   return QObject::eventFilter(watched, event);

@@ -16,6 +16,9 @@ class IFontCatalog {
 public:
   virtual ~IFontCatalog() = default;
   virtual bool IsFaceInstalled(const char* face, int charSet) = 0;
+  // A count that grows whenever the installed fonts change, so that what was measured with
+  // them can be measured again; 0 for a catalog that never changes.
+  virtual uint64_t GetChangeCount() const { return 0; }
 };
 
 inline constexpr float kMinFontPoints = 2.0f;

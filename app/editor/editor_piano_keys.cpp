@@ -7,6 +7,7 @@
 #include "notation/items/music_note.h"
 #include "notation/items/patch_data.h"
 #include "notation/items/song_note.h"
+#include "notation/staff/bar_start_states.h"
 #include "notation/staff/music_staff.h"
 
 namespace kvt {
@@ -15,20 +16,25 @@ namespace {
 
 // The running state before item i; a walk that cannot reach i (a jump away) leaves the state
 // where the walk stopped, which is the best the staff offers.
-TStaffContextState StateBefore(const TMusicStaff& staff, int i) {
+TStaffContextState StateBefore(const TMusicStaff& staff, int i, TBarStartStates* states) {
   TStaffContextState state;
-  staff.GetPlayStateAt(std::clamp(i, 0, std::max(0, staff.GetItemCount() - 1)), state);
+  i = std::clamp(i, 0, std::max(0, staff.GetItemCount() - 1));
+  if (states)
+    states->StateAt(staff, i, state);
+  else
+    staff.GetPlayStateAt(i, state);
   return state;
 }
 
 }  // namespace
 
-std::vector<int> NoteKeysOfItems(const TMusicStaff& staff, int first, int last) {
+std::vector<int> NoteKeysOfItems(const TMusicStaff& staff, int first, int last,
+                                 TBarStartStates* states) {
   std::vector<int> keys;
   first = std::max(first, 0);
   last = std::min(last, staff.GetItemCount() - 1);
   if (first > last) return keys;
-  TStaffContextState state = StateBefore(staff, first);
+  TStaffContextState state = StateBefore(staff, first, states);
   for (int i = first; i <= last; ++i) {
     const TNotatedItem* item = staff.GetItem(i);
     if (!item) continue;
@@ -51,8 +57,9 @@ TInstrumentDef InstrumentBefore(const TMusicStaff& staff, int i) {
   return staff.GetInstrument();
 }
 
-TCaretKey CaretKeyAt(const TMusicStaff& staff, int caretIndex, int caretPos) {
-  const TStaffContextState state = StateBefore(staff, caretIndex);
+TCaretKey CaretKeyAt(const TMusicStaff& staff, int caretIndex, int caretPos,
+                     TBarStartStates* states) {
+  const TStaffContextState state = StateBefore(staff, caretIndex, states);
   const TMusicNote probe(caretPos, kDurQuarter, 0, kAccNone);
   return {probe.GetPitch(state), probe.GetSoundingAccidental(state)};
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "notation/index/rel_ntn_idx.h"
+#include "notation/index/shown_bar_number.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/song_note.h"
@@ -20,11 +20,8 @@ int64_t BarOf(const TMusicScore& score, const TMusicStaff& staff, int index, int
       if (ItemAs<TBarLineData>(staff.GetItem(i))) open = i;
     *opening = open;
   }
-  // Counted as bar numbers count everywhere else (the ruler, printed bar numbers): a
-  // multi-bar rest holds its bars, and a bar line that opens no bar counts none. The index
-  // only reads the staff.
-  const TRelNtnIdx at(const_cast<TMusicStaff*>(&staff), last);
-  return int64_t{score.GetStartingBar()} + at.GetBarCount(false) - 1;
+  // Counted as the ruler and Goto count.
+  return ShownBarNumberAt(staff, last, score.GetStartingBar());
 }
 
 std::string CaretPositionText(const TMusicScore& score, const TMusicStaff& staff,

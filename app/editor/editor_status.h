@@ -5,9 +5,8 @@
 // Without a selection: "%d%s of " (the beat inside the bar, "+" when the caret stands after the
 // beat; only past the bar's first beat) followed by "%d/%d  Bar %d" (the time signature in
 // force and the bar number, counting from the score's first bar number). With a selection:
-// "Bar %d" when it lies within one bar, else "Bar %d - %d". Bars count as the notation indexes
-// count them: a multi-bar rest holds its bars; bar lines left out of the numbering, or that
-// open no bar, do not count.
+// "Bar %d" when it lies within one bar, else "Bar %d - %d". Bars count as the ruler and Goto
+// count them (notation/index/shown_bar_number.h).
 
 #include <cstdint>
 #include <string>

@@ -10,6 +10,7 @@
 #include "app/editor/score_edit_host.h"
 #include "app/editor/staff_commands.h"
 #include "notation/index/rel_ntn_idx.h"
+#include "notation/index/shown_bar_number.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
 #include "tools/command_table.h"
@@ -25,12 +26,12 @@ constexpr int kGotoBarSpan = 32002;
 // multi-bar rest holds its bars, a later one of them is found at the rest's closing bar line);
 // the last index when the staff has fewer bars.
 int FirstIndexOfBar(const TMusicScore& score, const TMusicStaff& staff, int bar) {
-  const int64_t starting = score.GetStartingBar();
+  const int starting = score.GetStartingBar();
   if (bar <= starting) return 1;
   // The index only reads the staff.
   TRelNtnIdx at(const_cast<TMusicStaff*>(&staff), 1);
   for (int i = 1; i < staff.GetLastIndex(); ++i) {
-    if (starting + at.GetBarCount(false) - 1 >= bar) return i;
+    if (ShownBarNumber(staff, i, at.GetBarCount(false), starting) >= bar) return i;
     at.Next();
   }
   return staff.GetLastIndex();

@@ -112,7 +112,8 @@ void SoundEnteredItem(TScoreEdit& view, int index) {
   if (!host.Options().playAddedNotes || host.IsPlaying(view.Score()) || staff == nullptr) return;
   host.EnteredNoteOutput().SetEnteredNotePatch(staff->GetDevice(), staff->GetChannel(),
                                                InstrumentBefore(*staff, index));
-  for (const int key : NoteKeysOfItems(*staff, index, index))
+  for (const int key :
+       NoteKeysOfItems(*staff, index, index, view.BarStartStates(view.Caret().staff)))
     host.EnteredNoteOutput().PlayEnteredNote(staff->GetDevice(), staff->GetChannel(), key,
                                              kEnteredNoteVelocity, kEnteredNoteMs);
 }

@@ -30,6 +30,7 @@ bool TScoreDocument::Export() {
   if (type < kExportType1 || type > kExportOlderScore) type = kExportType1;
 
   TFileSaveRequest request;
+  request.title = "Export";
   request.filter = kExportFilter;
   request.filterIndex = type;
   request.defaultExtension = "mid";

@@ -144,13 +144,16 @@ void TScoreEdit::UpdateStatus() {
   } else if (now.playing) {
     host.ClearPianoKeys();
   } else if ((moved || lastStatus.playing || lastStatus.recording) && staff) {
-    host.ShowPianoKeys(caret.HasSelection()
-                           ? NoteKeysOfItems(*staff, caret.SelectionStart(), caret.SelectionEnd())
-                           : NoteKeysOfItems(*staff, caret.caret, caret.caret));
+    host.ShowPianoKeys(
+        caret.HasSelection()
+            ? NoteKeysOfItems(*staff, caret.SelectionStart(), caret.SelectionEnd(),
+                              BarStartStates(caret.staff))
+            : NoteKeysOfItems(*staff, caret.caret, caret.caret, BarStartStates(caret.staff)));
   }
   if (now.staff != lastStatus.staff) host.ShowActiveStaff(caret.staff);
   if (staff && !caret.HasSelection()) {
-    const TCaretKey at = CaretKeyAt(*staff, caret.caret, caret.caretPos);
+    const TCaretKey at =
+        CaretKeyAt(*staff, caret.caret, caret.caretPos, BarStartStates(caret.staff));
     host.SetImpliedAccidental(at.accidental);
     host.SetPianoCaretKey(at.key);
   }
@@ -231,6 +234,7 @@ void TScoreEdit::RebuildView(const TKVBoolArray* shownStaves) {
 }
 
 void TScoreEdit::RelayoutShown() {
+  barStates.clear();
   bool any = false;
   for (int i = 0; i < score.GetStaffCount(); ++i) any |= score.IsStaffIncluded(i);
   if (!any) {
@@ -246,7 +250,16 @@ void TScoreEdit::RelayoutShown() {
   if (layoutChanged) layoutChanged();
 }
 
+TBarStartStates* TScoreEdit::BarStartStates(int scoreStaff) {
+  if (!score.GetStaff(scoreStaff)) return nullptr;
+  if (barStates.size() < static_cast<size_t>(score.GetStaffCount()))
+    barStates.resize(static_cast<size_t>(score.GetStaffCount()));
+  return &barStates[static_cast<size_t>(scoreStaff)];
+}
+
 void TScoreEdit::StaffChanged(int scoreStaff, int firstChanged) {
+  if (scoreStaff >= 0 && static_cast<size_t>(scoreStaff) < barStates.size())
+    barStates[static_cast<size_t>(scoreStaff)].Forget(firstChanged);
   for (int i = 0; i < drawInfo->GetStaffCount(); ++i) {
     TStaffDrawInfo* draw = drawInfo->GetStaffDrawInfo(i);
     if (draw->GetStaffIndex() == scoreStaff) draw->StaffChanged(std::max(0, firstChanged));
@@ -382,6 +395,10 @@ TCaretTime TScoreEdit::CurrentCaretTime() const {
 bool TScoreEdit::FollowApplied(const TUndoApplyResult& result, const TCaretTime& place) {
   if (!result.applied) return false;
   const int64_t slot = hScrollSlot;
+  // The undone or redone entry changed the items of its staff from firstChanged on: the states
+  // kept at the other bar lines stay.
+  std::vector<TBarStartStates> keptStates = std::move(barStates);
+  const int changedStaff = result.caret.staff;
   if (result.caret.staff >= 0 && score.GetStaff(result.caret.staff)) {
     caret = result.caret;
     score.SetStaffIncluded(caret.staff, true);
@@ -393,6 +410,11 @@ bool TScoreEdit::FollowApplied(const TUndoApplyResult& result, const TCaretTime&
     Reformat();
   } else {
     RelayoutShown();
+  }
+  if (!result.scoreChanged && !result.stavesChanged && changedStaff >= 0 &&
+      static_cast<size_t>(changedStaff) < keptStates.size()) {
+    keptStates[static_cast<size_t>(changedStaff)].Forget(result.firstChanged);
+    barStates = std::move(keptStates);
   }
   if (result.restoreScroll) {
     hScrollSlot = slot;

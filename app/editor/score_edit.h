@@ -29,6 +29,7 @@
 #include "app/editor/editor_status.h"
 #include "app/editor/insertion_state.h"
 #include "app/editor/undo_snapshot.h"
+#include "notation/staff/bar_start_states.h"
 
 class QPainter;
 class QTimer;
@@ -91,6 +92,9 @@ public:
   // A staff's items from firstChanged on changed: lays the window out again with the places
   // before them kept (cheaper than RelayoutShown after an edit of one staff).
   void StaffChanged(int scoreStaff, int firstChanged);
+  // The play-order states kept at the bar lines of a score staff, told of every change the
+  // view is told of; null for a staff outside the score.
+  TBarStartStates* BarStartStates(int scoreStaff);
   // After a settings or zoom change: new fonts at the score's zoom, caret and margins.
   void Reformat();
   // Called after each new layout of the shown staves (RebuildView, RelayoutShown, Reformat):
@@ -257,6 +261,8 @@ private:
   TUndoActionMgr& undo;
   TScoreEditHost& host;
   TScoreUndo snapshots;
+  // By score staff; forgotten whenever the shown set is laid out again.
+  std::vector<TBarStartStates> barStates;
   std::unique_ptr<TCommandTable> commands;
   std::unique_ptr<TScreenContextFactory> screens;
   std::unique_ptr<IFontCatalog> catalog;

@@ -1,5 +1,6 @@
 #include "app/editor/score_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -179,7 +180,9 @@ void TScoreWindow::UpdateStatus() {
     labelsPane->update();
     barNumbersPane->update();
   }
-  if (changed) {
+  // A dialog that edits the score opens its undo entry first; nothing has changed until it
+  // closes with OK (Cancel takes the entry back), so the title waits for it.
+  if (changed && QApplication::activeModalWidget() == nullptr) {
     seenSerial = undo->StateSerial();
     document->SetModified(false);
   }

@@ -28,6 +28,7 @@ struct TServices;
 
 // The file-save dialog: what the window sets up, and on OK the path and the type chosen.
 struct TFileSaveRequest {
+  std::string title;  // the dialog's title; empty: "Save As"
   std::string initialFolder;
   std::string initialName;  // without folder
   // "Description|*.ext|Description|*.ext|" (each pair one file type, the last "|" closing).

@@ -349,6 +349,8 @@ bool TScoreUndo::ApplyItemRange(TKRVStream& read, TKRVStream& write, int staffIn
   MoveItems(*items, *staff, first);
   AuditStaffAround(*staff, first, first + std::max(0, saved - 1));
   result.caret = ClampEditorCaret({staffIndex, caret, anchor, at.caretPos}, staff->GetLastIndex());
+  // The audit writes at or after the start of the range's bar, which is `first`.
+  result.firstChanged = first;
   return true;
 }
 

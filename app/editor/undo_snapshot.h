@@ -87,6 +87,8 @@ struct TUndoApplyResult {
   bool scoreChanged = false;
   // A whole staff's items were replaced: the view restores its scroll position.
   bool restoreScroll = false;
+  // The first item of the caret's staff that changed (0: the staff may have changed anywhere).
+  int firstChanged = 0;
 };
 
 class TScoreUndo {

@@ -26,13 +26,15 @@
 #include "midi/import/import_midi_file.h"
 #include "notation/files/binary/binary_score_file.h"
 #include "notation/files/binary/score_file_header.h"
+#include "notation/files/load_left_out_report.h"
 #include "notation/files/text/score_text_file.h"
+#include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "platform/qt_cursor_service.h"
 #include "scripting/user_object_plugins.h"
 #include "tools/format_message_box.h"
 #include "tools/message_box_service.h"
-#include "notation/services/services.h"
+#include "utils/alert_log.h"
 #include "utils/path_utils.h"
 #include "utils/sys_status_bar.h"
 #include "utils/text_encoding.h"
@@ -44,8 +46,10 @@ namespace {
 constexpr char kFileOpenCaption[] = "File Open";
 
 // The text score reader with the shell's messages: nothing opened gives the open failure, a
-// score cut short its load error; the part that was read still opens, marked damaged.
-std::unique_ptr<TMusicScore> LoadTextScore(QWidget* owner, const std::string& path, bool* damaged) {
+// score cut short its load error; the part that was read still opens, marked damaged. What
+// went past the score's limits is left out with a warning in the alert log.
+std::unique_ptr<TMusicScore> LoadTextScore(QWidget* owner, const std::string& path, bool* damaged,
+                                           TAlertLog& alerts) {
   TScoreLoadResult result = LoadTextScoreFile(path, TServices());
   if (!result.fileOpened) {
     FormatMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kFileOpenCaption,
@@ -62,6 +66,7 @@ std::unique_ptr<TMusicScore> LoadTextScore(QWidget* owner, const std::string& pa
     MBLMessage(owner, MB_OK | MB_ICONEXCLAMATION, kStrFileOpen, kStrFileLoadError, path.c_str());
     if (damaged != nullptr) *damaged = true;
   }
+  ReportLeftOutParts(result.repaired, path, alerts);
   return std::move(result.score);
 }
 
@@ -100,13 +105,15 @@ std::unique_ptr<TMusicScore> ImportMidi(TTarlowmedeFrame& frame, const std::stri
 
 std::unique_ptr<TMusicScore> LoadNativeScoreFile(QWidget* owner, const std::string& path, int mode,
                                                  TScoreFileHeader& header, bool* damaged,
-                                                 TSysStatusBar* status) {
+                                                 TSysStatusBar* status, TAlertLog* alerts) {
   auto showStatus = [status](const char* text) {
     if (status != nullptr) status->ShowStatusText(text, true);
   };
   if (damaged != nullptr) *damaged = false;
   if (mode == kOpenImport) return nullptr;
-  if (!IsBinaryScoreFile(path.c_str())) return LoadTextScore(owner, path, damaged);
+  TNullAlertLog noAlerts;
+  if (!IsBinaryScoreFile(path.c_str()))
+    return LoadTextScore(owner, path, damaged, alerts != nullptr ? *alerts : noAlerts);
 
   TScoreLoadResult result = ReadScoreFromFile(path.c_str(), header, TServices());
   if (IsRepairableStatus(result.status))
@@ -131,6 +138,8 @@ std::unique_ptr<TMusicScore> LoadNativeScoreFile(QWidget* owner, const std::stri
       }
     }
   }
+  if (result.score != nullptr && alerts != nullptr)
+    ReportLeftOutParts(result.repaired, path, *alerts);
   switch (result.status) {
     case TLoadStatus::kNew:
     case TLoadStatus::kLoaded:
@@ -240,7 +249,7 @@ TLoadedScore LoadScoreByKind(TTarlowmedeFrame& frame, const std::string& path, i
       break;
     case TOpenFileKind::kTextScore:
       status.ShowStatusText("Loading kvttxt: " + name, true);
-      loaded.score = LoadTextScore(&frame, path, &loaded.damaged);
+      loaded.score = LoadTextScore(&frame, path, &loaded.damaged, frame.App().ErrorLog());
       // A read-only copy never writes back to the file it came from.
       loaded.bound = mode != kOpenReadOnly;
       break;
@@ -252,7 +261,8 @@ TLoadedScore LoadScoreByKind(TTarlowmedeFrame& frame, const std::string& path, i
       status.ShowStatusText(
           (IsBinaryScoreFile(path.c_str()) ? "Loading: " : "Loading kvttxt: ") + name, true);
       TScoreFileHeader header;
-      loaded.score = LoadNativeScoreFile(&frame, path, mode, header, &loaded.damaged, &status);
+      loaded.score = LoadNativeScoreFile(&frame, path, mode, header, &loaded.damaged, &status,
+                                         &frame.App().ErrorLog());
       loaded.bound = mode != kOpenReadOnly;
       status.ShowStatusText("", true);
       if (loaded.score != nullptr && !loaded.damaged && loaded.score->UsesExperimentalFeatures())

@@ -12,6 +12,7 @@ class QWidget;
 namespace kvt {
 
 class TSysStatusBar;
+class TAlertLog;
 
 class TMusicScore;
 class TTarlowmedeFrame;
@@ -39,9 +40,11 @@ TLoadedScore LoadScoreByKind(TTarlowmedeFrame& frame, const std::string& path, i
 // score is only the part of a damaged file that could be read. The status (when given) tells
 // the repair's steps: "Checking file for improper binary to ascii conversion", then, after a
 // Yes, "Creating a temporary binary version of the file" and "Loading the temporary version of
-// the file" (the repaired copy is made in memory).
+// the file" (the repaired copy is made in memory). What went past the score's limits is left
+// out with a warning in `alerts` (when given).
 std::unique_ptr<TMusicScore> LoadNativeScoreFile(QWidget* owner, const std::string& path, int mode,
                                                  TScoreFileHeader& header, bool* damaged = nullptr,
-                                                 TSysStatusBar* status = nullptr);
+                                                 TSysStatusBar* status = nullptr,
+                                                 TAlertLog* alerts = nullptr);
 
 }  // namespace kvt

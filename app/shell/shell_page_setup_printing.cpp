@@ -80,7 +80,7 @@ std::optional<int> TShellPageSetupPrinting::CountPages(const TPageSetupForm& for
   TPageSettingsKeeper keeper(score);
   form.WriteTo(score, before);
   const TKVBoolArray selection = score.GetIncludeFlags();
-  return CountPrintedPages(*device, score, selection, colors, cancel);
+  return CountPrintedPages(*device, score, selection, colors, services.print.core, cancel);
 }
 
 bool TShellPageSetupPrinting::Preview(QWidget* parent, const TPageSetupForm& form) {

@@ -120,6 +120,7 @@ int TShellScoreWindowHost::MessageBox(uint32_t type, const std::string& caption,
 
 bool TShellScoreWindowHost::RunFileSaveDialog(TFileSaveRequest& request) {
   TOpenSaveData data;
+  data.title = request.title;
   data.initialFolder = request.initialFolder;
   data.fileName = request.initialName;
   data.filter = request.filter;

@@ -300,10 +300,17 @@ int ExpressionKindX(const TItemDrawCall& call, const TNtnGeneralExpression& expr
     kindX = x - f + p - e;
   }
   if (site.DrawPosAt(call.pos + 1)) {
-    // Text near a system's end (a flow direction, a tempo mark) would run past the bar line
-    // that closes it into the margin: it ends there instead.
+    // Text near a system's end (a flow direction, a tempo mark, "dolce") would run past the
+    // bar line that closes it into the margin: it ends before that bar line instead, a
+    // quarter head clear of it, as the bar line stands at the start of its position.
     int64_t end = x;
-    for (int k = call.pos; const TStaffDrawPos* at = site.DrawPosAt(k); ++k) end += at->GetWidth();
+    const TStaffDrawPos* last = nullptr;
+    for (int k = call.pos; const TStaffDrawPos* at = site.DrawPosAt(k); ++k) {
+      end += at->GetWidth();
+      last = at;
+    }
+    if (last != nullptr && last != &call.drawPos && last->GetKind() == kDrawBarLine)
+      end -= last->GetWidth() + site.Fonts().GetGlyphWidth(kGlyphFilledHead) / 4;
     // Nor further back than the staff's first position.
     int64_t start = x;
     for (int k = call.pos - 1; k > 0; --k)

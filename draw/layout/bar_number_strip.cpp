@@ -8,6 +8,7 @@
 #include "draw/items/item_color.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/music_fonts.h"
+#include "notation/index/shown_bar_number.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/staff/music_score.h"
@@ -55,15 +56,6 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
   bool seenNumber = false;
   int64_t rangeFirst = -1;
   int64_t restStart = 0;
-  // The number of the last bar numbered so far; before the layout's first bar line, the one
-  // before the bar of its first note. The staff's closing bar line opens no bar and carries no
-  // counter, so the bar it ends follows the one numbered before.
-  int64_t lastNumber = starting;
-  for (int n = 1; n < layout->GetDrawPosCount(); ++n) {
-    if (layout->PositionAt(n)->GetKind() != kDrawNote) continue;
-    lastNumber = int64_t{starting} + layout->GetSystemBarCounter(n) - 1;
-    break;
-  }
   const int last = layout->GetDrawPosCount() - 1;
   for (int n = 1; n <= last; ++n) {
     const TStaffDrawPos& pos = *layout->PositionAt(n);
@@ -88,9 +80,14 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
       }
       numbered = bar && !bar->IsXBarCnt() && !bar->IsNotABar();
       number = static_cast<int64_t>(pos.GetCounter()) + starting;
-      if (!numbered && n == last && layout->ReachedStaffEnd() && bar && !bar->IsXBarCnt()) {
+      // A bar line that opens no bar still ends one when the staff's empty last bar follows
+      // it, and the closing bar line ends the last bar when it is reached: numbered as the
+      // status bar and Goto count.
+      const int index = pos.GetItemIndex();
+      if (!numbered && bar && !bar->IsXBarCnt() &&
+          (OpensEmptyLastBar(staff, index) || (n == last && layout->ReachedStaffEnd()))) {
         numbered = true;
-        number = lastNumber + 1;
+        number = ShownBarNumberAt(staff, index, starting) + 1;
       }
       if (!numbered) {
         tick(at, strip.shortTick);
@@ -98,10 +95,7 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
       }
     } else if (pos.GetKind() == kDrawMultiBarRestContinuation) {
       number = restStart + pos.GetCounter();
-      if (strip.showRanges) {
-        lastNumber = number;
-        continue;
-      }
+      if (strip.showRanges) continue;
       numbered = true;
       at = x + singleWidth / 2;
     } else {
@@ -120,7 +114,6 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
       fonts.SetColorIndex(tickColor);
     }
     previous = at;
-    lastNumber = number;
     rangeFirst = -1;
     seenNumber = true;
   }

@@ -5,11 +5,11 @@ namespace kvt {
 namespace {
 constexpr size_t kMaxKnownTexts = 8192;
 
-// The font's description and the text's UTF-16 units, as one key.
-std::string KeyOf(const TDcFont& font, std::u16string_view text) {
+// The font's description and the text's UTF-16 units, as one key (into `key`, whose room is
+// kept from one text to the next).
+void KeyOf(const TDcFont& font, std::u16string_view text, std::string& key) {
   const int flags = (font.italic ? 1 : 0) | (font.music ? 2 : 0);
-  std::string key;
-  key.reserve(font.face.size() + 24 + text.size() * sizeof(char16_t));
+  key.clear();
   key.append(reinterpret_cast<const char*>(&font.pixelSize), sizeof font.pixelSize);
   key.append(reinterpret_cast<const char*>(&font.weight), sizeof font.weight);
   key.append(reinterpret_cast<const char*>(&font.orientation), sizeof font.orientation);
@@ -17,7 +17,6 @@ std::string KeyOf(const TDcFont& font, std::u16string_view text) {
   key.append(font.face);
   key += '\0';
   key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
-  return key;
 }
 }  // namespace
 
@@ -29,11 +28,11 @@ void TCachedTextMeasure::Use(TTextMeasure* measure) {
 }
 
 TTextMetrics TCachedTextMeasure::Measure(const TDcFont& font, std::u16string_view text) {
-  std::string key = KeyOf(font, text);
+  KeyOf(font, text, key);
   if (const auto at = known.find(key); at != known.end()) return at->second;
   if (known.size() >= kMaxKnownTexts) known.clear();
   const TTextMetrics metrics = inner->Measure(font, text);
-  known.emplace(std::move(key), metrics);
+  known.emplace(key, metrics);
   return metrics;
 }
 

@@ -23,6 +23,7 @@ private:
   TFixedTextMeasure fixed;
   TTextMeasure* inner = &fixed;
   std::unordered_map<std::string, TTextMetrics> known;
+  std::string key;  // the key being looked up
 };
 
 }  // namespace kvt

@@ -59,19 +59,15 @@ int HairpinRunFirst(const TMusicStaff& staff, int noteItem, uint16_t mask) {
 // lines: level with its dynamic (answered in dynamicItem), which moves as the expressions do,
 // or, without one, as a mark one space high (a hairpin's opening).
 float HairpinLevel(TScoreDrawInfo& score, int slot, int first, int& dynamicItem) {
-  const TMusicStaff& staff = *score.GetStaffDrawInfo(slot)->GetStaff();
+  TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
+  const TMusicStaff& staff = *layout.GetStaff();
   float position = kDefaultHairpinPosition;
   float up = kHairpinReach, down = kHairpinReach;
-  dynamicItem = -1;
-  for (int i = first - 1; i >= 0; --i) {
-    const TNotatedItem* item = staff.GetItem(i);
-    if (item->GetType() == kItemDynamic || item->GetType() == kItemDynamicVariance) {
-      const auto& dynamic = static_cast<const TNtnGeneralExpression&>(*item);
-      position = dynamic.GetPos();
-      ExpressionReach(score.Fonts(), dynamic, up, down);
-      dynamicItem = i;
-      break;
-    }
+  dynamicItem = layout.LastDynamicBefore(first);
+  if (dynamicItem >= 0) {
+    const auto& dynamic = static_cast<const TNtnGeneralExpression&>(*staff.GetItem(dynamicItem));
+    position = dynamic.GetPos();
+    ExpressionReach(score.Fonts(), dynamic, up, down);
   }
   return ClearOfLyricBand(GetLyricBand(score, slot), position, up, down, staff.GetTopLinePosition(),
                           staff.GetBottomLinePosition());
@@ -80,13 +76,23 @@ float HairpinLevel(TScoreDrawInfo& score, int slot, int first, int& dynamicItem)
 }  // namespace
 
 int HairpinDynamic(TScoreDrawInfo& score, int slot, int noteItem) {
-  const TStaffDrawInfo* layout = score.GetStaffDrawInfo(slot);
+  TStaffDrawInfo* layout = score.GetStaffDrawInfo(slot);
   if (!layout || !layout->GetStaff() || !layout->GetStaff()->GetItem(noteItem)) return -1;
   const TMusicStaff& staff = *layout->GetStaff();
   const uint16_t mask = HairpinMask(staff.GetItem(noteItem));
   int dynamicItem = -1;
   HairpinLevel(score, slot, HairpinRunFirst(staff, noteItem, mask), dynamicItem);
   return dynamicItem;
+}
+
+float HairpinLevelAt(TScoreDrawInfo& score, int slot, int noteItem) {
+  TStaffDrawInfo* layout = score.GetStaffDrawInfo(slot);
+  if (!layout || !layout->GetStaff() || !layout->GetStaff()->GetItem(noteItem))
+    return kDefaultHairpinPosition;
+  const TMusicStaff& staff = *layout->GetStaff();
+  const uint16_t mask = HairpinMask(staff.GetItem(noteItem));
+  int dynamicItem = -1;
+  return HairpinLevel(score, slot, HairpinRunFirst(staff, noteItem, mask), dynamicItem);
 }
 
 int DrawHairpin(TScoreDrawInfo& score, int slot, int pos, int x) {

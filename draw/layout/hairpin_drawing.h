@@ -13,6 +13,9 @@ inline constexpr float kHairpinReach = 1.0f;
 // The item of the dynamic that the hairpin of the run holding the note at item noteItem is
 // level with; -1 when none precedes the run.
 int HairpinDynamic(TScoreDrawInfo& score, int slot, int noteItem);
+// The staff position the hairpin of that run is drawn at before a move of its own: level with
+// its dynamic, or at its default place, kept clear of the lyric band as it now stands.
+float HairpinLevelAt(TScoreDrawInfo& score, int slot, int noteItem);
 
 // Draws the hairpin of the run that holds the note at draw position pos (drawn at x) of staff
 // `slot`, moved as far as the layout found it needs to clear the ink around it (the mark shift

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "draw/items/other_item_kinds.h"
 #include "draw/layout/bar_line_gaps.h"
 #include "draw/layout/fonts_recording_scope.h"
 #include "draw/layout/hairpin_drawing.h"
@@ -183,13 +184,56 @@ bool LyricsClear(TDrawnPart part) {
   }
 }
 
+// The bounding box of a mark's pieces, and the side it goes out to from it: a hairpin the side
+// it stands on, a tuplet mark the side of its group it was drawn on.
+void SetMarkBox(TMark& mark) {
+  mark.all = {};
+  for (const TDcRect& piece : mark.pieces)
+    mark.all = mark.all.IsEmpty()
+                   ? piece
+                   : TDcRect{std::min(mark.all.left, piece.left), std::min(mark.all.top, piece.top),
+                             std::max(mark.all.right, piece.right),
+                             std::max(mark.all.bottom, piece.bottom)};
+  if (mark.kind == TMarkKind::kHairpin || (mark.kind == TMarkKind::kTuplet && mark.side == 0))
+    mark.below = mark.all.top + mark.all.bottom > 0;
+  else if (mark.kind == TMarkKind::kTuplet)
+    mark.below = mark.side < 0;
+}
+
+// By kind, then left to right, then top to bottom: not the order of entry.
+bool PlacedBefore(const TMark& a, const TMark& b) {
+  if (Places(a.kind, b.kind) || Places(b.kind, a.kind)) return Places(a.kind, b.kind);
+  return std::tie(a.all.left, a.all.top, a.all.right, a.all.bottom, a.kind, a.slot, a.item) <
+         std::tie(b.all.left, b.all.top, b.all.right, b.all.bottom, b.kind, b.slot, b.item);
+}
+
+// The staff position an expression or a hairpin is drawn at before any move of its own: its
+// stored place (a hairpin's: its dynamic's), kept clear of the lyric band as it now stands.
+float BandLevel(TScoreDrawInfo& score, const TMark& mark) {
+  if (mark.kind == TMarkKind::kHairpin) return HairpinLevelAt(score, mark.slot, mark.item);
+  const TStaffDrawInfo& layout = *score.GetStaffDrawInfo(mark.slot);
+  const auto& expression =
+      static_cast<const TNtnGeneralExpression&>(*layout.GetStaff()->GetItem(mark.item));
+  float up = 0, down = 0;
+  ExpressionReach(score.Fonts(), expression, up, down);
+  return ClearOfLyricBand(GetLyricBand(score, mark.slot), expression.GetPos(), up, down,
+                          layout.GetStaff()->GetTopLinePosition(),
+                          layout.GetStaff()->GetBottomLinePosition());
+}
+
+// The y (device units, middle line at 0) of a staff position as the fonts draw it there.
+int64_t LevelY(const TMusicFonts& fonts, float position) {
+  return static_cast<int64_t>(double(fonts.GetSpace()) * position * 0.5);
+}
+
 // Moves each mark of one group of staves (layered staves stand as one) outwards until its
-// ink clears what stands there, and adds every slot's ink to its outline. The lyric lines are
-// set clear of the notes, and of the tuplet numbers once those are placed, before the marks
-// around them: when they move, the group is recorded again (`again`) with them at their new
-// level, where the marks then keep clear of them.
+// ink clears what stands there, and adds every slot's ink to its outline, straight through
+// from one recording of each staff. The lyric lines are set clear of the notes, and of the
+// tuplet numbers once those are placed, before the marks around them; when they move, their
+// recorded ink moves with them, and so does the ink of the marks that stand clear of their band
+// (expressions, hairpins), which are then placed clear of them.
 void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* measure,
-                std::vector<TStaffOutline>& outlines, bool again = false) {
+                std::vector<TStaffOutline>& outlines) {
   TMusicFonts& fonts = score.Fonts();
   TDeviceContext* sizing = fonts.SizingContext();
   const int step = score.GetStepHeight();
@@ -287,54 +331,69 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
         continue;
       }
       const bool lyric = source.part == TDrawnPart::kLyric;
-      if (lyric) lyricInk[static_cast<size_t>(slot - first)].push_back(piece.box);
+      if (lyric) {
+        // Where the lyric lines stand is settled below: their ink joins the rest then.
+        lyricInk[static_cast<size_t>(slot - first)].push_back(piece.box);
+        continue;
+      }
       if (lyricsClear) notes.Add(piece.box);
-      ink.push_back({piece.box, source.part == TDrawnPart::kStaffLines, lyric});
+      ink.push_back({piece.box, source.part == TDrawnPart::kStaffLines});
       gapInk.Add(slot - first, piece.box, source.part);
     }
   }
-  for (TMark& mark : marks) {
-    for (const TDcRect& piece : mark.pieces)
-      mark.all = mark.all.IsEmpty() ? piece
-                                    : TDcRect{std::min(mark.all.left, piece.left),
-                                              std::min(mark.all.top, piece.top),
-                                              std::max(mark.all.right, piece.right),
-                                              std::max(mark.all.bottom, piece.bottom)};
-    // A hairpin goes outwards on the side it stands on, a tuplet mark on the side of its group
-    // it was drawn on.
-    if (mark.kind == TMarkKind::kHairpin || (mark.kind == TMarkKind::kTuplet && mark.side == 0))
-      mark.below = mark.all.top + mark.all.bottom > 0;
-    else if (mark.kind == TMarkKind::kTuplet)
-      mark.below = mark.side < 0;
-  }
-  // By kind, then left to right, then top to bottom: not the order of entry.
-  std::sort(marks.begin(), marks.end(), [](const TMark& a, const TMark& b) {
-    if (Places(a.kind, b.kind) || Places(b.kind, a.kind)) return Places(a.kind, b.kind);
-    return std::tie(a.all.left, a.all.top, a.all.right, a.all.bottom, a.kind, a.slot, a.item) <
-           std::tie(b.all.left, b.all.top, b.all.right, b.all.bottom, b.kind, b.slot, b.item);
-  });
-  // The lyric lines are set once the marks among the notes (layered rests, tuplet marks) are
-  // placed, clear of the tuplet marks where they went; without such marks, before any is placed.
-  std::vector<TDcRect> numbers;
-  bool lyricsSet = false;
-  const auto lyricsMoved = [&] {
-    lyricsSet = true;
-    return MoveLyricLinesClear(score, first, lastSlot, lyricInk, notes, numbers);
-  };
-  if (std::none_of(marks.begin(), marks.end(), [](const TMark& m) { return m.lyricsClear; }) &&
-      lyricsMoved() && !again)
-    return PlaceGroup(score, first, lastSlot, measure, outlines, true);
+  for (TMark& mark : marks) SetMarkBox(mark);
+  std::sort(marks.begin(), marks.end(), PlacedBefore);
   // Only marks ask what stands near them: without any, the ink goes to the outlines alone.
   if (!marks.empty())
     for (const std::vector<TInkBox>& ink : slotInk)
-      for (const TInkBox& box : ink) grid.Add(box.box, box.staffLine, box.lyric);
+      for (const TInkBox& box : ink) grid.Add(box.box, box.staffLine);
+  // The lyric lines are set once the marks among the notes (layered rests, tuplet marks) are
+  // placed, clear of the tuplet marks where they went; without such marks, before any is placed.
+  // The marks from `next` on are not placed yet: those that keep clear of the band move with it.
+  std::vector<TDcRect> numbers;
+  bool lyricsSet = false;
+  const auto setLyrics = [&](size_t next) {
+    lyricsSet = true;
+    std::vector<int> before;
+    std::vector<float> levels;
+    for (int slot = first; slot <= lastSlot; ++slot)
+      before.push_back(score.GetStaffDrawInfo(slot)->GetLyricShift());
+    for (size_t m = next; m < marks.size(); ++m)
+      levels.push_back(Places(marks[m].kind, TMarkKind::kExpression) ? 0.0f
+                                                                     : BandLevel(score, marks[m]));
+    if (MoveLyricLinesClear(score, first, lastSlot, lyricInk, notes, numbers)) {
+      for (size_t k = 0; k < lyricInk.size(); ++k) {
+        const int slot = first + static_cast<int>(k);
+        const int moved = score.GetStaffDrawInfo(slot)->GetLyricShift() - before[k];
+        const int dy = moved * step * (GetLyricBand(score, slot).below ? 1 : -1);
+        for (TDcRect& box : lyricInk[k]) box = Shifted(box, dy);
+      }
+      for (size_t m = next; m < marks.size(); ++m) {
+        if (Places(marks[m].kind, TMarkKind::kExpression)) continue;
+        const int64_t dy =
+            LevelY(fonts, BandLevel(score, marks[m])) - LevelY(fonts, levels[m - next]);
+        if (dy == 0) continue;
+        for (TDcRect& piece : marks[m].pieces) piece = Shifted(piece, static_cast<int>(dy));
+        SetMarkBox(marks[m]);
+      }
+      std::sort(marks.begin() + static_cast<std::ptrdiff_t>(next), marks.end(), PlacedBefore);
+    }
+    for (size_t k = 0; k < lyricInk.size(); ++k)
+      for (const TDcRect& box : lyricInk[k]) {
+        slotInk[k].push_back({box, false, true});
+        gapInk.Add(static_cast<int>(k), box, TDrawnPart::kLyric);
+        if (!marks.empty()) grid.Add(box, false, true);
+      }
+  };
+  if (std::none_of(marks.begin(), marks.end(), [](const TMark& m) { return m.lyricsClear; }))
+    setLyrics(0);
   std::vector<std::vector<std::pair<int, float>>> shifts(slotInk.size());
   std::vector<std::vector<std::pair<int, float>>> tupletShifts(slotInk.size());
   // Where each expression went, by slot and item.
   std::map<std::pair<int, int>, int> placed;
-  for (TMark& mark : marks) {
-    if (!lyricsSet && !Places(mark.kind, TMarkKind::kExpression) && lyricsMoved() && !again)
-      return PlaceGroup(score, first, lastSlot, measure, outlines, true);
+  for (size_t m = 0; m < marks.size(); ++m) {
+    if (!lyricsSet && !Places(marks[m].kind, TMarkKind::kExpression)) setLyrics(m);
+    const TMark& mark = marks[m];
     int dy = 0;
     if (mark.levelWith >= 0)
       if (const auto at = placed.find({mark.slot, mark.levelWith}); at != placed.end())
@@ -353,8 +412,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
                                        : shifts)[static_cast<size_t>(mark.slot - first)]
           .push_back({mark.item, static_cast<float>(dy) / static_cast<float>(step)});
   }
-  if (!lyricsSet && lyricsMoved() && !again)
-    return PlaceGroup(score, first, lastSlot, measure, outlines, true);
+  if (!lyricsSet) setLyrics(marks.size());
   for (int slot = first; slot <= lastSlot; ++slot) {
     const size_t k = static_cast<size_t>(slot - first);
     if (!shifts[k].empty()) score.GetStaffDrawInfo(slot)->SetMarkShifts(std::move(shifts[k]));

@@ -253,7 +253,14 @@ int TScoreDrawInfo::MeasureOtherItem(TStaffDrawInfo& layout, TStaffDrawPos& pos,
 
 int TScoreDrawInfo::LyricTextWidth(std::u16string_view text) {
   TFontsSizingScope sizing(*fonts);
-  return fonts->GetLyricTextWidthW(text);
+  const TSyllableMeasuring setUp{fonts,
+                                 fonts->MeasuringSource(),
+                                 fonts->GetFontSlot(kLyricFontSlot),
+                                 fonts->GetTextMaxWidth(),
+                                 fonts->GetTextMaxHeight(),
+                                 fonts->InstalledFontsChanges()};
+  return syllableWidths.Width(
+      setUp, text, [this](std::u16string_view t) { return fonts->GetLyricTextWidthW(t); });
 }
 
 }  // namespace kvt

@@ -26,6 +26,7 @@
 #include "draw/layout/staff_draw_info.h"
 #include "draw/layout/staff_layout_host.h"
 #include "draw/layout/staff_stacking.h"
+#include "draw/layout/syllable_widths.h"
 #include "draw/user_object_draw_host.h"
 
 namespace kvt {
@@ -159,6 +160,9 @@ public:
   // Each staff from where its previous layout ended.
   void LayoutStavesContinued(int width);
   std::vector<TLayoutStart> GetLayoutEnds() const;
+  // Every staff in use was laid out to its end: the system is the score's last, however
+  // early some staves ended.
+  bool ReachedScoreEnd() const;
   // Lines up simultaneous items over all staves.
   void AlignStaves();
   // Breaks the system at width and justifies it; answers the staves in use.
@@ -247,6 +251,8 @@ private:
   std::vector<TMarksRoom> marksRoom;
   // The texts that recording the staves measured, kept from one layout to the next.
   TCachedTextMeasure texts;
+  // The lyric syllables that the staves' layout measured, kept from one layout to the next.
+  TSyllableWidths syllableWidths;
 };
 
 }  // namespace kvt

@@ -298,7 +298,7 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   }
   int target = width;
   const int natural = GetNaturalWidth();
-  const bool lastSystem = inUse > 0 && staves[0]->ReachedStaffEnd();
+  const bool lastSystem = inUse > 0 && ReachedScoreEnd();
   const bool extend = lastSystem && score->GetExtendLastSystem();
   // A system without music has no natural width: it fills the line, so its staves still show.
   const bool noMusic = std::all_of(staves.begin(), staves.begin() + inUse,

@@ -117,6 +117,12 @@ int64_t TScoreDrawInfo::XToTimeSlot(int slot, int x) const {
   return layout ? layout->XToTimeSlot(x) : 0;
 }
 
+bool TScoreDrawInfo::ReachedScoreEnd() const {
+  for (int slot = 0; slot < inUse; ++slot)
+    if (!staves[static_cast<size_t>(slot)]->ReachedStaffEnd()) return false;
+  return true;
+}
+
 int TScoreDrawInfo::GetFirstPositionWidth() const {
   const TStaffDrawInfo* layout = GetStaffDrawInfo(0);
   const TStaffDrawPos* start = layout ? layout->PositionAt(0) : nullptr;

@@ -92,6 +92,7 @@ void TStaffDrawInfo::SetStaffByPointer(TMusicStaff* bound) {
 }
 
 void TStaffDrawInfo::StaffChanged(int firstChanged) {
+  dynamics.Forget(firstChanged);
   if (firstChanged <= 0) {
     checkpoints.clear();
     boundaryPlaces.clear();
@@ -106,6 +107,10 @@ void TStaffDrawInfo::StaffChanged(int firstChanged) {
   if (signatures.scannedTo > firstChanged) signatures = {};
   while (!signatureScans.empty() && signatureScans.back().scannedTo > firstChanged)
     signatureScans.pop_back();
+}
+
+int TStaffDrawInfo::LastDynamicBefore(int item) {
+  return staff ? dynamics.LastBefore(*staff, item) : -1;
 }
 
 void TStaffDrawInfo::AddCheckpoint(const TRelNtnIdx& at) {

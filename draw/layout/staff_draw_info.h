@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "draw/device_context.h"
+#include "draw/layout/dynamics_index.h"
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/staff_connects.h"
 #include "draw/layout/staff_layout_host.h"
@@ -93,6 +94,9 @@ public:
   // The staff's items from firstChanged on changed: forget the walk's places from there.
   void StaffChanged(int firstChanged = 0);
   int GetStaffY() const { return originY; }
+  // The item of the last dynamic before `item` of the bound staff; -1 when none precedes it.
+  // Kept by index, so a hairpin's level costs the same at any bar.
+  int LastDynamicBefore(int item);
   // Upper and lower extents in steps (magnitudes, 0..255), as the vertical stacking sets them;
   // binding a staff sets its own boundaries.
   void SetExtents(int upper, int lower) {
@@ -371,6 +375,7 @@ private:
   TStaffDrawPos* PositionForMeasure(int n) {
     return n >= 0 && n < GetDrawPosCount() ? &positions[static_cast<size_t>(n)] : nullptr;
   }
+  TDynamicsIndex dynamics;
   TKVStaffConnects beams{32};
   TKVStaffConnects brackets{16};
   TKVStaffSlurs slurs{16};

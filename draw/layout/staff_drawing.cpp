@@ -153,7 +153,11 @@ void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
   if (last >= 0 && (score.GetLinedGroupCount() > 1 || drewJoin))
     fonts.DrawBarStroke(x, topLine(first), bottomLine(last));
   const TMusicScore* music = score.GetScore();
-  const TStaffDrawInfo* firstLayout = score.GetStaffDrawInfo(0);
+  // The bars are counted on the first staff the system shows: one whose music has ended is
+  // left out of it.
+  int counted = 0;
+  while (counted + 1 < score.GetStaffCount() && score.GetStack(counted).collapsed) ++counted;
+  const TStaffDrawInfo* firstLayout = score.GetStaffDrawInfo(counted);
   if (music && music->GetBarNumbers() != 0 && firstLayout) {
     // The bars completed before the system: one less than the counter of its first bar line.
     int completed = 0;

@@ -21,10 +21,12 @@ void TStaffOutline::Add(const TDcRect& box) {
     above.resize(static_cast<size_t>(last) + 1, kNoInk);
     below.resize(static_cast<size_t>(last) + 1, kNoInk);
   }
-  for (int c = first; c <= last; ++c) {
-    above[static_cast<size_t>(c)] = std::max(above[static_cast<size_t>(c)], -box.top);
-    below[static_cast<size_t>(c)] = std::max(below[static_cast<size_t>(c)], box.bottom);
-  }
+  // Wide ink (staff lines, beams, lyrics) spans many columns: a plain loop over each side.
+  const int up = -box.top, down = box.bottom;
+  for (int *a = above.data() + first, *end = above.data() + last + 1; a != end; ++a)
+    if (*a < up) *a = up;
+  for (int *b = below.data() + first, *end = below.data() + last + 1; b != end; ++b)
+    if (*b < down) *b = down;
 }
 
 int TStaffOutline::HighestReach() const {
@@ -50,9 +52,17 @@ int TStaffOutline::ReachBetween(int left, int right, bool below) const {
 }
 
 int TStaffOutline::LeastDistance(const TStaffOutline& upper, const TStaffOutline& lower) {
+  int least = 0;
+  if (upper.columnWidth == lower.columnWidth) {
+    const size_t columns = std::min(upper.below.size(), lower.above.size());
+    for (size_t c = 0; c < columns; ++c) {
+      const int down = upper.below[c], up = lower.above[c];
+      if (down != kNoInk && up != kNoInk) least = std::max(least, down + up);
+    }
+    return least;
+  }
   // Both outlines count columns of their own width: compare them column by column of the
   // wider, each column of the other mapped into it.
-  int least = 0;
   const int width = std::max(upper.columnWidth, lower.columnWidth);
   auto reach = [width](const std::vector<int>& side, int columnWidth, int x) {
     int most = kNoInk;

@@ -454,6 +454,14 @@ void TStaffPositionBuilder::BuildFrom(const TLayoutStart& start, int width) {
   first.SetAutoInsert(true);
   first.SetWidth(0);
   first.SetTimeSlots(static_cast<int32_t>(std::min<int64_t>(cursor.GetTicks(), INT32_MAX)));
+  if (start.itemIndex > staff.GetLastIndex()) {
+    // The staff ended on an earlier system while others go on: its lines with the clef and
+    // key in force, and nothing of its music again.
+    AddSignatures(start, cursor, false);
+    Finish(cursor, true);
+    layout.layoutEnd = start;
+    return;
+  }
   if (start.itemIndex > 0 || start.restBar > 0) {
     // A visible clef that opens the system is the clef in force there: it stands first, in
     // place of the clef from before the break.

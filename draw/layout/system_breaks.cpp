@@ -20,8 +20,7 @@ int TSystemBreaks::Relayout(TScoreDrawInfo& layout, int width, int first) {
     layout.BreakAndJustify(width);
     ++laidOut;
     std::vector<TLayoutStart> ends = layout.GetLayoutEnds();
-    const TStaffDrawInfo* top = layout.GetStaffDrawInfo(0);
-    const bool atEnd = !top || top->ReachedStaffEnd() || ends == starts[system];
+    const bool atEnd = layout.ReachedScoreEnd() || ends == starts[system];
     if (atEnd) {
       starts.resize(system + 1);
       return laidOut;

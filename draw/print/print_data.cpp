@@ -489,13 +489,16 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     if (draw) system.laidOut = layout->SaveSystem();
     const TSystem& placed = systems.emplace_back(std::move(system));
     total += placed.height;
-    pageEndTime =
-        layout->XToTimeSlot(0, static_cast<int>(std::min(page.width / placed.scale, 1e9)));
+    // The time the music reaches: a staff that ended earlier reaches no further.
+    const int pageRight = static_cast<int>(std::min(page.width / placed.scale, 1e9));
+    for (int slot = 0; slot < layout->GetStaffCount(); ++slot)
+      pageEndTime = std::max(pageEndTime, layout->XToTimeSlot(slot, pageRight));
     std::vector<TLayoutStart> ends = layout->GetLayoutEnds();
     const bool advanced = ends != starts;
     nextStarts = ends;
-    const TStaffDrawInfo* first = layout->GetStaffDrawInfo(0);
-    if (first->ReachedStaffEnd() || !advanced) {
+    // The score goes on while any printed staff has music left; one that ended shows nothing
+    // on the systems after (having no music there, it collapses).
+    if (layout->ReachedScoreEnd() || !advanced) {
       reachedEnd = true;
       break;
     }

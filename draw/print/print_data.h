@@ -21,7 +21,9 @@
 // - A fault while a page is drawn fails that page: RenderPage answers kPageFailed and the alert
 //   log holds the fault's text.
 // - Every page consumes music: a page that does not advance ends the score, so any score that
-//   loaded paginates in bounded time. Every page holds at least one system, the title page too.
+//   loaded paginates in bounded time. Pages follow while any printed staff has music left; a
+//   staff that ended is left out of the systems after, as a staff with nothing to show is. Every
+//   page holds at least one system, the title page too.
 // - No system is drawn outside the page: one taller than its page has the gaps between its
 //   staves closed and, if that is not enough, is drawn smaller (the alert log says so once for
 //   each page), never below a small positive scale. Margins that leave the first page less
@@ -144,8 +146,8 @@ public:
   // (a system drawn smaller sees a larger page). False outside a system's drawing.
   bool GetDrawingPageRect(TDcRect& rect) const;
   bool HasPrintableArea() const { return page.width > 0 && page.height > 0; }
-  // The tick time the first staff reaches at the page width in the last system placed on the
-  // last rendered page (0 before any).
+  // The tick time the music reaches at the page width (the furthest any staff reaches) in the
+  // last system placed on the last rendered page (0 before any).
   int64_t GetPageEndTime() const { return pageEndTime; }
   // The printed number of page n: n counted from the page-number start, or n without page
   // numbers.

@@ -34,6 +34,12 @@ struct TLoadRepairs {
   bool editorStateBounded = false;
   // A staff's name was empty or repeated an earlier staff's and was changed.
   bool staffNamesChanged = false;
+  // What went past the score's limits and was left out while the rest loaded (the caller
+  // warns of it, load_left_out_report.h): staves past the 255th with their records,
+  // user-object properties past the 16th, and text items' characters past the 254th.
+  bool stavesLeftOut = false;
+  bool propertiesLeftOut = false;
+  bool textsCut = false;
 };
 
 // A score load. `score` is null when no score resulted (the status then says why); the caller

@@ -284,6 +284,9 @@ public:
   // stands before item i), the walk leaves the staff or the step budget is spent. True when i
   // was reached.
   bool GetPlayStateAt(int i, TStaffContextState& state) const;
+  // One step of the play-order walk at item i (which must exist), with the state as it stands
+  // before it: the state becomes the one after it; answers the next index to play.
+  int StepPlayOrder(int i, TStaffContextState& state) const;
   // The same walk with a fresh state, recording the index of the last clef, time signature and
   // key passed; -1 for each that was not met. Null pointers are allowed.
   void FindContextItems(int i, int* clef, int* timeSig, int* key) const;

@@ -17,18 +17,22 @@ int64_t TMusicStaff::GetPlayStepBudget() const {
   return kPlayStepsPerItem * std::max<int64_t>(1, GetItemCount());
 }
 
-template <typename Visit>
-int TMusicStaff::WalkPlayOrder(TStaffContextState& state, Visit visit) const {
+int TMusicStaff::StepPlayOrder(int i, TStaffContextState& state) const {
   // Items take the staff to search it for repeat and jump targets; they only read it.
   auto* self = const_cast<TMusicStaff*>(this);
+  const TNotatedItem* item = items[static_cast<size_t>(i)].get();
+  const int next = item->GetNextPlayIndex(state, self, i);
+  item->ApplyToContext(state);
+  return next;
+}
+
+template <typename Visit>
+int TMusicStaff::WalkPlayOrder(TStaffContextState& state, Visit visit) const {
   const int64_t budget = GetPlayStepBudget();
   int i = 0;
   for (int64_t steps = 0; steps < budget && i >= 0 && i <= GetLastIndex(); ++steps) {
     if (!visit(i)) return i;
-    const TNotatedItem* item = items[static_cast<size_t>(i)].get();
-    const int next = item->GetNextPlayIndex(state, self, i);
-    item->ApplyToContext(state);
-    i = next;
+    i = StepPlayOrder(i, state);
   }
   return i;
 }

@@ -20,7 +20,23 @@ local function Write(...)
   return ok
 end
 kvtut.write = Write
-kvtut.stderr = stderr
+-- The tool's error stream offers what a tool needs of it: write and flush. The stream itself
+-- stays out of reach, for reading it would wait on a terminal or a pipe, and seeking it would
+-- write over (or far past) what the user's error file holds.
+local errorStream = {}
+function errorStream:write(...)
+  if self ~= errorStream then error("call kvtut.stderr:write with a colon", 2) end
+  local ok, message = stderr:write(...)
+  if not ok then return nil, message end
+  return errorStream
+end
+function errorStream:flush()
+  if self ~= errorStream then error("call kvtut.stderr:flush with a colon", 2) end
+  local ok, message = stderr:flush()
+  if not ok then return nil, message end
+  return true
+end
+kvtut.stderr = errorStream
 function kvtut.warn(...)
   for i = 1, select("#", ...) do stderr:write(tostring((select(i, ...)))) end
 end
@@ -114,8 +130,9 @@ function kvtut.run(script)
   if text:sub(1, 1) == "#" then text = text:match("^[^\n]*(.*)$") end
   local env = {}
   for _, name in ipairs(toolNames) do env[name] = _G[name] end
-  -- Text only: the loader would run bytecode unchecked.
-  local chunk = assert(load(text, "@" .. script, "t", env))
+  -- Text only: the loader would run bytecode unchecked. Its message names the tool's line.
+  local chunk, message = load(text, "@" .. script, "t", env)
+  if not chunk then error(message, 0) end
   return chunk(table.unpack(arg))
 end
 

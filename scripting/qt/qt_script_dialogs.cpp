@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "scripting/qt/display_probe.h"
 #include "scripting/qt/script_prompt_dialog.h"
 #include "scripting/script_dialog_calls.h"
 #include "tools/format_message_box.h"
@@ -16,9 +17,13 @@ namespace kvt {
 
 namespace {
 
-int applicationArgc = 1;
+// The application connects to the X display that the probe found answering, whatever platform
+// Qt would otherwise pick for the session.
+int applicationArgc = 3;
 char applicationName[] = "kvt2";
-char* applicationArgv[] = {applicationName, nullptr};
+char platformOption[] = "-platform";
+char platformName[] = "xcb";
+char* applicationArgv[] = {applicationName, platformOption, platformName, nullptr};
 
 QWidget* Owner(void* owner) { return static_cast<QWidget*>(owner); }
 
@@ -39,9 +44,9 @@ void TQtScriptDialogs::EnsureApplication() {
 bool CanShowScriptDialogs() {
   const char* quiet = std::getenv("KVT_NONINTERACTIVE");
   if (quiet != nullptr && *quiet != '\0') return false;
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+  // A display that is named but does not answer is no display: asked by connecting, not by
+  // the variable, so that Qt is never made to connect where it cannot.
+  return IsXDisplayReachable();
 }
 
 TScriptAnswer TQtScriptDialogs::ShowMessage(const TScriptMessage& message) {

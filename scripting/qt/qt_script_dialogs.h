@@ -28,7 +28,8 @@ private:
   std::unique_ptr<QApplication> application;
 };
 
-// Whether dialogs can be shown: a display is named and KVT_NONINTERACTIVE is not set.
+// Whether dialogs can be shown: KVT_NONINTERACTIVE is not set and the X display answers
+// (display_probe.h); the application then connects to that display.
 bool CanShowScriptDialogs();
 
 }  // namespace kvt

@@ -285,6 +285,46 @@ TEST_F(ConvertTest, LenientTextScoresConvert) {
   }
 }
 
+// What goes past the score's limits is left out with a warning, and the rest converts as the
+// editor opens it.
+TEST_F(ConvertTest, TextsPastTheScoresLimitsConvertWithWarnings) {
+  std::string staves;
+  for (int i = 0; i < 257; ++i)
+    staves += "|AddStaff|Name:\"S" + std::to_string(i) + "\"\r\n|Clef|Type:Bass\r\n";
+  const struct {
+    const char* name;
+    std::string body;
+    const char* warning;
+  } cases[] = {
+      {"staves.kvttxt", staves,
+       "has more than 255 staves: the staves after the 255th were left out."},
+      {"object.kvttxt",
+       "|AddStaff|Name:\"A\"\r\n|User|T|a:1|b:2|c:3|d:4|e:5|f:6|g:7|h:8|i:9|j:10|k:11|l:12|m:13|"
+       "n:14|o:15|p:16|q:17\r\n",
+       "has user objects of more than 16 properties: the properties after the 16th were left out."},
+      {"text.kvttxt", "|AddStaff|Name:\"A\"\r\n|Text|Text:\"" + std::string(300, 'x') + "\"\r\n",
+       "has texts of more than 254 characters: they keep their first 254."},
+  };
+  for (const auto& c : cases) {
+    const std::string input = folder / c.name;
+    TTempFolder::WriteFile(
+        input, "!TarlowmedeRazadove(2.75)\r\n" + c.body + "!TarlowmedeRazadove-End\r\n");
+    const std::string binary = input + ".kvt";
+    EXPECT_EQ(Convert({input, binary}), 0) << c.name << ": " << messages;
+    EXPECT_EQ(messages, "Warning: The file \"" + input + "\" " + c.warning + "\n");
+    // What was kept converts back whole and without a warning.
+    EXPECT_EQ(Convert({binary, input + ".back.kvttxt"}), 0) << c.name << ": " << messages;
+    EXPECT_EQ(messages, "") << c.name;
+  }
+  const std::string back = TTempFolder::ReadFile(folder / "text.kvttxt.back.kvttxt");
+  EXPECT_NE(back.find("|Text|Text:\"" + std::string(254, 'x') + "\"|"), std::string::npos);
+  const std::string object = TTempFolder::ReadFile(folder / "object.kvttxt.back.kvttxt");
+  EXPECT_NE(object.find("|o:15|p:16\r\n"), std::string::npos);
+  const std::string kept = TTempFolder::ReadFile(folder / "staves.kvttxt.back.kvttxt");
+  EXPECT_NE(kept.find("|Name:\"S254\""), std::string::npos);
+  EXPECT_EQ(kept.find("|Name:\"S255\""), std::string::npos);
+}
+
 TEST_F(ConvertTest, GzipCompressedTextScores) {
   const std::string text = TTempFolder::ReadFile(textInput);
   const std::string packed = folder / "packed.kvttxt";

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "notation/files/text/score_text_reader.h"
@@ -14,10 +16,12 @@
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "scripting/builtin_lua_texts.h"
+#include "scripting/tool_error_message.h"
 #include "tests/utils/process_runner.h"
 #include "tests/utils/temp_folder.h"
 #include "tests/utils/virtual_display.h"
 #include "utils/flat_ram_stream.h"
+#include "utils/text_encoding.h"
 
 namespace kvt {
 namespace {
@@ -177,20 +181,52 @@ TEST_F(UserToolCommandTest, OverridesComeFromTheProgramFolderNeverTheCurrentOne)
   EXPECT_EQ(overridden.out, "program\n");
 }
 
+// A display setting that names an X server nobody runs: no socket of that number, in the
+// file system or the abstract namespace.
+std::string UnreachableDisplaySetting() {
+  const std::string sockets = TTempFolder::ReadFile("/proc/net/unix");
+  for (int number = 99;; ++number) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    if (!std::filesystem::exists(socket) && sockets.find(socket + "\n") == std::string::npos)
+      return "DISPLAY=:" + std::to_string(number);
+  }
+}
+
+// Without a display, or with one that does not answer, each box answers as headless: a tool
+// that asks is cancelled, a tool past its deadline is ended; never a crash.
 TEST_F(UserToolCommandTest, DialogsWithoutADisplayAreCancelled) {
+  const std::string unreachable = UnreachableDisplaySetting();
   struct Case {
-    const char* body;
+    std::string body;
     std::vector<std::string> env;
+    const char* message;
   } cases[] = {
-      {"kvtut.msgbox('Continue?')", {}},
-      {"kvtut.askbox('Continue?')", {}},
-      {"kvtut.prompt('Name', '*', 'x')", {}},
-      {"kvtut.msgbox('Continue?')", {"DISPLAY=:1", "KVT_NONINTERACTIVE=1"}},
+      {"kvtut.msgbox('Continue?')", {}, "Aborted by user request."},
+      {"kvtut.askbox('Continue?')", {}, "Aborted by user request."},
+      {"kvtut.prompt('Name', '*', 'x')", {}, "Aborted by user request."},
+      {"kvtut.msgbox('Continue?')",
+       {"DISPLAY=:1", "KVT_NONINTERACTIVE=1"},
+       "Aborted by user request."},
+      {"kvtut.msgbox('Continue?')", {unreachable}, "Aborted by user request."},
+      {"kvtut.prompt('Name', '*', 'x')",
+       {unreachable, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+       "Aborted by user request."},
+      // The deadline's question, asked after 10 s of script time.
+      {"while true do end", {unreachable}, "Execution limits exceeded."},
   };
-  for (const Case& c : cases) {
-    const auto run = Run({Tool("box.lua", c.body)}, input, c.env);
-    EXPECT_EQ(run.exitCode, 1) << c.body;
-    EXPECT_NE(run.err.find("Aborted by user request."), std::string::npos) << run.err;
+  // Side by side: the deadline's case takes its 10 s once.
+  std::vector<std::future<test::TProcessResult>> runs;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string tool = Tool("box" + std::to_string(i) + ".lua", cases[i].body);
+    runs.push_back(std::async(std::launch::async,
+                              [this, tool, &c = cases[i]] { return Run({tool}, input, c.env); }));
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto run = runs[i].get();
+    EXPECT_EQ(run.signal, 0) << cases[i].body << ": " << run.err;
+    EXPECT_EQ(run.exitCode, 1) << cases[i].body << ": " << run.err;
+    EXPECT_NE(run.err.find(cases[i].message), std::string::npos)
+        << cases[i].body << ": " << run.err;
   }
 }
 
@@ -202,6 +238,78 @@ TEST_F(UserToolCommandTest, ArgumentsReachTheToolAndAMissingScriptIsNoTool) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {""}}) {
     const auto plain = Run(arguments, input);
     EXPECT_NE(plain.err.find("usage"), std::string::npos) << plain.err;
+  }
+}
+
+// kvtut.stderr writes and flushes, and nothing else: reading it would wait on a terminal or a
+// pipe, seeking it would write over the user's error file.
+TEST_F(UserToolCommandTest, TheToolsErrorStreamOnlyWrites) {
+  struct Case {
+    const char* body;
+    int exitCode;
+    const char* errStart;  // what the error file starts with
+    const char* message;   // then somewhere after it
+  } cases[] = {
+      {"kvtut.stderr:write('one ', 2, '\\n'):write('three\\n') assert(kvtut.stderr:flush())", 0,
+       "one 2\nthree\n", ""},
+      {"kvtut.stderr:write('first\\n') kvtut.stderr:seek('set', 0) kvtut.stderr:write('X')", 1,
+       "first\n", "attempt to call method 'seek'"},
+      {"local all = kvtut.stderr:read('*a')", 1, "", "attempt to call method 'read'"},
+      {"for line in kvtut.stderr:lines() do end", 1, "", "attempt to call method 'lines'"},
+      {"kvtut.stderr:setvbuf('no')", 1, "", "attempt to call method 'setvbuf'"},
+      {"kvtut.stderr:close() kvtut.warn('gone')", 1, "", "attempt to call method 'close'"},
+      {"kvtut.stderr.write('x')", 1, "", ":1: call kvtut.stderr:write with a colon"},
+  };
+  for (const Case& c : cases) {
+    const std::string tool = Tool("stream.lua", c.body);
+    const auto run = Run({tool}, input);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.body << "\n" << run.err;
+    EXPECT_EQ(run.err.substr(0, std::strlen(c.errStart)), c.errStart) << c.body << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.message, std::strlen(c.errStart)), std::string::npos) << c.body << "\n"
+                                                                                   << run.err;
+  }
+}
+
+// A message names the tool's own file and line, or none: never a line of the runtime's
+// scripts that raised it on the tool's behalf.
+TEST_F(UserToolCommandTest, MessagesNameTheToolsLineNeverTheRuntimes) {
+  const std::string tool = folder / "named.lua";
+  struct Case {
+    std::string body;
+    std::string err;
+  } cases[] = {
+      {"kvtut.writeline('a')\nlocal x = = 1", tool + ":2: unexpected symbol near '='\n"},
+      {"kvtut.writeline('a')\nkvtut.run()",
+       tool + ":2: kvtut.run has started the tool already; it runs no other script\n"},
+      {"local function f()\n  kvtut.run('" + tool + "')\nend\nf()",
+       tool + ":2: kvtut.run has started the tool already; it runs no other script\n"},
+      {"kvtut.writeline({WriteUsing = 1})",
+       tool + ":1: attempt to call method 'WriteUsing' (a number value)\n"},
+      // The tool's own place stays as it is.
+      {"\nerror('mine')", tool + ":2: mine\n"},
+      {"error('no place', 0)", "no place\n"},
+  };
+  for (const Case& c : cases) {
+    TTempFolder::WriteFile(tool, c.body);
+    const auto run = Run({tool}, input);
+    EXPECT_EQ(run.exitCode, 1) << c.body;
+    EXPECT_EQ(run.err, c.err) << c.body;
+  }
+}
+
+// A message of hundreds of megabytes reaches the user as its first few kilobytes, cut on a
+// character boundary.
+TEST_F(UserToolCommandTest, AHugeErrorMessageIsCutShort) {
+  for (const char* piece : {"E", "\xC3\xA9", "\xE2\x82\xAC"}) {
+    const std::string body = "error(string.rep('" + std::string(piece) + "', 2^24), 0)";
+    const auto run = Run({Tool("huge.lua", body)}, input);
+    EXPECT_EQ(run.exitCode, 1) << piece;
+    ASSERT_GE(run.err.size(), 5u) << piece;
+    EXPECT_LE(run.err.size(), kMaxToolErrorBytes + 4) << piece;
+    EXPECT_EQ(run.err.substr(run.err.size() - 4), "...\n") << piece;
+    const std::string kept = run.err.substr(0, run.err.size() - 4);
+    EXPECT_EQ(Utf8CompleteLength(kept), kept.size()) << piece;
+    EXPECT_GT(kept.size(), kMaxToolErrorBytes - 4) << piece;
   }
 }
 

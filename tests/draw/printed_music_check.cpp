@@ -16,6 +16,7 @@
 #include "notation/items/song_note.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "tests/draw/printed_music_completeness.h"
 #include "tests/draw/printed_music_system.h"
 #include "utils/alert_log.h"
 #include "utils/bool_array.h"
@@ -152,8 +153,8 @@ bool InsideRest(const std::vector<TRestSpan>* rests, double x, double tolerance)
   });
 }
 
-void CheckBars(const TSystem& system, const std::string& where, double pointUnits,
-               TPrintedMusicCheck& check) {
+void CheckBars(const TSystem& system, const TMusicScore& score, const std::string& where,
+               double pointUnits, TPrintedMusicCheck& check) {
   const double tolerance = 0.1 * pointUnits;
   const double near = 24 * pointUnits;  // farther apart, they are different bar lines
   // Staves layered into one band read as one staff: their bar lines and rests together.
@@ -162,13 +163,33 @@ void CheckBars(const TSystem& system, const std::string& where, double pointUnit
     const TBand* band;
     std::vector<double> xs;
     std::vector<TRestSpan> rests;
+    double end = 1e300;  // where its closing bar stands, when the staff ends in the system
   };
   std::vector<TBandBars> groups;
+  // A staff that ended before the system draws no note, rest or bar line in it: nothing to
+  // compare. One that ends in it draws its closing bar, past which the others go on alone.
+  std::set<int> playing;
+  std::map<int, double> ends;
+  for (const TRecordedOp* op : system.ops) {
+    if (op->source.part == TDrawnPart::kNote) playing.insert(op->source.staff);
+    const TMusicStaff* staff = score.GetStaff(op->source.staff);
+    if (op->source.part == TDrawnPart::kBarLine && staff &&
+        op->source.item == staff->GetLastIndex()) {
+      const auto known = ends.find(op->source.staff);
+      const double left = LeftEdge(*op);
+      if (known == ends.end() || left < known->second) ends[op->source.staff] = left;
+    }
+  }
   for (const auto& [staff, staffBand] : system.bands) {
+    if (!playing.count(staff) && !system.bars.count(staff) && !system.rests.count(staff) &&
+        !ends.count(staff))
+      continue;
     const auto& band = staffBand;  // a lambda may not capture a structured binding here
     auto group = std::find_if(groups.begin(), groups.end(),
                               [&](const TBandBars& g) { return SameBand(*g.band, band); });
     if (group == groups.end()) group = groups.insert(groups.end(), {staff, &band, {}, {}});
+    if (const auto end = ends.find(staff); end != ends.end())
+      group->end = std::min(group->end, end->second);
     if (const auto it = system.bars.find(staff); it != system.bars.end())
       for (const TBarMark& m : it->second) group->xs.push_back(m.x);
     if (const auto it = system.rests.find(staff); it != system.rests.end())
@@ -198,8 +219,10 @@ void CheckBars(const TSystem& system, const std::string& where, double pointUnit
         }
         const bool fromA = j >= xb.size() || (i < xa.size() && xa[i] < xb[j]);
         const double x = fromA ? xa[i] : xb[j];
-        // A multi-bar rest of the other staff stands for the bar lines inside it.
-        if (!InsideRest(fromA ? rb : ra, x, tolerance) && fault.empty())
+        // A multi-bar rest of the other staff stands for the bar lines inside it; where
+        // either staff has ended, the other goes on alone.
+        const double end = std::min(groups[a].end, groups[b].end);
+        if (!InsideRest(fromA ? rb : ra, x, tolerance) && x < end - tolerance && fault.empty())
           fault = Format("a bar line at x %.1f pt stands in one staff only", x / pointUnits);
         (fromA ? i : j)++;
       }
@@ -330,7 +353,8 @@ void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& sco
     const std::string where = page + ", system " + std::to_string(s + 1);
     ++check.systems;
     for (const auto& [staff, bars] : system.bars) check.barLines += static_cast<int>(bars.size());
-    CheckBars(system, where, pointUnits, check);
+    printed_music::TallyPrintedItems(system, check.systems, check.printed);
+    CheckBars(system, score, where, pointUnits, check);
     printed_music::CheckVoiceDurations(system, score, pointUnits, where, check);
     CheckOwnBand(system, score, where, s < closedUp.size() && closedUp[s], check);
     const int before = check.CollisionCount();
@@ -515,6 +539,8 @@ TPrintedMusicCheck PrintAndCheckMusic(TMusicScore& score) {
             CheckPrintedMusic(*page, score, 600, "page " + std::to_string(n), check, closedUp);
             return true;
           });
+  const std::vector<std::string> missed = CheckEveryItemPrinted(check, score, selection);
+  check.faults.insert(check.faults.end(), missed.begin(), missed.end());
   return check;
 }
 

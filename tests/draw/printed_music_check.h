@@ -3,7 +3,8 @@
 // (each operation tagged with the staff, item, part and voice that drew it, and the ink it
 // really lays down: draw/ink_bounds.h):
 // - every staff of a system puts its bar lines at the same places (within 0.1 pt) and counts
-//   the same bars; a staff's multi-bar rest stands for the bar lines of the others inside it;
+//   the same bars; a staff's multi-bar rest stands for the bar lines of the others inside it,
+//   and a staff that draws neither note, rest nor bar line (its music has ended) is passed over;
 // - every head, rest and flag shows its own voice's duration (each voice of a chord whose stems
 //   part keeps its own), every beamed stem carries as many beams as its voice's duration asks,
 //   and every head as many dots as its voice;
@@ -38,6 +39,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,13 @@ inline constexpr int kInkCollisionKinds = 13;
 // A short name of each kind, for reports.
 const char* InkCollisionName(TInkCollision kind);
 
+// Where the notes, rests and bar lines were printed: for each (score staff, item), the systems
+// that drew it, numbered from 1 over every page checked into one TPrintedMusicCheck.
+struct TPrintedItems {
+  std::map<std::pair<int, int>, std::vector<int>> notes;  // heads, rests and multi-bar rests
+  std::map<std::pair<int, int>, std::vector<int>> bars;
+};
+
 struct TPrintedMusicCheck {
   int systems = 0;
   int barLines = 0;
@@ -91,9 +100,11 @@ struct TPrintedMusicCheck {
   int systemsWithCollisions = 0;
   int pagesWithCollisions = 0;
   std::vector<std::string> collisionFaults;
+  // Of the pages checked into this object (not added from another).
+  TPrintedItems printed;
 
   int CollisionCount() const;
-  // Adds another check's counts and faults to this one.
+  // Adds another check's counts and faults to this one, not what it found printed.
   void Add(const TPrintedMusicCheck& other);
   // One line of the collisions by kind, e.g. "12 collisions on 3 systems, 2 pages: 5 mark on
   // note, ...".
@@ -115,7 +126,8 @@ void PrintPagesOnA4(
     const std::function<bool(std::unique_ptr<TRecordingContext> page, int number)>& each);
 
 // Prints every staff of the score as Print does, on A4 at 600 dpi, each page on a recording
-// context, and checks every page.
+// context, and checks every page; the faults include every note, rest and bar line missed or
+// printed again (tests/draw/printed_music_completeness.h).
 TPrintedMusicCheck PrintAndCheckMusic(TMusicScore& score);
 
 }  // namespace kvt

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/recording_context.h"
+#include "tests/draw/ink_overlaps.h"
 
 namespace kvt {
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QString>
+
+#include "platform/music_font_loader.h"
+
 namespace kvt {
 namespace {
 
@@ -21,8 +26,23 @@ TEST_F(QtFontCatalogTest, UnknownOrEmptyFaceIsNotInstalled) {
   EXPECT_FALSE(TFontSpec::IsFaceInstalled("", 0, catalog));
 }
 
+// What was measured with the installed fonts is measured again once they change: a font added
+// to the application counts as a change, and so does its removal.
+TEST_F(QtFontCatalogTest, AddedOrRemovedFontCountsAsChange) {
+  const std::string file = MusicFontFile();
+  ASSERT_FALSE(file.empty()) << "the music font file is missing";
+  const uint64_t before = catalog.GetChangeCount();
+  const int id = QFontDatabase::addApplicationFont(QString::fromStdString(file));
+  ASSERT_GE(id, 0);
+  const uint64_t added = catalog.GetChangeCount();
+  EXPECT_GT(added, before);
+  QFontDatabase::removeApplicationFont(id);
+  EXPECT_GT(catalog.GetChangeCount(), added);
+}
+
 TEST(NullFontCatalogTest, HeadlessAnswerIsNo) {
   EXPECT_FALSE(TFontSpec::IsFaceInstalled("Liberation Serif", 0, NullFontCatalog()));
+  EXPECT_EQ(NullFontCatalog().GetChangeCount(), 0u);
 }
 
 }  // namespace

@@ -182,6 +182,26 @@ TEST_F(KVPrinterTest, PrintedNumbersFromThreeChoosePageIndexes) {
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
+// A first staff of two bars over one of three hundred printed one page: the job stopped where
+// the first staff ended.
+TEST_F(KVPrinterTest, AShortFirstStaffPrintsEveryPageOfTheLongerOne) {
+  auto score = std::make_unique<TMusicScore>();
+  for (const int bars : {2, 300}) {
+    score->AddStaff(std::make_unique<TMusicStaff>());
+    TStaffBuilder(*score->GetStaff(score->GetLastIndex())).QuarterBars(bars);
+  }
+  auto probe = PdfPrinter(Path("probe.pdf"));
+  const int pages = Data(*probe, *score)->CountPages();
+  ASSERT_GE(pages, 3);
+  TKVPrinter printer(settings, &catalog, &dialogs);
+  const std::string document = Path("Short.kvt");
+  TKVBoolArray all(score->GetStaffCount());
+  all.SetAll(true);
+  ASSERT_EQ(PrintScore(nullptr, *score, all, document, printer, colors, services), 1);
+  EXPECT_EQ(dialogs.limits, std::make_pair(1, pages));
+  EXPECT_EQ(PdfPageCount(DefaultPdfPath(document)), pages);
+}
+
 TEST_F(KVPrinterTest, ThePrintDialogOffersPagesAndFilesButNoSelection) {
   TPrinterDevice device(QString(), QString::fromStdString(Path("dialog.pdf")));
   bool seen = false;

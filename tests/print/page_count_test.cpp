@@ -24,12 +24,14 @@ TEST_F(PageCountTest, CountsAsPrintingLaysOutAndFollowsTheMargins) {
   TCancelFromAsk never(0);
   TKVBoolArray all(score->GetStaffCount());
   all.SetAll(true);
-  EXPECT_EQ(CountPrintedPages(*device, *score, all, colors, never), std::optional<int>(3));
+  EXPECT_EQ(CountPrintedPages(*device, *score, all, colors, services.core, never),
+            std::optional<int>(3));
 
   TPageMargins wide = score->GetMargins();
   wide.top = wide.bottom = 4.0F;
   score->SetMargins(wide);
-  const std::optional<int> widePages = CountPrintedPages(*device, *score, all, colors, never);
+  const std::optional<int> widePages =
+      CountPrintedPages(*device, *score, all, colors, services.core, never);
   ASSERT_TRUE(widePages);
   EXPECT_GT(*widePages, 3);
 }
@@ -43,7 +45,8 @@ TEST_F(PageCountTest, ACancelledCountHasNoAnswer) {
   all.SetAll(true);
   for (int n : {1, 2}) {
     TCancelFromAsk cancel(n);
-    EXPECT_EQ(CountPrintedPages(*device, *score, all, colors, cancel), std::nullopt) << n;
+    EXPECT_EQ(CountPrintedPages(*device, *score, all, colors, services.core, cancel), std::nullopt)
+        << n;
     EXPECT_GE(cancel.asked, n) << n;
   }
 }

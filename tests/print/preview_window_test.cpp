@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "print/kv_printer.h"
 #include "print/page_picture.h"
@@ -145,6 +146,48 @@ TEST_F(PreviewWindowTest, GotoPageGoesToThePrintedNumberChosen) {
   frame->Commands().Execute(kCmPreviewGoto);
   EXPECT_EQ(frame->Control().Page(), 3);
   EXPECT_TRUE(frame->StatusText().startsWith("Page 5,"));
+}
+
+// A first staff of two bars over one of three hundred: the preview showed one page, its next
+// page arrow grey, as if the score ended with the first staff.
+class PreviewShortFirstStaffTest : public PreviewWindowTest {
+protected:
+  void SetUp() override {
+    for (const int bars : {2, 300}) {
+      score.AddStaff(std::make_unique<TMusicStaff>());
+      TStaffBuilder(*score.GetStaff(score.GetLastIndex())).QuarterBars(bars);
+    }
+    Print();
+  }
+};
+
+TEST_F(PreviewShortFirstStaffTest, PreviewsEveryPageOfTheLongerStaff) {
+  const int pages = CountPages();
+  ASSERT_GE(pages, 3);
+  auto frame = Open();
+  EXPECT_TRUE(frame->Commands().IsEnabled(kCmPreviewNext));
+  QTest::keyClick(&frame->Control(), Qt::Key_End);
+  EXPECT_EQ(frame->Control().Page(), pages);
+  EXPECT_FALSE(frame->Commands().IsEnabled(kCmPreviewNext));
+  // The last page holds the longer staff's closing bars.
+  TRecordingContext last(600, 600);
+  ASSERT_NE(print->RenderPage(&last, pages, true), kPageFailed);
+  const int closing = score.GetStaff(1)->GetLastIndex();
+  EXPECT_TRUE(std::any_of(last.Ops().begin(), last.Ops().end(), [&](const TRecordedOp& op) {
+    return op.source.staff == 1 && op.source.item == closing;
+  }));
+}
+
+// The preview opens at the page that holds the caret's time, which the longer staff reaches
+// after the first one ended; it opened at the last page.
+TEST_F(PreviewShortFirstStaffTest, OpensAtThePageOfTheCaretPastTheFirstStaffsEnd) {
+  ASSERT_EQ(CountPages(), 3);  // about a hundred bars a page
+  services.placement = &placements;
+  services.print.shell = &shell;
+  TKVTPrintPreview frame(nullptr, *print, services, int64_t{150} * 4 * kQuarter);
+  frame.show();
+  QApplication::processEvents();
+  EXPECT_EQ(frame.Control().Page(), 2);
 }
 
 TEST_F(PreviewWindowTest, CtrlCCopiesThePageShownWithoutAsking) {

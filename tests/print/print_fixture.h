@@ -21,6 +21,7 @@
 #include "platform/music_font_loader.h"
 #include "print/print_services.h"
 #include "print/printer_device.h"
+#include "print/printer_pages.h"
 #include "tests/draw/pdf/pdf_tools.h"
 #include "tests/notation/staff_builder.h"
 #include "utils/alert_log.h"
@@ -123,8 +124,7 @@ protected:
   std::unique_ptr<TKVTNTNPrintData> Data(TPrinterDevice& device, TMusicScore& score) {
     selection = TKVBoolArray(score.GetStaffCount());
     selection.SetAll(true);
-    return std::make_unique<TKVTNTNPrintData>(device.Measurer(), device.Paper(), score, colors,
-                                              selection, alerts, services.core);
+    return LayOutPrinterPages(device, score, selection, colors, alerts, services.core);
   }
   // A score of four staves with exactly `pages` pages on A4.
   std::unique_ptr<TMusicScore> ScoreOfPages(int pages) {

@@ -121,6 +121,60 @@ TEST(LuaStateLimitsTest, TheAllocatorEndsAScriptPastItsDeadline) {
   }
 }
 
+// The owner of a deadline that has always just passed: every look asks, and the end comes at
+// the ask numbered endAt (never for 0).
+class TAlwaysLateLimits final : public TLuaStateLimits {
+public:
+  explicit TAlwaysLateLimits(int endAt) : TLuaStateLimits(size_t{1} << 30), endAt(endAt) {}
+  const char* OnDeadlinePassed() override {
+    if (++asked == endAt) return "Time is up.";
+    SetDeadline(-1);
+    return nullptr;
+  }
+  int endAt;
+  int asked = 0;
+};
+
+// Writing the pages of a fresh block is the slow part of a large copy: the allocator does it a
+// step at a time, looking at the deadline between steps, so the copy that follows cannot
+// outlast the deadline by much. An end met meanwhile refuses the block and keeps the old one.
+TEST(LuaStateLimitsTest, ALargeBlockIsMadeReadyUnderTheDeadline) {
+  constexpr size_t kSmall = 4096;
+  constexpr size_t kLarge = size_t{64} << 20;
+  {
+    TAlwaysLateLimits limits(0);
+    lua_State* L = limits.NewState();
+    ASSERT_NE(L, nullptr);
+    void* ud = nullptr;
+    const lua_Alloc allocate = lua_getallocf(L, &ud);
+    TLuaStateLimits::TDeadlineScope deadline(limits, -1);
+    void* block = allocate(ud, nullptr, LUA_TSTRING, kLarge);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(limits.asked, 32);
+    allocate(ud, block, kLarge, 0);
+    lua_close(L);
+  }
+  {
+    TAlwaysLateLimits limits(3);
+    lua_State* L = limits.NewState();
+    ASSERT_NE(L, nullptr);
+    void* ud = nullptr;
+    const lua_Alloc allocate = lua_getallocf(L, &ud);
+    TLuaStateLimits::TDeadlineScope deadline(limits, -1);
+    auto* small = static_cast<char*>(allocate(ud, nullptr, LUA_TSTRING, kSmall));
+    ASSERT_NE(small, nullptr);
+    std::memset(small, 'k', kSmall);
+    const size_t inUse = limits.GetBytesInUse();
+    EXPECT_EQ(allocate(ud, small, kSmall, kLarge), nullptr);
+    EXPECT_TRUE(limits.IsEnded());
+    EXPECT_EQ(limits.GetBytesInUse(), inUse);
+    EXPECT_EQ(small[0], 'k');
+    EXPECT_EQ(small[kSmall - 1], 'k');
+    allocate(ud, small, kSmall, 0);
+    lua_close(L);
+  }
+}
+
 TEST(LuaStateLimitsTest, DeadlinesAreSixtyFourBitMilliseconds) {
   TTestLimits limits;
   // Beyond 49.7 days of 32-bit milliseconds, a deadline still compares right.

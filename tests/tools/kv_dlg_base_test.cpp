@@ -1,11 +1,14 @@
 #include "tools/kv_dlg_base.h"
 
 #include "tests/tools/test_app.h"
+#include "tools/krv_edit.h"
 #include "tools/message_box_service.h"
 #include "tools/window_placement.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -112,6 +115,49 @@ TEST_F(KVDlgBaseTest, HelpButtonAsksForTheDialogsTopic) {
   QTest::mouseClick(dialog.help, Qt::LeftButton);
   EXPECT_EQ(test::TestApp().commandHelp, std::vector<int32_t>{kDialogId});
   EXPECT_TRUE(dialog.isVisible());
+}
+
+// The text a dialog opens with is selected in the field that takes the focus, so what the user
+// types replaces it; a field that keeps its text unselected on Tab keeps it so here too.
+TEST_F(KVDlgBaseTest, TypingReplacesTheTextTheDialogOpensWith) {
+  const struct {
+    bool keepsUnselected;
+    const char* expected;
+  } cases[] = {{false, "My Song"}, {true, "PianoMy Song"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    TKVDlgBase dialog(nullptr, kDialogId);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = new TKRVEdit(&dialog, 64);
+    if (c.keepsUnselected) edit->SetOption(kEditNoSelectOnTab);
+    edit->setText("Piano");
+    layout->addWidget(edit);
+    layout->addWidget(new QLineEdit("second", &dialog));
+    QString typed;
+    QTimer::singleShot(0, &dialog, [&] {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      // Typed where the keyboard is, as soon as the dialog is up.
+      QTest::keyClicks(QApplication::focusWidget(), "My Song");
+      typed = edit->text();
+      dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(typed.toStdString(), c.expected);
+  }
+}
+
+// A dialog whose controls are narrower than its title is widened to show the title whole.
+TEST_F(KVDlgBaseTest, FirstShowMakesRoomForTheTitle) {
+  TSampleDialog dialog(false);
+  dialog.setWindowTitle("A Title Much Longer Than The Controls Of This Small Dialog Need");
+  dialog.resize(120, 80);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  EXPECT_GT(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
+  EXPECT_EQ(dialog.frameGeometry().topLeft(),
+            CenteredTopLeft(ScreenRect(), dialog.frameGeometry().size()));
 }
 
 TEST_F(KVDlgBaseTest, ControlRegistryFindsControlsAndForgetsDestroyedOnes) {

@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
 
 #include "notation/services/services.h"
 #include "tests/tools/recording_message_box.h"
 #include "tools/gauge.h"
 #include "tools/message_box_service.h"
+#include "tools/window_placement.h"
 
 namespace kvt {
 namespace {
@@ -50,6 +52,19 @@ TEST_F(LongTaskDialogTest, WorkingTemplateHasOneLineAndOneBar) {
   dialog.SetProgress2(10);  // no second bar: nothing happens
   dialog.Close();
   EXPECT_FALSE(TLongTaskDlg::AnyActive());
+}
+
+// The "Working" dialog comes up with its middle at the screen's centre, not its corner.
+TEST_F(LongTaskDialogTest, WorkingDialogIsCentredAsItIsShown) {
+  TLongTaskDlg dialog(nullptr, 574, 1, 1);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QPoint middle = dialog.frameGeometry().center();
+  const QPoint centre = ScreenRect().center();
+  // Within the rounding of the frame's margins.
+  EXPECT_LE(std::abs(middle.x() - centre.x()), 3) << middle.x() << " " << centre.x();
+  EXPECT_LE(std::abs(middle.y() - centre.y()), 3) << middle.y() << " " << centre.y();
+  dialog.Close();
 }
 
 TEST_F(LongTaskDialogTest, SecondBarIsSegmentedAndSitsOnItsPlace) {

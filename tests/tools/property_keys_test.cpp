@@ -135,6 +135,25 @@ TEST_F(PropertyKeysTest, AltLetterOfALabelFocusesTheControlAfterIt) {
   EXPECT_EQ(Selected(), 0);
 }
 
+// A field made before its label: the label's mnemonic goes to its buddy, not to the button
+// made after the label; a disabled buddy takes nothing.
+TEST_F(PropertyKeysTest, AltLetterOfALabelFocusesItsBuddyWhereverItWasMade) {
+  Page(0).editFirstAsBuddy = true;
+  Page(0).buttonText = "&Reset";
+  Open();
+  Key(Qt::Key_R, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), Page(0).button);
+  Key(Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Page(0).edit);
+  QTest::keyClicks(QApplication::focusWidget(), "12");
+  EXPECT_EQ(Page(0).edit->text(), QStringLiteral("12"));
+  Page(0).button->setFocus();
+  Page(0).edit->setEnabled(false);
+  Key(Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Page(0).button);
+  EXPECT_EQ(Page(0).clicks, 1);
+}
+
 TEST_F(PropertyKeysTest, AltLetterOfAButtonClicksIt) {
   for (auto& page : pages) page->buttonText = "&Reset";
   Open();

@@ -77,6 +77,8 @@ public:
   bool valid = true;
   bool applies = true;
   bool leavable = true;
+  // The edit made before its label and named as the label's buddy, as form rows often are.
+  bool editFirstAsBuddy = false;
   int created = 0;
   int clicks = 0;
 
@@ -84,10 +86,12 @@ protected:
   void CreateControls(QWidget& window) override {
     ++created;
     log.push_back("create" + tag);
+    if (editFirstAsBuddy) edit = new QLineEdit(&window);
     label = new QLabel(QString::fromUtf8(labelText.c_str()), &window);
     label->setGeometry(10, 10, 60, 20);
-    edit = new QLineEdit(&window);
+    if (!editFirstAsBuddy) edit = new QLineEdit(&window);
     edit->setGeometry(80, 10, 120, 22);
+    if (editFirstAsBuddy) label->setBuddy(edit);
     button = new QPushButton(QString::fromUtf8(buttonText.c_str()), &window);
     button->setGeometry(210, 10, 80, 25);
     QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });

@@ -36,7 +36,9 @@ class ToolbarFixture : public ::testing::Test {
 protected:
   void SetUp() override { Make(); }
 
-  void Make() {
+  // shown: the main window comes up before the toolbars are made (false: as a program starts,
+  // the toolbars first; the test shows the window).
+  void Make(bool shown = true) {
     window = std::make_unique<QMainWindow>();
     window->setCentralWidget(new QWidget);
     window->setStatusBar(new QStatusBar);
@@ -45,15 +47,16 @@ protected:
     auto profile = std::make_shared<TIniProfile>(folder / "Toolbars.ini", DefaultIniFileIo(), true);
     list = std::make_unique<TToolbarList>(*window, TKey(profile, TKey::kCreate), commands);
     list->SetStatusBar(window->statusBar());
+    if (!shown) return;
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
 
   // The list goes first here and the window first at the end of a test: both orders save.
-  void Restart() {
+  void Restart(bool shown = true) {
     list.reset();
     window.reset();
-    Make();
+    Make(shown);
   }
 
   void TearDown() override {

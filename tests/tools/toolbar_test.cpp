@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWindow>
 
 namespace kvt {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(ToolbarTest, FloatingToolbarDoesNotKeepTheProgramOpen) {
   // The toolbar still floats, and shows again with the main window.
   EXPECT_TRUE(a->IsFloating());
   window->show();
-  EXPECT_TRUE(a->Frame()->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([a] { return a->Frame()->isVisible(); }));
 }
 
 TEST_F(ToolbarTest, PlacesSurviveARestart) {
@@ -277,6 +278,48 @@ TEST_F(ToolbarTest, FloatingFrameSnapsToTheLayouts) {
   a->SetFloatLayout(99);
   EXPECT_EQ(a->FloatLayoutIndex(), narrow);
   EXPECT_LT(a->Frame()->width(), a->Frame()->height());
+}
+
+// As a program starts: the toolbar is made with its saved place and gets its buttons one at a
+// time, then the main window comes up. The rows the user sized the frame to stay, and the
+// frame comes up with the main window, not before it.
+TEST_F(ToolbarTest, AFloatingFrameSizedByTheUserKeepsItsRowsAfterARestart) {
+  TToolbar* a = AddToolbar("Notes", TBRS_ALIGN_TOP, 12);
+  a->SetStyle(TBRS_ALIGN_TOP | TBRS_FLOATING, false);
+  ASSERT_NE(a->Frame(), nullptr);
+  TToolbarFrame& frame = *a->Frame();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  // The right edge dragged left, in steps, until the frame has gone narrow.
+  const int wide = frame.width();
+  const QPoint edge(wide - 1, frame.height() - TToolbarFrame::kBorder - 4);
+  QTest::mousePress(&frame, Qt::LeftButton, {}, edge);
+  for (int step = 1; step <= 8; ++step) {
+    const QPoint at = edge - QPoint(step * wide / 10, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(frame.mapToGlobal(at)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&frame, &move);
+  }
+  QTest::mouseRelease(&frame, Qt::LeftButton, {}, edge);
+  const int chosen = a->FloatLayoutIndex();
+  const QSize sized = frame.size();
+  ASSERT_GE(chosen, 2);
+  ASSERT_GT(a->FloatLayouts()[chosen].rows, 2);
+
+  Restart(false);
+  TToolbar* again = AddToolbar("Notes", TBRS_ALIGN_TOP, 12);
+  ASSERT_TRUE(again->IsFloating());
+  ASSERT_NE(again->Frame(), nullptr);
+  EXPECT_FALSE(again->Frame()->isVisible()) << "shown before the main window";
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(again->Frame()));
+  EXPECT_EQ(again->FloatLayoutIndex(), chosen);
+  EXPECT_EQ(again->Frame()->size(), sized);
+  EXPECT_EQ(again->Frame()->windowHandle()->transientParent(), window->windowHandle());
+
+  // And it is written back as it was read.
+  Restart(false);
+  EXPECT_EQ(AddToolbar("Notes", TBRS_ALIGN_TOP, 12)->FloatLayoutIndex(), chosen);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ void AddPageRow(TKVPropertyPage& page, QWidget& window, QFormLayout& form, int32
   page.SetControlId(field, id);
   auto* label = new QLabel(QString::fromUtf8(text), &window);
   label->setBuddy(field);
-  // An Alt+letter of a label focuses the next control after it in window order.
+  // Tab visits the fields in the order of their rows, wherever each was made.
   field->raise();
   form.addRow(label, field);
 }

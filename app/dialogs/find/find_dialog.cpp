@@ -129,7 +129,7 @@ TKVFindDlg::TKVFindDlg(QWidget* parent, const TFindRequest& findRequest)
   for (const std::string& entry : request.history) text->addItem(QString::fromStdString(entry));
   text->setEditText(QString::fromStdString(request.text));
   SetControlId(text, kTextId);
-  auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
+  auto* label = new QLabel(QStringLiteral("Find &what:"), this);
   label->setBuddy(text);
 
   auto* presets = new QToolButton(this);

@@ -57,6 +57,10 @@ TKVPatchListDlg::TKVPatchListDlg(QWidget* parent, TInstrumentValues& values,
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   connect(change, &QPushButton::clicked, this, [this] { ChangeList(); });
+  // Enter or a double click on an instrument chooses it, as OK does.
+  list->SetNotify([this](int code) {
+    if (code == kLbnDblClk) accept();
+  });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list);
   layout->addWidget(buttons);

@@ -58,7 +58,7 @@ void TOptionTablePage::CreateControls(QWidget& window) {
     }
     auto* label = new QLabel(text, &window);
     label->setBuddy(field);
-    // An Alt+letter of a label focuses the next control after it in window order.
+    // Tab visits the field after its check box, in the order of the rows.
     field->raise();
     form->addRow(label, field);
   }

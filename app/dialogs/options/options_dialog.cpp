@@ -100,7 +100,7 @@ void TMidiOptionsDlg::AddMoreControls(QWidget& window, QVBoxLayout& layout) {
   availableLabel->setBuddy(available);
   auto* usedLabel = new QLabel(QStringLiteral("&Devices used by play back:"), &window);
   usedLabel->setBuddy(chosen);
-  // Each list after its label, for the labels' Alt+letters.
+  // Tab visits the buttons, then each list in the order of the labels.
   for (QWidget* w : {static_cast<QWidget*>(availableLabel), static_cast<QWidget*>(available.data()),
                      static_cast<QWidget*>(usedLabel), static_cast<QWidget*>(chosen.data())})
     w->raise();

@@ -40,7 +40,7 @@ void BuildKeySigPage(TNtnPropFieldPage& page, TNtnPropValues& v) {
   QWidget* window = page.Window();
   auto* list = new QListWidget(window);
   for (int i = 0; i < kNamedKeyCount; ++i) list->addItem(QString::fromUtf8(NamedKeyName(i)));
-  page.AddRow("&Signature:", list, TSignIds::kNamedKeys);
+  page.AddRow("Si&gnature:", list, TSignIds::kNamedKeys);
 
   auto* grid = new QGridLayout;
   const char* const columns[3] = {"Sharp", "Flat", "Natural"};

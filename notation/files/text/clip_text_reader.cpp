@@ -56,6 +56,7 @@ TClipLoadResult TClipTextReader::Read() {
   result.textVersion = headerVersion;
   result.endLineMissing = endLineMissing;
   result.repaired.dataFaults = IsLenient() || IsCorrupt() || endLineMissing;
+  ReportLeftOut(result.repaired);
   result.status = IsCorrupt() || endLineMissing ? TLoadStatus::kCorrupt
                   : result.items < 0 ? TLoadStatus::kNotScore
                                      : TLoadStatus::kLoaded;

@@ -169,7 +169,7 @@ std::unique_ptr<TNotatedItem> TKVTFindTextImporter::ReadUserObject(int firstProp
         continue;
       }
       if (object->FindParamIndex(name) < 0 && object->GetParamCount() >= kMaxUserParams) {
-        MarkCorrupt();
+        MarkLeftOut(&TLoadRepairs::propertiesLeftOut);
         continue;
       }
       object->SetParam(name, ReadUtf8Text(value));
@@ -461,9 +461,14 @@ std::unique_ptr<TNotatedItem> TKVTFindTextImporter::ReadKind(int kind) {
       if (const char* fontName = FindField("Font:"))
         font = ReadName(fontName, kNameListScoreFontsText, kTextFontStaffSymbols);
       text->SetFontIndex(font);
-      const std::u16string words = ReadText(textValue, font);
+      std::u16string words = ReadText(textValue, font);
       if (words.empty()) return nullptr;
-      if (words.size() >= static_cast<size_t>(kMaxTextExpressionMax)) MarkLenient();
+      // A longer text keeps its first characters: the item's own cut would end it in "...".
+      constexpr size_t kKeptChars = kMaxTextExpressionMax - 1;
+      if (words.size() > kKeptChars) {
+        words.resize(Utf16PrefixLength(words, kKeptChars));
+        MarkLeftOut(&TLoadRepairs::textsCut);
+      }
       text->SetText(words);
       if (const char* scale = FindField("Scale:")) text->SetScale(ReadIntClamped(scale, 1, kMaxTextScaleRead, 100));
       return text;

@@ -150,6 +150,7 @@ TScoreLoadResult TKVTFileTextImporter::Read(TKRVStream& stream, int mode) {
   result.endLineMissing = !sawEnd;
   result.repaired = repairs;
   result.repaired.dataFaults = dataFaults;
+  ReportLeftOut(result.repaired);
   result.score = std::move(score);
   return result;
 }
@@ -461,8 +462,8 @@ void TKVTFileTextImporter::ReadAddStaff() {
       staff = candidate;
       styles->styles.resize(static_cast<size_t>(score->GetStaffCount()));
     } else {
-      // A 256th staff: it and its records are dropped.
-      MarkCorrupt();
+      // A 256th staff: it and its records are left out.
+      MarkLeftOut(&TLoadRepairs::stavesLeftOut);
       staff = nullptr;
       return;
     }

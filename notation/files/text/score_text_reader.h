@@ -7,11 +7,13 @@
 // record makes no item stays in the staff as a text item showing the start of the line, and a
 // damaged text loads as far as it is sound. What the format bounds, defaults or keeps as text
 // is normal reading: the load succeeds. A text that ends without its end line is read to its
-// end and loads too; the result says so (endLineMissing). Only lost data gives the corrupt
-// load status: a fault of the stream underneath (TKRVStream::IsFailed: corrupt or truncated
-// compressed data), a line longer than the line reader takes, and what is dropped at a limit
-// (items past a staff's item limit, a 256th staff with its records, values or object
-// properties past their counts). Nothing in a text raises a precondition.
+// end and loads too; the result says so (endLineMissing). What goes past a limit of the score
+// (staves past the 255th with their records, object properties past the 16th, a text item's
+// characters past the 254th) is left out while the rest loads, and the result names it
+// (TLoadRepairs) so that the caller warns of it. Only lost data gives the corrupt load status:
+// a fault of the stream underneath (TKRVStream::IsFailed: corrupt or truncated compressed
+// data), a line longer than the line reader takes, items past a staff's item limit and values
+// past a field's count. Nothing in a text raises a precondition.
 
 #include <memory>
 

@@ -8,8 +8,11 @@
 // Lenient reading: a value a writer of the format cannot have produced (a number out of its
 // range or without digits, a name missing from its list) is bounded or defaulted as the format
 // says, and the tokenizer remembers that it saw one (IsLenient): the load still succeeds.
-// Corruption is data lost: values or records dropped at a limit, a cut line, a failed stream
-// (IsCorrupt); the loaders report it as the corrupt load status. Nothing in a line ever raises
+// What goes past one of the score's limits (a 256th staff, a 17th object property, a text past
+// 254 characters) is left out while the rest reads on (MarkLeftOut): lenient, and named in the
+// load result so that the user is warned. Corruption is data lost otherwise: values dropped at
+// the field's limit, a cut line, a failed stream (IsCorrupt); the loaders report it as the
+// corrupt load status. Nothing in a line ever raises
 // a precondition.
 //
 // No virtual operations.
@@ -18,6 +21,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "notation/files/score_load_result.h"
 
 namespace kvt {
 
@@ -101,6 +106,18 @@ public:
   // Data was lost.
   void MarkCorrupt() { corrupt = true; }
   bool IsCorrupt() const { return corrupt; }
+  // Data went past one of the score's limits and was left out while the rest reads on: a
+  // lenient read whose kind the load result reports (TLoadRepairs), for the caller's warning.
+  void MarkLeftOut(bool TLoadRepairs::*kind) {
+    lenient = true;
+    leftOut.*kind = true;
+  }
+  // Sets in `repairs` the kinds left out so far.
+  void ReportLeftOut(TLoadRepairs& repairs) const {
+    repairs.stavesLeftOut = repairs.stavesLeftOut || leftOut.stavesLeftOut;
+    repairs.propertiesLeftOut = repairs.propertiesLeftOut || leftOut.propertiesLeftOut;
+    repairs.textsCut = repairs.textsCut || leftOut.textsCut;
+  }
 
 protected:
   char* fields[kMaxFields];
@@ -116,6 +133,7 @@ protected:
   int ansiCodePage;
   bool lenient = false;
   bool corrupt = false;
+  TLoadRepairs leftOut;
 };
 
 }  // namespace kvt

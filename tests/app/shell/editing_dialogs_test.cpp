@@ -10,6 +10,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -53,6 +56,7 @@
 #include "tools/command_table.h"
 #include "tools/edit_number.h"
 #include "tools/krv_edit.h"
+#include "tools/tab_stops.h"
 
 namespace kvt {
 namespace {
@@ -120,6 +124,63 @@ protected:
     QTest::keyClick(focus, key, Qt::ControlModifier);
   }
 };
+
+// An item's properties dialog opens its undo entry before anything changed: the window's title
+// shows no change while it is open, and none after Cancel.
+TEST_F(EditingDialogsTest, TitleShowsNoChangeWhileAPropertiesDialogIsOpen) {
+  TScoreWindow* window = OpenText("unchanged.kvttxt", EditingDialogsScore(""));
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(window->windowTitle().contains(QLatin1Char('*')));
+  QString whileOpen;
+  test::WhenModal<QDialog>([&](QDialog& dialog) {
+    // The program falls idle while the user looks at the dialog.
+    app.IdleAction();
+    QCoreApplication::processEvents();
+    whileOpen = window->windowTitle();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  // The clef, selected, then its properties.
+  QTest::keyClick(window->View(), Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(window->View(), Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+  QTest::keyClick(window->View(), Qt::Key_Return, Qt::AltModifier);
+  ASSERT_FALSE(whileOpen.isEmpty()) << "Alt+Enter showed no dialog";
+  EXPECT_FALSE(whileOpen.contains(QLatin1Char('*'))) << whileOpen.toStdString();
+  app.IdleAction();
+  EXPECT_FALSE(window->windowTitle().contains(QLatin1Char('*')))
+      << window->windowTitle().toStdString();
+}
+
+// D opens a new dynamic's properties on its Style list: the custom velocity, whose box is
+// unchecked, is not where the keys go.
+TEST_F(EditingDialogsTest, ANewDynamicOpensOnItsStyleNotOnTheUncheckedVelocity) {
+  TScoreWindow* window = OpenText("dynamic.kvttxt", EditingDialogsScore(""));
+  ASSERT_NE(window, nullptr);
+  QWidget* focused = nullptr;
+  QWidget* style = nullptr;
+  test::WhenModal<TNtnPropertyDlg>([&](TNtnPropertyDlg& dialog) {
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    focused = FocusOwner(QApplication::focusWidget());
+    style = dialog.GetCurrentPage()->Control(TNtnPropControlIds::kFirst);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  QTest::keyClick(window->View(), Qt::Key_D);
+  ASSERT_NE(style, nullptr) << "D showed no dynamic page";
+  EXPECT_EQ(focused, style);
+}
+
+// File > Export asks for the file in a dialog of its own name, not Save As's.
+TEST_F(EditingDialogsTest, ExportAsksUnderItsOwnTitle) {
+  TScoreWindow* window = OpenText("export.kvttxt", EditingDialogsScore(""));
+  ASSERT_NE(window, nullptr);
+  QString title;
+  test::WhenModal<QFileDialog>([&title](QFileDialog& dialog) {
+    title = dialog.windowTitle();
+    dialog.reject();
+  });
+  Choose(10);
+  EXPECT_EQ(title.toStdString(), "Export");
+}
 
 // The name typed into Save As decides the format: its extension, whatever type is picked.
 TEST_F(EditingDialogsTest, SaveAsWritesTheFormatOfTheTypedExtension) {

@@ -6,9 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -133,6 +134,32 @@ TEST_F(HelpManualTest, EveryUsageTipTopicHasItsPage) {
     if (topic.empty()) continue;
     ++named;
     EXPECT_FALSE(index.PageOf(topic).empty()) << "tip " << n << " help=" << topic;
+  }
+  EXPECT_GT(named, 0);
+}
+
+// A tip that names a menu item ("Menu > Item") names one the menu has, as the menu spells it.
+TEST_F(HelpManualTest, UsageTipsNameTheMenuItemsAsTheMenusShowThem) {
+  TUsageTips tips;
+  tips.Load(GetProgramDataFolder() + "/" + kUsageTipsFile);
+  const QRegularExpression path(QStringLiteral("(\\w+) > ([^,\\r\\n]+)"));
+  int named = 0;
+  for (int n = 1; n <= tips.Count(); ++n) {
+    const QString text = QString::fromStdString(tips.Tip(n).text);
+    for (const QRegularExpressionMatch& match : path.globalMatch(text)) {
+      ++named;
+      QStringList items;
+      for (QAction* title : frame->menuBar()->actions()) {
+        if (title->menu() == nullptr || title->text().remove(QLatin1Char('&')) != match.captured(1))
+          continue;
+        emit title->menu()->aboutToShow();
+        for (QAction* item : title->menu()->actions())
+          items << item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+      }
+      EXPECT_TRUE(items.contains(match.captured(2).trimmed()))
+          << "tip " << n << ": " << match.captured(0).toStdString() << " in "
+          << items.join(QStringLiteral(" | ")).toStdString();
+    }
   }
   EXPECT_GT(named, 0);
 }

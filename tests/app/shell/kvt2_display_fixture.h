@@ -40,11 +40,14 @@ protected:
     return folder.string();
   }
 
-  // Starts the display and makes the home folder `homeName` in the test folder. The caller
-  // skips first when Xvfb or xdotool is missing (TVirtualDisplay::IsAvailable).
+  // Starts the display and makes the home folder `homeName` in the test folder, empty: the
+  // settings, toolbars and files an earlier test of the same process left there are not this
+  // test's. The caller skips first when Xvfb or xdotool is missing
+  // (TVirtualDisplay::IsAvailable).
   void StartDisplay(const std::string& homeName) {
     ASSERT_TRUE(screen.Start()) << "Xvfb did not start";
     home = std::filesystem::path(ShellTestFolder()) / homeName;
+    std::filesystem::remove_all(home);
     std::filesystem::create_directories(home / "runtime");
     std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
   }

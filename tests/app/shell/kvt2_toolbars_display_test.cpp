@@ -17,12 +17,15 @@
 #include "tests/app/shell/kvt2_display_fixture.h"
 #include "tests/utils/process_runner.h"
 #include "tests/utils/virtual_display.h"
+#include "tests/utils/xwd_image.h"
 
 namespace kvt {
 namespace {
 
 class Kvt2ToolbarsDisplayTest : public test::TKvt2DisplayFixture {
 protected:
+  Kvt2ToolbarsDisplayTest() : TKvt2DisplayFixture(FramebufferFolder("toolbars_screen")) {}
+
   void SetUp() override {
     if (!test::TVirtualDisplay::IsAvailable()) GTEST_SKIP() << "Xvfb and xdotool are needed";
     StartDisplay("toolbars_home");
@@ -65,6 +68,27 @@ protected:
     screen.WaitForNoWindow("^Customize Toolbars$", std::chrono::milliseconds(5000));
     return made;
   }
+  // Whether the floating frame shows on the screen, not under another window: the top rows
+  // of its caption, beside its title, are the caption's colour from end to end.
+  bool FrameShownOnTop(const std::string& window) const {
+    const auto geometry = screen.WindowGeometry(window);
+    const auto image = test::XwdReadImage(screen.FramebufferFile());
+    if (!geometry || !image || geometry->x + geometry->width > image->width ||
+        geometry->y + geometry->height > image->height || geometry->x < 0 || geometry->y < 0)
+      return false;
+    for (int row = 0; row < 2; ++row) {
+      const int y = geometry->y + kFrameBorder + row;
+      for (int x = geometry->x + kFrameBorder;
+           x < geometry->x + geometry->width - kFrameBorder - kFrameCaption; ++x)
+        if (image->At(x, y) != kCaptionColor) return false;
+    }
+    return true;
+  }
+  // The caption of a floating frame: its border, height and colour (the palette's highlight).
+  static constexpr int kFrameBorder = 3;
+  static constexpr int kFrameCaption = 16;
+  static constexpr uint32_t kCaptionColor = 0x308cc6;
+
   // A window's screen position.
   std::optional<std::pair<int, int>> Position(const std::string& window) const {
     const auto geometry = screen.WindowGeometry(window);
@@ -169,6 +193,7 @@ TEST_F(Kvt2ToolbarsDisplayTest, NewToolbarFloatsClearOfTheMenuAndKeepsItsPlace) 
   runner.join();
 
   std::optional<std::pair<int, int>> restored;
+  bool restoredOnTop = false;
   test::TProcessResult again;
   if (dragged) {
     std::thread rerun([&] {
@@ -179,6 +204,7 @@ TEST_F(Kvt2ToolbarsDisplayTest, NewToolbarFloatsClearOfTheMenuAndKeepsItsPlace) 
       const std::string custom = screen.WaitForWindow("^Custom 1$", 100);
       Settle(10);
       if (!custom.empty()) restored = Position(custom);
+      if (!custom.empty()) restoredOnTop = FrameShownOnTop(custom);
       QuitFrame(second);
     }
     rerun.join();
@@ -196,6 +222,78 @@ TEST_F(Kvt2ToolbarsDisplayTest, NewToolbarFloatsClearOfTheMenuAndKeepsItsPlace) 
   ASSERT_TRUE(restored) << "the custom toolbar was not shown after a restart: " << again.err;
   EXPECT_NEAR(restored->first, dragged->first, 2);
   EXPECT_NEAR(restored->second, dragged->second, 2);
+  EXPECT_TRUE(restoredOnTop) << "the custom toolbar came back under the main window";
+}
+
+// Under a window manager, as the user arranges it: the floating Notes toolbar's right edge
+// dragged left until the frame has several rows; after a restart the frame comes back with
+// those rows, over the main window, and the next exit keeps its layout.
+TEST_F(Kvt2ToolbarsDisplayTest, AFloatingToolbarSizedToRowsComesBackSoOverTheWindow) {
+  if (!test::TVirtualDisplay::IsAvailable({kWindowManagerTool}))
+    GTEST_SKIP() << "openbox is needed";
+  // The Notes toolbar floats at (100, 150) in one row: style top and floating, the float place,
+  // layout 0, index 0, a row of its own.
+  WriteSettings("[Toolbars]\nNotes=10286400960000000001\n");
+  StartWindowManager();
+
+  // One run: the frame as it comes up, then sized by its right edge.
+  using TGeometry = std::optional<test::TVirtualDisplay::TWindowGeometry>;
+  // seen: as it came up; with afterSizing, the user sizes it and that is kept there.
+  const auto runOnce = [&](TGeometry& seen, bool& onTop, TGeometry* afterSizing) {
+    test::TProcessResult run;
+    std::thread runner([&] {
+      run = test::RunProcess({"/usr/bin/timeout", "90", KVT2_EXECUTABLE}, Environment());
+    });
+    const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove$", 200);
+    const std::string notes = frame.empty() ? std::string() : screen.WaitForWindow("^Notes$", 100);
+    if (!notes.empty()) {
+      Settle(10);
+      onTop = FrameShownOnTop(notes);
+      seen = screen.WindowGeometry(notes);
+      KeepScreen(afterSizing != nullptr ? "toolbar_rows_first.xwd" : "toolbar_rows_restored.xwd");
+      if (afterSizing != nullptr && seen) {
+        const int x = seen->x + seen->width - 2;
+        const int y = seen->y + seen->height - kFrameBorder - 6;
+        screen.Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+        Settle(2);
+        screen.Xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 6; ++step) {
+          screen.Xdotool(
+              {"mousemove", std::to_string(x - step * seen->width / 8), std::to_string(y)});
+          Settle(1);
+        }
+        screen.Xdotool({"mouseup", "1"});
+        Settle(6);
+        *afterSizing = screen.WindowGeometry(notes);
+      }
+    }
+    if (!frame.empty()) QuitFrame(frame);
+    runner.join();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  };
+  TGeometry oneRow, sized, restored, third;
+  bool firstOnTop = false, restoredOnTop = false, thirdOnTop = false;
+  runOnce(oneRow, firstOnTop, &sized);
+  const std::string settings = test::ReadWholeFile(SettingsFile().string());
+  if (oneRow) runOnce(restored, restoredOnTop, nullptr);
+  if (restored) runOnce(third, thirdOnTop, nullptr);
+  StopWindowManager();
+
+  ASSERT_TRUE(oneRow) << "the Notes toolbar did not float";
+  ASSERT_TRUE(sized) << "the frame was lost while sized";
+  EXPECT_GT(sized->height, oneRow->height) << "sizing gave no more rows";
+
+  EXPECT_TRUE(firstOnTop) << "the Notes toolbar floats under the main window";
+  ASSERT_TRUE(restored && third) << "the Notes toolbar was not shown after a restart";
+  // With the rows it was sized to, and so again after the next restart.
+  EXPECT_EQ(restored->width, sized->width);
+  EXPECT_EQ(restored->height, sized->height);
+  EXPECT_EQ(restored->width, third->width);
+  EXPECT_EQ(restored->height, third->height);
+  EXPECT_TRUE(restoredOnTop) << "after a restart the frame is under the main window";
+  EXPECT_TRUE(thirdOnTop);
+  EXPECT_EQ(settings.find("Notes=10286400960000000001"), std::string::npos)
+      << "the sized layout was not kept: " << settings;
 }
 
 // Under a window manager: plain clicks on a floating toolbar's background leave it where it is
@@ -218,13 +316,13 @@ TEST_F(Kvt2ToolbarsDisplayTest, AFloatingToolbarStaysOnClicksAndDocksOnADoubleCl
   std::optional<std::pair<int, int>> before;
   std::vector<std::pair<int, int>> afterClicks;
   bool docked = false;
+  bool shownOnTop = false;
   const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove$", 200);
   const std::string file = frame.empty() ? std::string() : screen.WaitForWindow("^File$", 100);
   if (!file.empty()) {
-    Settle(6);
-    // A floating frame restored at the start comes up under the main window: brought up.
-    screen.Xdotool({"windowraise", file});
-    Settle(4);
+    Settle(10);
+    // Where the user sees it: over the main window, without being brought up.
+    shownOnTop = FrameShownOnTop(file);
     before = Position(file);
     if (before) {
       const std::string x = std::to_string(before->first + kBackgroundX);
@@ -248,6 +346,7 @@ TEST_F(Kvt2ToolbarsDisplayTest, AFloatingToolbarStaysOnClicksAndDocksOnADoubleCl
 
   ASSERT_FALSE(frame.empty()) << run.err;
   ASSERT_TRUE(before) << "the File toolbar did not float: " << run.err;
+  EXPECT_TRUE(shownOnTop) << "the File toolbar floats under the main window";
   for (const auto& place : afterClicks) {
     EXPECT_EQ(place.first, before->first);
     EXPECT_EQ(place.second, before->second);

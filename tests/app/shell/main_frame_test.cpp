@@ -11,16 +11,21 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "app/dialogs/base/app_property_page.h"
 #include "app/dialogs/options/folders_options_page.h"
 #include "app/dialogs/options/options_dialog.h"
+#include "app/editor/edit_key_table.h"
 #include "app/editor/editor_zoom.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
@@ -390,6 +395,39 @@ TEST_F(MainFrameTest, EditingMenusShowKeysButKeepOnlyTheApplicationsShortcuts) {
   commands.Refresh();
   EXPECT_TRUE(note->isEnabled());
   EXPECT_TRUE(commands.Action(17)->isEnabled());  // "&User Tool..." runs in the score window
+}
+
+// A command the editing keys run shows its key in the menu as the user opens it (View > Zoom
+// In, Zoom Out and Zoom... with Alt++, Alt+- and Alt+=).
+TEST_F(MainFrameTest, MenuItemsShowTheKeysThatRunThem) {
+  // Menus open on a shown frame.
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  TScoreWindow* window = Open(Example("keys.kvttxt"));
+  ASSERT_NE(window, nullptr);
+  frame->Client().setActiveSubWindow(window);
+  std::map<int32_t, std::string> keyOf;
+  for (const TKeyBinding& binding : EditKeyBindings())
+    if (binding.table == TKeyTable::kEditMenu && !keyOf.contains(binding.id))
+      keyOf[binding.id] = binding.keys;
+  std::ostringstream missing;
+  int shown = 0;
+  for (QAction* title : frame->menuBar()->actions()) {
+    if (title->menu() == nullptr) continue;
+    frame->menuBar()->setActiveAction(title);
+    if (!QTest::qWaitForWindowExposed(title->menu())) continue;
+    for (QAction* item : title->menu()->actions()) {
+      const int32_t id = app.Commands().ActionId(item);
+      if (id == 0 || !keyOf.contains(id) || !item->isVisible()) continue;
+      ++shown;
+      if (!item->text().contains(QLatin1Char('\t')))
+        missing << item->text().toStdString() << " (" << keyOf[id] << ") ";
+    }
+    title->menu()->close();
+  }
+  frame->hide();
+  EXPECT_GT(shown, 20);
+  EXPECT_EQ(missing.str(), "");
 }
 
 // Score Review has its place in the Staff menu beside the other staff dialogs, not only its key.

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QMetaObject>
 #include <QMdiSubWindow>
@@ -19,6 +21,7 @@
 #include "app/editor/score_window.h"
 #include "app/editor/score_window_names.h"
 #include "app/shell/app_options.h"
+#include "app/shell/error_log.h"
 #include "app/shell/file_services.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
@@ -144,6 +147,44 @@ TEST_F(OpenFileWindowTest, TheOpenDialogsReadOnlyBoxOpensAReadOnlyWindow) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Document().OpenMode(), kOpenModeReadOnly);
   EXPECT_EQ(window->Document().FileName(), PathOf("song.read-only")) << "never the file's own name";
+}
+
+// Ctrl+O on a text score past the score's limits: the window opens with what fits, no error
+// box, and the alert log warns of what was left out, as the converter does.
+TEST_F(OpenFileWindowTest, AFilePastTheScoresLimitsOpensWithAWarning) {
+  const std::string path = PathOf("many.kvttxt");
+  WriteBytes(
+      path,
+      "!TarlowmedeRazadove(2.75)\r\n|AddStaff|Name:\"A\"\r\n"
+      "|User|T|a:1|b:2|c:3|d:4|e:5|f:6|g:7|h:8|i:9|j:10|k:11|l:12|m:13|n:14|o:15|p:16|q:17\r\n"
+      "|Text|Text:\"" +
+          std::string(300, 'x') + "\"\r\n!TarlowmedeRazadove-End\r\n");
+  app.ErrorLog().Clear();
+  test::WhenModal<TKVFileOpenDialog>([&](TKVFileOpenDialog& dialog) {
+    dialog.SetNameBoxText(QString::fromStdString(path));
+    static_cast<QDialog&>(dialog).accept();
+  });
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame, Qt::Key_O,
+                  Qt::ControlModifier);
+  TScoreWindow* window = frame->FindScoreWindow(path);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->Document().IsSourceDamaged());
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text.toStdString();
+  const std::string file = "Warning: The file \"" + path + "\" ";
+  std::vector<std::string> warnings;
+  for (const std::string& line : app.ErrorLog().Snapshot().lines)
+    if (line.rfind("Warning:", 0) == 0) warnings.push_back(line);
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                file + "has user objects of more than 16 properties: the properties after the 16th "
+                       "were left out.",
+                file + "has texts of more than 254 characters: they keep their first 254."}));
+  const TMusicStaff* staff = window->Document().Score().GetStaff(0);
+  EXPECT_EQ(staff->GetItemCount(), 4);
+  app.ErrorLog().Clear();
 }
 
 // The reader's progress shows in the status bar while a file loads, and goes afterwards.

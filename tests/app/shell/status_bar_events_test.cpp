@@ -9,13 +9,16 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
+#include "app/dialogs/editor/goto_dialog.h"
 #include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/editor/score_window_panes.h"
@@ -25,11 +28,15 @@
 #include "app/shell/status_bar.h"
 #include "app/shell/status_gadgets.h"
 #include "app/shell/tarlowmede_app.h"
+#include "notation/items/notated_item.h"
+#include "notation/staff/music_staff.h"
 #include "tests/app/shell/discard_score_windows.h"
 #include "tests/app/shell/shown_frame_test.h"
 #include "tests/tools/recording_message_box.h"
+#include "tests/tools/when_modal.h"
 #include "tools/balloon_alert.h"
 #include "tools/command_table.h"
+#include "tools/edit_number.h"
 #include "tools/kv_app_base.h"
 #include "tools/tool_tip.h"
 
@@ -82,6 +89,78 @@ TEST_F(StatusBarEventsTest, CaretPositionFollowsTheKeysAndTheSelection) {
   test::DiscardScoreWindows(*frame);
   app.IdleAction();
   EXPECT_EQ(bar.Gadget(kPlayTimeGadgetId).Text(), "");
+}
+
+// In an empty bar the status bar shows the bar the caret stands in, and Goto offers it: a staff
+// without notes, with a tempo typed in, is in bar 1; a bar line typed after a full bar opens
+// bar 2 before any note stands in it; deleting a bar's only rest leaves it bar 1.
+TEST_F(StatusBarEventsTest, EmptyBarsAreNumberedAsTheRulerNumbersThem) {
+  const std::string path = (folder / "empty.kvttxt").string();
+  std::ofstream(path, std::ios::binary)
+      << "!TarlowmedeRazadove(2.75)\r\n|AddStaff|Name:\"A\"\r\n|Clef|Type:Treble\r\n"
+         "|TimeSig|Signature:4/4\r\n!TarlowmedeRazadove-End\r\n";
+  OpenFileByPath(*frame, path, kOpenDialog);
+  TScoreWindow* window = frame->FindScoreWindow(path);
+  ASSERT_NE(window, nullptr);
+  TScoreEdit& view = *window->View();
+  view.setFocus();
+  // The offscreen screen leaves no window active when a dialog closes: it is given back as a
+  // window manager would.
+  const auto reactivate = [&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      if (QApplication::activeWindow() != frame) QApplication::setActiveWindow(frame);
+      if (frame->Client().activeSubWindow() != window) frame->Client().setActiveSubWindow(window);
+      if (!view.hasFocus()) view.setFocus();
+      return view.hasFocus();
+    }));
+  };
+  const auto shown = [&] {
+    app.IdleAction();
+    return frame->StatusBar().Gadget(kPlayTimeGadgetId).Text().toStdString();
+  };
+  const auto gotoOffers = [&] {
+    QString offered;
+    test::WhenModal<TGotoDialog>([&](TGotoDialog& dialog) {
+      offered = dialog.BarNumber().text();
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(&view, Qt::Key_G, Qt::ControlModifier);
+    reactivate();
+    return offered.toStdString();
+  };
+  const auto type = [&](Qt::Key key) {
+    QTest::keyClick(&view, key);
+    app.IdleAction();
+  };
+  type(Qt::Key_End);
+  EXPECT_EQ(shown(), "4/4  Bar 1");
+  // T, 100, Enter: a tempo.
+  test::WhenModal<QDialog>([](QDialog& dialog) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClicks(QApplication::focusWidget(), "100");
+    QTest::keyClick(&dialog, Qt::Key_Return);
+  });
+  type(Qt::Key_T);
+  reactivate();
+  ASSERT_EQ(view.ActiveStaff()->GetItem(3)->GetType(), kItemTempo) << "the tempo was not typed";
+  EXPECT_EQ(shown(), "4/4  Bar 1");
+  EXPECT_EQ(gotoOffers(), "1");
+  // Quarters C D E F, Tab: the caret stands in the new bar.
+  type(Qt::Key_3);
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Up, Qt::Key_Return, Qt::Key_Up, Qt::Key_Return,
+                      Qt::Key_Up, Qt::Key_Return, Qt::Key_Tab})
+    type(key);
+  EXPECT_EQ(shown(), "4/4  Bar 2");
+  EXPECT_EQ(gotoOffers(), "2");
+  type(Qt::Key_Left);
+  EXPECT_EQ(shown(), "5 of 4/4  Bar 1");
+  // A rest typed into bar 2 and deleted again.
+  type(Qt::Key_Right);
+  type(Qt::Key_Space);
+  EXPECT_EQ(shown(), "2 of 4/4  Bar 2");
+  type(Qt::Key_Left);
+  type(Qt::Key_Delete);
+  EXPECT_EQ(shown(), "4/4  Bar 2");
 }
 
 // Each of two windows shows its own caret's place when the user brings it back with its tab.

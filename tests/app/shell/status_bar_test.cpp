@@ -443,16 +443,14 @@ TEST_F(StatusBarTest, OpenMenuOffersTheRecentFiles) {
     EXPECT_EQ(closer.menuTexts[3], expected[3].text);
   }
 
-  // A recent entry opens its file; another choice goes to the command table.
+  // A recent entry opens its file; another choice goes to the command table (the frame's own
+  // Close All, which the next tests need as it is).
   RunStatusOpenChoice(*frame, 0x6001);
   EXPECT_NE(frame->FindScoreWindow(closed), nullptr);
-  int posted = 0;
-  app.Commands().Register(kCmdCloseAll, [&posted](int32_t) { ++posted; });
-  RunStatusOpenChoice(*frame, kCmdCloseAll);
-  QTRY_COMPARE(posted, 1);
-  app.Commands().Unregister(kCmdCloseAll);
   RunStatusOpenChoice(*frame, 0x6008);  // beyond the list: nothing
   EXPECT_EQ(frame->ScoreWindows().size(), 2u);
+  RunStatusOpenChoice(*frame, kCmdCloseAll);
+  QTRY_COMPARE(frame->ScoreWindows().size(), size_t{0});
   recent.Clear();
 }
 

@@ -381,6 +381,22 @@ TEST_F(OtherItemDrawingTest, CentredExpressionStandsOverTheMiddleOfItsPosition) 
   EXPECT_NEAR(centred - Glyphs()[0]->origin.x, -f / 2 + 50, 1.0);
 }
 
+// Text typed after the last note of a staff ends before the closing bar line, which stands at
+// the start of its position, instead of under it ("dolc|e").
+TEST_F(OtherItemDrawingTest, TextAtTheEndOfAStaffEndsBeforeTheClosingBarLine) {
+  site->Add(std::make_unique<TDynamicLevelData>(kDynP), kDrawStaffStart, 0);
+  site->Add(std::make_unique<TDynamicLevelData>(kDynP), kDrawOther, 400);  // the music before
+  auto owned = std::make_unique<TTextExpression>();
+  owned->SetText(u"dolce");
+  const int pos = site->Add(std::move(owned), kDrawOther, 0);
+  site->Add(std::make_unique<TBarLineData>(kBarSectionClose), kDrawBarLine, 40);
+  DrawAt(pos, 1000);
+  ASSERT_EQ(Texts().size(), 1u);
+  // The bar line's position starts where the text's (no room of its own in print) ends.
+  EXPECT_LT(Texts()[0]->bounds.right, 1000);
+  EXPECT_GE(Texts()[0]->bounds.left, 1000 - 400) << "not further back than the music";
+}
+
 TEST_F(OtherItemDrawingTest, DalSegnoAlCodaCountsTheSegnoItDraws) {
   auto flow = std::make_unique<TFlowDirection>(kFlowDSalCoda);
   flow->SetWide(true);

@@ -110,6 +110,37 @@ TEST_F(BarNumberStripTest, TheLastBarIsNumberedAtTheStaffsClosingBar) {
   }
 }
 
+// An empty last bar (a bar line just typed, a staff without notes) is a bar of its own: the
+// bar line before it ends the bar before, and the closing bar line ends it, numbered as the
+// status bar and Goto count it.
+TEST_F(BarNumberStripTest, AnEmptyLastBarIsNumberedAfterTheBarBeforeIt) {
+  struct Case {
+    const char* name;
+    int quarters;  // in the first bar; 0: none
+    bool barAfter;
+    std::vector<std::u16string> texts;
+  } cases[] = {
+      {"four quarters and a bar line", 4, true, {u"1", u"2"}},
+      {"no notes", 0, false, {u"1"}},
+      {"four quarters", 4, false, {u"1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    layout.reset();
+    score = std::make_unique<TMusicScore>();
+    score->AddStaff(std::make_unique<TMusicStaff>());
+    test::TStaffBuilder b(*score->GetStaff(0));
+    b.TimeSig(4, 2);
+    for (int i = 0; i < c.quarters; ++i) b.Note(0);
+    if (c.barAfter) b.Bar();
+    AuditScore(*score, true, TServices());
+    layout = std::make_unique<TScoreDrawInfo>(*score, *fonts, kDrawModeEdit);
+    layout->AddStaff(0);
+    layout->LayoutStavesFromItems({}, 1 << 24);
+    EXPECT_EQ(Strip(true), c.texts);
+  }
+}
+
 TEST_F(BarNumberStripTest, NumbersFollowTheStartingBar) {
   score->SetStartingBar(10);
   const std::vector<std::u16string> texts = Strip(true);

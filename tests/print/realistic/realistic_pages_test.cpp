@@ -2,8 +2,9 @@
 // eight bars to four hundred, each printed as Print prints it: laid out and every page drawn
 // to a PDF through the page renderer, with the example plug-ins drawing the user objects, and
 // once more on the screen's context (a QImage). Each page is also drawn on a recording
-// context, where every glyph, text and line must lie on the paper and the music must read as
-// one (tests/draw/printed_music_check.h). A score that does not
+// context, where every glyph, text and line must lie on the paper, the music must read as
+// one (tests/draw/printed_music_check.h), and every note, rest and bar line of the score must
+// stand on the pages once (tests/draw/printed_music_completeness.h). A score that does not
 // finish by its deadline fails with its name, and the program ends there rather than hang
 // (its worker cannot be stopped).
 
@@ -34,6 +35,7 @@
 #include "platform/qpainter_context.h"
 #include "platform/qt_text_measure.h"
 #include "tests/draw/printed_music_check.h"
+#include "tests/draw/printed_music_completeness.h"
 #include "tests/notation/realistic_score.h"
 #include "tests/print/realistic/example_plugins.h"
 #include "utils/alert_log.h"
@@ -154,6 +156,10 @@ TPrintOutcome PrintScore(const TRealisticCase& c, const QString& pdfFile) {
     print.AdvancePage();
   }
   if (!pdf.Finish()) outcome.faults.push_back("the PDF was not written");
+  // Nothing the staves hold is left off the pages, nor printed twice.
+  for (const std::string& missed :
+       CheckEveryItemPrinted(outcome.music, *score, score->GetIncludeFlags()))
+    outcome.faults.push_back(missed);
 
   const TPaperMeasures screenPaper = A4(kScreenDpi);
   QImage image(screenPaper.physicalWidth, screenPaper.physicalHeight, QImage::Format_RGB32);

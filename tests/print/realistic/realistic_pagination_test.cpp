@@ -1,12 +1,17 @@
 // Realistic scores (tests/notation/realistic_score.h) reached by every path to a page: printed
-// first page first, printed last page first, a range of pages, and the preview turning back
-// from its last page. Every path must show the same pages: the words on each page (each
-// system's first bar number, the texts, the page number) as the first path printed them.
-// The example plug-ins draw the user objects, as they do in the program.
+// first page first, printed last page first, a range of pages, the preview turning back from
+// its last page, and the print command's dialog, whose page range must end at the last page
+// printed. Every path must show the same pages: the words on each page (each system's first
+// bar number, the texts, the page number) as the first path printed them. The example plug-ins
+// draw the user objects, as they do in the program.
 
 #include <gtest/gtest.h>
 
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -16,17 +21,26 @@
 
 #include "draw/print/print_data.h"
 #include "draw/staff_color_handles.h"
+#include "notation/services/long_task_cancel.h"
 #include "notation/staff/music_score.h"
 #include "platform/music_font_loader.h"
 #include "platform/page_contexts.h"
+#include "print/kv_printer.h"
+#include "print/page_count.h"
 #include "print/preview_pager.h"
 #include "print/preview_services.h"
+#include "print/print_command.h"
 #include "print/print_job.h"
 #include "print/printer_device.h"
+#include "print/printer_pages.h"
 #include "tests/notation/realistic_score.h"
 #include "tests/print/print_fixture.h"
 #include "tests/print/realistic/example_plugins.h"
+#include "tests/tools/when_modal.h"
 #include "utils/alert_log.h"
+#include "utils/ini_file_io.h"
+#include "utils/ini_profile.h"
+#include "utils/registry_key.h"
 
 namespace kvt::test {
 namespace {
@@ -38,8 +52,9 @@ struct TPaginationCase {
 };
 
 // Small enough to print seven times over in a few seconds; their texts and user objects
-// broke pages elsewhere when counted than when drawn.
-const TPaginationCase kPaginationCases[] = {{2, 120, 5}, {6, 48, 13}};
+// broke pages elsewhere when counted than when drawn, or when counted for the print dialog
+// than when printed.
+const TPaginationCase kPaginationCases[] = {{2, 120, 5}, {6, 48, 13}, {8, 50, 1}, {24, 16, 7}};
 
 using TPageWords = std::vector<std::string>;
 
@@ -89,8 +104,38 @@ protected:
     return device;
   }
   std::unique_ptr<TKVTNTNPrintData> Data(TPrinterDevice& device) {
-    return std::make_unique<TKVTNTNPrintData>(device.Measurer(), device.Paper(), *score, colors,
-                                              score->GetIncludeFlags(), alerts, services.core);
+    return LayOutPrinterPages(device, *score, score->GetIncludeFlags(), colors, alerts,
+                              services.core);
+  }
+  // The print command, its dialog answered as a user does: "Pages" chosen, the page number
+  // typed into both fields. The dialog's page limits go to `limits`.
+  std::vector<TPageWords> PrintedThroughTheDialog(int page, std::pair<int, int>& limits) {
+    class TNoPrinters final : public TPrinterCatalog {
+    public:
+      QStringList PrinterNames() override { return {}; }
+      QString DefaultPrinterName() override { return {}; }
+    } catalog;
+    auto profile = std::make_shared<TIniProfile>(Path("settings.ini"), DefaultIniFileIo(), true);
+    TKVPrinter printer(TKey(profile, TKey::kCreate), &catalog);
+    const std::string document = Path("Dialog.kvt");
+    test::WhenModal<QPrintDialog>([&](QPrintDialog& dialog) {
+      limits = {dialog.minPage(), dialog.maxPage()};
+      for (QRadioButton* button : dialog.findChildren<QRadioButton*>())
+        if (button->text().remove('&').startsWith(QStringLiteral("Pages")))
+          QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+      for (const char* name : {"to", "from"}) {
+        QSpinBox* field = dialog.findChild<QSpinBox*>(QString::fromLatin1(name));
+        if (!field) continue;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::number(page));
+        QTest::keyClick(field, Qt::Key_Tab);
+      }
+      dialog.accept();
+    });
+    const TKVBoolArray selection = score->GetIncludeFlags();
+    EXPECT_EQ(PrintScore(nullptr, *score, selection, document, printer, colors, services), 1);
+    return WordsOfPages(DefaultPdfPath(document));
   }
   // The pages the print job puts in its file, each on a print data of its own.
   std::vector<TPageWords> Printed(const std::string& name, TPrintRange range, bool lastFirst) {
@@ -161,6 +206,18 @@ TEST_P(RealisticPagination, EveryPathShowsTheSamePages) {
   const std::vector<TPageWords> previewed = Previewed();
   ASSERT_EQ(previewed.size(), inOrder.size());
   for (int n = 1; n <= pages; ++n) EXPECT_EQ(previewed[n - 1], inOrder[n - 1]) << "page " << n;
+
+  // The count that the print dialog and Page Setup offer, and the dialog itself: its range
+  // ends at the last page, which the user can type and print alone.
+  auto device = Printer(Path("count.pdf"));
+  EXPECT_EQ(CountPrintedPages(*device, *score, score->GetIncludeFlags(), colors, services.core,
+                              LongTaskCancelOf(services.core)),
+            std::optional<int>(pages));
+  std::pair<int, int> limits;
+  const std::vector<TPageWords> last = PrintedThroughTheDialog(pages, limits);
+  EXPECT_EQ(limits, std::make_pair(1, pages));
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0], inOrder[pages - 1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, RealisticPagination, ::testing::ValuesIn(kPaginationCases),

@@ -4,12 +4,19 @@
 // prints a line whenever the preview's state changes ("STATE page=.. pages=.. zoom=..
 // focus=X,Y"), one for each page copied to the clipboard ("COPIED page=.. svg=1 png=1") and one
 // when the frame closes ("CLOSED placement=1").
+// With "--print", a window titled "Score" follows the preview ("READY print") whose Ctrl+P runs
+// the print command of a score window: the print dialog on the program's printer (the PDF
+// printer where no print system is installed), then the job, writing beside the score
+// ("PRINTED result=.. file=..", and the program ends).
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QPageSize>
+#include <QShortcut>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,9 +29,12 @@
 #include "notation/files/text/score_text_file.h"
 #include "notation/staff/music_score.h"
 #include "platform/music_font_loader.h"
+#include "print/kv_printer.h"
 #include "print/preview_services.h"
 #include "print/preview_window.h"
+#include "print/print_command.h"
 #include "print/printer_device.h"
+#include "print/printer_pages.h"
 #include "tests/notation/staff_builder.h"
 #include "tools/kv_app_base.h"
 #include "utils/alert_log.h"
@@ -44,7 +54,7 @@ public:
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: preview_demo SCORE.kvttxt [--bars N]\n");
+    std::fprintf(stderr, "usage: preview_demo SCORE.kvttxt [--bars N] [--print]\n");
     return 2;
   }
   kvt::TKVAppBase app(argc, argv);
@@ -72,14 +82,12 @@ int main(int argc, char** argv) {
   device.Printer().setPageSize(QPageSize(QPageSize::A4));
   kvt::TStaffColorHandles colors;
   kvt::TNullAlertLog alerts;
-  kvt::TKVTNTNPrintData print(device.Measurer(), device.Paper(), *score, colors,
-                              score->GetIncludeFlags(), alerts);
-  int pages = 0;
-  {
-    kvt::TKVTNTNPrintData counter(device.Measurer(), device.Paper(), *score, colors,
-                                  score->GetIncludeFlags(), alerts);
-    pages = counter.CountPages();
-  }
+  const std::unique_ptr<kvt::TKVTNTNPrintData> laidOut = kvt::LayOutPrinterPages(
+      device, *score, score->GetIncludeFlags(), colors, alerts, kvt::TServices());
+  kvt::TKVTNTNPrintData& print = *laidOut;
+  const int pages = kvt::LayOutPrinterPages(device, *score, score->GetIncludeFlags(), colors,
+                                            alerts, kvt::TServices())
+                        ->CountPages();
   TLinePlacement placement;
   kvt::TPreviewServices services;
   services.placement = &placement;
@@ -110,5 +118,23 @@ int main(int argc, char** argv) {
   });
   watch.start(50);
   frame.RunModal();
-  return 0;
+  watch.stop();
+  if (std::string(argv[argc - 1]) != "--print") return 0;
+
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Score"));
+  window.setGeometry(60, 60, 480, 320);
+  kvt::TKVPrinter printer{kvt::TKey()};
+  QShortcut printKey(QKeySequence(QStringLiteral("Ctrl+P")), &window);
+  QObject::connect(&printKey, &QShortcut::activated, [&] {
+    const int result = kvt::PrintScore(&window, *score, score->GetIncludeFlags(), argv[1], printer,
+                                       colors, kvt::TPrintServices());
+    std::printf("PRINTED result=%d file=%s\n", result, kvt::DefaultPdfPath(argv[1]).c_str());
+    std::fflush(stdout);
+    QApplication::quit();
+  });
+  window.show();
+  std::printf("READY print\n");
+  std::fflush(stdout);
+  return QApplication::exec();
 }

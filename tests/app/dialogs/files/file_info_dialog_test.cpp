@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -64,6 +65,20 @@ TEST(FileInfoDialog, FieldsShowTheInfoAndOkWritesEveryField) {
   EXPECT_EQ(std::u16string(info.Get(kSongCopyright1)), u"(c) 2027");
   EXPECT_EQ(std::u16string(info.Get(kSongCopyright2)), u"");
   EXPECT_EQ(std::u16string(info.Get(kSongComments)), u"New note");
+}
+
+// As after New from a template: the template's title is selected when the dialog comes up, so
+// the title the user types replaces it.
+TEST(FileInfoDialog, ATypedTitleReplacesTheTemplatesTitle) {
+  TScoreSongInfo info;
+  info.Set(kSongTitle, u"Piano");
+  test::WhenModal<TFileInfoDlg>([](TFileInfoDlg& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClicks(QApplication::focusWidget(), "My Song");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  ASSERT_TRUE(EditFileInfo(nullptr, info));
+  EXPECT_EQ(std::u16string(info.Get(kSongTitle)), u"My Song");
 }
 
 // A user who changes only the author: every other field comes back exactly as the score held

@@ -19,12 +19,14 @@
 #include "midi/import/import_convert.h"
 #include "midi/import/import_data.h"
 #include "notation/midi_events/midi_msg.h"
+#include "tests/tools/mnemonic_check.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/tools/when_modal.h"
 #include "tools/combo_box.h"
 #include "tools/edit_number.h"
 #include "tools/message_box_service.h"
 #include "tools/property_tab.h"
+#include "tools/tab_stops.h"
 #include "utils/cursor_service.h"
 
 namespace kvt {
@@ -87,6 +89,35 @@ TEST_F(ImportWizardTest, ButtonsFollowThePages) {
   Press(kWizardBackId);
   EXPECT_EQ(Page(), 3);
   ExpectButtons(true, true, false);
+}
+
+// The resolution lists of Step 1 and the chord size of Step 2 are made before their labels:
+// each label's Alt+letter still reaches its own field, from anywhere on the page.
+TEST_F(ImportWizardTest, EachLabelsLetterReachesItsField) {
+  wizard->activateWindow();
+  QApplication::setActiveWindow(wizard.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
+  const struct {
+    int step;
+    Qt::Key key;
+    int32_t field;
+  } cases[] = {{1, Qt::Key_O, TImportDefaultsPage::kNoteResolutionId},
+               {1, Qt::Key_R, TImportDefaultsPage::kRestResolutionId},
+               {2, Qt::Key_M, TImportScanPage::kMaxChordSizeId}};
+  for (const auto& c : cases) {
+    while (Page() < c.step) Press(kWizardNextId);
+    ASSERT_EQ(Page(), c.step);
+    // From the first option of the page, where the keyboard is after Next.
+    wizard->GetCurrentPage()
+        ->Control(c.step == 1 ? TImportDefaultsPage::kPedalMarksId
+                              : TImportScanPage::kExtractChannelsId)
+        ->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+    EXPECT_EQ(FocusOwner(QApplication::focusWidget()), OnPage<QWidget>(c.field))
+        << "step " << c.step << " Alt+" << QKeySequence(c.key).toString().toStdString();
+  }
+  // And every other label of every step.
+  EXPECT_EQ(test::MnemonicFaults(*wizard), "");
 }
 
 TEST_F(ImportWizardTest, TheIntroNamesTheFile) {

@@ -135,6 +135,42 @@ TEST_F(InstrumentPageTest, TheTreeDialogOpensOnTheMatchAndOkFillsTheValuesFromTh
   EXPECT_EQ(values.bendRange, 2);
 }
 
+// Enter or a double click on an instrument chooses it, as OK does; on a group it only opens
+// or closes the group.
+TEST_F(InstrumentPageTest, EnterOrADoubleClickOnAnInstrumentChoosesIt) {
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "double click" : "Enter");
+    TInstrumentValues values;
+    values.name = u"Cello";
+    values.count = 1;
+    TKVPatchListDlg dialog(nullptr, values, store);
+    int result = -1;
+    test::WhenModal<TKVPatchListDlg>([&](TKVPatchListDlg& shown) {
+      TKVTreeListBox& tree = *shown.Tree();
+      tree.setFocus();
+      // The group first: it stays open and the dialog with it.
+      const int strings = tree.FindItemIndex(tree.Root()->FirstChild()->NextSibling());
+      tree.setCurrentRow(strings);
+      QTest::keyClick(&tree, Qt::Key_Return);
+      EXPECT_TRUE(shown.isVisible());
+      QTest::keyClick(&tree, Qt::Key_Return);  // open again
+      const int violin = strings + 1;
+      tree.setCurrentRow(violin);
+      if (click) {
+        const QPoint at = tree.visualRect(tree.model()->index(violin, 0)).center();
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+      } else {
+        QTest::keyClick(&tree, Qt::Key_Return);
+      }
+      if (shown.isVisible()) shown.reject();
+    });
+    result = dialog.exec();
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(values.name, u"Violin");
+    EXPECT_EQ(values.patch, 40);
+  }
+}
+
 TEST_F(InstrumentPageTest, ChangeListLoadsTheChosenTreeAsTheCurrentOne) {
   const std::string other = folder.filePath(QStringLiteral("Other.kvtitree")).toStdString();
   std::ofstream(other) << "Brass=1\nHorn=60\n";

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "app/dialogs/options/options_dialog.h"
@@ -59,6 +61,39 @@ TEST(FolderNameDialogTest, ALongFolderShowsWhole) {
   });
   EXPECT_FALSE(EditFolderName(nullptr, folder));
   EXPECT_TRUE(whole);
+}
+
+// Modify... clicked: the Folder Name dialog opens with the folder selected, so the path the user
+// types replaces it.
+TEST(FoldersOptionsPageTest, ATypedFolderReplacesTheOneShown) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  TOptionsRequest request;
+  request.folders = {"/songs", "/midi", "", "", "", "", "", ""};
+  std::vector<std::pair<int, std::string>> stored;
+  request.storeFolder = [&stored](int kind, const std::string& folder) {
+    stored.emplace_back(kind, folder);
+  };
+  const std::string target = temp.path().toStdString();
+  test::WhenModal<TOptionsDialog>([target](TOptionsDialog& dialog) {
+    const int page = dialog.GetPageCount() - 1;
+    dialog.SelectPage(page);
+    auto* list =
+        static_cast<QTreeWidget*>(dialog.GetPage(page)->Control(TFoldersOptionsDlg::kListId));
+    list->setCurrentItem(list->topLevelItem(0));
+    test::WhenModal<TFolderEditDlg>([target](TFolderEditDlg& edit) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(target));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::mouseClick(
+        static_cast<QWidget*>(dialog.GetPage(page)->Control(TFoldersOptionsDlg::kModifyId)),
+        Qt::LeftButton);
+    dialog.PressCancel();
+  });
+  RunOptionsDialog(nullptr, request);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0], std::make_pair(0, target));
 }
 
 TEST(FoldersOptionsPageTest, ModifiedFolderIsStoredAtOnceAndCancelBecomesClose) {

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "notation/files/text/score_text_format.h"
+#include "notation/items/item_cast.h"
+#include "notation/items/text_expression.h"
 #include "notation/services/services.h"
+#include "tests/notation/score_text_fixture.h"
 #include "utils/zlib_in_stream.h"
 #include "utils/zlib_out_stream.h"
-#include "tests/notation/score_text_fixture.h"
 
 namespace kvt {
 namespace {
@@ -412,10 +414,10 @@ TEST(ScoreTextReaderTest, LenientReadingLoadsAndDamageIsCorrupt) {
       {"ending", ScoreWithLines({"|Ending|Endings:1,9|BracketHeight:-5"})},
       {"multi-bar rest", ScoreWithLines({"|RestMultiBar|NumBars:0"})},
       {"user property", ScoreWithLines({"|User|Glissando|bad name:1"})},
-      {"seventeen properties",
-       ScoreWithLines({"|User|T|a:1|b:2|c:3|d:4|e:5|f:6|g:7|h:8|i:9|j:10|k:11|l:12|m:13|n:14|o:15|p:16|q:17"}),
-       TLoadStatus::kCorrupt},
-      {"values past the field's limit", ScoreWithLines({"|Chord|Dur:4th|Pos:" + std::string(600, ',') + "1"}),
+      {"seventeen properties", ScoreWithLines({"|User|T|a:1|b:2|c:3|d:4|e:5|f:6|g:7|h:8|i:9|j:10|k:"
+                                               "11|l:12|m:13|n:14|o:15|p:16|q:17"})},
+      {"values past the field's limit",
+       ScoreWithLines({"|Chord|Dur:4th|Pos:" + std::string(600, ',') + "1"}),
        TLoadStatus::kCorrupt},
       {"clef without type", ScoreWithLines({"|Clef"})},
       {"unknown field", ScoreWithLines({"|Clef|Type:Bass|Shade:Blue"})},
@@ -543,7 +545,9 @@ TEST(ScoreTextReaderTest, AStaffPastItsLimitDropsTheRest) {
   EXPECT_EQ(read.score->GetStaff(0)->GetItemCount(), kStaffFullCount + 1);
 }
 
-TEST(ScoreTextReaderTest, A256thStaffIsDroppedWithItsRecords) {
+// What goes past a limit of the score is left out and the rest loads: no corrupt status, and
+// the result names what was left out so that the user is warned.
+TEST(ScoreTextReaderTest, A256thStaffIsLeftOutWithItsRecords) {
   std::vector<std::string> lines;
   for (int i = 1; i < 258; ++i) {
     lines.push_back("|AddStaff|Name:\"S\"");
@@ -552,11 +556,56 @@ TEST(ScoreTextReaderTest, A256thStaffIsDroppedWithItsRecords) {
   }
   TReadResult read = Read(ScoreWithLines(lines));
   ASSERT_TRUE(read.score);
-  EXPECT_EQ(read.info.status, TLoadStatus::kCorrupt);
+  EXPECT_EQ(read.info.status, TLoadStatus::kLoaded);
+  EXPECT_TRUE(read.info.repaired.stavesLeftOut);
+  EXPECT_FALSE(read.info.repaired.propertiesLeftOut);
   ASSERT_EQ(read.score->GetStaffCount(), TMusicScore::MaxScoreStaffs);
   const TMusicStaff* last = read.score->GetStaff(TMusicScore::MaxScoreStaffs - 1);
   ASSERT_EQ(last->GetItemCount(), 3);
   EXPECT_EQ(FormatItemLine(*last->GetItem(1), kTextModeScore), "|Spacer|Width:254");
+}
+
+TEST(ScoreTextReaderTest, ASeventeenthPropertyIsLeftOutAndTheObjectKept) {
+  TReadResult read = Read(ScoreWithLines(
+      {"|User|T|a:1|b:2|c:3|d:4|e:5|f:6|g:7|h:8|i:9|j:10|k:11|l:12|m:13|n:14|o:15|p:16|q:17|a:9",
+       "|Clef|Type:Bass"}));
+  ASSERT_TRUE(read.score);
+  EXPECT_EQ(read.info.status, TLoadStatus::kLoaded);
+  EXPECT_TRUE(read.info.repaired.propertiesLeftOut);
+  const TMusicStaff* staff = read.score->GetStaff(0);
+  ASSERT_EQ(staff->GetItemCount(), 4);
+  EXPECT_EQ(FormatItemLine(*staff->GetItem(1), kTextModeScore),
+            "|User|T|Pos:7|a:9|b:2|c:3|d:4|e:5|f:6|g:7|h:8|i:9|j:10|k:11|l:12|m:13|n:14|o:15|p:16")
+      << "a property already there still takes its new value";
+  EXPECT_EQ(FormatItemLine(*staff->GetItem(2), kTextModeScore), "|Clef|Type:Bass");
+}
+
+// A long text keeps its first 254 characters, cut on a character boundary; one of 254 is
+// whole and no news.
+TEST(ScoreTextReaderTest, ALongTextKeepsItsFirst254Characters) {
+  const std::string clef = "\xF0\x9D\x84\x9E";  // U+1D11E, two UTF-16 units
+  const struct {
+    const char* name;
+    std::string text;
+    std::u16string kept;
+    bool cut;
+  } cases[] = {
+      {"300 letters", std::string(300, 'a'), std::u16string(254, u'a'), true},
+      {"254 letters", std::string(254, 'b'), std::u16string(254, u'b'), false},
+      {"a pair across the limit", std::string(253, 'c') + clef + "d", std::u16string(253, u'c'),
+       true},
+  };
+  for (const auto& c : cases) {
+    TReadResult read = Read(ScoreWithLines({"|Text|Text:\"" + c.text + "\""}));
+    ASSERT_TRUE(read.score) << c.name;
+    EXPECT_EQ(read.info.status, TLoadStatus::kLoaded) << c.name;
+    EXPECT_EQ(read.info.repaired.textsCut, c.cut) << c.name;
+    const TMusicStaff* staff = read.score->GetStaff(0);
+    ASSERT_EQ(staff->GetItemCount(), 3) << c.name;
+    const auto* text = ItemAs<TTextExpression>(staff->GetItem(1));
+    ASSERT_NE(text, nullptr) << c.name;
+    EXPECT_EQ(text->GetText(), c.kept) << c.name;
+  }
 }
 
 // More than 100 lines: the staff keeps its boundaries at 100, which must read back clean

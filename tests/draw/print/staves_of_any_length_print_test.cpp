@@ -1,0 +1,102 @@
+// Staves of different lengths print whole: a page follows while any printed staff has music
+// left, whichever staff ends first, and a staff that is not printed neither adds pages nor ends
+// them. Every note, rest and bar line of the printed staves must reach the paper once; a staff
+// that has ended is left out of the systems after its end.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
+#include "tests/draw/printed_music_check.h"
+#include "tests/draw/printed_music_completeness.h"
+#include "tests/notation/staff_builder.h"
+#include "utils/bool_array.h"
+
+namespace kvt {
+namespace {
+
+struct TLengthCase {
+  const char* name;
+  std::vector<int> bars;      // each staff's bars of four quarter notes; 0: an empty staff
+  std::vector<bool> printed;  // the staves chosen to print
+};
+
+const TLengthCase kLengthCases[] = {
+    {"ShortFirst", {2, 40}, {true, true}},
+    {"ShortLast", {40, 2}, {true, true}},
+    {"EmptyFirst", {0, 40}, {true, true}},
+    {"EmptyBetween", {12, 0, 40}, {true, true, true}},
+    {"ShortFirstUnderAHiddenLongStaff", {40, 2, 40}, {false, true, true}},
+    {"HiddenLongStaffUnderShortOnes", {2, 3, 40}, {true, true, false}},
+};
+
+class StavesOfAnyLength : public ::testing::TestWithParam<TLengthCase> {};
+
+TEST_P(StavesOfAnyLength, EveryPrintedStaffPrintsToItsEnd) {
+  const TLengthCase& c = GetParam();
+  TMusicScore score;
+  TKVBoolArray chosen(static_cast<int>(c.bars.size()));
+  for (size_t s = 0; s < c.bars.size(); ++s) {
+    score.AddStaff(std::make_unique<TMusicStaff>());
+    test::TStaffBuilder(*score.GetStaff(score.GetLastIndex())).QuarterBars(c.bars[s]);
+    chosen.Set(static_cast<int>(s), c.printed[s]);
+  }
+  score.SetTitlePage(false);
+  score.SetBarNumbers(1);
+
+  TPrintedMusicCheck check;
+  // The staves' lines over all pages: five strokes a system.
+  std::map<int, int> lineStrokes;
+  int barNumbers = 0;
+  int pages = 0;
+  PrintPagesOnA4(score, chosen, [&](std::unique_ptr<TRecordingContext> page, int n) {
+    pages = n;
+    CheckPrintedMusic(*page, score, 600, "page " + std::to_string(n), check);
+    for (const TRecordedOp& op : page->Ops())
+      if (op.source.part == TDrawnPart::kStaffLines)
+        ++lineStrokes[op.source.staff];
+      else if (op.kind == TRecordedOp::TKind::kText && !op.text.empty() &&
+               std::all_of(op.text.begin(), op.text.end(),
+                           [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+        ++barNumbers;
+    return n < 50;
+  });
+  ASSERT_LT(pages, 50) << "the score ends";
+  for (const std::string& fault : CheckEveryItemPrinted(check, score, chosen))
+    ADD_FAILURE() << fault;
+  for (const std::string& fault : check.faults) ADD_FAILURE() << fault;
+
+  // The longest staff stands on every system; a shorter one on the first, and no longer once
+  // it has ended.
+  size_t longest = 0;
+  for (size_t s = 0; s < c.bars.size(); ++s)
+    if (c.printed[s] && (!c.printed[longest] || c.bars[s] > c.bars[longest])) longest = s;
+  EXPECT_GE(check.systems, c.bars[longest] / 10) << "no more than ten bars a system";
+  // Every system but the first shows its first bar's number, however early the top staff ended.
+  EXPECT_EQ(barNumbers, check.systems - 1);
+  for (size_t s = 0; s < c.bars.size(); ++s) {
+    const int staff = static_cast<int>(s);
+    const int strokes = lineStrokes.count(staff) ? lineStrokes[staff] : 0;
+    if (!c.printed[s])
+      EXPECT_EQ(strokes, 0) << "staff " << s + 1 << " is not printed";
+    else if (s == longest)
+      EXPECT_EQ(strokes, 5 * check.systems) << "staff " << s + 1 << " stands on every system";
+    else if (c.bars[s] < c.bars[longest] && check.systems > 1)
+      EXPECT_TRUE(strokes >= 5 && strokes < 5 * check.systems)
+          << "staff " << s + 1 << ": " << strokes;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, StavesOfAnyLength, ::testing::ValuesIn(kLengthCases),
+                         [](const ::testing::TestParamInfo<TLengthCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace kvt

@@ -1,0 +1,2 @@
+-- expect: Memory usage limit exceeded. | Execution limit exceeded.
+error(string.rep("E", 2e8))
