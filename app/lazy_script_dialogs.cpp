@@ -1,5 +1,6 @@
 #include "app/lazy_script_dialogs.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "app/editor_module.h"
@@ -14,7 +15,12 @@ TLazyScriptDialogs::~TLazyScriptDialogs() = default;
 TScriptDialogs& TLazyScriptDialogs::Dialogs() {
   if (!asked) {
     asked = true;
-    if (const TEditorModule* module = LoadEditorModule(programFile, nullptr))
+    // Without a display named there is nothing to connect to, and the module is not loaded to
+    // say so: loading it takes a second or more on a loaded machine, which would delay the end
+    // of a tool at its deadline. A named display is asked by the module, by connecting.
+    const char* display = std::getenv("DISPLAY");
+    const bool named = display != nullptr && *display != '\0';
+    if (const TEditorModule* module = named ? LoadEditorModule(programFile, nullptr) : nullptr)
       loaded.reset(module->makeScriptDialogs());
   }
   return loaded ? *loaded : static_cast<TScriptDialogs&>(none);

@@ -1,8 +1,9 @@
 #pragma once
 // TLazyScriptDialogs: the dialogs of user tools in the command-line runtime. Nothing of Qt is
-// loaded until a tool opens its first dialog; then the editor module is loaded and its Qt
-// dialogs answer. Without the module, or where no dialog can be shown (no display), every
-// call answers as TNullScriptDialogs does.
+// loaded until a tool opens its first dialog; then, when DISPLAY names a display, the editor
+// module is loaded and its Qt dialogs answer. Without a display named, without the module, or
+// where no dialog can be shown (the display does not answer), every call answers as
+// TNullScriptDialogs does.
 //
 // The object owns the module's dialogs (and through them the application object they make)
 // and ends them when it ends; one thread only.

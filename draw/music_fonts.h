@@ -177,7 +177,10 @@ public:
     textMaxWidth = std::max(maxWidth, 0);
     textMaxHeight = std::max(maxHeight, 0);
   }
+  // The width limit alone, the height limit kept: a line drawn in parts (a tempo mark) shares
+  // the page's width among them.
   int GetTextMaxWidth() const { return textMaxWidth; }
+  void SetTextMaxWidth(int maxWidth) { textMaxWidth = std::max(maxWidth, 0); }
   int GetTextMaxHeight() const { return textMaxHeight; }
   // What measures in the open phase: the screen-context factory while measuring on a screen
   // context made for the phase (every one of them measures alike), else the sizing context;

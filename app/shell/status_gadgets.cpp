@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegion>
+#include <cmath>
 
 #include "app/shell/status_texts.h"
 #include "tools/system_colors.h"
@@ -25,7 +27,24 @@ void PaintRecessed(QPainter& painter, const QRect& rect, const TSystemColors& co
   painter.drawLine(rect.topRight(), rect.bottomRight());
 }
 
+// Relative luminance of a colour (sRGB), 0 black to 1 white.
+double Luminance(const QColor& color) {
+  auto linear = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+         0.0722 * linear(color.blueF());
+}
+
 }  // namespace
+
+QColor ReadableOn(const QColor& background) {
+  // Black or white, whichever stands further from the background in luminance contrast.
+  const double lum = Luminance(background);
+  const double onBlack = (lum + 0.05) / 0.05;
+  const double onWhite = 1.05 / (lum + 0.05);
+  return onBlack >= onWhite ? QColor(Qt::black) : QColor(Qt::white);
+}
 
 TStatusTextGadget::TStatusTextGadget(int id, int widthChars, QWidget* parent)
     : QWidget(parent), id(id), widthChars(widthChars) {}
@@ -62,19 +81,26 @@ void TStatusTextGadget::paintEvent(QPaintEvent*) {
   const QRect frame = rect().adjusted(0, 0, -1, -1);
   if (highlighted) painter.fillRect(rect(), highlight);
   PaintRecessed(painter, frame, colors);
+  const QRect textRect = rect().adjusted(kGadgetMargin, 0, -kGadgetMargin, 0);
+  constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+  // The progress band in the highlight colour (what inverting the face gives), the text over
+  // it drawn again in its own colour: inverting smoothed letters would fringe them in colours
+  // that cannot be read on the band.
+  const QRect band(0, 0, width() * progress / 100, height());
+  painter.save();
+  painter.setClipRegion(QRegion(rect()).subtracted(band));
   painter.setPen(highlighted ? colors.highlightText : colors.btnText);
-  painter.drawText(rect().adjusted(kGadgetMargin, 0, -kGadgetMargin, 0),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  painter.drawText(textRect, kTextFlags, text);
+  painter.restore();
+  if (!band.isEmpty()) {
+    painter.fillRect(band, highlight);
+    painter.setClipRect(band);
+    painter.setPen(ReadableOn(highlight));
+    painter.drawText(textRect, kTextFlags, text);
+  }
   if (IsDebugOutputEnabled() && text != painted) {
     painted = text;
     DebugPrintf("status gadget %d shows \"%s\"\n", id, text.toUtf8().constData());
-  }
-  if (progress > 0) {
-    // The band inverts what lies under it, text included, in the button-face colour XOR the
-    // highlight colour.
-    const QRgb band = (colors.btnFace.rgb() ^ highlight.rgb()) | 0xff000000u;
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.fillRect(QRect(0, 0, width() * progress / 100, height()), QColor::fromRgb(band));
   }
 }
 

@@ -4,6 +4,7 @@
 // state image); both hand mouse presses to the bar. The pictures of the state images and of the
 // window tabs are drawn here. UI thread only.
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 #include <QWidget>
@@ -22,7 +23,8 @@ public:
   const QString& Text() const { return text; }
   // Repaints only on a change.
   void SetText(const QString& text);
-  // The first percent of the width shows inverted (the play progress); 0 for none.
+  // The first percent of the width shows as a band in the highlight colour with the text over
+  // it in black or white, whichever reads better (the play progress); 0 for none.
   void SetProgress(int percent);
   int Progress() const { return progress; }
   // The highlighted look (the alert indicator's).
@@ -67,6 +69,9 @@ private:
   int image;
   TGadgetPress press;
 };
+
+// Black or white, whichever reads better on the background (the larger luminance contrast).
+QColor ReadableOn(const QColor& background);
 
 // The state image `index` (status_texts.h) drawn into `rect`; the blank one draws nothing.
 void PaintStateImage(QPainter& painter, const QRect& rect, int index);

@@ -1,5 +1,6 @@
 // Expressions: the placement common to every kind, then each kind's own width and drawing.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -98,19 +99,66 @@ void DrawTextKind(const TItemDrawCall& call, const TTextExpression& text, int x,
 
 // --- Tempo mark ---
 
+// Sets the fonts' text width limit while it lives; the one before comes back after.
+class TTempoTextWidth {
+public:
+  TTempoTextWidth(TMusicFonts& fonts, int width) : fonts(fonts), saved(fonts.GetTextMaxWidth()) {
+    fonts.SetTextMaxWidth(width);
+  }
+  ~TTempoTextWidth() { fonts.SetTextMaxWidth(saved); }
+  TTempoTextWidth(const TTempoTextWidth&) = delete;
+  TTempoTextWidth& operator=(const TTempoTextWidth&) = delete;
+
+private:
+  TMusicFonts& fonts;
+  int saved;
+};
+
+// The width limits of the mark's texts (its own text, " (" and the tail): 0 for none. The
+// mark is one line: when the page's width limit cannot hold it whole, its texts share what
+// the note leaves of that width in proportion, each drawn at the size its share allows.
+std::array<int, 3> TempoTextLimits(TMusicFonts& fonts, const TTempoData& tempo,
+                                   const TTempoMarkParts& parts) {
+  const int limit = fonts.GetTextMaxWidth();
+  if (limit <= 0) return {0, 0, 0};
+  std::array<int64_t, 3> natural{};
+  {
+    const TTempoTextWidth unlimited(fonts, 0);
+    if (parts.hasText) {
+      natural[0] = fonts.GetBoldTextWidthW(tempo.GetText());
+      natural[1] = fonts.GetBoldTextWidth(" (");
+    }
+    natural[2] = fonts.GetBoldTextWidth(parts.tail.c_str());
+  }
+  const int64_t texts = natural[0] + natural[1] + natural[2];
+  const int64_t room = int64_t{limit} - fonts.GetGlyphWidth(parts.noteGlyph);
+  if (texts <= room) return {limit, limit, limit};
+  std::array<int, 3> limits{};
+  for (size_t i = 0; i < limits.size(); ++i)
+    limits[i] =
+        static_cast<int>(std::max<int64_t>(natural[i] * std::max<int64_t>(room, 0) / texts, 1));
+  return limits;
+}
+
 int TempoMark(const TItemDrawCall& call, const TTempoData& tempo, int x, bool draw,
               float position) {
   TMusicFonts& fonts = call.site.Fonts();
   const TTempoMarkParts parts = BuildTempoMark(tempo);
+  const std::array<int, 3> limits = TempoTextLimits(fonts, tempo, parts);
   const int start = x;
   if (parts.hasText) {
-    if (draw) fonts.DrawBoldTextW(x, position, tempo.GetText());
-    x += fonts.GetBoldTextWidthW(tempo.GetText());
+    {
+      const TTempoTextWidth share(fonts, limits[0]);
+      if (draw) fonts.DrawBoldTextW(x, position, tempo.GetText());
+      x += fonts.GetBoldTextWidthW(tempo.GetText());
+    }
+    const TTempoTextWidth share(fonts, limits[1]);
     if (draw) fonts.DrawBoldText(x, position, " (");
     x += fonts.GetBoldTextWidth(" (");
   }
   if (draw) fonts.DrawGlyphAtPos(0, parts.noteGlyph, x, position);
   x += fonts.GetGlyphWidth(parts.noteGlyph);
+  const TTempoTextWidth share(fonts, limits[2]);
   if (draw) fonts.DrawBoldText(x, position, parts.tail.c_str());
   x += fonts.GetBoldTextWidth(parts.tail.c_str());
   return x - start;

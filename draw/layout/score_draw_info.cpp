@@ -221,7 +221,7 @@ std::vector<TLayoutStart> TScoreDrawInfo::GetLayoutEnds() const {
 }
 
 TScoreDrawInfo::TSystemSnapshot TScoreDrawInfo::SaveSystem() const {
-  TSystemSnapshot snapshot{{}, stacking};
+  TSystemSnapshot snapshot{{}, stacking, widthNeeded};
   snapshot.staves.reserve(static_cast<size_t>(inUse));
   for (int i = 0; i < inUse; ++i) snapshot.staves.push_back(staves[static_cast<size_t>(i)]->SaveSystem());
   return snapshot;
@@ -231,6 +231,7 @@ void TScoreDrawInfo::RestoreSystem(const TSystemSnapshot& snapshot) {
   const size_t count = std::min(snapshot.staves.size(), static_cast<size_t>(inUse));
   for (size_t i = 0; i < count; ++i) staves[i]->RestoreSystem(snapshot.staves[i]);
   stacking = snapshot.stacking;
+  widthNeeded = snapshot.widthNeeded;
 }
 
 int TScoreDrawInfo::GetNaturalWidth() const {

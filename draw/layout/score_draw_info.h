@@ -169,11 +169,16 @@ public:
   int BreakAndJustify(int width);
   // The widest staff's total width.
   int GetNaturalWidth() const;
+  // The width the system last broken needs, its spacers' room aside, as it stood before it
+  // was justified: more than the line when what it could not break (its clef, signatures and
+  // first note at a large staff size) is wider than the line, and it was narrowed to the line.
+  int GetWidthNeeded() const { return widthNeeded; }
   // A laid-out system kept aside (its staves' positions and their stacking), so that it can
   // be drawn later without being laid out again. Restoring needs the same staves in use.
   struct TSystemSnapshot {
     std::vector<TStaffDrawInfo::TSystemState> staves;
     TStackResult stacking;
+    int widthNeeded = 0;
   };
   TSystemSnapshot SaveSystem() const;
   void RestoreSystem(const TSystemSnapshot& snapshot);
@@ -237,6 +242,7 @@ private:
   int inUse = 0;
   std::vector<std::unique_ptr<TStaffDrawInfo>> staves;
   TStackResult stacking;
+  int widthNeeded = 0;
   // Whether the last restack fitted the boundaries, and each slot's room for its ink beyond
   // its extents, its ink's reach from its middle line and the least distance from the group
   // above at which the facing ink keeps apart (steps) as last measured.

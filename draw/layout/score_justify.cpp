@@ -298,6 +298,17 @@ int TScoreDrawInfo::BreakAndJustify(int width) {
   }
   int target = width;
   const int natural = GetNaturalWidth();
+  // A spacer's room is the first a line too narrow takes; what the rest needs is the least
+  // the system can be drawn in without its items running into each other.
+  widthNeeded = 0;
+  for (int i = 0; i < inUse; ++i) {
+    const TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
+    int64_t needed = layout.GetTotalWidth();
+    for (int n = 0; n < layout.GetDrawPosCount(); ++n)
+      if (layout.PositionAt(n)->GetKind() == kDrawSpacer)
+        needed -= layout.PositionAt(n)->GetWidth();
+    widthNeeded = std::max(widthNeeded, ClampToInt(needed));
+  }
   const bool lastSystem = inUse > 0 && ReachedScoreEnd();
   const bool extend = lastSystem && score->GetExtendLastSystem();
   // A system without music has no natural width: it fills the line, so its staves still show.

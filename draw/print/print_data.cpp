@@ -474,13 +474,16 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
     const int width = std::max(page.width - indent, 1);
     currentSystem = systemsBefore + i + 1;
     LayOutSystem(n, starts, width);
-    const int height = layout->GetTotalHeight();
+    TSystem system{starts, indent, 0, width, false, 1, {}};
+    if (layout->GetWidthNeeded() > width) WidenSystem(system);
+    const int height = static_cast<int>(std::min(std::ceil(layout->GetTotalHeight() * system.scale),
+                                                 static_cast<double>(kNoLimit)));
     if (i > 0 && (total + height > available || layout->StartsWithNewPage())) break;
     if (i == 0) {
       topRoom = std::max(BarNumberTopRoom(n), PageNumberTopRoom(n, indent));
       available -= topRoom;
     }
-    TSystem system{starts, indent, height, width, false, 1, {}};
+    system.height = height;
     // The first system of a page is placed there, under the title too, so that no page shows
     // no music: fitted to the room when it is taller (what takes room on this page, the title
     // or the bar numbers, would leave it too little on the next one as well).
@@ -571,8 +574,8 @@ void TKVTNTNPrintData::DrawSystem(const TSystem& system, int defaultIndent, int 
   drawingSystem = false;
 }
 
-void TKVTNTNPrintData::FitInk(const TSystem& system, int defaultIndent, int& left, int& yTop,
-                              double& scale, int highestInk) {
+TDcRect TKVTNTNPrintData::InkExtent(const TSystem& system, int defaultIndent, int left, int yTop,
+                                    double scale) {
   // The system drawn where nothing shows, for the extent of its ink. User objects are not
   // drawn there: their scripts draw once a page, and what they draw is the user's to place.
   TRecordingContext probe(kPageLayoutDpi, kPageLayoutDpi, deviceText.get());
@@ -589,44 +592,60 @@ void TKVTNTNPrintData::FitInk(const TSystem& system, int defaultIndent, int& lef
   fonts->BeginDrawing(&probe, measurer.get());
   layout->SetUserObjectHost(noObjects);
   try {
+    // Drawn as the page draws it: a text drawn smaller is not exactly as much narrower.
+    const TScaledDrawing scaled(probe, left, yTop, scale);
     DrawSystem(system, defaultIndent, left, yTop, scale);
   } catch (...) {
     back();
     throw;
   }
   back();
-  const TDcRect ink = probe.Extents();
-  if (ink.IsEmpty()) return;
-  // On the page, and the paper around the printable origin.
-  const double inkLeft = left + (ink.left - left) * scale;
-  const double inkRight = left + (ink.right - left) * scale;
-  const double inkTop = yTop + (ink.top - yTop) * scale;
-  const double inkBottom = yTop + (ink.bottom - yTop) * scale;
-  const double paperLeft = -layoutPaper.offsetX;
-  const double paperRight = paperLeft + layoutPaper.physicalWidth;
-  const double paperTop = std::max<double>(-layoutPaper.offsetY, highestInk);
-  const double paperBottom = paperTop + layoutPaper.physicalHeight;
-  if (inkLeft >= paperLeft && inkRight <= paperRight && inkTop >= paperTop &&
-      inkBottom <= paperBottom)
-    return;
+  return probe.Extents();
+}
+
+void TKVTNTNPrintData::FitInk(const TSystem& system, int defaultIndent, int& left, int& yTop,
+                              double& scale, int highestInk) {
   // What the line holds past the paper (a signature, the closing bar's marks, a mark over a
   // staff of few lines) comes back on it smaller; more than that is something the user
   // placed there, which keeps its place.
   constexpr double kMinInkFit = 0.5;
-  double fit = 1;
-  if (inkRight - inkLeft > paperRight - paperLeft)
-    fit = std::min(fit, (paperRight - paperLeft) / (inkRight - inkLeft));
-  if (inkBottom - inkTop > paperBottom - paperTop)
-    fit = std::min(fit, (paperBottom - paperTop) / (inkBottom - inkTop));
-  fit = std::max(fit, kMinInkFit);
-  auto shift = [fit](double from, double to, int origin, double low, double high) {
-    const double a = origin + (from - origin) * fit, b = origin + (to - origin) * fit;
-    if (b - a > high - low) return 0.0;
-    return a < low ? low - a : b > high ? high - b : 0.0;
-  };
-  left += static_cast<int>(std::ceil(shift(inkLeft, inkRight, left, paperLeft, paperRight)));
-  yTop += static_cast<int>(std::ceil(shift(inkTop, inkBottom, yTop, paperTop, paperBottom)));
-  scale *= fit;
+  const double smallest = scale * kMinInkFit;
+  const double paperLeft = -layoutPaper.offsetX;
+  const double paperRight = paperLeft + layoutPaper.physicalWidth;
+  const double paperTop = std::max<double>(-layoutPaper.offsetY, highestInk);
+  const double paperBottom = -layoutPaper.offsetY + layoutPaper.physicalHeight;
+  // Texts do not shrink exactly with their size: the fit is measured again as drawn, a few
+  // rounds at most.
+  constexpr int kInkFitRounds = 3;
+  for (int round = 0; round < kInkFitRounds; ++round) {
+    const TDcRect ink = InkExtent(system, defaultIndent, left, yTop, scale);
+    if (ink.IsEmpty()) return;
+    const double inkLeft = ink.left, inkRight = ink.right;
+    const double inkTop = ink.top, inkBottom = ink.bottom;
+    if (inkLeft >= paperLeft && inkRight <= paperRight && inkTop >= paperTop &&
+        inkBottom <= paperBottom)
+      return;
+    double fit = 1;
+    if (inkRight - inkLeft > paperRight - paperLeft)
+      fit = std::min(fit, (paperRight - paperLeft) / (inkRight - inkLeft));
+    if (inkBottom - inkTop > paperBottom - paperTop)
+      fit = std::min(fit, (paperBottom - paperTop) / (inkBottom - inkTop));
+    fit = std::max(fit, smallest / scale);
+    auto shift = [fit](double from, double to, int origin, double low, double high) {
+      const double a = origin + (from - origin) * fit, b = origin + (to - origin) * fit;
+      if (b - a > high - low) return 0.0;
+      return a < low ? low - a : b > high ? high - b : 0.0;
+    };
+    const int dx =
+        static_cast<int>(std::ceil(shift(inkLeft, inkRight, left, paperLeft, paperRight)));
+    const int dy =
+        static_cast<int>(std::ceil(shift(inkTop, inkBottom, yTop, paperTop, paperBottom)));
+    // Drawn as small as it may be and still too large: the rest stays where it is.
+    if (dx == 0 && dy == 0 && fit >= 1) return;
+    left += dx;
+    yTop += dy;
+    scale *= fit;
+  }
 }
 
 void TKVTNTNPrintData::LayOutSystem(int n, const std::vector<TLayoutStart>& starts, int width) {
@@ -657,17 +676,39 @@ void TKVTNTNPrintData::LayOutSystem(int n, const std::vector<TLayoutStart>& star
     keptSystems.emplace(std::move(key), std::move(laidOut));
 }
 
+void TKVTNTNPrintData::WidenSystem(TSystem& system) {
+  // What a system cannot break (its clef, signatures and first note at a large staff size)
+  // may be wider than the line: laid out as wide as it needs and drawn smaller by as much, it
+  // spans the line without being squeezed. The wider line may take in more, which may need
+  // more again: a few rounds, each at least as wide as the one before.
+  constexpr int kWidenRounds = 4;
+  const int line = system.layoutWidth;
+  const int widest = static_cast<int>(std::min(line / kMinSystemScale, 1e9));
+  for (int round = 0; round < kWidenRounds && layout->GetWidthNeeded() > system.layoutWidth &&
+                      system.layoutWidth < widest;
+       ++round) {
+    system.layoutWidth = std::min(layout->GetWidthNeeded(), widest);
+    LayOutSystem(currentPage, system.starts, system.layoutWidth);
+  }
+  const int drawn = std::max({system.layoutWidth, layout->GetWidthNeeded(), 1});
+  system.scale = std::max(static_cast<double>(line) / drawn, kMinSystemScale);
+}
+
 void TKVTNTNPrintData::FitSystem(TSystem& system, int room, int n) {
   system.closeGaps = true;
-  if (layout->CloseGapsToFit(room)) {
-    system.height = layout->GetTotalHeight();
+  // A system wider than its line is already drawn smaller (WidenSystem).
+  const double widened = system.scale;
+  if (layout->CloseGapsToFit(static_cast<int>(room / widened))) {
+    system.height = std::min(room, static_cast<int>(std::ceil(layout->GetTotalHeight() * widened)));
     return;
   }
   // Laid out wider by as much as it is drawn smaller, it still spans the page's width.
   const int closed = std::max(layout->GetTotalHeight(), 1);
+  const double natural = closed * widened;  // drawn without fitting its height
   // A floor for pages only a few units high, so the wider layout stays bounded.
-  const double scale = std::max(static_cast<double>(room) / closed, kMinSystemScale);
-  system.layoutWidth = static_cast<int>(std::clamp(system.layoutWidth / scale, 1.0, 1e9));
+  const double scale = std::max(room / static_cast<double>(closed), kMinSystemScale);
+  const int line = std::max(page.width - system.indent, 1);
+  system.layoutWidth = static_cast<int>(std::clamp(line / scale, 1.0, 1e9));
   LayOutAgain(system, room);
   // The wider layout may fit its staves' boundaries to other items. Never below the floor:
   // room of a few units, or none, must not turn the system over or shrink it to nothing.
@@ -680,14 +721,31 @@ void TKVTNTNPrintData::FitSystem(TSystem& system, int room, int n) {
       shrunkPagesReported.end())
     return;
   shrunkPagesReported.push_back(n);
-  char line[160];
-  std::snprintf(line, sizeof line,
-                "Page %lld: a system is %d %% taller than the page; it is printed at %d %% of its "
-                "size",
-                static_cast<long long>(PrintedNumber(n)),
-                static_cast<int>(std::ceil((closed - room) * 100.0 / std::max(room, 1))),
-                static_cast<int>(system.scale * 100));
-  alerts->AddLine(line);
+  // The figure a user can act on: how much taller than the whole page the system is, or,
+  // when the page would hold it, what leaves it too little room there.
+  char text[200];
+  const long long printed = static_cast<long long>(PrintedNumber(n));
+  const int percent = std::max(static_cast<int>(system.scale * 100), 1);
+  const double excess = natural - page.height;
+  if (excess > 0)
+    std::snprintf(
+        text, sizeof text,
+        "Page %lld: a system is %d %% taller than the page; it is printed at %d %% of "
+        "its size",
+        printed,
+        static_cast<int>(std::min(std::ceil(excess * 100 / std::max(page.height, 1)), 1e9)),
+        percent);
+  else if (score->GetTitlePage() && n == 1)
+    std::snprintf(text, sizeof text,
+                  "Page %lld: a system is taller than the room under the title; it is printed at "
+                  "%d %% of its size",
+                  printed, percent);
+  else
+    std::snprintf(text, sizeof text,
+                  "Page %lld: a system is taller than the room left on the page; it is printed "
+                  "at %d %% of its size",
+                  printed, percent);
+  alerts->AddLine(text);
 }
 
 void TKVTNTNPrintData::LayOutAgain(const TSystem& system, int room) {

@@ -192,6 +192,8 @@ private:
   };
   // Lays out the system of page n at `starts`, or takes it from the kept ones.
   void LayOutSystem(int n, const std::vector<TLayoutStart>& starts, int width);
+  // Lays the system just laid out, wider than its line, out wider and draws it smaller.
+  void WidenSystem(TSystem& system);
   // Fits the system just laid out, taller than `room`, into it: its gaps closed, and when that
   // is not enough, laid out wider and drawn smaller, which the alert log hears once per page.
   void FitSystem(TSystem& system, int room, int n);
@@ -200,6 +202,9 @@ private:
   // Draws the system laid out last at (left, yTop), on a context scaled by `scale` about it:
   // its labels, the gap ruler and the staves.
   void DrawSystem(const TSystem& system, int defaultIndent, int left, int yTop, double scale);
+  // The extent of the ink of the system laid out last, drawn at (left, yTop) scaled by
+  // `scale`, on the page.
+  TDcRect InkExtent(const TSystem& system, int defaultIndent, int left, int yTop, double scale);
   // Where the system, drawn at (left, yTop) scaled by `scale`, would put ink off the paper:
   // draws it smaller, and moves it as far as it takes, to bring it back on.
   // `highestInk`: the highest the system's ink may stand (the page's first system stays under

@@ -223,20 +223,28 @@ std::string LoadedLibraries(const test::TProcessResult& run) {
 TEST_F(Kvt2ExecutableTest, CommandLineModesLoadNoWindowLibraries) {
   const std::string tool = folder / "tool.lua";
   TTempFolder::WriteFile(tool, "kvtut.writeline('ok')\n");
-  const std::vector<std::vector<std::string>> runs = {
-      {"-convert", textInput, folder / "song.mid"},
-      {"-convert", textInput, folder / "song.kvt"},
-      {"-kvtut", tool},
+  const std::string asking = folder / "asking.lua";
+  TTempFolder::WriteFile(asking, "kvtut.msgbox('Go on?')\n");
+  const struct {
+    std::vector<std::string> arguments;
+    const char* display;
+    int exitCode;
+  } runs[] = {
+      {{"-convert", textInput, folder / "song.mid"}, "DISPLAY=:99", 0},
+      {{"-convert", textInput, folder / "song.kvt"}, "DISPLAY=:99", 0},
+      {{"-kvtut", tool}, "DISPLAY=:99", 0},
+      // A tool that asks where no display is named is answered as headless at once.
+      {{"-kvtut", asking}, "DISPLAY=", 1},
   };
-  for (const auto& arguments : runs) {
-    std::vector<std::string> argv = arguments;
+  for (const auto& r : runs) {
+    std::vector<std::string> argv = r.arguments;
     argv.insert(argv.begin(), KVT2_EXECUTABLE);
-    const auto run = test::RunProcess(argv, {"LD_DEBUG=files", "DISPLAY=:99"}, textInput);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto run = test::RunProcess(argv, {"LD_DEBUG=files", r.display}, textInput);
+    ASSERT_EQ(run.exitCode, r.exitCode) << run.err;
     const std::string loaded = LoadedLibraries(run);
     EXPECT_NE(loaded.find("libc.so"), std::string::npos) << loaded;
     for (const char* library : {"libQt6", "libfluidsynth", "libcurl", "kvt2-editor"})
-      EXPECT_EQ(loaded.find(library), std::string::npos) << arguments[0] << ": " << loaded;
+      EXPECT_EQ(loaded.find(library), std::string::npos) << r.arguments[1] << ": " << loaded;
   }
 }
 

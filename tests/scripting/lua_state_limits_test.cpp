@@ -135,6 +135,26 @@ public:
   int asked = 0;
 };
 
+// A state's allocator, called as Lua calls it.
+class TStateAllocator {
+public:
+  explicit TStateAllocator(TLuaStateLimits& limits) : L(limits.NewState()) {
+    if (L != nullptr) allocate = lua_getallocf(L, &ud);
+  }
+  ~TStateAllocator() {
+    if (L != nullptr) lua_close(L);
+  }
+  bool IsValid() const { return L != nullptr; }
+  void* operator()(void* block, size_t oldSize, size_t newSize) {
+    return allocate(ud, block, oldSize, newSize);
+  }
+
+private:
+  lua_State* L;
+  void* ud = nullptr;
+  lua_Alloc allocate = nullptr;
+};
+
 // Writing the pages of a fresh block is the slow part of a large copy: the allocator does it a
 // step at a time, looking at the deadline between steps, so the copy that follows cannot
 // outlast the deadline by much. An end met meanwhile refuses the block and keeps the old one.
@@ -143,36 +163,28 @@ TEST(LuaStateLimitsTest, ALargeBlockIsMadeReadyUnderTheDeadline) {
   constexpr size_t kLarge = size_t{64} << 20;
   {
     TAlwaysLateLimits limits(0);
-    lua_State* L = limits.NewState();
-    ASSERT_NE(L, nullptr);
-    void* ud = nullptr;
-    const lua_Alloc allocate = lua_getallocf(L, &ud);
+    TStateAllocator allocate(limits);
+    ASSERT_TRUE(allocate.IsValid());
     TLuaStateLimits::TDeadlineScope deadline(limits, -1);
-    void* block = allocate(ud, nullptr, LUA_TSTRING, kLarge);
+    void* block = allocate(nullptr, LUA_TSTRING, kLarge);
     ASSERT_NE(block, nullptr);
     EXPECT_GE(limits.asked, 32);
-    allocate(ud, block, kLarge, 0);
-    lua_close(L);
+    allocate(block, kLarge, 0);
   }
-  {
-    TAlwaysLateLimits limits(3);
-    lua_State* L = limits.NewState();
-    ASSERT_NE(L, nullptr);
-    void* ud = nullptr;
-    const lua_Alloc allocate = lua_getallocf(L, &ud);
-    TLuaStateLimits::TDeadlineScope deadline(limits, -1);
-    auto* small = static_cast<char*>(allocate(ud, nullptr, LUA_TSTRING, kSmall));
-    ASSERT_NE(small, nullptr);
-    std::memset(small, 'k', kSmall);
-    const size_t inUse = limits.GetBytesInUse();
-    EXPECT_EQ(allocate(ud, small, kSmall, kLarge), nullptr);
-    EXPECT_TRUE(limits.IsEnded());
-    EXPECT_EQ(limits.GetBytesInUse(), inUse);
-    EXPECT_EQ(small[0], 'k');
-    EXPECT_EQ(small[kSmall - 1], 'k');
-    allocate(ud, small, kSmall, 0);
-    lua_close(L);
-  }
+  TAlwaysLateLimits limits(3);
+  TStateAllocator allocate(limits);
+  ASSERT_TRUE(allocate.IsValid());
+  TLuaStateLimits::TDeadlineScope deadline(limits, -1);
+  auto* small = static_cast<char*>(allocate(nullptr, LUA_TSTRING, kSmall));
+  ASSERT_NE(small, nullptr);
+  std::memset(small, 'k', kSmall);
+  const size_t inUse = limits.GetBytesInUse();
+  EXPECT_EQ(allocate(small, kSmall, kLarge), nullptr);
+  EXPECT_TRUE(limits.IsEnded());
+  EXPECT_EQ(limits.GetBytesInUse(), inUse);
+  EXPECT_EQ(small[0], 'k');
+  EXPECT_EQ(small[kSmall - 1], 'k');
+  allocate(small, kSmall, 0);
 }
 
 TEST(LuaStateLimitsTest, DeadlinesAreSixtyFourBitMilliseconds) {

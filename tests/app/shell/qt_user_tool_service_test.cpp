@@ -11,19 +11,26 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 
 #include "app/dialogs/user_tools/user_tools_dialog.h"
 #include "app/editor/score_document.h"
+#include "app/editor/score_edit.h"
 #include "app/editor/score_window.h"
 #include "app/shell/app_folders.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_file.h"
 #include "app/shell/tarlowmede_app.h"
 #include "notation/files/text/score_text_file.h"
+#include "notation/files/text/score_text_writer.h"
+#include "notation/items/item_cast.h"
+#include "notation/items/text_expression.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "scripting/user_tools/user_tool_run.h"
+#include "scripting/user_tools/user_tool_store.h"
 #include "tests/app/shell/discard_score_windows.h"
 #include "tests/tools/recording_message_box.h"
 #include "tests/tools/when_modal.h"
@@ -158,6 +165,57 @@ TEST_F(UserToolWindowTest, OpeningALuaScriptInstallsItAndOpensTheDialogOnIt) {
   frame->Client().setActiveSubWindow(window);
   for (int i = 0; i < 50 && !shown; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(shown, FindUserTool(files, "Default", "Opened"));
+  SetFolder(app.Settings(), kFolderConfig, "");
+}
+
+// Alt+F8, a tool chosen, Run: a tool that ends well but prints plain text instead of clip text
+// gives its first line as a text item in place of the selection, one undo step (as the README
+// says); a tool that prints nothing gives no result, and the score stays as it was.
+TEST_F(UserToolWindowTest, APlainTextResultBecomesATextItemInPlaceOfTheSelection) {
+  ASSERT_TRUE(SetFolder(app.Settings(), kFolderConfig, folder / "config"));
+  const TUserToolFiles files = UserToolFilesOf(app.Settings());
+  ASSERT_TRUE(WriteUserTool(files, {"Mine", "Plain", {0, "/bin/echo plain words"}}));
+  ASSERT_TRUE(WriteUserTool(files, {"Mine", "Silent", {0, "/bin/true"}}));
+  TScoreEdit& view = *window->View();
+  frame->Client().setActiveSubWindow(window);
+  view.SetActive(true);
+  view.setFocus();
+  const TMusicStaff& staff = *view.ActiveStaff();
+  const auto runTool = [&](const char* name) {
+    bool chosen = false;
+    test::WhenModal<TUserToolDlg>([name, &chosen](TUserToolDlg& dialog) {
+      dialog.ShowGroup("Mine", name);
+      chosen = dialog.Choice().has_value();
+      static_cast<QPushButton*>(dialog.Control(chosen ? IDOK : IDCANCEL))->click();
+    });
+    QTest::keyClick(&view, Qt::Key_F8, Qt::AltModifier);
+    EXPECT_TRUE(chosen) << name;
+  };
+  // The first note selected.
+  QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+  int first = 1;
+  while (first < staff.GetLastIndex() && !staff.GetItem(first)->IsSongNoteClass()) ++first;
+  ASSERT_LT(first, staff.GetLastIndex());
+  view.SetCaretIndex(first, false);
+  QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+  ASSERT_TRUE(view.HasSelection());
+  const int count = staff.GetItemCount();
+  const std::string before = FormatItemLine(*staff.GetItem(first), kTextModeScore);
+
+  runTool("Silent");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text.toStdString(), kToolNotScoreText);
+  EXPECT_EQ(FormatItemLine(*staff.GetItem(first), kTextModeScore), before);
+
+  runTool("Plain");
+  EXPECT_EQ(boxes.boxes.size(), 1u) << boxes.boxes.back().text.toStdString();
+  ASSERT_EQ(staff.GetItemCount(), count);
+  const auto* text = ItemAs<TTextExpression>(staff.GetItem(first));
+  ASSERT_NE(text, nullptr) << FormatItemLine(*staff.GetItem(first), kTextModeScore);
+  EXPECT_EQ(text->GetText(), u"plain words");
+  QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(FormatItemLine(*staff.GetItem(first), kTextModeScore), before);
+  window->Document().MarkSaved();
   SetFolder(app.Settings(), kFolderConfig, "");
 }
 

@@ -6,14 +6,20 @@
 
 #include <QTemporaryDir>
 
+#include "app/shell/user_object_scripts.h"
 #include "draw/staff_color_handles.h"
 #include "notation/services/long_task_cancel.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "platform/fontconfig_font_catalog.h"
 #include "platform/music_font_loader.h"
 #include "print/kv_printer.h"
 #include "print/printer_device.h"
+#include "print/printer_pages.h"
+#include "scripting/user_object_script_host.h"
+#include "tests/notation/realistic_score.h"
 #include "tests/notation/staff_builder.h"
+#include "utils/alert_log.h"
 #include "utils/ini_file_io.h"
 #include "utils/ini_profile.h"
 
@@ -72,7 +78,8 @@ TEST(ShellPageSetupPrintingTest, WithoutAPrintSystemCountsOnThePdfPrinterAndKeep
   }
   EXPECT_TRUE(named);
   // The form's margins, not yet the score's, set the corner the layout starts from.
-  EXPECT_TRUE(corner.endsWith(QStringLiteral(",%1)").arg(2 * printer.CreatePrintDC()->Paper().dpiY)))
+  EXPECT_TRUE(
+      corner.endsWith(QStringLiteral(",%1)").arg(2 * printer.CreatePrintDC()->Paper().dpiY)))
       << corner.toStdString();
   EXPECT_EQ(score->GetMargins().top, 1.0f);
 
@@ -96,6 +103,36 @@ TEST(ShellPageSetupPrintingTest, WithoutAPrintSystemCountsOnThePdfPrinterAndKeep
   EXPECT_EQ(score->GetMargins().bottom, 1.0f);
   EXPECT_EQ(score->GetPageNumbers(), 50000);
   EXPECT_EQ(printing.CountPages(before, never), pages);
+}
+
+// A realistic score of eight staves whose user objects the plug-ins draw: without the window's
+// services Page Setup counted 14 pages where print makes 15.
+TEST(ShellPageSetupPrintingTest, CountsThePagesPrintMakesWithTheWindowsUserObjects) {
+  ASSERT_TRUE(LoadMusicFont());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto profile = std::make_shared<TIniProfile>(dir.filePath("settings.ini").toStdString(),
+                                               DefaultIniFileIo(), true);
+  TNoPrintSystem catalog;
+  TKVPrinter printer(TKey(profile, TKey::kCreate), &catalog);
+  TNullAlertLog log;
+  TUserObjectScripts scripts(log, "", KVT_PLUGIN_DIR);
+  TFontconfigFontCatalog fonts;
+  TPreviewServices services;
+  services.print.core.userObjectHost = &scripts.Host();
+  services.print.core.fontCatalog = &fonts;
+  std::unique_ptr<TMusicScore> score = MakeRealisticScore(8, 50, 1);
+  TStaffColorHandles colors;
+  const TPageSetupForm form = TPageSetupForm::From(*score, kMarginInches);
+  TShellPageSetupPrinting printing(printer, *score, colors, form, services);
+
+  std::unique_ptr<TPrinterDevice> device = printer.CreatePrintDC();
+  ASSERT_TRUE(device);
+  const int printed = LayOutPrinterPages(*device, *score, score->GetIncludeFlags(), colors, log,
+                                         services.print.core)
+                          ->CountPages();
+  TSetupCountCancel never;
+  EXPECT_EQ(printing.CountPages(form, never), std::optional<int>(printed));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
@@ -61,7 +62,10 @@ protected:
     frame->move(0, 0);
     frame->show();
     frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    // The frame hidden by the last test may still be the platform's focus window, so that its
+    // activation changes nothing there and the widgets would not hear of it: told as well.
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->isActiveWindow(); }));
   }
   void TearDown() override { DiscardScoreWindows(*frame); }
 

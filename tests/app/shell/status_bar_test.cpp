@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -265,19 +267,70 @@ TEST_F(StatusBarTest, PlayTimeAndStateFollowThePlaybackBetweenIdleSteps) {
   EXPECT_EQ(app.IdleCount(), idleRuns);
 }
 
-TEST_F(StatusBarTest, ProgressBandInvertsItsShareOfThePlayTime) {
-  TStatusTextGadget gadget(kPlayTimeGadgetId, 19, nullptr);
-  gadget.resize(200, 20);
-  const QImage before = gadget.grab().toImage();
-  gadget.SetProgress(50);
-  const QImage after = gadget.grab().toImage();
-  const QRgb band = (gadget.palette().color(QPalette::Button).rgb() ^
-                     gadget.palette().color(QPalette::Highlight).rgb()) &
-                    0x00ffffffu;
-  const QPoint inside(50, 10), outside(150, 10);
-  EXPECT_EQ(after.pixel(inside), before.pixel(inside) ^ band);
-  EXPECT_EQ(after.pixel(outside), before.pixel(outside));
-  EXPECT_NE(band, 0u);
+// While a song plays, its play time reads on every part of the gadget: over the band every
+// pixel is the band's colour, the text's or a blend of the two, with the text in the colour of
+// the higher contrast (at least 4.5 to 1); beside the band the gadget looks as without one.
+TEST_F(StatusBarTest, ThePlayTimeReadsOnEveryPartOfTheProgressBand) {
+  TScoreWindow* playing = Open(Example("progress.kvttxt"));
+  ASSERT_NE(playing, nullptr);
+  frame->Client().setActiveSubWindow(playing);
+  TStatusTextGadget& time = bar->Gadget(kPlayTimeGadgetId);
+  time.resize(time.sizeHint());
+  play.playing = &playing->Document();
+  play.lengthMs = 4'000 - kPlayTailMs;
+  play.Change(TPlayState::kPlaying);
+  play.Step(0);
+  ASSERT_EQ(bar->PlayTimeText(), " 0:00 / 0:04");
+  auto relative = [](QRgb c) {
+    auto linear = [](int v) {
+      const double x = v / 255.0;
+      return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+  };
+  for (int64_t at : {1'000, 2'000, 3'000}) {
+    play.Step(at);
+    const QImage shown = time.grab().toImage();
+    const int bandRight = time.width() * bar->PlayProgress() / 100;
+    // The same text without the band, to compare the rest of the gadget with.
+    time.SetProgress(0);
+    const QImage plain = time.grab().toImage();
+    ASSERT_GT(bandRight, 0) << at;
+    const QRgb band = shown.pixel(1, 1);
+    // The text's colour: the band's pixel farthest from the band's colour.
+    QRgb ink = band;
+    auto distance = [](QRgb a, QRgb b) {
+      return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+             std::abs(qBlue(a) - qBlue(b));
+    };
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < bandRight; ++x)
+        if (distance(shown.pixel(x, y), band) > distance(ink, band)) ink = shown.pixel(x, y);
+    const double lighter = std::max(relative(band), relative(ink));
+    const double darker = std::min(relative(band), relative(ink));
+    EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << at << "s: the text on the band";
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < time.width(); ++x) {
+        const QRgb c = shown.pixel(x, y);
+        if (x >= bandRight + 1) {
+          ASSERT_EQ(c, plain.pixel(x, y)) << at << "s: beside the band at " << x << "," << y;
+          continue;
+        }
+        if (x >= bandRight - 1) continue;  // the band's edge
+        // On the segment from the band's colour to the text's, channel by channel.
+        const double t =
+            distance(ink, band) == 0 ? 0 : double(distance(c, band)) / distance(ink, band);
+        const auto expected = [&](int b, int i) { return b + t * (i - b); };
+        const double off = std::abs(qRed(c) - expected(qRed(band), qRed(ink))) +
+                           std::abs(qGreen(c) - expected(qGreen(band), qGreen(ink))) +
+                           std::abs(qBlue(c) - expected(qBlue(band), qBlue(ink)));
+        ASSERT_LE(off, 12) << at << "s: a colour that is neither band nor text at " << x << ","
+                           << y;
+      }
+    }
+  }
+  play.playing = nullptr;
+  play.Change(TPlayState::kStopped);
 }
 
 TEST_F(StatusBarTest, MessagesTakeTheTabsRoomUntilCleared) {

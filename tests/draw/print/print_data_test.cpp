@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "notation/items/bar_line_data.h"
 #include "notation/items/flow_direction.h"
 #include "notation/items/item_cast.h"
+#include "notation/items/lyric_text.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/staff_spacer.h"
 #include "notation/items/tempo_data.h"
@@ -26,6 +28,7 @@
 #include "notation/items/text_expression.h"
 #include "notation/items/user_object.h"
 #include "notation/staff/music_score.h"
+#include "notation/staff/staff_lyrics.h"
 #include "tests/notation/staff_builder.h"
 #include "utils/alert_log.h"
 #include "utils/bool_array.h"
@@ -1044,6 +1047,44 @@ TEST_F(PrintDataTest, SwitchingJustificationAfterCountingLaysTheSystemsOutAgain)
 // 50 x 70 mm at 600 dots per inch, printable to the edges.
 TPaperMeasures SmallPaper() { return {1181, 1654, 0, 0, 600, 600}; }
 
+// Paper of the size in millimetres at 600 dots per inch, printable to the edges.
+TPaperMeasures PaperMm(int width, int height) {
+  return {static_cast<int>(std::lround(width / 25.4 * 600)),
+          static_cast<int>(std::lround(height / 25.4 * 600)),
+          0,
+          0,
+          600,
+          600};
+}
+
+// Advances of whole pixels, as faces hinted to the pixel grid measure: a text drawn smaller is
+// not exactly as much narrower.
+class TPixelGridTextMeasure final : public TTextMeasure {
+public:
+  TTextMetrics Measure(const TDcFont& font, std::u16string_view text) override {
+    TTextMetrics m = fixed.Measure(font, text);
+    const double advance = std::ceil(std::clamp(font.pixelSize, 0.0, 1e6) / 2);
+    m.width = static_cast<int>(std::min(advance * static_cast<double>(text.size()), 1e9));
+    return m;
+  }
+
+private:
+  TFixedTextMeasure fixed;
+};
+
+// A key of seven sharps, a whole note, a bar line, a key of seven flats, a whole note at the
+// largest staff size.
+void FillKeyChange(TMusicScore& score) {
+  score.GetFonts().SetBaseSize(200);
+  test::AddQuarterStaves(score, 1, 0);
+  TStaffBuilder b(*score.GetStaff(0));
+  b.Key(7);
+  b.Note(0, kDurWhole);
+  b.Bar();
+  b.Key(-7);
+  b.Note(0, kDurWhole);
+}
+
 // Scores, page setups and papers the reader accepts whose music is wider than a line, whose
 // staff or texts are drawn far larger than usual, or whose title leaves the music no room:
 // every note, rest, bar line, clef, signature, mark and text stays on the paper, and a bar
@@ -1186,8 +1227,71 @@ TEST_F(PrintDataTest, MusicAndTextsStayOnThePaper) {
          b.QuarterBars(4);
        },
        false},
+      {"a tempo text and its metronome mark in a bold font far larger than the page",
+       [](TMusicScore& score) {
+         score.GetFonts().GetTextFont(kFontStaffBold)->SetSize(400);
+         test::AddQuarterStaves(score, 1, 0);
+         TStaffBuilder b(*score.GetStaff(0));
+         auto tempo = std::make_unique<TTempoData>(96);
+         tempo->SetText(u"Andante");
+         tempo->SetPos(10);
+         b.Add(std::move(tempo));
+         b.QuarterBars(4);
+       },
+       false},
+      {"a key change at the largest staff size on 50 x 300 mm paper", FillKeyChange, true,
+       PaperMm(50, 300)},
+      {"a key change at the largest staff size on 50 x 70 mm paper", FillKeyChange, true,
+       SmallPaper()},
+      {"a key change at the largest staff size on 100 x 150 mm paper", FillKeyChange, true,
+       PaperMm(100, 150)},
+      {"lyrics in a font far larger than the staff on 100 x 150 mm paper",
+       [](TMusicScore& score) {
+         score.GetFonts().SetBaseSize(80);
+         score.GetFonts().GetTextFont(kFontStaffLyric)->SetSize(400);
+         test::AddQuarterStaves(score, 1, 0);
+         TStaffBuilder b(*score.GetStaff(0));
+         auto line = std::make_unique<TLyricText>();
+         for (int i = 0; i < 8; ++i) {
+           b.Note(0);
+           line->AddSyllable(1, u"Supercalifragilistic", false);
+         }
+         score.GetStaff(0)->MakeLyrics().Add(std::move(line));
+         // The page reaches the paper's edges: a syllable as wide as the page runs past them.
+         TPageMargins m = score.GetMargins();
+         m.top = m.bottom = m.left = m.right = 0;
+         score.SetMargins(m);
+       },
+       true, PaperMm(100, 150)},
+      {"a title page on paper too small for a staff under the title",
+       [](TMusicScore& score) {
+         test::AddQuarterStaves(score, 4, 2);
+         score.SetTitlePage(true);
+         score.SetSongInfoText(kSongTitle, u"Evening Song");
+         score.SetSongInfoText(kSongAuthor, u"A. Composer");
+         score.SetSongInfoText(kSongCopyright1, u"Copyright line");
+       },
+       false, PaperMm(30, 30), "Page 1: a system is "},
+      {"staff texts in a font far taller than the page over small staves on B5 paper",
+       [](TMusicScore& score) {
+         score.GetFonts().SetBaseSize(4);
+         score.GetFonts().GetTextFont(kFontUser1 + 5)->SetSize(2000);
+         test::AddQuarterStaves(score, 8, 0);
+         for (int s = 0; s < 8; ++s) {
+           TStaffBuilder b(*score.GetStaff(s));
+           auto text = std::make_unique<TTextExpression>();
+           text->SetText(u"dolce");
+           text->SetFontIndex(kFontUser1 + 5 + 2);
+           text->SetPos(12);
+           b.Add(std::move(text));
+           b.QuarterBars(1);
+         }
+       },
+       false, PaperMm(176, 250)},
   };
   const TPageMargins margins = score.GetMargins();
+  TPixelGridTextMeasure faces;
+  TRecordingContext measuring(600, 600, &faces);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     while (score.GetStaffCount() > 0) score.DetachStaff(0);
@@ -1198,7 +1302,8 @@ TEST_F(PrintDataTest, MusicAndTextsStayOnThePaper) {
     c.fill(score);
     selection = TKVBoolArray(score.GetStaffCount());
     selection.SetAll(true);
-    print = std::make_unique<TKVTNTNPrintData>(dc, c.paper, score, colors, selection, alerts);
+    print =
+        std::make_unique<TKVTNTNPrintData>(measuring, c.paper, score, colors, selection, alerts);
     TKVTNTNPrintData& p = *print;
     const TDcRect paper{0, 0, c.paper.physicalWidth, c.paper.physicalHeight};
     const int pages = p.CountPages();
@@ -1207,15 +1312,18 @@ TEST_F(PrintDataTest, MusicAndTextsStayOnThePaper) {
     p.SetPageRange(1, pages);
     int systems = 0;
     for (int n = 1; n <= pages; ++n) {
-      TRecordingContext page(600, 600);
+      TRecordingContext page(600, 600, &faces);
       ASSERT_NE(p.RenderPage(&page, n, true), kPageFailed) << "page " << n;
+      // The first piece of ink off the paper on each page.
       for (const TRecordedOp& op : page.Ops()) {
         const double slack = op.penWidth / 2 + 1;
-        EXPECT_TRUE(op.bounds.left >= paper.left - slack &&
-                    op.bounds.right <= paper.right + slack && op.bounds.top >= paper.top - slack &&
-                    op.bounds.bottom <= paper.bottom + slack)
-            << "page " << n << ": " << op.bounds.left << ", " << op.bounds.top << " to "
-            << op.bounds.right << ", " << op.bounds.bottom;
+        const bool onPaper =
+            op.bounds.left >= paper.left - slack && op.bounds.right <= paper.right + slack &&
+            op.bounds.top >= paper.top - slack && op.bounds.bottom <= paper.bottom + slack;
+        EXPECT_TRUE(onPaper) << "page " << n << ": " << op.bounds.left << ", " << op.bounds.top
+                             << " to " << op.bounds.right << ", " << op.bounds.bottom << " on "
+                             << paper.right << " x " << paper.bottom;
+        if (!onPaper) break;
       }
       systems += static_cast<int>(StaffLineYs(page).size()) / (5 * score.GetStaffCount());
       p.AdvancePage();
@@ -1224,11 +1332,23 @@ TEST_F(PrintDataTest, MusicAndTextsStayOnThePaper) {
       EXPECT_GT(systems, 1);
     }
     if (c.alert) {
-      EXPECT_NE(std::find(alerts.lines.begin(), alerts.lines.end(), c.alert), alerts.lines.end());
+      EXPECT_TRUE(std::any_of(alerts.lines.begin(), alerts.lines.end(),
+                              [&](const std::string& line) { return line.rfind(c.alert, 0) == 0; }))
+          << c.alert;
     }
-    // A system drawn smaller is drawn at a size above nothing.
-    for (const std::string& line : alerts.lines)
+    for (const std::string& line : alerts.lines) {
+      // A system drawn smaller is drawn at a size above nothing.
       EXPECT_EQ(line.find("printed at -"), std::string::npos) << line;
+      // How much taller than the page a system is says the size that brings it on the page:
+      // at that size it fits.
+      long long page = 0;
+      int taller = 0, printedAt = 0;
+      if (std::sscanf(line.c_str(),
+                      "Page %lld: a system is %d %% taller than the page; it is printed at %d %%",
+                      &page, &taller, &printedAt) == 3) {
+        EXPECT_LE(int64_t{100 + taller} * printedAt, 10000 + printedAt) << line;
+      }
+    }
   }
 }
 

@@ -23,6 +23,22 @@ QLineEdit* FolderField(TFolderEditDlg& dialog) {
   return static_cast<QLineEdit*>(dialog.Control(TFolderEditDlg::kFolderId));
 }
 
+// The options request of the Folders tests: two folders set, each folder stored noted.
+TOptionsRequest FoldersRequest(std::vector<std::pair<int, std::string>>& stored) {
+  TOptionsRequest request;
+  request.folders = {"/songs", "/midi", "", "", "", "", "", ""};
+  request.storeFolder = [&stored](int kind, const std::string& folder) {
+    stored.emplace_back(kind, folder);
+  };
+  return request;
+}
+
+// Shows the Folders page (the last); its folder list.
+QTreeWidget* ShowFoldersPage(TOptionsDialog& dialog, int page) {
+  dialog.SelectPage(page);
+  return static_cast<QTreeWidget*>(dialog.GetPage(page)->Control(TFoldersOptionsDlg::kListId));
+}
+
 TEST(FolderNameDialogTest, RefusesAMissingFolderAndTakesAnEmptyOrExistingOne) {
   QTemporaryDir temp;
   ASSERT_TRUE(temp.isValid());
@@ -68,18 +84,12 @@ TEST(FolderNameDialogTest, ALongFolderShowsWhole) {
 TEST(FoldersOptionsPageTest, ATypedFolderReplacesTheOneShown) {
   QTemporaryDir temp;
   ASSERT_TRUE(temp.isValid());
-  TOptionsRequest request;
-  request.folders = {"/songs", "/midi", "", "", "", "", "", ""};
   std::vector<std::pair<int, std::string>> stored;
-  request.storeFolder = [&stored](int kind, const std::string& folder) {
-    stored.emplace_back(kind, folder);
-  };
+  TOptionsRequest request = FoldersRequest(stored);
   const std::string target = temp.path().toStdString();
   test::WhenModal<TOptionsDialog>([target](TOptionsDialog& dialog) {
     const int page = dialog.GetPageCount() - 1;
-    dialog.SelectPage(page);
-    auto* list =
-        static_cast<QTreeWidget*>(dialog.GetPage(page)->Control(TFoldersOptionsDlg::kListId));
+    QTreeWidget* list = ShowFoldersPage(dialog, page);
     list->setCurrentItem(list->topLevelItem(0));
     test::WhenModal<TFolderEditDlg>([target](TFolderEditDlg& edit) {
       ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
@@ -99,18 +109,12 @@ TEST(FoldersOptionsPageTest, ATypedFolderReplacesTheOneShown) {
 TEST(FoldersOptionsPageTest, ModifiedFolderIsStoredAtOnceAndCancelBecomesClose) {
   QTemporaryDir temp;
   ASSERT_TRUE(temp.isValid());
-  TOptionsRequest request;
-  request.folders = {"/songs", "/midi", "", "", "", "", "", ""};
   std::vector<std::pair<int, std::string>> stored;
-  request.storeFolder = [&stored](int kind, const std::string& folder) {
-    stored.emplace_back(kind, folder);
-  };
+  TOptionsRequest request = FoldersRequest(stored);
   const std::string target = temp.path().toStdString();
   test::WhenModal<TOptionsDialog>([target](TOptionsDialog& dialog) {
     const int page = dialog.GetPageCount() - 1;
-    dialog.SelectPage(page);
-    auto* list =
-        static_cast<QTreeWidget*>(dialog.GetPage(page)->Control(TFoldersOptionsDlg::kListId));
+    QTreeWidget* list = ShowFoldersPage(dialog, page);
     ASSERT_EQ(list->topLevelItemCount(), kFolderKinds);
     EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("Midi Files"));
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("/midi"));
