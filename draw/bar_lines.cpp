@@ -131,18 +131,18 @@ void TMusicFonts::DrawBarLineBetween(int kind, int x, int topY, int bottomY,
   }
 }
 
-void TMusicFonts::DrawMultiBarRest(int left, int right, std::u16string_view number,
+void TMusicFonts::DrawMultiBarRest(int left, int right, int level, std::u16string_view number,
                                    float textPosition, bool centred) {
   RequireDrawing();
   left = ClampCoord(left);
   right = ClampCoord(right);
-  const int mid = PositionToYInt(0);
+  const int mid = PositionToYInt(level);
   SelectColorBrush();
   drawDC->Rectangle(TDcRect{left, mid - space / 4, right, mid + space / 4});
   SelectHollowBrush();
   const int f = stemThickness * 7 / 5;
-  DrawThickVertical(f, left, PositionToYInt(-2), PositionToYInt(2));
-  DrawThickVertical(f, right - 1, PositionToYInt(-2), PositionToYInt(2));
+  DrawThickVertical(f, left, PositionToYInt(level - 2), PositionToYInt(level + 2));
+  DrawThickVertical(f, right - 1, PositionToYInt(level - 2), PositionToYInt(level + 2));
   if (number.empty()) return;
   drawDC->SetFont(GetFontSlot(0));
   const int width = drawDC->MeasureText(number).width;
@@ -150,7 +150,7 @@ void TMusicFonts::DrawMultiBarRest(int left, int right, std::u16string_view numb
   const int textLeft =
       centred ? centre - width / 2 : std::min(centre - width / 2, left + widths[7]);
   drawDC->SetTextAlign(kAlignLeft | kAlignBaseline);
-  drawDC->TextOut(textLeft, PositionToY(textPosition), number);
+  drawDC->TextOut(textLeft, PositionToY(textPosition + static_cast<float>(level)), number);
 }
 
 void TMusicFonts::DrawBarNumber(int x, float position, int kind, int64_t number) {

@@ -246,8 +246,10 @@ public:
                           std::span<const TBarLineGap> gaps);
   void DrawBrace(int x, int topY, int bottomY, bool heavier);
   void DrawBracket(int x, int topY, int bottomY);
-  void DrawMultiBarRest(int left, int right, std::u16string_view number, float textPosition,
-                        bool centred);
+  // The bar stands on staff position `level` (the middle line when 0), its number at
+  // textPosition above that.
+  void DrawMultiBarRest(int left, int right, int level, std::u16string_view number,
+                        float textPosition, bool centred);
   void DrawBarNumber(int x, float position, int kind, int64_t number);
   void DrawGapRuler(int colorIndex, float position, int x, int width, bool hidden);
   void DrawVerticalArrow(int colorIndex, int x, int fromStep, int toStep);

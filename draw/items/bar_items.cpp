@@ -171,12 +171,15 @@ void DrawMultiRestItem(const TItemDrawCall& call, const TMultiMeasureRest& rest,
     return;
   }
   const int barCount = site.CountRestPositions(call.pos);
+  // In a layered staff the rest stands clear of the other layer's notes as the layout placed it
+  // (whole spaces).
+  const int shift = static_cast<int>(std::lround(site.MarkShift(call.pos)));
   if (!site.HiddenShown() && site.ShowsRestBarByBar(call.drawPos)) {
     const int whole = fonts.GetGlyphWidth(kGlyphWholeRest);
     if (!rest.IsShowRestsWhenHidden() || call.drawPos.GetWidth() < whole) return;
     const int left = x + site.DistanceToPaddedNeighbour(call.pos, false);
     const int right = x + site.DistanceToPaddedNeighbour(call.pos, true);
-    const int step = site.LineCount() >= 3 ? -2 : 0;
+    const int step = (site.LineCount() >= 3 ? -2 : 0) + shift;
     fonts.DrawGlyphAtStep(0, kGlyphWholeRest, left + (right - left) / 2 - whole / 2, step);
     return;
   }
@@ -184,7 +187,7 @@ void DrawMultiRestItem(const TItemDrawCall& call, const TMultiMeasureRest& rest,
   const bool stored = site.HiddenShown() || rest.IsPrintOnce();
   const std::string number = Decimal(stored ? rest.GetNumBars() : barCount);
   const std::u16string wide(number.begin(), number.end());
-  fonts.DrawMultiBarRest(x, x + site.RunWidth(call.pos), wide, -5.0f, !site.HiddenShown());
+  fonts.DrawMultiBarRest(x, x + site.RunWidth(call.pos), shift, wide, -5.0f, !site.HiddenShown());
 }
 
 }  // namespace kvt

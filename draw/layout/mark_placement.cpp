@@ -94,7 +94,7 @@ struct TMark {
 
 // The kind of mark drawn by an operation of `part` for `item`, if it moves at all: a tuplet's
 // number and bracket (drawn for its first item), an expression, a hairpin, or a rest of a
-// layered staff (the first layer's rests move up, the others' down).
+// layered staff, a whole-bar one included (the first layer's rests move up, the others' down).
 std::optional<TMarkKind> MarkKindOf(const TNotatedItem* item, TDrawnPart part, bool layered) {
   if (!item) return std::nullopt;
   if (part == TDrawnPart::kTuplet) return TMarkKind::kTuplet;
@@ -103,6 +103,8 @@ std::optional<TMarkKind> MarkKindOf(const TNotatedItem* item, TDrawnPart part, b
   if (part == TDrawnPart::kEnding) return TMarkKind::kEnding;
   // A slur starting at a rest is drawn as that rest's, but stays with the notes.
   if (layered && item->GetType() == kItemRest && part != TDrawnPart::kSlur)
+    return TMarkKind::kLayerRest;
+  if (layered && item->GetType() == kItemMultiBarRest && part == TDrawnPart::kMultiBarRest)
     return TMarkKind::kLayerRest;
   return std::nullopt;
 }

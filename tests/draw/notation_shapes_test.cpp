@@ -202,7 +202,7 @@ TEST_F(NotationShapesTest, EditorMarksStayNearTheirPoint) {
   fonts->DrawVerticalArrow(4, 100, 0, 8);
   fonts->DrawUserObjectMarker(100, 0, 50, 5);
   fonts->DrawBarNumber(100, 0, 2, 12);
-  fonts->DrawMultiBarRest(0, 200, u"12", -6, true);
+  fonts->DrawMultiBarRest(0, 200, 0, u"12", -6, true);
   EXPECT_GE(dc.Extents().left, -1);
   EXPECT_FALSE(dc.Extents().IsEmpty());
   // The ruler's ticks stop at 398.

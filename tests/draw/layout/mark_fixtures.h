@@ -155,6 +155,19 @@ inline void LayersAtOneBeat(TMusicScore& score) {
   for (int i = 0; i < 4; ++i) lower.Note(0).SetStemDir(kStemDown);
 }
 
+// Two staves layered as one: the upper layer rests the whole bar while the lower layer's high
+// notes, with their accidentals, stand where that rest hangs.
+inline void WholeBarRestOverHighNotes(TMusicScore& score) {
+  score.SetAllowLayering(true);
+  TMusicStaff& top = NewStaff(score);
+  top.SetLayerWithNext(true);
+  TStaffBuilder upper(top);
+  upper.MultiRest(1);
+  TStaffBuilder lower(NewStaff(score));
+  for (int i = 0; i < 4; ++i)
+    lower.Note(-4, kDurQuarter, 0, i % 2 ? kAccFlat : kAccSharp).SetStemDir(kStemDown);
+}
+
 inline const std::vector<TMarkCase>& MarkCases() {
   static const std::vector<TMarkCase> cases{
       {"HighDynamicUnderTheStaffAbove", HighDynamicUnderTheStaffAbove, true},
@@ -165,6 +178,7 @@ inline const std::vector<TMarkCase>& MarkCases() {
       {"FineUnderAFermata", FineUnderAFermata},
       {"ToCodaOnTheTopLine", ToCodaOnTheTopLine},
       {"LayersAtOneBeat", LayersAtOneBeat},
+      {"WholeBarRestOverHighNotes", WholeBarRestOverHighNotes},
   };
   return cases;
 }
@@ -187,7 +201,9 @@ inline std::vector<std::string> InkCollisions(const TRecordingContext& dc, const
     const TMusicStaff* staff = score.GetStaff(s.staff);
     const TNotatedItem* item = staff && s.item >= 0 ? staff->GetItem(s.item) : nullptr;
     const bool mark = item && item->IsExpressionClass();
-    const bool rest = item && item->GetType() == kItemRest;
+    // A whole-bar rest is a rest too, drawn for a multi-bar rest item.
+    const bool rest =
+        item && (item->GetType() == kItemRest || item->GetType() == kItemMultiBarRest);
     std::vector<TDcRect> pieces;
     AddInkPieces(op, pieces);
     for (const TDcRect& box : pieces) ink.push_back({s.staff, s.item, s.part, mark, rest, box});
