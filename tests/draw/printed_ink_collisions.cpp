@@ -49,6 +49,9 @@ TInkRole RoleOf(const TRecordedOp& op) {
       return op.codePoint >= 0xE4E3 && op.codePoint <= 0xE4E9 ? TInkRole::kRest : TInkRole::kHead;
     case TDrawnPart::kAccidental: return TInkRole::kAccidental;
     case TDrawnPart::kLedgerLine: return TInkRole::kLedgerLine;
+    // A whole-bar rest (or a multi-bar rest's bar); its number is a text and stands apart.
+    case TDrawnPart::kMultiBarRest:
+      return op.kind == TRecordedOp::TKind::kText ? TInkRole::kNone : TInkRole::kRest;
     case TDrawnPart::kStem:
     case TDrawnPart::kFlag:
     case TDrawnPart::kDot:
