@@ -197,29 +197,37 @@ TEST_F(Kvt2PanesDisplayTest, JoinedBarLinesReachAStaffThatRests) {
       << start << bars << "|AddStaff|Name:\"B\"\r\n"
       << start << oneBar << "|RestMultiBar|NumBars:4|WhenHidden:ShowBars,ShowRests\r\n|Bar\r\n"
       << oneBar << "!TarlowmedeRazadove-End\r\n";
-  test::TProcessResult run;
-  std::thread runner = Start({song.string()}, run);
-  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[rests", 200);
-  std::optional<test::TXwdImage> image;
-  if (!frame.empty()) image = Screen("joined_rest");
-  QuitFrame(frame);
-  runner.join();
-  ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;
-  ASSERT_TRUE(image.has_value());
   // Each staff's lines: the rows its colour crosses most of the screen on.
-  const auto staffLines = [&](uint32_t color) {
+  const auto staffLines = [](const test::TXwdImage& image, uint32_t color) {
     std::vector<int> rows;
-    for (int y = 0; y < image->height; ++y) {
+    for (int y = 0; y < image.height; ++y) {
       int count = 0;
-      for (int x = 0; x < image->width; ++x) count += image->At(x, y) == color;
-      if (count > image->width / 2) rows.push_back(y);
+      for (int x = 0; x < image.width; ++x) count += image.At(x, y) == color;
+      if (count > image.width / 2) rows.push_back(y);
     }
     return rows;
   };
   const uint32_t upperColor = Rgb(colors.GetColor(TStaffColorHandles::kActiveStaffIndex));
   const uint32_t lowerColor = Rgb(colors.GetColor(StaffColorIndex(0, true, false)));
-  const std::vector<int> upperLines = staffLines(upperColor);
-  const std::vector<int> lowerLines = staffLines(lowerColor);
+  test::TProcessResult run;
+  std::thread runner = Start({song.string()}, run);
+  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[rests", 200);
+  std::optional<test::TXwdImage> image;
+  if (!frame.empty()) {
+    // The caret to the first staff, which then shows as the active one; on a loaded machine
+    // the window may draw it a little later.
+    PressKeys(frame, {"ctrl+Home"});
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      image = Screen("joined_rest");
+      if (image && staffLines(*image, upperColor).size() >= 5) break;
+    }
+  }
+  QuitFrame(frame);
+  runner.join();
+  ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;
+  ASSERT_TRUE(image.has_value());
+  const std::vector<int> upperLines = staffLines(*image, upperColor);
+  const std::vector<int> lowerLines = staffLines(*image, lowerColor);
   ASSERT_GE(upperLines.size(), 5u) << "no active staff found on the screen";
   // The rest bar covers much of the lower staff's middle line.
   ASSERT_GE(lowerLines.size(), 4u) << "no lower staff found on the screen";
