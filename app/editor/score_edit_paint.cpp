@@ -47,8 +47,9 @@ void TScoreEdit::paintEvent(QPaintEvent* event) {
     PaintActiveBand(p, clip);
 
   if (drawInfo->GetStaffCount() > 0) {
-    TQPainterContext dc(p, kScreenDpi, kScreenDpi);
-    fonts->BeginDrawing(&dc, &dc);
+    TQPainterContext screen(p, kScreenDpi, kScreenDpi);
+    TDeviceContext* dc = paintRecorder ? paintRecorder : &screen;
+    fonts->BeginDrawing(dc, dc);
     drawInfo->Draw(clip.right() + 1, originX, YOffset(), viewerMode ? -1 : activeStaffIndex);
     // Labels stand before the staves' start, so they show while the start does.
     if (hScrollSlot == 0 && labelWidth > 0)

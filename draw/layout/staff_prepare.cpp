@@ -33,6 +33,14 @@ bool ContinuesSlur(const TMusicStaff& staff, int itemIndex, bool grace) {
   return false;
 }
 
+// A shaped curve where this drawing puts the staff.
+TCubicCurve ShapedAt(const TCubicCurve& shaped, int leftX, int staffY) {
+  const auto at = [&](TDcPoint p) {
+    return TDcPoint{ClampToInt(int64_t{p.x} + leftX), ClampToInt(int64_t{p.y} + staffY)};
+  };
+  return {at(shaped.start), at(shaped.c1), at(shaped.c2), at(shaped.end)};
+}
+
 }  // namespace
 
 void TStandardSongNoteDrawer::DrawSongNote(TScoreDrawInfo& score, TStaffDrawInfo& staff, int pos,
@@ -82,6 +90,15 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
     TStaffConnect bracket;
     if (!ComputeTupletBracket(*layout, bracket, n, xs[static_cast<size_t>(n)])) continue;
     if (!layout->Brackets().Append(bracket)) break;
+  }
+  // Slurs the layout shaped clear of the notes take their shapes once the brackets, which the
+  // placement of marks recorded over the slurs as computed, stand where it saw them.
+  for (int i = 0; i < layout->Slurs().Count(); ++i) {
+    TStaffSlur& slur = layout->Slurs().At(i);
+    if (const TSlurShape* shaped = layout->GetSlurShape(slur.first, slur.IsGrace())) {
+      slur.curve = ShapedAt(shaped->curve, leftX, layout->GetStaffY());
+      slur.flags = static_cast<uint16_t>((slur.flags & ~0x30) | (shaped->below ? 0x10 : 0));
+    }
   }
 }
 
