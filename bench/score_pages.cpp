@@ -15,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <algorithm>
@@ -187,9 +188,9 @@ int Run(int argc, char** argv) {
     return 1;
   }
 
-  TPrinterDevice device(QString(), QString::fromUtf8(argv[2]));
-  device.Printer().setPageSize(
-      QPageSize(QSizeF(size.widthMm, size.heightMm), QPageSize::Millimeter));
+  const QPageLayout paper(QPageSize(QSizeF(size.widthMm, size.heightMm), QPageSize::Millimeter),
+                          QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
+  TPrinterDevice device(QString(), QString::fromUtf8(argv[2]), &paper);
   const std::unique_ptr<TKVTNTNPrintData> laidOut =
       LayOutPrinterPages(device, *score, score->GetIncludeFlags(), colors, alerts, services);
   TKVTNTNPrintData& print = *laidOut;

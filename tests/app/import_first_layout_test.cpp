@@ -91,7 +91,10 @@ protected:
     const std::vector<TDrawnGlyph> first = DrawnGlyphs(fresh);
     EXPECT_EQ(Count(first, kNaturalGlyph), 0);
     EXPECT_EQ(Count(first, kSharpGlyph), 1);
-    const std::string path = testing::TempDir() + "import_first_layout.kvttxt";
+    // Named for the test: CTest runs the cases of this fixture side by side.
+    const std::string path = testing::TempDir() + "import_first_layout_" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             ".kvttxt";
     ASSERT_TRUE(SaveTextScoreFile(path, fresh));
     std::unique_ptr<TMusicScore> reopened = LoadTextScoreFile(path, TServices()).score;
     std::filesystem::remove(path);

@@ -405,7 +405,8 @@ TEST_F(UserToolCommandTest, PromptUnderAVirtualDisplay) {
   runner.join();
   ASSERT_FALSE(window.empty()) << "no prompt window appeared: " << run.err;
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "abcdef\n");
+  // The default answer comes up selected: what the user types replaces it.
+  EXPECT_EQ(run.out, "def\n");
 }
 
 }  // namespace

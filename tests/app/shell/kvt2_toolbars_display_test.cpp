@@ -204,7 +204,10 @@ TEST_F(Kvt2ToolbarsDisplayTest, NewToolbarFloatsClearOfTheMenuAndKeepsItsPlace) 
       const std::string custom = screen.WaitForWindow("^Custom 1$", 100);
       Settle(10);
       if (!custom.empty()) restored = Position(custom);
-      if (!custom.empty()) restoredOnTop = FrameShownOnTop(custom);
+      if (!custom.empty())
+        restoredOnTop =
+            test::WaitUntil([&] { return FrameShownOnTop(custom); },
+                            test::TVirtualDisplay::kStateWait, std::chrono::milliseconds(100));
       QuitFrame(second);
     }
     rerun.join();
@@ -247,8 +250,9 @@ TEST_F(Kvt2ToolbarsDisplayTest, AFloatingToolbarSizedToRowsComesBackSoOverTheWin
     const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove$", 200);
     const std::string notes = frame.empty() ? std::string() : screen.WaitForWindow("^Notes$", 100);
     if (!notes.empty()) {
-      Settle(10);
-      onTop = FrameShownOnTop(notes);
+      // Shown over the main window once that is up: on a loaded machine, a while later.
+      onTop = test::WaitUntil([&] { return FrameShownOnTop(notes); },
+                              test::TVirtualDisplay::kStateWait, std::chrono::milliseconds(100));
       seen = screen.WindowGeometry(notes);
       KeepScreen(afterSizing != nullptr ? "toolbar_rows_first.xwd" : "toolbar_rows_restored.xwd");
       if (afterSizing != nullptr && seen) {
@@ -322,7 +326,8 @@ TEST_F(Kvt2ToolbarsDisplayTest, AFloatingToolbarStaysOnClicksAndDocksOnADoubleCl
   if (!file.empty()) {
     Settle(10);
     // Where the user sees it: over the main window, without being brought up.
-    shownOnTop = FrameShownOnTop(file);
+    shownOnTop = test::WaitUntil([&] { return FrameShownOnTop(file); },
+                                 test::TVirtualDisplay::kStateWait, std::chrono::milliseconds(100));
     before = Position(file);
     if (before) {
       const std::string x = std::to_string(before->first + kBackgroundX);
