@@ -265,9 +265,9 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
           return piece.source.part == TDrawnPart::kSlur || piece.source.part == TDrawnPart::kTie;
         });
       })) {
-    const TNoteInkIndex notes(recorded);
-    ShapeSlursClear(score, first, recorded, notes);
-    TurnTiesClear(score, first, recorded, notes);
+    const TNoteInkIndex noteInk(recorded);
+    ShapeSlursClear(score, first, recorded, noteInk);
+    TurnTiesClear(score, first, recorded, noteInk);
   }
   for (int slot = first; slot <= lastSlot; ++slot) {
     if (score.GetStack(slot).collapsed) continue;
