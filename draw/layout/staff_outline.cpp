@@ -29,6 +29,12 @@ void TStaffOutline::Add(const TDcRect& box) {
     if (*b < down) *b = down;
 }
 
+void TStaffOutline::Reserve(int x) {
+  const size_t columns = static_cast<size_t>(ColumnOf(x, columnWidth)) + 1;
+  above.reserve(columns);
+  below.reserve(columns);
+}
+
 int TStaffOutline::HighestReach() const {
   int reach = 0;
   for (const int a : above) reach = std::max(reach, a);
