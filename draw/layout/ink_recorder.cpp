@@ -47,6 +47,8 @@ void TInkRecorder::PaintGlyph(char32_t codePoint, TDcPointF origin, double em) {
 }
 
 TTextMetrics TInkRecorder::MeasureTextFace(const TDcFont& font, std::u16string_view text) {
+  // A text is measured to be fitted, then aligned, then painted: one measure serves them all.
+  if (measured && text == measuredText && font == measuredFont) return measuredMetrics;
   measuredMetrics = measure->Measure(font, text);
   measuredFont = font;
   measuredText.assign(text);

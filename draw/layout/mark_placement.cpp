@@ -179,9 +179,10 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
 // over the same columns: they go in as the one box they cover together, which reaches as far
 // in every column.
 void AddToOutline(const std::vector<TInkBox>& boxes, TStaffOutline& outline) {
-  int right = 0;
-  for (const TInkBox& ink : boxes) right = std::max(right, ink.box.right);
-  outline.Reserve(right);
+  std::optional<int> right;
+  for (const TInkBox& ink : boxes)
+    if (!ink.box.IsEmpty()) right = std::max(right.value_or(INT_MIN), ink.box.right);
+  if (right) outline.Extend(*right);
   std::optional<TDcRect> lines;
   for (const TInkBox& ink : boxes) {
     const TDcRect& box = ink.box;
@@ -321,6 +322,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     std::map<std::pair<int, TMarkKind>, size_t> markOf;
     std::vector<TInkBox>& ink = slotInk[static_cast<size_t>(slot - first)];
     ink.reserve(recorded[static_cast<size_t>(slot - first)].size());
+    gapInk.Reserve(slot - first, recorded[static_cast<size_t>(slot - first)].size());
     // Pieces of one operation follow each other with one source: classify it once.
     TDrawnSource previous{};
     bool known = false;

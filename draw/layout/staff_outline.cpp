@@ -29,10 +29,11 @@ void TStaffOutline::Add(const TDcRect& box) {
     if (*b < down) *b = down;
 }
 
-void TStaffOutline::Reserve(int x) {
-  const size_t columns = static_cast<size_t>(ColumnOf(x, columnWidth)) + 1;
-  above.reserve(columns);
-  below.reserve(columns);
+void TStaffOutline::Extend(int right) {
+  const size_t columns = static_cast<size_t>(ColumnOf(right - 1, columnWidth)) + 1;
+  if (above.size() >= columns) return;
+  above.resize(columns, kNoInk);
+  below.resize(columns, kNoInk);
 }
 
 int TStaffOutline::HighestReach() const {
