@@ -1,6 +1,6 @@
-// Painting the score editing view: background, active band, the staves through the music fonts
-// on the QPainter context, edges, play highlight, the inverted selection or the crosshair, and
-// the caret.
+// Painting the score editing view: background, active band, the caret, the staves through the
+// music fonts on the QPainter context, edges, play highlight, the inverted selection or the
+// crosshair.
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -45,6 +45,8 @@ void TScoreEdit::paintEvent(QPaintEvent* event) {
   const bool marked = active && !viewerMode && activeStaffIndex >= 0;
   if (marked && colors.GetColor(kActiveBackground) != colors.GetColor(kEditorBackground))
     PaintActiveBand(p, clip);
+  // The caret goes behind the staves: where it meets ink (a bar line, a stem), the ink stays.
+  if (active && caretObject) caretObject->Paint(p);
 
   if (drawInfo->GetStaffCount() > 0) {
     TQPainterContext screen(p, kScreenDpi, kScreenDpi);
@@ -73,7 +75,6 @@ void TScoreEdit::paintEvent(QPaintEvent* event) {
     PaintSelection(p);
   else if (marked && host.Options().showCrosshair)
     PaintCrosshair(p);
-  if (active && caretObject) caretObject->Paint(p);
 }
 
 void TScoreEdit::PaintActiveBand(QPainter& p, const QRect& clip) {

@@ -11,6 +11,7 @@
 
 #include "draw/items/other_item_kinds.h"
 #include "draw/layout/bar_line_gaps.h"
+#include "draw/layout/bracket_relaying.h"
 #include "draw/layout/fonts_recording_scope.h"
 #include "draw/layout/hairpin_drawing.h"
 #include "draw/layout/ink_recorder.h"
@@ -290,7 +291,8 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
   bool withLyrics = false;
   for (int slot = first; slot <= lastSlot; ++slot)
     withLyrics = withLyrics || GetLyricBand(score, slot).present;
-  // Every staff of the group recorded, then its slurs shaped over all of them.
+  // Every staff of the group recorded, then its slurs shaped over all of them, its ties
+  // turned, and its brackets laid again over the slurs as shaped.
   std::vector<std::vector<TInkPiece>> recorded(slotInk.size());
   for (int slot = first; slot <= lastSlot; ++slot) {
     if (score.GetStack(slot).collapsed) continue;
@@ -314,6 +316,9 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     const TNoteInkIndex noteInk(recorded);
     ShapeSlursClear(score, first, recorded, noteInk);
     TurnTiesClear(score, first, recorded, noteInk);
+    for (int slot = first; slot <= lastSlot; ++slot)
+      if (!score.GetStack(slot).collapsed)
+        RelayBracketsOverShapedSlurs(score, slot, recorded[static_cast<size_t>(slot - first)]);
   }
   for (int slot = first; slot <= lastSlot; ++slot) {
     if (score.GetStack(slot).collapsed) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // TNoteInkIndex: the recorded note ink of a group of staves (heads, stems, flags, beams,
-// accidentals, dots and articulations: what a slur or tie passes over rather than through),
-// sorted by left edge, so that an arc looks only at what stands between its ends.
+// accidentals, dots and articulations, and the tuplet marks that stand at their groups: what a
+// slur or tie passes over rather than through), sorted by left edge, so that an arc looks only
+// at what stands between its ends.
 
 #include <algorithm>
 #include <vector>
@@ -26,7 +27,8 @@ public:
       case TDrawnPart::kAccidental:
       case TDrawnPart::kDot:
       case TDrawnPart::kArticulation:
-      case TDrawnPart::kBeam: return true;
+      case TDrawnPart::kBeam:
+      case TDrawnPart::kTuplet: return true;
       default: return false;
     }
   }

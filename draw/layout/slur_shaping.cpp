@@ -89,11 +89,18 @@ TSideFit FitSide(const TCubicCurve& curve, int d, const TNoteInkIndex& notes, si
   bool meetsOwn = false;
   notes.Between(curve.start.x, curve.end.x, [&](const TNoteInkIndex::TEntry& e) {
     if (e.slot == k && OwnNote(e.source, staffIndex, slur)) return;
-    all.push_back(e.box);
-    const bool here = Meets(curve, e.box, d, pen);
+    // A staff's own tuplet marks stand beyond its slurs (a bracket is laid over them, a number
+    // moved clear of them); another layer's stand at their notes, and its slurs go over them.
+    if (e.slot == k && e.source.part == TDrawnPart::kTuplet) return;
+    // Such a mark is then placed by its box against the slur's pieces: the slur keeps clear of
+    // it beside it too.
+    TDcRect box = e.box;
+    if (e.source.part == TDrawnPart::kTuplet) box = {box.left - clear, box.top, box.right + clear, box.bottom};
+    all.push_back(box);
+    const bool here = Meets(curve, box, d, pen);
     fit.met = fit.met || here;
     if (e.slot == k) {
-      own.push_back(e.box);
+      own.push_back(box);
       meetsOwn = meetsOwn || here;
     }
   });

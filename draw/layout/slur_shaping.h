@@ -3,8 +3,9 @@
 // (draw/layout/slur_layout.h) clears the points of its own notes only; the other layer of a
 // layered staff, a beam or an accidental may still stand in its way. Over the recorded ink
 // of a group of staves (layered staves stand as one), a slur whose ink would meet the head,
-// stem, flag, beam, accidental, dot or articulation of a note between its ends, or pass
-// under one, is fitted again over all of them, its ends staying at its own notes. Where that
+// stem, flag, beam, accidental, dot or articulation of a note between its ends, or another
+// layer's tuplet mark, or pass under one, is fitted again over all of them, its ends staying
+// at its own notes. Where that
 // would take it far out over the other layer, it turns to the other side of its notes when it
 // stands nearer there, and only where both are very far out is it fitted over its own staff's
 // notes alone, passing the other layer. The new curve is a layout result

@@ -84,21 +84,21 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
     slurEnd[graceClass] = slur.last;
     if (!layout->Slurs().Append(slur)) break;
   }
-  for (int n = 1; n < count; ++n) {
-    const TSongNote* song = SongAt(*layout, n);
-    if (!song || song->GetTripletState() != kGroupFirst) continue;
-    TStaffConnect bracket;
-    if (!ComputeTupletBracket(*layout, bracket, n, xs[static_cast<size_t>(n)])) continue;
-    if (!layout->Brackets().Append(bracket)) break;
-  }
-  // Slurs the layout shaped clear of the notes take their shapes once the brackets, which the
-  // placement of marks recorded over the slurs as computed, stand where it saw them.
+  // Slurs the layout shaped clear of the notes take their shapes, and the brackets stand
+  // beyond them where they went (draw/layout/bracket_relaying.h).
   for (int i = 0; i < layout->Slurs().Count(); ++i) {
     TStaffSlur& slur = layout->Slurs().At(i);
     if (const TSlurShape* shaped = layout->GetSlurShape(slur.first, slur.IsGrace())) {
       slur.curve = ShapedAt(shaped->curve, leftX, layout->GetStaffY());
       slur.flags = static_cast<uint16_t>((slur.flags & ~0x30) | (shaped->below ? 0x10 : 0));
     }
+  }
+  for (int n = 1; n < count; ++n) {
+    const TSongNote* song = SongAt(*layout, n);
+    if (!song || song->GetTripletState() != kGroupFirst) continue;
+    TStaffConnect bracket;
+    if (!ComputeTupletBracket(*layout, bracket, n, xs[static_cast<size_t>(n)])) continue;
+    if (!layout->Brackets().Append(bracket)) break;
   }
 }
 

@@ -247,12 +247,13 @@ constexpr double kTupletSlopeReach = 0.125;
 void CheckTupletNumbers(const TSystem& system, const TMusicScore& score, double pointUnits,
                         const std::string& where, TPrintedMusicCheck& check) {
   // Each number's ink, by staff and the group's first item.
-  std::map<std::pair<int, int>, TDcRect> numbers;
+  std::map<std::pair<int, int>, TDcRect> numbers, brackets;
   for (const TRecordedOp* op : system.ops) {
-    if (op->source.part != TDrawnPart::kTuplet || op->kind != TRecordedOp::TKind::kGlyph ||
-        op->ink.IsEmpty() || op->source.item < 0)
+    if (op->source.part != TDrawnPart::kTuplet || op->ink.IsEmpty() || op->source.item < 0)
       continue;
-    numbers[{op->source.staff, op->source.item}].Unite(op->ink);
+    (op->kind == TRecordedOp::TKind::kGlyph ? numbers : brackets)[{op->source.staff,
+                                                                   op->source.item}]
+        .Unite(op->ink);
   }
   const int k = static_cast<int>(TInkCollision::kTupletNumberAstray);
   int described = 0;
@@ -280,8 +281,19 @@ void CheckTupletNumbers(const TSystem& system, const TMusicScore& score, double 
       if (op->source.staff == staffIndex && RoleOf(*op) == TInkRole::kArc &&
           op->ink.left < number.right && op->ink.right > number.left)
         group.Unite(op->ink);
-    const double space = (band->second.bottom - band->second.top) / (staff->GetLines() - 1);
     const bool above = number.top + number.bottom < group.top + group.bottom;
+    // A user's object stays where the user put it: a number (with its bracket) may stand
+    // beyond one that lies between it and its group.
+    TDcRect mark = number;
+    if (const auto bracket = brackets.find(key); bracket != brackets.end())
+      mark.Unite(bracket->second);
+    for (const TRecordedOp* op : system.ops)
+      if (op->source.staff == staffIndex && op->source.part == TDrawnPart::kUserObject &&
+          !op->ink.IsEmpty() && op->ink.left < mark.right && op->ink.right > mark.left &&
+          (above ? op->ink.top >= number.bottom && op->ink.bottom <= group.top
+                 : op->ink.bottom <= number.top && op->ink.top >= group.bottom))
+        group.Unite(op->ink);
+    const double space = (band->second.bottom - band->second.top) / (staff->GetLines() - 1);
     const double astray = above ? std::min<double>(group.top, band->second.top) - number.bottom
                                 : number.top - std::max<double>(group.bottom, band->second.bottom);
     if (astray <= kTupletReachSpaces * space + kTupletSlopeReach * (group.right - group.left))

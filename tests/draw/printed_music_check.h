@@ -29,8 +29,9 @@
 //   beam, slur or tie;
 // - no tuplet number stands farther out from its group than a bracket would: more than two
 //   spaces and an eighth of the group's width (what the bracket's slope may add at its middle)
-//   beyond the outermost ink of the group's notes, beams and slurs on its side, or beyond the
-//   staff's outer line where the group lies within the staff;
+//   beyond the outermost ink of the group's notes, beams and slurs on its side (and of a
+//   user's object between them, which keeps its place), or beyond the staff's outer line
+//   where the group lies within the staff;
 // - no tuplet number stands inside a lyric line of its staff (between the tops and bottoms of
 //   the line's syllables and within the line's width), even where it touches no syllable: at
 //   the words' level it reads as one of them.
