@@ -128,8 +128,8 @@ void ReportInkOffThePaper(TKVTNTNPrintData& print, int pages) {
     for (int side = 0; side < 4; ++side) past[side] *= toPoints[side];
     // Half a point of rounding is no ink off the paper.
     if (std::max({past[0], past[1], past[2], past[3]}) >= 0.5)
-      std::printf("page %d: ink off the paper by %.0f, %.0f, %.0f, %.0f pt\n", n, past[0],
-                  past[1], past[2], past[3]);
+      std::printf("page %d: ink off the paper by %.0f, %.0f, %.0f, %.0f pt\n", n, past[0], past[1],
+                  past[2], past[3]);
     return drawn;
   });
 }
@@ -185,10 +185,10 @@ int Run(int argc, char** argv) {
 
   const auto renderStart = TClock::now();
   TPrintOutput pdf(device);
-  bool ok = pdf.Begin(QString::fromUtf8(argv[1])) &&
-            DrawPages(print, pages, [&](int n, auto render) {
-              return (n == 1 || pdf.NewPage()) && render(pdf.Context());
-            });
+  bool ok =
+      pdf.Begin(QString::fromUtf8(argv[1])) && DrawPages(print, pages, [&](int n, auto render) {
+        return (n == 1 || pdf.NewPage()) && render(pdf.Context());
+      });
   if (ok)
     ok = pdf.Finish();
   else
@@ -205,8 +205,7 @@ int Run(int argc, char** argv) {
   if (!svgFolder.empty()) {
     ok = DrawPages(print, pages, [&](int n, auto render) {
       const QString file = QString::fromUtf8(svgFolder) + QStringLiteral("/page-%1.svg").arg(n);
-      TSvgPictureContext svg(file, measures.physicalWidth, measures.physicalHeight,
-                             measures.dpiX);
+      TSvgPictureContext svg(file, measures.physicalWidth, measures.physicalHeight, measures.dpiX);
       const bool drawn = render(svg.Context());
       return svg.Finish() && drawn;
     });
