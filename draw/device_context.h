@@ -155,7 +155,8 @@ enum class TDrawnPart : uint8_t {
   kExpression,  // dynamics, texts, tempo marks and the other expression items
   kLyric,
   kEnding,
-  kUserObject
+  kUserObject,
+  kPageNumber  // drawn by the page, for no staff
 };
 struct TDrawnSource {
   int staff = -1;

@@ -36,6 +36,7 @@ class QTimer;
 
 namespace kvt {
 
+class TDeviceContext;
 class TCommandEnabler;
 class TCommandTable;
 class TFocusCaret;
@@ -191,6 +192,9 @@ public:
   // The fonts and layout, for the window's panes and for tests.
   TMusicFonts& Fonts() const { return *fonts; }
   TScoreDrawInfo& Layout() const { return *drawInfo; }
+  // The context the window's paint draws its staves on instead of the screen, so that what it
+  // paints can be read back (not owned; null, the default: the screen).
+  void SetPaintRecorder(TDeviceContext* recorder) { paintRecorder = recorder; }
   TFocusCaret& CaretObject() const { return *caretObject; }
   int LeftMargin() const { return leftMargin; }
   int TopMargin() const { return topMargin; }
@@ -264,6 +268,7 @@ private:
   std::unique_ptr<IFontCatalog> catalog;
   std::unique_ptr<TMusicFonts> fonts;
   std::unique_ptr<TScoreDrawInfo> drawInfo;
+  TDeviceContext* paintRecorder = nullptr;
   std::unique_ptr<TFocusCaret> caretObject;
 
   bool active = false;

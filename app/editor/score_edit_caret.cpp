@@ -93,7 +93,11 @@ void TScoreEdit::PlaceCaretObject() {
   const TStaffDrawInfo* draw = ActiveDraw();
   if (!draw || !caretObject) return;
   const QPoint p = CaretPoint();
-  caretObject->SetPos(std::clamp(p.x(), -1000, ClientWidth() + 1000), p.y());
+  // The caret is drawn in the space before the item it stands before, its right edge a pixel
+  // short of the item (and behind the staves, see paintEvent): over the item it would invert,
+  // and so hide, the item's head.
+  const int64_t x = int64_t{p.x()} - caretObject->CaretRect().width() - 1;
+  caretObject->SetPos(static_cast<int>(std::clamp<int64_t>(x, -1000, ClientWidth() + 1000)), p.y());
 }
 
 void TScoreEdit::SetActiveStaff(int index, bool scroll) {

@@ -1,6 +1,6 @@
-// Painting the score editing view: background, active band, the staves through the music fonts
-// on the QPainter context, edges, play highlight, the inverted selection or the crosshair, and
-// the caret.
+// Painting the score editing view: background, active band, the caret, the staves through the
+// music fonts on the QPainter context, edges, play highlight, the inverted selection or the
+// crosshair.
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -45,10 +45,13 @@ void TScoreEdit::paintEvent(QPaintEvent* event) {
   const bool marked = active && !viewerMode && activeStaffIndex >= 0;
   if (marked && colors.GetColor(kActiveBackground) != colors.GetColor(kEditorBackground))
     PaintActiveBand(p, clip);
+  // The caret goes behind the staves: where it meets ink (a bar line, a stem), the ink stays.
+  if (active && caretObject) caretObject->Paint(p);
 
   if (drawInfo->GetStaffCount() > 0) {
-    TQPainterContext dc(p, kScreenDpi, kScreenDpi);
-    fonts->BeginDrawing(&dc, &dc);
+    TQPainterContext screen(p, kScreenDpi, kScreenDpi);
+    TDeviceContext* dc = paintRecorder ? paintRecorder : &screen;
+    fonts->BeginDrawing(dc, dc);
     drawInfo->Draw(clip.right() + 1, originX, YOffset(), viewerMode ? -1 : activeStaffIndex);
     // Labels stand before the staves' start, so they show while the start does.
     if (hScrollSlot == 0 && labelWidth > 0)
@@ -72,7 +75,6 @@ void TScoreEdit::paintEvent(QPaintEvent* event) {
     PaintSelection(p);
   else if (marked && host.Options().showCrosshair)
     PaintCrosshair(p);
-  if (active && caretObject) caretObject->Paint(p);
 }
 
 void TScoreEdit::PaintActiveBand(QPainter& p, const QRect& clip) {

@@ -1,5 +1,6 @@
 // Bar lines, special endings and multi-bar rests.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -114,8 +115,10 @@ int EndingWidth(const TItemDrawCall& call, const TSpecialEnding& ending) {
 void DrawEndingItem(const TItemDrawCall& call, const TSpecialEnding& ending, int x) {
   TItemDrawSite& site = call.site;
   TMusicFonts& fonts = site.Fonts();
-  // Offsets stay small (8-bit fields); the sum cannot overflow.
-  const int u = ending.GetVertOffsetStore() - site.UpperExtent();
+  // Offsets stay small (8-bit fields), and so does the layout's move clear of the notes: the
+  // sum cannot overflow. The move goes out to whole steps.
+  const int u = ending.GetVertOffsetStore() - site.UpperExtent() +
+                static_cast<int>(std::floor(site.MarkShift(call.pos)));
   const int lineY = fonts.PositionToYInt(u);
   const int hookY = fonts.PositionToYInt(u + ending.GetBracketHeight());
   int start = x;

@@ -93,6 +93,9 @@ public:
   virtual float ExpressionPosition(int pos, float position, float up, float down) {
     return position;
   }
+  // How far (steps, down positive) the layout moved the mark of the item at pos (an ending)
+  // to clear the ink around it; 0 for a site without a layout.
+  virtual float MarkShift(int pos) { return 0; }
 
   // --- User objects ---
   // The width the object's script reports; 0 when it cannot say.

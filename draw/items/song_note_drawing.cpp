@@ -157,7 +157,10 @@ private:
     else f.DrawStemDown(x, position, size, glyph, span, flags, length);
   }
 
-  static bool TieBelow(const TMusicNote& note) { return note.IsTieDown(); }
+  // The side the note asks for, unless the layout turned the tie clear of the other layer.
+  bool TieBelow(const TMusicNote& note) const {
+    return note.IsTieDown() != layout.IsTieTurned(pos.GetItemIndex(), note.GetStaffPos());
+  }
 
   // Draws the dots after headEnd; returns the x after the last dot (headEnd without dots).
   int DrawDots(const TSongNote& item, const TMusicNote& note, int headEnd, int dotPos) {
@@ -364,7 +367,8 @@ private:
       const int start = afterDots + Dot() / 6 + 1;
       int end = left + SongNoteWidth(chord, a, m) + d - (Dot() / 5 + 1);
       if (end <= start) end = start + Dot();
-      f.DrawTie(member.GetStaffPos(), member.IsTieDown(), start, end);
+      const TDrawnPartScope tie(f.DrawingContext(), TDrawnPart::kTie, i);
+      f.DrawTie(member.GetStaffPos(), TieBelow(member), start, end);
     }
   }
 

@@ -5,6 +5,7 @@
 // or texts, so recording costs little more than the drawing code's own walk.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "draw/device_context.h"
@@ -27,6 +28,8 @@ public:
   int DpiX() const override { return dpiX; }
   int DpiY() const override { return dpiY; }
   const std::vector<TInkPiece>& Pieces() const { return pieces; }
+  // The pieces recorded so far, handed over; the recorder keeps none.
+  std::vector<TInkPiece> TakePieces() { return std::move(pieces); }
 
 protected:
   void PaintPath(const TDcPath& path, TPathPaint paint, TFillRule rule) override;

@@ -10,10 +10,14 @@
 
 #include "draw/items/other_item_kinds.h"
 #include "draw/layout/bar_line_gaps.h"
+#include "draw/layout/bracket_relaying.h"
+#include "draw/layout/fonts_recording_scope.h"
 #include "draw/layout/hairpin_drawing.h"
 #include "draw/layout/ink_recorder.h"
 #include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/slur_shaping.h"
+#include "draw/layout/tie_turning.h"
 #include "draw/layout/staff_drawing.h"
 #include "draw/layout/tuplet_brackets.h"
 #include "draw/music_fonts.h"
@@ -71,7 +75,7 @@ private:
 // What moves, in the order kinds are placed: a layer's rests among the notes first, then the
 // tuplet marks that stand at their groups, then the marks around them (expressions and
 // hairpins alike, left to right).
-enum class TMarkKind : uint8_t { kLayerRest, kTuplet, kExpression, kHairpin };
+enum class TMarkKind : uint8_t { kLayerRest, kTuplet, kExpression, kHairpin, kEnding };
 
 struct TMark {
   TMarkKind kind = TMarkKind::kExpression;
@@ -96,7 +100,10 @@ std::optional<TMarkKind> MarkKindOf(const TNotatedItem* item, TDrawnPart part, b
   if (part == TDrawnPart::kTuplet) return TMarkKind::kTuplet;
   if (item->IsExpressionClass()) return TMarkKind::kExpression;
   if (part == TDrawnPart::kHairpin) return TMarkKind::kHairpin;
-  if (layered && item->GetType() == kItemRest) return TMarkKind::kLayerRest;
+  if (part == TDrawnPart::kEnding) return TMarkKind::kEnding;
+  // A slur starting at a rest is drawn as that rest's, but stays with the notes.
+  if (layered && item->GetType() == kItemRest && part != TDrawnPart::kSlur)
+    return TMarkKind::kLayerRest;
   return std::nullopt;
 }
 
@@ -154,20 +161,7 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
 
 // The recorded drawing of one staff, its middle line at y 0.
 void RecordStaff(TScoreDrawInfo& score, int slot, TDeviceContext& recorder) {
-  // The phase comes back whatever the drawing throws.
-  class TRecordingScope {
-  public:
-    TRecordingScope(TMusicFonts& fonts, TDeviceContext& recorder)
-        : fonts(fonts), saved(fonts.BeginRecording(recorder)) {}
-    ~TRecordingScope() { fonts.EndRecording(saved); }
-    TRecordingScope(const TRecordingScope&) = delete;
-    TRecordingScope& operator=(const TRecordingScope&) = delete;
-
-  private:
-    TMusicFonts& fonts;
-    TMusicFonts::TRecordingState saved;
-  };
-  const TRecordingScope scope(score.Fonts(), recorder);
+  const TFontsRecordingScope scope(score.Fonts(), recorder);
   DrawStaff(score, slot, {0, INT_MAX}, 0, -score.GetStack(slot).originY);
 }
 
@@ -254,14 +248,36 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
   bool withLyrics = false;
   for (int slot = first; slot <= lastSlot; ++slot)
     withLyrics = withLyrics || GetLyricBand(score, slot).present;
+  // Every staff of the group recorded, then its slurs shaped over all of them, its ties
+  // turned, and its brackets laid again over the slurs as shaped.
+  std::vector<std::vector<TInkPiece>> recorded(slotInk.size());
   for (int slot = first; slot <= lastSlot; ++slot) {
     if (score.GetStack(slot).collapsed) continue;
     TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
     layout.SetMarkShifts({});
     layout.SetTupletShifts({});
-    const TMusicStaff& staff = *layout.GetStaff();
+    layout.SetSlurShapes({});
+    layout.SetTurnedTies({});
     TInkRecorder recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96, measure);
     RecordStaff(score, slot, recorder);
+    recorded[static_cast<size_t>(slot - first)] = recorder.TakePieces();
+  }
+  if (std::any_of(recorded.begin(), recorded.end(), [](const std::vector<TInkPiece>& pieces) {
+        return std::any_of(pieces.begin(), pieces.end(), [](const TInkPiece& piece) {
+          return piece.source.part == TDrawnPart::kSlur || piece.source.part == TDrawnPart::kTie;
+        });
+      })) {
+    const TNoteInkIndex noteInk(recorded);
+    ShapeSlursClear(score, first, recorded, noteInk);
+    TurnTiesClear(score, first, recorded, noteInk);
+    for (int slot = first; slot <= lastSlot; ++slot)
+      if (!score.GetStack(slot).collapsed)
+        RelayBracketsOverShapedSlurs(score, slot, recorded[static_cast<size_t>(slot - first)]);
+  }
+  for (int slot = first; slot <= lastSlot; ++slot) {
+    if (score.GetStack(slot).collapsed) continue;
+    TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
+    const TMusicStaff& staff = *layout.GetStaff();
     std::map<std::pair<int, TMarkKind>, size_t> markOf;
     std::vector<TInkBox>& ink = slotInk[static_cast<size_t>(slot - first)];
     // Pieces of one operation follow each other with one source: classify it once.
@@ -270,7 +286,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     std::optional<TMarkKind> kind;
     bool lyricsClear = false;
     size_t markIndex = 0;
-    for (const TInkPiece& piece : recorder.Pieces()) {
+    for (const TInkPiece& piece : recorded[static_cast<size_t>(slot - first)]) {
       const TDrawnSource& source = piece.source;
       // The system's own marks and connecting bar lines belong to no staff's outline.
       if (source.staff < 0) continue;
@@ -305,6 +321,8 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
               mark.side = place.side;
               mark.keep = place.withinLines;
               mark.lyricsClear = lyricsClear;
+            } else if (*kind == TMarkKind::kEnding) {
+              mark.below = false;
             } else {
               mark.below = slot > first;
             }
@@ -411,6 +429,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
                         staff->GetBottomLinePosition() * step, step));
     TStaffOutline outline(step);
     for (const TInkBox& box : slotInk[k]) outline.Add(box.box);
+    score.GetStaffDrawInfo(slot)->SetInkOutline(outline);
     outlines[static_cast<size_t>(slot)] = std::move(outline);
   }
 }

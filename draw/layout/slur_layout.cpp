@@ -137,7 +137,8 @@ int SlurExpressionPoint(TStaffDrawInfo& layout, int n, int x, int direction, TSl
   return 1;
 }
 
-bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoints* cleared) {
+bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoints* cleared,
+                 int direction) {
   const TStaffDrawPos* fpos = layout.PositionAt(n);
   TMusicStaff* staff = layout.GetStaff();
   const auto* first = fpos && staff ? ItemAs<TSongNote>(staff->GetItem(fpos->GetItemIndex())) : nullptr;
@@ -146,7 +147,7 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoi
   TSimpleNtnIdx start(staff, fpos->GetItemIndex());
   if (first->IsSlurIn()) start.FindSlurEnd(-1);
   const TSongNote* starter = start.GetSongNote() ? start.GetSongNote() : first;
-  const int d = starter->IsSlurDown() ? -1 : 1;
+  const int d = direction != 0 ? (direction > 0 ? 1 : -1) : starter->IsSlurDown() ? -1 : 1;
   int color = 0;
   bool markerHidden = false;
   {
@@ -222,24 +223,31 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoi
   out.flags = static_cast<uint16_t>((grace ? 1 : 0) | (d < 0 ? 0x10 : 0) | (hidden ? 0x40 : 0) | ((color & 0xFF) << 7));
   out.first = static_cast<uint16_t>(fpos->GetItemIndex());
   out.last = static_cast<uint16_t>(std::min(endItem, 0xFFFF));
-  const int space = m.Space();
   const std::vector<TDcPoint>& pts = points.Points();
   const double w = static_cast<double>(pts.back().x) - pts.front().x;
-  const double ratio = w / std::max(1, unit);
-  int height = space;
-  if (ratio >= 26) height = space * 9 / 4;
-  else if (ratio > 10) height = 2 * space;
-  else if (ratio > 5) height = space * 3 / 2;
   // Over a long span the apex stays within the long slur's height of the outermost point, an
   // end raised if need be.
-  out.curve.FitOver(pts, height, d, space * 9 / 4);
+  out.curve.FitOver(pts, SlurHeight(m, w), d, SlurReach(m));
   return true;
 }
+
+int SlurHeight(const TLayoutMetrics& m, double span) {
+  const int space = m.Space();
+  const double ratio = span / std::max(1, m.UnitWidth());
+  if (ratio >= 26) return space * 9 / 4;
+  if (ratio > 10) return 2 * space;
+  if (ratio > 5) return space * 3 / 2;
+  return space;
+}
+
+int SlurReach(const TLayoutMetrics& m) { return m.Space() * 9 / 4; }
 
 void DrawSlurs(TMusicFonts& fonts, TStaffDrawInfo& layout, int leftX, int rightX) {
   const int staffColor = fonts.GetColorIndex();
   const int hiddenColor = layout.GetHost().GetActiveSlot() == layout.GetSlot() ? 6 : 7;
   const int64_t dy = static_cast<int64_t>(fonts.GetStaffOrigin()) - layout.GetStaffY();
+  const TDeviceContext* dc = fonts.DrawingContext();
+  const int staffIndex = dc ? dc->DrawnSource().staff : -1;
   for (int i = 0; i < layout.Slurs().Count(); ++i) {
     const TStaffSlur& slur = layout.Slurs().At(i);
     if (std::max(slur.curve.start.x, slur.curve.end.x) < leftX ||
@@ -251,8 +259,11 @@ void DrawSlurs(TMusicFonts& fonts, TStaffDrawInfo& layout, int leftX, int rightX
     } else {
       fonts.SetItemColorIndex(slur.ColorIndex(), staffColor);
     }
-    // The record holds the layout's y (within the system); the fonts draw on the page.
+    // The record holds the layout's y (within the system); the fonts draw on the page. The
+    // slur's ink is its first note's.
     const TCubicCurve curve = slur.curve.ShiftedY(dy);
+    const TDrawnSourceScope source(fonts.DrawingContext(),
+                                   {staffIndex, slur.first, TDrawnPart::kSlur});
     fonts.DrawSlurCurve(curve, slur.IsBelow(), slur.IsGrace());
   }
   fonts.SetColorIndex(staffColor);

@@ -16,6 +16,7 @@
 
 namespace kvt {
 
+class TLayoutMetrics;
 class TMusicFonts;
 class TStaffDrawInfo;
 
@@ -31,6 +32,15 @@ struct TStaffSlur {
   int ColorIndex() const { return (flags >> 7) & 0xFF; }
 };
 
+// A slur's curve as the layout shaped it over what lies between its ends, for the slur whose
+// record starts at `first` (TStaffDrawInfo::GetSlurShape).
+struct TSlurShape {
+  int first = 0;
+  bool grace = false;
+  bool below = false;
+  TCubicCurve curve;
+};
+
 inline constexpr int kMaxStaffSlurs = 512;
 inline constexpr int kMaxSlurPoints = 120;
 
@@ -42,6 +52,7 @@ public:
   void Clear() { slurs.clear(); }
   int Count() const { return static_cast<int>(slurs.size()); }
   const TStaffSlur& At(int i) const { return slurs[static_cast<size_t>(i)]; }
+  TStaffSlur& At(int i) { return slurs[static_cast<size_t>(i)]; }
 
 private:
   std::vector<TStaffSlur> slurs;
@@ -66,9 +77,14 @@ int SlurNotePoints(TStaffDrawInfo& layout, int n, int x, int direction, bool gra
 int SlurExpressionPoint(TStaffDrawInfo& layout, int n, int x, int direction, TSlurPoints& points);
 // The slur through the note at position n (its first note, or the first note of the layout
 // that it continues into). False when it has fewer than two points or is hidden. `cleared`,
-// when given, receives the points the curve was fitted over.
+// when given, receives the points the curve was fitted over. `direction` (+1 above, -1 below)
+// overrides the side the slur's note asks for.
 bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x,
-                 TSlurPoints* cleared = nullptr);
+                 TSlurPoints* cleared = nullptr, int direction = 0);
+// How far a slur's middle rises over the line between its ends, for a slur spanning `span`
+// device units; and how far its apex may stand beyond the outermost point it clears.
+int SlurHeight(const TLayoutMetrics& m, double span);
+int SlurReach(const TLayoutMetrics& m);
 // Draws every slur of the list that reaches into leftX..rightX.
 void DrawSlurs(TMusicFonts& fonts, TStaffDrawInfo& layout, int leftX, int rightX);
 

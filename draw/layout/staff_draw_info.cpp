@@ -78,6 +78,9 @@ void TStaffDrawInfo::SetStaffByPointer(TMusicStaff* bound) {
   positions.clear();
   markShifts.clear();
   tupletShifts.clear();
+  slurShapes.clear();
+  inkOutline = TStaffOutline();
+  turnedTies.clear();
   lyricShift = 0;
   barLineGapInk.clear();
   MarkChanged();
@@ -413,6 +416,9 @@ void TStaffDrawInfo::BuildPositions(int64_t firstTime, int width) {
   positions.clear();
   markShifts.clear();
   tupletShifts.clear();
+  slurShapes.clear();
+  inkOutline = TStaffOutline();
+  turnedTies.clear();
   lyricShift = 0;
   barLineGapInk.clear();
   MarkChanged();
@@ -426,6 +432,9 @@ void TStaffDrawInfo::BuildPositionsFrom(const TLayoutStart& start, int width) {
   positions.clear();
   markShifts.clear();
   tupletShifts.clear();
+  slurShapes.clear();
+  inkOutline = TStaffOutline();
+  turnedTies.clear();
   lyricShift = 0;
   barLineGapInk.clear();
   MarkChanged();
@@ -513,7 +522,7 @@ TLayoutStart TStaffDrawInfo::GetLayoutEnd() const { return layoutEnd; }
 
 TStaffDrawInfo::TSystemState TStaffDrawInfo::SaveSystem() const {
   return {positions,  layoutEnd,    reachedEnd, endedByLimit, originY,
-          markShifts, tupletShifts, lyricShift, barLineGapInk};
+          markShifts, tupletShifts, lyricShift, barLineGapInk, slurShapes, inkOutline, turnedTies};
 }
 
 namespace {
@@ -542,6 +551,31 @@ void TStaffDrawInfo::SetTupletShifts(std::vector<std::pair<int, float>> shifts) 
   tupletShifts = std::move(shifts);
 }
 
+const TSlurShape* TStaffDrawInfo::GetSlurShape(int firstItem, bool grace) const {
+  const auto at = std::lower_bound(
+      slurShapes.begin(), slurShapes.end(), std::pair{firstItem, grace},
+      [](const TSlurShape& s, const std::pair<int, bool>& k) {
+        return std::pair{s.first, s.grace} < k;
+      });
+  return at != slurShapes.end() && at->first == firstItem && at->grace == grace ? &*at : nullptr;
+}
+
+void TStaffDrawInfo::SetSlurShapes(std::vector<TSlurShape> shapes) {
+  std::sort(shapes.begin(), shapes.end(), [](const TSlurShape& a, const TSlurShape& b) {
+    return std::pair{a.first, a.grace} < std::pair{b.first, b.grace};
+  });
+  slurShapes = std::move(shapes);
+}
+
+bool TStaffDrawInfo::IsTieTurned(int itemIndex, int staffPos) const {
+  return std::binary_search(turnedTies.begin(), turnedTies.end(), std::pair{itemIndex, staffPos});
+}
+
+void TStaffDrawInfo::SetTurnedTies(std::vector<std::pair<int, int>> ties) {
+  std::sort(ties.begin(), ties.end());
+  turnedTies = std::move(ties);
+}
+
 void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
   positions = state.positions;
   layoutEnd = state.layoutEnd;
@@ -552,6 +586,9 @@ void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
   tupletShifts = state.tupletShifts;
   lyricShift = state.lyricShift;
   barLineGapInk = state.barLineGapInk;
+  slurShapes = state.slurShapes;
+  inkOutline = state.inkOutline;
+  turnedTies = state.turnedTies;
   MarkChanged();
 }
 

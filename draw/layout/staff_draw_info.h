@@ -29,6 +29,7 @@
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/staff_connects.h"
 #include "draw/layout/staff_layout_host.h"
+#include "draw/layout/staff_outline.h"
 #include "notation/index/rel_ntn_idx.h"
 #include "notation/index/sd_ntn_idx.h"
 #include "notation/index/staff_draw_pos.h"
@@ -182,6 +183,9 @@ public:
     std::vector<std::pair<int, float>> tupletShifts;
     int lyricShift = 0;
     std::vector<TDcRect> barLineGapInk;
+    std::vector<TSlurShape> slurShapes;
+    TStaffOutline inkOutline;
+    std::vector<std::pair<int, int>> turnedTies;
   };
   TSystemState SaveSystem() const;
   void RestoreSystem(const TSystemState& state);
@@ -195,6 +199,16 @@ public:
   // `firstItem`.
   float GetTupletShift(int firstItem) const;
   void SetTupletShifts(std::vector<std::pair<int, float>> shifts);
+  // The curve and side of the slur whose record starts at `firstItem` (of the grace class),
+  // where the layout shaped it over what stands between its ends (draw/layout/slur_shaping.h):
+  // x from the layout's first position, y from the middle line. Null for a slur left as
+  // computed.
+  const TSlurShape* GetSlurShape(int firstItem, bool grace) const;
+  void SetSlurShapes(std::vector<TSlurShape> shapes);
+  // Whether the layout turned the tie that the item draws at the staff position to the other
+  // side than its note asks for, clear of the other layer (draw/layout/tie_turning.h).
+  bool IsTieTurned(int itemIndex, int staffPos) const;
+  void SetTurnedTies(std::vector<std::pair<int, int>> ties);
   // How far (whole steps, away from the staff) the lyric lines are drawn from where the lyric
   // settings put them, so that they clear the staff's notes (draw/layout/lyric_band.h).
   int GetLyricShift() const { return lyricShift; }
@@ -205,6 +219,10 @@ public:
   // Layout results, set with the marks' places.
   const std::vector<TDcRect>& GetBarLineGapInk() const { return barLineGapInk; }
   void SetBarLineGapInk(std::vector<TDcRect> ink) { barLineGapInk = std::move(ink); }
+  // The outline of all the staff draws, marks at their places (draw/layout/mark_placement.h);
+  // empty until marks are placed.
+  const TStaffOutline& GetInkOutline() const { return inkOutline; }
+  void SetInkOutline(TStaffOutline outline) { inkOutline = std::move(outline); }
 
   // A cursor on `text`, lyric line `line` of the staff, near where the last build's syllables
   // stood (a fresh one on its first entry when the build kept none for that text), so that
@@ -305,6 +323,9 @@ private:
   std::vector<std::pair<int, float>> tupletShifts;
   int lyricShift = 0;
   std::vector<TDcRect> barLineGapInk;
+  std::vector<TSlurShape> slurShapes;  // sorted by first item and grace class
+  TStaffOutline inkOutline;
+  std::vector<std::pair<int, int>> turnedTies;  // item and staff position, sorted
   // Where the build started (BuildPositionsFrom; the staff's start for BuildPositions) and
   // ended (the cursor's place after the last item placed).
   TLayoutStart layoutStart;

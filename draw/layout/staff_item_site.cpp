@@ -117,6 +117,11 @@ TBarLineSpan TStaffItemSite::BarLineSpanAt(int pos, int offset, int width, bool 
                            score->Fonts().PositionToYInt(0), connect);
 }
 
+float TStaffItemSite::MarkShift(int pos) {
+  const TStaffDrawPos* at = layout->PositionAt(pos);
+  return at ? layout->GetMarkShift(at->GetItemIndex()) : 0.0f;
+}
+
 float TStaffItemSite::ExpressionPosition(int pos, float position, float up, float down) {
   position = ClearOfLyricBand(GetLyricBand(*score, slot), position, up, down, TopLinePosition(),
                               BottomLinePosition());

@@ -42,6 +42,7 @@ public:
   bool NoteSincePreviousBar(int pos) override;
   int MeasureUserObject(int pos) override;
   void DrawUserObject(int pos, int x) override;
+  float MarkShift(int pos) override;
   float ExpressionPosition(int pos, float position, float up, float down) override;
 
 private:

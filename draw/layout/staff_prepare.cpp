@@ -33,6 +33,14 @@ bool ContinuesSlur(const TMusicStaff& staff, int itemIndex, bool grace) {
   return false;
 }
 
+// A shaped curve where this drawing puts the staff.
+TCubicCurve ShapedAt(const TCubicCurve& shaped, int leftX, int staffY) {
+  const auto at = [&](TDcPoint p) {
+    return TDcPoint{ClampToInt(int64_t{p.x} + leftX), ClampToInt(int64_t{p.y} + staffY)};
+  };
+  return {at(shaped.start), at(shaped.c1), at(shaped.c2), at(shaped.end)};
+}
+
 }  // namespace
 
 void TStandardSongNoteDrawer::DrawSongNote(TScoreDrawInfo& score, TStaffDrawInfo& staff, int pos,
@@ -75,6 +83,15 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
     if (!ComputeSlur(*layout, slur, n, xs[static_cast<size_t>(n)])) continue;
     slurEnd[graceClass] = slur.last;
     if (!layout->Slurs().Append(slur)) break;
+  }
+  // Slurs the layout shaped clear of the notes take their shapes, and the brackets stand
+  // beyond them where they went (draw/layout/bracket_relaying.h).
+  for (int i = 0; i < layout->Slurs().Count(); ++i) {
+    TStaffSlur& slur = layout->Slurs().At(i);
+    if (const TSlurShape* shaped = layout->GetSlurShape(slur.first, slur.IsGrace())) {
+      slur.curve = ShapedAt(shaped->curve, leftX, layout->GetStaffY());
+      slur.flags = static_cast<uint16_t>((slur.flags & ~0x30) | (shaped->below ? 0x10 : 0));
+    }
   }
   for (int n = 1; n < count; ++n) {
     const TSongNote* song = SongAt(*layout, n);

@@ -59,7 +59,9 @@ bool TieForwardExtent(TStaffDrawInfo& layout, int n, int memberPosition, int acc
       }
     }
   }
-  distance = ClampToInt(layout.XOfPosition(targetPos) + head - rightEdge);
+  // A tie into a note that shows accidentals ends short of them, not across them.
+  if (song && at.GetAccidentalColumns() > 0) head = -layout.Metrics().UnitWidth() / 6;
+  distance = ClampToInt(std::max<int64_t>(0, layout.XOfPosition(targetPos) + head - rightEdge));
   return true;
 }
 

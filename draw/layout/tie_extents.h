@@ -3,7 +3,8 @@
 //
 // TieForwardExtent: from the right edge of the note's drawn item at position `n` to where the
 // tie ends: the trailing space of the position, the widths passed, then the target's head
-// offset plus seven eighths of the member's head shift times the head width. A tie that meets
+// offset plus seven eighths of the member's head shift times the head width, or, where the
+// target shows accidentals, just short of them (never less than 0). A tie that meets
 // a repeat bar, a later ending or a jump first (FindTieTarget) ends at that item's x; one that
 // meets another note, chord or rest first ends short: a head width past its note, at most at
 // that item's x. True when

@@ -1,6 +1,7 @@
 #include "draw/print/print_data.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -336,6 +337,33 @@ int TKVTNTNPrintData::BarNumberTopRoom(int n) {
   return std::max(needed - top, 0);
 }
 
+int TKVTNTNPrintData::PageNumberBottom(int n) {
+  if (metafileMode || pageNumberStart <= 0 || PrintedNumber(n) <= 1) return INT_MIN;
+  TFontsSizingScope sizing(*fonts);
+  // As DrawPageNumber puts it; half a space clear.
+  return PageTop() + 1 + fonts->GetTextSizeW(kSlotPageText, PageNumberText(n)).height +
+         fonts->GetSpace() / 2;
+}
+
+int TKVTNTNPrintData::PageNumberTopRoom(int n, int indent) {
+  const int numberBottom = PageNumberBottom(n);
+  if (numberBottom == INT_MIN) return 0;
+  TFontsSizingScope sizing(*fonts);
+  const TTextMetrics number = fonts->GetTextSizeW(kSlotPageText, PageNumberText(n));
+  // As DrawPageNumber puts it, from the page's left edge and top.
+  const int left = PageNumberAtLeft(n) ? 0 : page.width - number.width;
+  const int bottom = numberBottom - PageTop();
+  int top = INT_MAX;
+  for (int i = 0; i < layout->GetStaffCount(); ++i) {
+    const TStackedStaff& stack = layout->GetStack(i);
+    if (stack.collapsed) continue;
+    const int reach = layout->GetStaffDrawInfo(i)->GetInkOutline().ReachBetween(
+        left - indent, left + number.width - indent, false);
+    if (reach != TStaffOutline::kNoReach) top = std::min(top, stack.originY - reach);
+  }
+  return top == INT_MAX ? 0 : std::max(bottom - top, 0);
+}
+
 void TKVTNTNPrintData::DrawPageNumber(int n) {
   const int64_t printed = PrintedNumber(n);
   if (metafileMode || pageNumberStart <= 0 || printed <= 1) return;
@@ -344,6 +372,7 @@ void TKVTNTNPrintData::DrawPageNumber(int n) {
   const int width = fonts->GetTextWidthW(kSlotPageText, wide);
   const bool leftAligned = PageNumberAtLeft(n);
   fonts->SetStaffOrigin(PageTop() + 1);
+  const TDrawnSourceScope source(fonts->DrawingContext(), {-1, -1, TDrawnPart::kPageNumber});
   fonts->DrawTextW(kSlotPageText, kAlignTopKind, leftAligned ? left : left + page.width - width,
                    0.0f, wide);
 }
@@ -451,7 +480,7 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
                                                  static_cast<double>(kNoLimit)));
     if (i > 0 && (total + height > available || layout->StartsWithNewPage())) break;
     if (i == 0) {
-      topRoom = BarNumberTopRoom(n);
+      topRoom = std::max(BarNumberTopRoom(n), PageNumberTopRoom(n, indent));
       available -= topRoom;
     }
     system.height = height;
@@ -500,7 +529,11 @@ int TKVTNTNPrintData::RenderPageBody(int n, bool draw) {
       int systemLeft = left;
       int yTop = static_cast<int>(y);
       double scale = system.scale;
-      if (!metafileMode) FitInk(system, defaultIndent, systemLeft, yTop, scale);
+      // A first system closed up to fit its page, whose ink would reach the paper's edges,
+      // comes back on it under the page number (others stand under it by their top room).
+      if (!metafileMode)
+        FitInk(system, defaultIndent, systemLeft, yTop, scale,
+               i == 0 && system.closedUp ? PageNumberBottom(n) : INT_MIN);
       TScaledDrawing scaled(*fonts->DrawingContext(), systemLeft, yTop, scale);
       DrawSystem(system, defaultIndent, systemLeft, yTop, scale);
       const bool needsLine = layout->NeedsSystemLine();
@@ -571,15 +604,15 @@ TDcRect TKVTNTNPrintData::InkExtent(const TSystem& system, int defaultIndent, in
 }
 
 void TKVTNTNPrintData::FitInk(const TSystem& system, int defaultIndent, int& left, int& yTop,
-                              double& scale) {
+                              double& scale, int highestInk) {
   // What the line holds past the paper (a signature, the closing bar's marks, a mark over a
   // staff of few lines, texts stacked over the first staff taller than the room the system
   // keeps above it) comes back on it smaller, as small as a system may be drawn.
   const double smallest = std::min(scale, kMinSystemScale);
   const double paperLeft = -layoutPaper.offsetX;
   const double paperRight = paperLeft + layoutPaper.physicalWidth;
-  const double paperTop = -layoutPaper.offsetY;
-  const double paperBottom = paperTop + layoutPaper.physicalHeight;
+  const double paperTop = std::max<double>(-layoutPaper.offsetY, highestInk);
+  const double paperBottom = -layoutPaper.offsetY + layoutPaper.physicalHeight;
   // Texts do not shrink exactly with their size: the fit is measured again as drawn, a few
   // rounds at most.
   constexpr int kInkFitRounds = 3;

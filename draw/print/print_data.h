@@ -208,7 +208,12 @@ private:
   TDcRect InkExtent(const TSystem& system, int defaultIndent, int left, int yTop, double scale);
   // Where the system, drawn at (left, yTop) scaled by `scale`, would put ink off the paper:
   // draws it smaller, and moves it as far as it takes, to bring it back on.
-  void FitInk(const TSystem& system, int defaultIndent, int& left, int& yTop, double& scale);
+  // `highestInk`: the highest the system's ink may stand (the page's first system stays under
+  // the page number); INT_MIN for the paper's top.
+  void FitInk(const TSystem& system, int defaultIndent, int& left, int& yTop, double& scale,
+              int highestInk);
+  // The bottom of page n's page number and the room kept under it; INT_MIN without a number.
+  int PageNumberBottom(int n);
   void SetupPrintLayout(const TKVBoolArray& selection);
   // The page origin in layout units.
   int PageLeft(int n) const;
@@ -223,6 +228,9 @@ private:
   // How far the first system of page n, just laid out, moves down so that its bar number stays
   // inside the page and below a page number on the left.
   int BarNumberTopRoom(int n);
+  // The room the page number of page n needs over the first system (laid out, at `indent`),
+  // so that it stands clear of the system's ink under it.
+  int PageNumberTopRoom(int n, int indent);
   void DrawPageNumber(int n);
   void DrawTitlePage();
   int TitleReserve(int& available) const;

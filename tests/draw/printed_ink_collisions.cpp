@@ -1,6 +1,6 @@
-// The check that no mark, text, lyric, tuplet number, hairpin, slur or rest of a printed system
-// lies with its ink over ink it must keep clear of, and no tuplet number in the words
-// (tests/draw/printed_music_check.h).
+// The check that no mark, text, lyric, tuplet number, hairpin, slur, tie, ending label, page
+// number or rest of a printed page lies with its ink over ink it must keep clear of, no tuplet
+// number in the words and none astray from its group (tests/draw/printed_music_check.h).
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "draw/ink_bounds.h"
+#include "notation/index/simple_ntn_idx.h"
+#include "notation/items/item_cast.h"
+#include "notation/items/song_note.h"
 #include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 #include "tests/draw/printed_music_check.h"
 #include "tests/draw/printed_music_system.h"
 
@@ -25,13 +29,16 @@ enum class TInkRole : uint8_t {
   kNone,     // staff lines, clefs, keys, signatures, endings, tuplet brackets...
   kHead,     // a note head
   kRest,     // a rest
-  kNoteInk,  // what stands at a head: accidental, stem, flag, dot, ledger line, articulation
+  kNoteInk,  // what stands at a head: stem, flag, dot, articulation
+  kAccidental,
+  kLedgerLine,
   kBeam,     //
   kMark,     // an expression (dynamic, text, tempo...) or a tuplet number
   kLyric,    //
   kHairpin,  //
   kArc,      // a slur or tie
   kBarLine,  //
+  kEndingLabel,
 };
 
 TInkRole RoleOf(const TRecordedOp& op) {
@@ -40,12 +47,15 @@ TInkRole RoleOf(const TRecordedOp& op) {
     case TDrawnPart::kNote:
       if (!glyph) return TInkRole::kNoteInk;
       return op.codePoint >= 0xE4E3 && op.codePoint <= 0xE4E9 ? TInkRole::kRest : TInkRole::kHead;
-    case TDrawnPart::kAccidental:
+    case TDrawnPart::kAccidental: return TInkRole::kAccidental;
+    case TDrawnPart::kLedgerLine: return TInkRole::kLedgerLine;
     case TDrawnPart::kStem:
     case TDrawnPart::kFlag:
     case TDrawnPart::kDot:
-    case TDrawnPart::kLedgerLine:
     case TDrawnPart::kArticulation: return TInkRole::kNoteInk;
+    // An ending's bracket meets its bar lines by design; its label must stand clear.
+    case TDrawnPart::kEnding:
+      return op.kind == TRecordedOp::TKind::kText ? TInkRole::kEndingLabel : TInkRole::kNone;
     case TDrawnPart::kBeam: return TInkRole::kBeam;
     case TDrawnPart::kExpression: return TInkRole::kMark;
     // The bracket of a tuplet meets its stems by design; its number must stand clear.
@@ -61,6 +71,12 @@ TInkRole RoleOf(const TRecordedOp& op) {
 
 bool IsNote(TInkRole r) {
   return r == TInkRole::kHead || r == TInkRole::kRest || r == TInkRole::kNoteInk ||
+         r == TInkRole::kAccidental || r == TInkRole::kLedgerLine || r == TInkRole::kBeam;
+}
+// What a slur or tie must not cross: a note's head and what stands at it, its ledger lines
+// aside (an arc may pass along them at a high note's end).
+bool ArcClears(TInkRole r) {
+  return r == TInkRole::kHead || r == TInkRole::kNoteInk || r == TInkRole::kAccidental ||
          r == TInkRole::kBeam;
 }
 bool IsText(TInkRole r) { return r == TInkRole::kMark || r == TInkRole::kLyric; }
@@ -73,10 +89,14 @@ std::optional<TInkCollision> KindOf(TInkRole a, TInkRole b) {
     if (IsText(a) && IsText(b)) return TInkCollision::kMarkOnMark;
     if (a == TInkRole::kArc && (IsText(b) || b == TInkRole::kHairpin))
       return TInkCollision::kSlurThroughMark;
+    if (a == TInkRole::kArc && ArcClears(b)) return TInkCollision::kArcThroughNote;
+    if (a == TInkRole::kEndingLabel && (IsNote(b) || b == TInkRole::kArc))
+      return TInkCollision::kEndingOnNote;
     if (a == TInkRole::kHairpin && IsNote(b)) return TInkCollision::kHairpinThroughNote;
     if (a == TInkRole::kHairpin && (IsText(b) || b == TInkRole::kHairpin))
       return TInkCollision::kHairpinThroughMark;
-    if (a == TInkRole::kRest && b == TInkRole::kHead) return TInkCollision::kRestOnNote;
+    if (a == TInkRole::kRest && (b == TInkRole::kHead || b == TInkRole::kAccidental))
+      return TInkCollision::kRestOnNote;
     if ((IsText(a) || a == TInkRole::kHairpin) && b == TInkRole::kBarLine)
       return TInkCollision::kMarkOnBarLine;
   }
@@ -111,6 +131,54 @@ bool OwnContact(const TInkEntry& a, const TInkEntry& b) {
       (b.op->source.part == TDrawnPart::kTuplet && a.role == TInkRole::kBeam);
   return !tupletOnBeam;
 }
+
+// The notes a slur or tie is drawn between, by the staff and item that drew it (a slur is its
+// first note's in the system, a tie the note it leaves or, coming into a system, reaches).
+class TArcEnds {
+public:
+  explicit TArcEnds(const TMusicScore& score) : score(score) {}
+
+  // Whether the arc's ink may meet the other's: the other is drawn by the note the arc is
+  // drawn for, or is what stands at the arc's other end but for an accidental there, which
+  // the arc must clear.
+  bool Meets(const TRecordedOp& arc, const TInkEntry& other) {
+    const TDrawnSource& a = arc.source;
+    const TDrawnSource& b = other.op->source;
+    if (a.staff != b.staff || b.item < 0) return false;
+    if (b.item == a.item) return true;
+    if (other.role == TInkRole::kAccidental) return false;
+    const std::array<int, 2>& ends = EndsOf(a);
+    return b.item == ends[0] || b.item == ends[1];
+  }
+
+private:
+  const std::array<int, 2>& EndsOf(const TDrawnSource& arc) {
+    const auto key = std::make_tuple(arc.staff, arc.item, arc.part == TDrawnPart::kTie);
+    const auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    std::array<int, 2> ends{-1, -1};
+    auto* staff = const_cast<TMusicStaff*>(score.GetStaff(arc.staff));
+    const auto* song = staff ? ItemAs<TSongNote>(staff->GetItem(arc.item)) : nullptr;
+    if (song && arc.part == TDrawnPart::kTie) {
+      // The note it ties into, and the one a tie coming into the system left.
+      for (int k = 0; k < 2; ++k) {
+        TSimpleNtnIdx at(staff, arc.item);
+        if (at.FindSongNoteWithGrace(song->IsGrace(), k == 0 ? 1 : -1)) ends[k] = at.GetIndex();
+      }
+    } else if (song) {
+      // Its first note, for a slur that comes into the system, and its last.
+      TSimpleNtnIdx start(staff, arc.item);
+      if (song->IsSlurIn()) start.FindSlurEnd(-1);
+      ends[0] = start.GetIndex();
+      TSimpleNtnIdx end = start;
+      if (end.FindSlurEnd(1)) ends[1] = end.GetIndex();
+    }
+    return known.emplace(key, ends).first->second;
+  }
+
+  const TMusicScore& score;
+  std::map<std::tuple<int, int, bool>, std::array<int, 2>> known;
+};
 
 // The lyrics of one staff are spaced against each other, not checked here.
 bool SameStaffLyrics(const TInkEntry& a, const TInkEntry& b) {
@@ -169,7 +237,106 @@ void CheckNumbersInWords(const TSystem& system, const TMusicScore& score, double
   }
 }
 
+// How far a tuplet number may stand out from its group: a bracket stands a space and a half
+// beyond the notes (a space beyond the staff's outer line), its number across it, and may
+// slope by a quarter of its width, so its middle may lie an eighth of the group's width out.
+constexpr double kTupletReachSpaces = 2;
+constexpr double kTupletSlopeReach = 0.125;
+
+// Tuplet numbers standing farther out from their groups than a bracket would.
+void CheckTupletNumbers(const TSystem& system, const TMusicScore& score, double pointUnits,
+                        const std::string& where, TPrintedMusicCheck& check) {
+  // Each number's ink, by staff and the group's first item.
+  std::map<std::pair<int, int>, TDcRect> numbers, brackets;
+  for (const TRecordedOp* op : system.ops) {
+    if (op->source.part != TDrawnPart::kTuplet || op->ink.IsEmpty() || op->source.item < 0)
+      continue;
+    (op->kind == TRecordedOp::TKind::kGlyph ? numbers : brackets)[{op->source.staff,
+                                                                   op->source.item}]
+        .Unite(op->ink);
+  }
+  const int k = static_cast<int>(TInkCollision::kTupletNumberAstray);
+  int described = 0;
+  for (const auto& [key, number] : numbers) {
+    const auto [staffIndex, firstItem] = key;
+    auto* staff = const_cast<TMusicStaff*>(score.GetStaff(staffIndex));
+    const auto band = system.bands.find(staffIndex);
+    const auto* song = staff ? ItemAs<TSongNote>(staff->GetItem(firstItem)) : nullptr;
+    if (!song || band == system.bands.end() || staff->GetLines() < 2) continue;
+    TSimpleNtnIdx end(staff, firstItem);
+    if (!end.GoToGroupEnd(song->IsGrace(), kGroupTriplet, 1)) continue;
+    const int lastItem = end.GetIndex();
+    // The group's notes and beams, and the slurs and ties over its width.
+    TDcRect group;
+    for (const TRecordedOp* op : system.ops) {
+      const TDrawnSource& source = op->source;
+      if (source.staff != staffIndex || op->ink.IsEmpty()) continue;
+      const TInkRole role = RoleOf(*op);
+      const bool note = IsNote(role) && role != TInkRole::kRest && source.item >= firstItem &&
+                        source.item <= lastItem;
+      if (note) group.Unite(op->ink);
+    }
+    if (group.IsEmpty()) continue;
+    for (const TRecordedOp* op : system.ops)
+      if (op->source.staff == staffIndex && RoleOf(*op) == TInkRole::kArc &&
+          op->ink.left < number.right && op->ink.right > number.left)
+        group.Unite(op->ink);
+    const bool above = number.top + number.bottom < group.top + group.bottom;
+    // A user's object stays where the user put it: a number (with its bracket) may stand
+    // beyond one that lies between it and its group.
+    TDcRect mark = number;
+    if (const auto bracket = brackets.find(key); bracket != brackets.end())
+      mark.Unite(bracket->second);
+    for (const TRecordedOp* op : system.ops)
+      if (op->source.staff == staffIndex && op->source.part == TDrawnPart::kUserObject &&
+          !op->ink.IsEmpty() && op->ink.left < mark.right && op->ink.right > mark.left &&
+          (above ? op->ink.top >= number.bottom && op->ink.bottom <= group.top
+                 : op->ink.bottom <= number.top && op->ink.top >= group.bottom))
+        group.Unite(op->ink);
+    const double space = (band->second.bottom - band->second.top) / (staff->GetLines() - 1);
+    const double astray = above ? std::min<double>(group.top, band->second.top) - number.bottom
+                                : number.top - std::max<double>(group.bottom, band->second.bottom);
+    if (astray <= kTupletReachSpaces * space + kTupletSlopeReach * (group.right - group.left))
+      continue;
+    ++check.collisions[k];
+    if (described++ < kDescribedPerKind)
+      check.collisionFaults.push_back(
+          where + ": " + InkCollisionName(TInkCollision::kTupletNumberAstray) + ": staff " +
+          std::to_string(staffIndex + 1) + " item " + std::to_string(firstItem) +
+          Format(" %.1f spaces out, near (%.0f, %.0f) pt", astray / space,
+                 number.left / pointUnits, number.top / pointUnits));
+  }
+}
+
 }  // namespace
+
+void CheckPageNumbers(const TRecordingContext& recorded, const TMusicScore& score,
+                      double pointUnits, const std::string& page, TPrintedMusicCheck& check) {
+  const double margin = pointUnits / 4;
+  const int k = static_cast<int>(TInkCollision::kPageNumberOnInk);
+  for (const TRecordedOp& number : recorded.Ops()) {
+    if (number.source.part != TDrawnPart::kPageNumber || number.ink.IsEmpty()) continue;
+    const TInkShape shape = BoxInkShape(number.ink);
+    for (const TRecordedOp& op : recorded.Ops()) {
+      if (&op == &number || op.ink.IsEmpty() || op.ink.left >= number.ink.right ||
+          op.ink.right <= number.ink.left || op.ink.top >= number.ink.bottom ||
+          op.ink.bottom <= number.ink.top)
+        continue;
+      const TInkShape other = op.kind == TRecordedOp::TKind::kPath
+                                  ? PathInkShape(op.path, op.paint, op.penWidth)
+                                  : BoxInkShape(op.ink);
+      if (!InkOverlaps(shape, other, margin)) continue;
+      ++check.collisions[k];
+      check.collisionFaults.push_back(
+          page + ": " + InkCollisionName(TInkCollision::kPageNumberOnInk) + ": " +
+          (op.source.staff >= 0 ? "staff " + std::to_string(op.source.staff + 1) + " " : "") +
+          DrawnBy(op, score) +
+          Format(" near (%.0f, %.0f) pt", number.ink.left / pointUnits,
+                 number.ink.top / pointUnits));
+      break;
+    }
+  }
+}
 
 void CheckInkCollisions(const TSystem& system, const TMusicScore& score, double pointUnits,
                         const std::string& where, TPrintedMusicCheck& check) {
@@ -187,19 +354,26 @@ void CheckInkCollisions(const TSystem& system, const TMusicScore& score, double 
   });
   const double margin = pointUnits / 4;
   std::set<std::pair<TThing, TThing>> counted;
+  TArcEnds arcEnds(score);
   std::array<int, kInkCollisionKinds> described{};
   for (size_t i = 0; i < entries.size(); ++i) {
     const TInkEntry& a = entries[i];
     for (size_t j = i + 1; j < entries.size() && entries[j].shape.box.left < a.shape.box.right;
          ++j) {
       const TInkEntry& b = entries[j];
-      const std::optional<TInkCollision> kind = KindOf(a.role, b.role);
+      std::optional<TInkCollision> kind = KindOf(a.role, b.role);
       if (!kind || OwnContact(a, b) || SameStaffLyrics(a, b)) continue;
+      if (*kind == TInkCollision::kArcThroughNote &&
+          (a.role == TInkRole::kArc ? arcEnds.Meets(*a.op, b) : arcEnds.Meets(*b.op, a)))
+        continue;
       if (!InkOverlaps(a.shape, b.shape, margin)) continue;
       const TThing first = ThingOf(*a.op), second = ThingOf(*b.op);
       // The parts of one thing (a hairpin's two lines) meet by design.
       if (first == second) continue;
       if (!counted.insert(std::minmax(first, second)).second) continue;
+      // An arc of one layer through the other's notes.
+      if (*kind == TInkCollision::kArcThroughNote && a.op->source.staff != b.op->source.staff)
+        kind = TInkCollision::kArcThroughLayer;
       const int k = static_cast<int>(*kind);
       ++check.collisions[k];
       if (described[k]++ >= kDescribedPerKind) continue;
@@ -212,6 +386,7 @@ void CheckInkCollisions(const TSystem& system, const TMusicScore& score, double 
     }
   }
   CheckNumbersInWords(system, score, pointUnits, where, check);
+  CheckTupletNumbers(system, score, pointUnits, where, check);
 }
 
 }  // namespace kvt::printed_music

@@ -361,6 +361,7 @@ void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& sco
     printed_music::CheckInkCollisions(system, score, pointUnits, where, check);
     if (check.CollisionCount() > before) ++check.systemsWithCollisions;
   }
+  printed_music::CheckPageNumbers(recorded, score, pointUnits, page, check);
   if (check.CollisionCount() > collisionsBefore) ++check.pagesWithCollisions;
 }
 
@@ -374,6 +375,11 @@ const char* InkCollisionName(TInkCollision kind) {
     case TInkCollision::kRestOnNote: return "rest on note";
     case TInkCollision::kMarkOnBarLine: return "mark on bar line";
     case TInkCollision::kNumberInWords: return "tuplet number in the words";
+    case TInkCollision::kArcThroughNote: return "slur or tie through note";
+    case TInkCollision::kPageNumberOnInk: return "page number on ink";
+    case TInkCollision::kEndingOnNote: return "ending label on note";
+    case TInkCollision::kTupletNumberAstray: return "tuplet number astray";
+    case TInkCollision::kArcThroughLayer: return "slur or tie through the other layer";
   }
   return "?";
 }
@@ -472,7 +478,8 @@ std::string DrawnBy(const TRecordedOp& op, const TMusicScore& score) {
                                        "",
                                        "lyric",
                                        "ending",
-                                       ""};
+                                       "",
+                                       "page number"};
   const auto part = static_cast<size_t>(op.source.part);
   const std::string partName = part < std::size(kParts) ? kParts[part] : "";
   const TMusicStaff* staff = score.GetStaff(op.source.staff);

@@ -21,6 +21,17 @@
 //   where it is meant to (a slur or tie at its notes, an accidental, stem or dot at its own
 //   head, a tuplet bracket at its stems, the parts of one mark) is no collision; ink that only
 //   touches (within a quarter point) is none either;
+// - no slur or tie lies over the head, stem, flag, beam, accidental, dot or articulation of a
+//   note other than its own two ends (what it starts at, and its end note but for that note's
+//   accidentals, which it must clear); over a note of another layer of its staff it counts
+//   apart;
+// - no page number lies over any ink of its page, and no ending's label over a note, rest,
+//   beam, slur or tie;
+// - no tuplet number stands farther out from its group than a bracket would: more than two
+//   spaces and an eighth of the group's width (what the bracket's slope may add at its middle)
+//   beyond the outermost ink of the group's notes, beams and slurs on its side (and of a
+//   user's object between them, which keeps its place), or beyond the staff's outer line
+//   where the group lies within the staff;
 // - no tuplet number stands inside a lyric line of its staff (between the tops and bottoms of
 //   the line's syllables and within the line's width), even where it touches no syllable: at
 //   the words' level it reads as one of them.
@@ -51,8 +62,13 @@ enum class TInkCollision : uint8_t {
   kRestOnNote,          // a rest on another item's note head
   kMarkOnBarLine,       // a mark, text, lyric or hairpin on a bar line
   kNumberInWords,       // a tuplet number inside its staff's lyric line, also between words
+  kArcThroughNote,      // a slur or tie through a note that is not one of its ends
+  kPageNumberOnInk,     // a page number over any ink of its page
+  kEndingOnNote,        // an ending's label on a note, rest, beam, slur or tie
+  kTupletNumberAstray,  // a tuplet number farther from its group than a bracket stands
+  kArcThroughLayer,     // a slur or tie through a note of the other layer of its staff
 };
-inline constexpr int kInkCollisionKinds = 8;
+inline constexpr int kInkCollisionKinds = 13;
 // A short name of each kind, for reports.
 const char* InkCollisionName(TInkCollision kind);
 

@@ -44,6 +44,9 @@ std::string DrawnBy(const TRecordedOp& op, const TMusicScore& score);
 // of (tests/draw/printed_music_check.h).
 void CheckInkCollisions(const TSystem& system, const TMusicScore& score, double pointUnits,
                         const std::string& where, TPrintedMusicCheck& check);
+// No page number over any ink of the page.
+void CheckPageNumbers(const TRecordingContext& recorded, const TMusicScore& score,
+                      double pointUnits, const std::string& page, TPrintedMusicCheck& check);
 // Every head, rest, flag, beam and dot shows the duration of its own voice.
 void CheckVoiceDurations(const TSystem& system, const TMusicScore& score, double pointUnits,
                          const std::string& where, TPrintedMusicCheck& check);

@@ -3,7 +3,8 @@
 // moved outwards clear of the slurs, ledger lines and articulations they would lie on; no bar
 // line joining the staves drawn through a mark between them; no staff's ink in another's band;
 // lyric lines moved clear of the beams, slurs and tuplet numbers of their staff; a long slur
-// starting at its first note and arching close over a high one.
+// starting at its first note and arching close over a high one; slurs, ties and ending labels
+// clear of the notes. Each reads what the window's own paint draws.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
 #include "notation/staff/music_score.h"
+#include "tests/draw/layout/arc_fixtures.h"
 #include "tests/draw/layout/bar_line_fixtures.h"
 #include "tests/draw/layout/lyric_fixtures.h"
 #include "tests/draw/layout/mark_fixtures.h"
@@ -30,18 +32,20 @@
 namespace kvt {
 namespace {
 
-// What the score window draws of `score`, recorded; `drawn`, when given, then reads the window.
+// What the score window paints of `score`, recorded; `drawn`, when given, then reads the
+// window.
 void DrawWindow(TMusicScore& score, TRecordingContext& dc,
                 const std::function<void(TScoreEdit&)>& drawn = {}) {
   score.SetZoom(20);
   TNullScoreEditHost host;
   TUndoActionMgr undo{20, 1000};
   TScoreEdit view(nullptr, score, undo, host);
-  view.resize(900, 600);
+  view.resize(1800, 600);
   view.SetActive(true);
-  view.Fonts().BeginDrawing(&dc, &dc);
-  view.Layout().Draw(1 << 20, view.OriginX(), 0);
-  view.Fonts().EndDrawing();
+  view.SetPaintRecorder(&dc);
+  // The window paints itself as it does on screen, its staves going to the recording.
+  view.grab();
+  view.SetPaintRecorder(nullptr);
   if (drawn) drawn(view);
 }
 
@@ -142,6 +146,17 @@ TEST_P(ScoreEditTupletLyricsTest, TheWindowShowsTheTripletsNumberAboveTheWords) 
 INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditTupletLyricsTest,
                          ::testing::ValuesIn(test::TupletLyricCases()),
                          [](const ::testing::TestParamInfo<test::TLyricCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+class ScoreEditArcsTest : public ::testing::TestWithParam<test::TArcCase> {};
+
+TEST_P(ScoreEditArcsTest, TheWindowShowsNoSlurTieOrEndingOnTheNotes) {
+  ExpectNoCollisions(CheckWindow(GetParam().build));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreEditArcsTest, ::testing::ValuesIn(test::ArcCases()),
+                         [](const ::testing::TestParamInfo<test::TArcCase>& info) {
                            return std::string(info.param.name);
                          });
 

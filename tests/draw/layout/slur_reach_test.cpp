@@ -66,12 +66,16 @@ std::vector<TSlurReach> MeasureSlurs(TMusicScore& score) {
       PrepareForDrawing(layout, slot, 0);
       TStaffDrawInfo& staff = *layout.GetStaffDrawInfo(slot);
       for (int i = 0; i < staff.Slurs().Count(); ++i) {
-        const TStaffSlur& slur = staff.Slurs().At(i);
-        const int n = staff.FindDrawPosOfItem(slur.first);
+        const TStaffSlur& drawn = staff.Slurs().At(i);
+        const int n = staff.FindDrawPosOfItem(drawn.first);
         TStaffSlur again;
         TSlurPoints points;
         if (n < 0 || !ComputeSlur(staff, again, n, staff.XOfPosition(n), &points)) continue;
-        EXPECT_EQ(again.curve, slur.curve) << "the slur is fitted the same each time";
+        // A slur the layout shaped over the other layer's notes clears more than its own
+        // points (draw/layout/slur_shaping.h): the curve its notes ask for is measured here.
+        if (!staff.GetSlurShape(drawn.first, drawn.IsGrace()))
+          EXPECT_EQ(again.curve, drawn.curve) << "the slur is fitted the same each time";
+        const TStaffSlur& slur = again;
         const int d = slur.IsBelow() ? -1 : 1;
         int outer = points.Points().front().y;
         for (const TDcPoint& p : points.Points())

@@ -1,0 +1,194 @@
+#include "draw/layout/slur_shaping.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "draw/layout/fonts_recording_scope.h"
+#include "draw/layout/score_draw_info.h"
+#include "draw/layout/slur_layout.h"
+#include "draw/layout/staff_draw_info.h"
+#include "draw/music_fonts.h"
+#include "utils/number_helpers.h"
+
+namespace kvt {
+
+namespace {
+
+// The slur's own notes, which it meets by design: the one it is drawn for (and its beam), and
+// its end note but for that note's accidentals.
+bool OwnNote(const TDrawnSource& source, int staffIndex, const TStaffSlur& slur) {
+  if (source.staff != staffIndex) return false;
+  if (source.item == slur.first) return true;
+  return source.item == slur.last && source.part != TDrawnPart::kAccidental;
+}
+
+// Whether the curve's near edge comes within `clear` of the box (or passes beyond it) over the
+// box's width, for a slur above (d > 0) or below its notes.
+bool Meets(const TCubicCurve& curve, const TDcRect& box, int d, int clear) {
+  const int left = std::max(box.left, curve.start.x), right = std::min(box.right, curve.end.x);
+  if (left > right) return false;
+  for (const int x : {left, left + (right - left) / 2, right}) {
+    const int y = curve.YAtX(x);
+    if (d > 0 ? y + clear > box.top : y - clear < box.bottom) return true;
+  }
+  return false;
+}
+
+// How many times the rise a slur may take to go over the other layer it may take rather than
+// pass through that layer.
+constexpr int kPassingRise = 3;
+
+// Which ends of a slur stand at no note of the system: it comes in from the system before, or
+// goes on into the next. Such an end goes out over what stands beside it.
+struct TFreeEnds {
+  bool start = false;
+  bool end = false;
+};
+
+// The curve from the slur's ends fitted over the boxes, each cleared by `clear`.
+TCubicCurve FitOverBoxes(const TCubicCurve& slur, const std::vector<TDcRect>& boxes, int d,
+                         int clear, TFreeEnds free, const TLayoutMetrics& m) {
+  TDcPoint start = slur.start, end = slur.end;
+  const int beside = 2 * m.Space();
+  const auto outwards = [d](int y, int clearY) {
+    return d > 0 ? std::min(y, clearY) : std::max(y, clearY);
+  };
+  std::vector<TDcPoint> points{start};
+  for (const TDcRect& box : boxes) {
+    const int clearY = d > 0 ? box.top - clear : box.bottom + clear;
+    if (free.start && box.left < start.x + beside) start.y = outwards(start.y, clearY);
+    if (free.end && box.right > end.x - beside) end.y = outwards(end.y, clearY);
+    for (const int edge : {box.left, box.right})
+      points.push_back({std::clamp(edge, slur.start.x + 1, slur.end.x - 1), clearY});
+  }
+  points.front() = start;
+  points.push_back(end);
+  TCubicCurve fitted;
+  fitted.FitOver(points, SlurHeight(m, static_cast<double>(slur.end.x) - slur.start.x), d,
+                 SlurReach(m));
+  return fitted;
+}
+
+// A slur fitted on one side: whether it met a note there (`met`), the curve clear of all
+// it passes, how much farther out than the computed curve that takes its apex (`rise`), and,
+// where the other layer stands in its way, the curve clear of its own staff's notes alone.
+struct TSideFit {
+  bool met = false;
+  TCubicCurve curve;
+  int rise = 0;
+  std::optional<TCubicCurve> ownOnly;
+};
+
+TSideFit FitSide(const TCubicCurve& curve, int d, const TNoteInkIndex& notes, size_t k,
+                 int staffIndex, const TStaffSlur& slur, TFreeEnds free, int clear, int pen,
+                 const TLayoutMetrics& m) {
+  TSideFit fit;
+  fit.curve = curve;
+  std::vector<TDcRect> all, own;
+  bool meetsOwn = false;
+  notes.Between(curve.start.x, curve.end.x, [&](const TNoteInkIndex::TEntry& e) {
+    if (e.slot == k && OwnNote(e.source, staffIndex, slur)) return;
+    // A staff's own tuplet marks stand beyond its slurs (a bracket is laid over them, a number
+    // moved clear of them); another layer's stand at their notes, and its slurs go over them.
+    if (e.slot == k && e.source.part == TDrawnPart::kTuplet) return;
+    // Such a mark is then placed by its box against the slur's pieces: the slur keeps clear of
+    // it beside it too.
+    TDcRect box = e.box;
+    if (e.source.part == TDrawnPart::kTuplet) box = {box.left - clear, box.top, box.right + clear, box.bottom};
+    all.push_back(box);
+    const bool here = Meets(curve, box, d, pen);
+    fit.met = fit.met || here;
+    if (e.slot == k) {
+      own.push_back(box);
+      meetsOwn = meetsOwn || here;
+    }
+  });
+  if (!fit.met) return fit;
+  fit.curve = FitOverBoxes(curve, all, d, clear, free, m);
+  fit.rise = d * (curve.Apex(d).y - fit.curve.Apex(d).y);
+  if (own.size() < all.size())
+    fit.ownOnly = meetsOwn ? FitOverBoxes(curve, own, d, clear, free, m) : curve;
+  return fit;
+}
+
+}  // namespace
+
+void ShapeSlursClear(TScoreDrawInfo& score, int first, std::vector<std::vector<TInkPiece>>& ink,
+                     const TNoteInkIndex& notes) {
+  TMusicFonts& fonts = score.Fonts();
+  const TDeviceContext* sizing = fonts.SizingContext();
+  for (size_t k = 0; k < ink.size(); ++k) {
+    const int slot = first + static_cast<int>(k);
+    TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
+    if (score.GetStack(slot).collapsed || layout.Slurs().Count() == 0) continue;
+    const int staffIndex = layout.GetStaffIndex() >= 0 ? layout.GetStaffIndex() : slot;
+    const int64_t staffY = layout.GetStaffY();
+    const TLayoutMetrics& m = layout.Metrics();
+    const int space = m.Space();
+    // Half a space between a slur and the notes it passes; a slur that comes within a pen's
+    // width of one is fitted again.
+    const int pen = TMusicFonts::SlurPenWidth(space);
+    const int clear = space / 2 + pen;
+    // A slur fitted over the other layer as well that rises this much further passes it.
+    const int tooFar = 3 * space;
+    std::vector<TSlurShape> shapes;
+    for (int i = 0; i < layout.Slurs().Count(); ++i) {
+      const TStaffSlur& slur = layout.Slurs().At(i);
+      if (slur.IsHidden() && !layout.ShowsHiddenItems()) continue;
+      // As recorded: y from the middle line.
+      const TCubicCurve curve = slur.curve.ShiftedY(-staffY);
+      if (curve.end.x - curve.start.x < 2) continue;
+      const int d = slur.IsBelow() ? -1 : 1;
+      const int firstAt = layout.FindDrawPosOfItem(slur.first);
+      const TFreeEnds free{
+          firstAt > 0 && curve.start.x < layout.XOfPosition(firstAt) - m.UnitWidth(),
+          layout.FindDrawPosOfItem(slur.last) < 0};
+      TSideFit side = FitSide(curve, d, notes, k, staffIndex, slur, free, clear, pen, m);
+      if (!side.met) continue;
+      if (side.rise > tooFar) {
+        // Far out over the other layer: under its own notes on the other side, if that
+        // stays nearer; else over both, unless that is so far out that it would read as
+        // another staff's: then over its own staff's notes only, through the other layer.
+        TStaffSlur turned;
+        if (!slur.IsGrace() && firstAt > 0 &&
+            ComputeSlur(layout, turned, firstAt, ClampToInt(layout.XOfPosition(firstAt)), nullptr,
+                        -d)) {
+          TSideFit other = FitSide(turned.curve.ShiftedY(-staffY), -d, notes, k, staffIndex,
+                                   slur, free, clear, pen, m);
+          if (other.rise < side.rise && other.rise <= tooFar) {
+            shapes.push_back({slur.first, slur.IsGrace(), d > 0, other.curve});
+            continue;
+          }
+        }
+        if (side.ownOnly.has_value() && side.rise > kPassingRise * tooFar)
+          side.curve = *side.ownOnly;
+      }
+      shapes.push_back({slur.first, slur.IsGrace(), d < 0, side.curve});
+    }
+    if (shapes.empty()) continue;
+    // The new curves' ink stands for the old.
+    TInkRecorder recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96, nullptr);
+    {
+      const TFontsRecordingScope scope(fonts, recorder);
+      for (const TSlurShape& shape : shapes) {
+        const TDrawnSourceScope source(&recorder, {staffIndex, shape.first, TDrawnPart::kSlur});
+        fonts.DrawSlurCurve(shape.curve, shape.below, shape.grace);
+      }
+    }
+    std::vector<TInkPiece>& pieces = ink[k];
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                [&](const TInkPiece& piece) {
+                                  return piece.source.part == TDrawnPart::kSlur &&
+                                         std::any_of(shapes.begin(), shapes.end(),
+                                                     [&](const TSlurShape& s) {
+                                                       return s.first == piece.source.item;
+                                                     });
+                                }),
+                 pieces.end());
+    pieces.insert(pieces.end(), recorder.Pieces().begin(), recorder.Pieces().end());
+    layout.SetSlurShapes(std::move(shapes));
+  }
+}
+
+}  // namespace kvt

@@ -1,0 +1,99 @@
+// Slurs, ties and ending labels clear of the notes, and page numbers clear of the page's music,
+// on paper and on screen: a layer's slur through the other layer's beamed notes goes over them
+// or turns under its own, a layer's tie turns away from the other layer's stems, a slur rising
+// through a sharp clears it, an ending's label stands over a high note, and a page number
+// stands over the first system of its page.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "draw/layout/score_draw_info.h"
+#include "draw/music_fonts.h"
+#include "draw/recording_context.h"
+#include "draw/staff_color_handles.h"
+#include "notation/staff/music_fonts_data.h"
+#include "tests/draw/layout/arc_fixtures.h"
+#include "tests/draw/printed_music_check.h"
+#include "utils/bool_array.h"
+
+namespace kvt {
+namespace {
+
+using test::TStaffBuilder;
+
+void ExpectNoArcCollisions(const TPrintedMusicCheck& check) {
+  ASSERT_GT(check.systems, 0);
+  EXPECT_EQ(check.CollisionCount(), 0) << check.CollisionSummary();
+  for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
+}
+
+class ArcClearanceTest : public ::testing::TestWithParam<test::TArcCase> {
+protected:
+  void SetUp() override { fonts = std::make_unique<TMusicFonts>(data, colors, 20); }
+  // The score laid out on screen, layered staves as on paper, and drawn.
+  void LayOutAndDraw(TMusicScore& score) {
+    const int width = 1 << 20;
+    layout = std::make_unique<TScoreDrawInfo>(score, *fonts, kDrawModeEdit);
+    layout->SetLayering(true);
+    for (int s = 0; s < score.GetStaffCount(); ++s) layout->AddStaff(s);
+    layout->LayoutStavesFromItems({}, width);
+    layout->BreakAndJustify(width);
+    dc.Clear();
+    fonts->BeginDrawing(&dc, &dc);
+    layout->Draw(width, 100, 0);
+    fonts->EndDrawing();
+  }
+
+  TMusicFontsData data;
+  TStaffColorHandles colors;
+  std::unique_ptr<TMusicFonts> fonts;
+  TRecordingContext dc;
+  std::unique_ptr<TScoreDrawInfo> layout;
+};
+
+TEST_P(ArcClearanceTest, NothingLiesOnTheNotesOnPaperOrOnScreen) {
+  TMusicScore score;
+  GetParam().build(score);
+  ExpectNoArcCollisions(PrintAndCheckMusic(score));
+  LayOutAndDraw(score);
+  TPrintedMusicCheck check;
+  CheckPrintedMusic(dc, score, dc.DpiX(), "screen", check);
+  ExpectNoArcCollisions(check);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArcClearanceTest, ::testing::ValuesIn(test::ArcCases()),
+                         [](const ::testing::TestParamInfo<test::TArcCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Page numbers over systems of high beamed notes, up to the page's right edge: each page's
+// number stands over its first system's ink, none on it.
+TEST(PageNumberClearanceTest, EachPageNumberStandsClearOfTheMusic) {
+  TMusicScore score;
+  score.SetPageNumbers(1);
+  TStaffBuilder b(test::NewArcStaff(score));
+  for (int bar = 0; bar < 160; ++bar) {
+    test::BeamedEighthsUp(b, {-10, -11, -12, -11});
+    test::BeamedEighthsUp(b, {-12, -13, -12, -11});
+    b.Bar();
+  }
+  TKVBoolArray staves(score.GetStaffCount());
+  staves.SetAll(true);
+  TPrintedMusicCheck check;
+  int numbers = 0;
+  PrintPagesOnA4(score, staves, [&](std::unique_ptr<TRecordingContext> page, int n) {
+    for (const TRecordedOp& op : page->Ops())
+      numbers += op.source.part == TDrawnPart::kPageNumber ? 1 : 0;
+    CheckPrintedMusic(*page, score, 600, "page " + std::to_string(n), check);
+    return true;
+  });
+  ASSERT_GE(numbers, 2);
+  EXPECT_EQ(check.collisions[static_cast<int>(TInkCollision::kPageNumberOnInk)], 0)
+      << check.CollisionSummary();
+  ExpectNoArcCollisions(check);
+}
+
+}  // namespace
+}  // namespace kvt
