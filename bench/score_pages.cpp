@@ -1,8 +1,9 @@
 // score_pages: lays out a score file and renders every page through the page renderer to a
 // PDF (optionally one SVG or PNG per page), then prints its times and peak memory. A developer
-// program, not part of kvt2. The PDF is laid out and written as the editor prints to its PDF
-// printer (LayOutPrinterPages, TPrintOutput), with the program's user-object plug-ins
-// and font catalogue, so that it shows the pages the editor prints.
+// program, not part of kvt2. The pages are laid out once, as the editor lays them out for its
+// PDF printer (LayOutPrinterPages, with the program's user-object plug-ins and font
+// catalogue), and the PDF (written through TPrintOutput), the pictures and the ink report all
+// draw those pages: every output shows the pages the editor prints, in the same number.
 //
 // Usage: score_pages SCORE OUT.pdf [--svg FOLDER] [--png FOLDER] [--paper WxH]
 // SCORE is a .kvt or .kvttxt file; the paper is A4 unless --paper gives its width and height
@@ -47,7 +48,6 @@
 namespace kvt {
 namespace {
 
-constexpr int kPdfDpi = 600;
 constexpr int kPngDpi = 150;
 
 class TStderrAlerts final : public TAlertLog {
@@ -90,65 +90,48 @@ struct TPaperSize {
   double heightMm = 297;
 };
 
-// The paper at the resolution, printable to its edges.
-TPaperMeasures Paper(const TPaperSize& size, int dpi) {
-  return {static_cast<int>(std::lround(size.widthMm / 25.4 * dpi)),
-          static_cast<int>(std::lround(size.heightMm / 25.4 * dpi)),
-          0,
-          0,
-          dpi,
-          dpi};
+// Renders pages 1 .. pages of the laid-out print data from the score's start, each through
+// `output(n, render)`, which gives render the context page n draws on. False when a page
+// fails or an output does.
+template <class TOutput>
+bool DrawPages(TKVTNTNPrintData& print, int pages, TOutput output) {
+  print.SetPageRange(1, std::max(pages, 1));
+  print.ResetPagination();
+  for (int n = 1; n <= pages; ++n) {
+    const auto render = [&](TDeviceContext& dc) {
+      return print.RenderPage(&dc, n, true) != kPageFailed;
+    };
+    if (!output(n, render)) return false;
+    print.AdvancePage();
+  }
+  return true;
 }
 
 // Draws every page on a recording context with the device's text faces and prints how far
 // the ink of each page reaches past the paper's edges.
-void ReportInkOffThePaper(TMusicScore& score, const TPaperSize& size,
-                          const TStaffColorHandles& colors, TAlertLog& alerts,
-                          const TServices& services) {
+void ReportInkOffThePaper(TKVTNTNPrintData& print, int pages) {
+  const TPaperMeasures& paper = print.GetPaper();
   TQtTextMeasure faces;
-  TRecordingContext sizing(kPdfDpi, kPdfDpi, &faces);
-  const TPaperMeasures paper = Paper(size, kPdfDpi);
-  TKVTNTNPrintData print(sizing, paper, score, colors, score.GetIncludeFlags(), alerts, services);
-  const int pages = print.CountPages();
-  print.SetPageRange(1, std::max(pages, 1));
-  print.ResetPagination();
-  for (int n = 1; n <= pages; ++n) {
-    TRecordingContext page(kPdfDpi, kPdfDpi, &faces);
-    print.RenderPage(&page, n, true);
-    print.AdvancePage();
+  DrawPages(print, pages, [&](int n, auto render) {
+    TRecordingContext page(paper.dpiX, paper.dpiY, &faces);
+    const bool drawn = render(page);
+    // The page's origin is the printable area's, which lies offset on the paper.
     double past[4] = {0, 0, 0, 0};
     for (const TRecordedOp& op : page.Ops()) {
-      past[0] = std::max(past[0], -op.bounds.left * 1.0);
-      past[1] = std::max(past[1], -op.bounds.top * 1.0);
-      past[2] = std::max(past[2], op.bounds.right * 1.0 - paper.physicalWidth);
-      past[3] = std::max(past[3], op.bounds.bottom * 1.0 - paper.physicalHeight);
+      past[0] = std::max(past[0], -paper.offsetX - op.bounds.left * 1.0);
+      past[1] = std::max(past[1], -paper.offsetY - op.bounds.top * 1.0);
+      past[2] = std::max(past[2], op.bounds.right + paper.offsetX * 1.0 - paper.physicalWidth);
+      past[3] = std::max(past[3], op.bounds.bottom + paper.offsetY * 1.0 - paper.physicalHeight);
     }
+    const double toPoints[4] = {72.0 / paper.dpiX, 72.0 / paper.dpiY, 72.0 / paper.dpiX,
+                                72.0 / paper.dpiY};
+    for (int side = 0; side < 4; ++side) past[side] *= toPoints[side];
     // Half a point of rounding is no ink off the paper.
-    if (std::max({past[0], past[1], past[2], past[3]}) * 72 / kPdfDpi >= 0.5)
-      std::printf("page %d: ink off the paper by %.0f, %.0f, %.0f, %.0f pt\n", n,
-                  past[0] * 72 / kPdfDpi, past[1] * 72 / kPdfDpi, past[2] * 72 / kPdfDpi,
-                  past[3] * 72 / kPdfDpi);
-  }
-}
-
-// Renders every page of a fresh pagination into one picture per page made by `make`.
-template <class TMake>
-bool RenderPictures(TMusicScore& score, const TPaperSize& size, const TStaffColorHandles& colors,
-                    TAlertLog& alerts, const TServices& services, int dpi, int pages, TMake make) {
-  for (int n = 1; n <= pages; ++n) {
-    if (!make(n, [&](TDeviceContext& dc) {
-          TKVTNTNPrintData print(dc, Paper(size, dpi), score, colors, score.GetIncludeFlags(),
-                                 alerts, services);
-          print.SetPageRange(1, n);
-          for (int k = 1; k < n; ++k) {
-            print.RenderPage(nullptr, k, false);
-            print.AdvancePage();
-          }
-          return print.RenderPage(&dc, n, true) != kPageFailed;
-        }))
-      return false;
-  }
-  return true;
+    if (std::max({past[0], past[1], past[2], past[3]}) >= 0.5)
+      std::printf("page %d: ink off the paper by %.0f, %.0f, %.0f, %.0f pt\n", n, past[0], past[1],
+                  past[2], past[3]);
+    return drawn;
+  });
 }
 
 int Run(int argc, char** argv) {
@@ -191,23 +174,21 @@ int Run(int argc, char** argv) {
   const QPageLayout paper(QPageSize(QSizeF(size.widthMm, size.heightMm), QPageSize::Millimeter),
                           QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
   TPrinterDevice device(QString(), QString::fromUtf8(argv[2]), &paper);
+  // One layout, the printer's, for every output: the PDF, the pictures and the ink report
+  // show the same pages.
+  const auto layoutStart = TClock::now();
   const std::unique_ptr<TKVTNTNPrintData> laidOut =
       LayOutPrinterPages(device, *score, score->GetIncludeFlags(), colors, alerts, services);
   TKVTNTNPrintData& print = *laidOut;
-  const auto layoutStart = TClock::now();
   const int pages = print.CountPages();
   const double layoutMs = MillisecondsSince(layoutStart);
 
   const auto renderStart = TClock::now();
-  print.SetPageRange(1, std::max(pages, 1));
-  print.ResetPagination();
   TPrintOutput pdf(device);
-  bool ok = pdf.Begin(QString::fromUtf8(argv[1]));
-  for (int n = 1; ok && n <= pages; ++n) {
-    if (n > 1 && !pdf.NewPage()) ok = false;
-    if (print.RenderPage(&pdf.Context(), n, true) == kPageFailed) ok = false;
-    print.AdvancePage();
-  }
+  bool ok =
+      pdf.Begin(QString::fromUtf8(argv[1])) && DrawPages(print, pages, [&](int n, auto render) {
+        return (n == 1 || pdf.NewPage()) && render(pdf.Context());
+      });
   if (ok)
     ok = pdf.Finish();
   else
@@ -218,15 +199,16 @@ int Run(int argc, char** argv) {
     return 1;
   }
 
+  // Pictures of the whole paper. The PDF printer prints to the paper's edges, so the page's
+  // origin is the paper's corner.
+  const TPaperMeasures& measures = print.GetPaper();
   if (!svgFolder.empty()) {
-    const TPaperMeasures paper = Paper(size, kPdfDpi);
-    ok = RenderPictures(
-        *score, size, colors, alerts, services, kPdfDpi, pages, [&](int n, auto render) {
-          const QString file = QString::fromUtf8(svgFolder) + QStringLiteral("/page-%1.svg").arg(n);
-          TSvgPictureContext svg(file, paper.physicalWidth, paper.physicalHeight, kPdfDpi);
-          const bool drawn = render(svg.Context());
-          return svg.Finish() && drawn;
-        });
+    ok = DrawPages(print, pages, [&](int n, auto render) {
+      const QString file = QString::fromUtf8(svgFolder) + QStringLiteral("/page-%1.svg").arg(n);
+      TSvgPictureContext svg(file, measures.physicalWidth, measures.physicalHeight, measures.dpiX);
+      const bool drawn = render(svg.Context());
+      return svg.Finish() && drawn;
+    });
     if (!ok) {
       std::fprintf(stderr, "score_pages: the pictures in %s cannot be written\n",
                    svgFolder.c_str());
@@ -234,29 +216,33 @@ int Run(int argc, char** argv) {
     }
   }
   if (!pngFolder.empty()) {
-    const TPaperMeasures paper = Paper(size, kPngDpi);
-    ok = RenderPictures(
-        *score, size, colors, alerts, services, kPngDpi, pages, [&](int n, auto render) {
-          QImage image(paper.physicalWidth, paper.physicalHeight, QImage::Format_RGB32);
-          image.fill(Qt::white);
-          image.setDotsPerMeterX(static_cast<int>(std::lround(kPngDpi / 0.0254)));
-          image.setDotsPerMeterY(static_cast<int>(std::lround(kPngDpi / 0.0254)));
-          bool drawn = false;
-          {
-            TQPainterContext dc(image);
-            drawn = render(dc);
-            drawn = dc.Finish() && drawn;
-          }
-          const QString file = QString::fromUtf8(pngFolder) + QStringLiteral("/page-%1.png").arg(n);
-          return drawn && image.save(file, "PNG");
-        });
+    const double scaleX = static_cast<double>(kPngDpi) / std::max(measures.dpiX, 1);
+    const double scaleY = static_cast<double>(kPngDpi) / std::max(measures.dpiY, 1);
+    ok = DrawPages(print, pages, [&](int n, auto render) {
+      QImage image(static_cast<int>(std::lround(measures.physicalWidth * scaleX)),
+                   static_cast<int>(std::lround(measures.physicalHeight * scaleY)),
+                   QImage::Format_RGB32);
+      image.fill(Qt::white);
+      image.setDotsPerMeterX(static_cast<int>(std::lround(kPngDpi / 0.0254)));
+      image.setDotsPerMeterY(static_cast<int>(std::lround(kPngDpi / 0.0254)));
+      bool drawn = false;
+      {
+        TQPainterContext dc(image);
+        // The printer's units to the picture's pixels.
+        dc.SetTransform({0, 0, scaleX, scaleY});
+        drawn = render(dc);
+        drawn = dc.Finish() && drawn;
+      }
+      const QString file = QString::fromUtf8(pngFolder) + QStringLiteral("/page-%1.png").arg(n);
+      return drawn && image.save(file, "PNG");
+    });
     if (!ok) {
       std::fprintf(stderr, "score_pages: the pictures in %s cannot be written\n",
                    pngFolder.c_str());
       return 1;
     }
   }
-  ReportInkOffThePaper(*score, size, colors, alerts, services);
+  ReportInkOffThePaper(print, pages);
   std::printf("pages %d, load %.0f ms, layout %.0f ms, render %.0f ms, peak %ld MB\n", pages,
               loadMs, layoutMs, renderMs, PeakMegabytes());
   return 0;

@@ -98,8 +98,7 @@ void TDeviceContext::LineTo(int x, int y) {
     return;
   }
   if (pen.style == TPenStyle::kNull) return;
-  TDcPath line;
-  line.Reserve(2);
+  line.Clear();
   line.MoveTo(ToDevice(from));
   line.LineTo(ToDevice(current));
   PaintPath(line, TPathPaint::kStroke, TFillRule::kAlternate);

@@ -273,6 +273,9 @@ private:
   bool pathOpen = false;
   TFillRule pathRule = TFillRule::kAlternate;
   TDcPath path;
+  // A single line's path, kept so that drawing a line allocates nothing (a context's paint
+  // does not draw through the context again).
+  TDcPath line;
 };
 
 // Sets the drawn source for a scope and puts the previous one back at its end; no effect

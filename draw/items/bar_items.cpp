@@ -6,6 +6,7 @@
 
 #include "draw/items/bar_line_kind.h"
 #include "draw/items/expression_texts.h"
+#include "draw/items/item_color.h"
 #include "draw/items/item_draw_site.h"
 #include "draw/items/other_item_kinds.h"
 #include "draw/music_fonts.h"
@@ -163,8 +164,15 @@ void DrawMultiRestItem(const TItemDrawCall& call, const TMultiMeasureRest& rest,
   TItemDrawSite& site = call.site;
   TMusicFonts& fonts = site.Fonts();
   if (call.drawPos.GetKind() == kDrawMultiBarRestContinuation) {
-    if (site.HiddenShown() || !rest.IsShowBarsWhenHidden()) return;
+    // On screen a rest laid out bar by bar beside the staves that play (its continuations take
+    // the room of their bars) shows the bar lines between its bars, so that bar lines joining
+    // it from the staves around reach its lines.
+    const bool spreadOnScreen = site.HiddenShown() && call.drawPos.GetWidth() > 0;
+    if (!spreadOnScreen && (site.HiddenShown() || !rest.IsShowBarsWhenHidden())) return;
     if (fonts.GetColorIndex() == TStaffColorHandles::kPlayHighlightIndex) return;
+    // They stand for the staff's bar lines there, drawn in its colour as those are.
+    if (spreadOnScreen)
+      fonts.SetColorIndex(StaffColorIndex(site.StaffColor(), true, site.IsActiveStaff()));
     const TBarLineSpan span =
         site.BarLineSpanAt(call.pos, 0, fonts.GetBarLineWidth(kBarSingle), true);
     fonts.DrawBarLineBetween(kBarSingle, x, span.top, span.bottom, span.gaps);
@@ -184,6 +192,12 @@ void DrawMultiRestItem(const TItemDrawCall& call, const TMultiMeasureRest& rest,
     return;
   }
   if (barCount == 0) return;
+  // The first position of the rest in this layout draws the rest bar over all its bars here
+  // with the count: a later bar drawing it again would read as another rest.
+  if (const TStaffDrawPos* before = site.DrawPosAt(call.pos - 1);
+      before != nullptr && before->IsMultiBarRest() &&
+      before->GetItemIndex() == call.drawPos.GetItemIndex())
+    return;
   const bool stored = site.HiddenShown() || rest.IsPrintOnce();
   const std::string number = Decimal(stored ? rest.GetNumBars() : barCount);
   const std::u16string wide(number.begin(), number.end());

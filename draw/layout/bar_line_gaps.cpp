@@ -33,6 +33,10 @@ void TBarLineGapInk::Add(int k, const TDcRect& box, TDrawnPart part) {
   ink[static_cast<size_t>(k)].push_back(box);
 }
 
+void TBarLineGapInk::Reserve(int k, size_t count) {
+  if (k >= 0 && static_cast<size_t>(k) < ink.size()) ink[static_cast<size_t>(k)].reserve(count);
+}
+
 std::vector<TDcRect> TBarLineGapInk::AtBars(int k, int linesTop, int linesBottom, int pad) const {
   std::vector<TDcRect> out;
   if (k < 0 || static_cast<size_t>(k) >= ink.size() || bars.empty()) return out;

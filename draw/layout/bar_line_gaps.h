@@ -33,6 +33,8 @@ public:
   void AddBar(const TDcRect& box);
   // Ink of staff k drawn as `part`; kept only where LeavesBarLineGap(part).
   void Add(int k, const TDcRect& box, TDrawnPart part);
+  // Room for `count` boxes of staff k, for a staff whose drawing is recorded already.
+  void Reserve(int k, size_t count);
   // Staff k's ink that stands within `pad` of a bar line's x and reaches beyond the lines from
   // linesTop to linesBottom, sorted by left edge.
   std::vector<TDcRect> AtBars(int k, int linesTop, int linesBottom, int pad) const;

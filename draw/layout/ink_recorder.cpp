@@ -34,7 +34,9 @@ void TInkRecorder::PaintText(TDcPointF origin, const TDcFont& font, std::u16stri
     Keep(opaqueBox->Bounds());
     return;
   }
-  const TTextMetrics m = measure->Measure(font, text);
+  const TTextMetrics m = measured && text == measuredText && font == measuredFont
+                            ? measuredMetrics
+                            : measure->Measure(font, text);
   Keep({static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y - m.ascent)),
         static_cast<int>(std::ceil(origin.x + m.width)),
         static_cast<int>(std::ceil(origin.y + m.descent))});
@@ -45,7 +47,13 @@ void TInkRecorder::PaintGlyph(char32_t codePoint, TDcPointF origin, double em) {
 }
 
 TTextMetrics TInkRecorder::MeasureTextFace(const TDcFont& font, std::u16string_view text) {
-  return measure->Measure(font, text);
+  // A text is measured to be fitted, then aligned, then painted: one measure serves them all.
+  if (measured && text == measuredText && font == measuredFont) return measuredMetrics;
+  measuredMetrics = measure->Measure(font, text);
+  measuredFont = font;
+  measuredText.assign(text);
+  measured = true;
+  return measuredMetrics;
 }
 
 }  // namespace kvt

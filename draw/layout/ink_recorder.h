@@ -5,6 +5,7 @@
 // or texts, so recording costs little more than the drawing code's own walk.
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
   const std::vector<TInkPiece>& Pieces() const { return pieces; }
   // The pieces recorded so far, handed over; the recorder keeps none.
   std::vector<TInkPiece> TakePieces() { return std::move(pieces); }
+  // Room for `count` pieces, for a drawing whose size is about known (a staff like the last).
+  void ReservePieces(size_t count) { pieces.reserve(count); }
 
 protected:
   void PaintPath(const TDcPath& path, TPathPaint paint, TFillRule rule) override;
@@ -48,6 +51,11 @@ private:
   TTextMeasure* measure;
   std::vector<TInkPiece> pieces;
   std::vector<TDcRect> scratch;
+  // A text is measured to be aligned and then painted: the second measure is the first's.
+  bool measured = false;
+  TDcFont measuredFont;
+  std::u16string measuredText;
+  TTextMetrics measuredMetrics;
 };
 
 }  // namespace kvt

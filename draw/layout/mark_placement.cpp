@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -51,25 +52,41 @@ public:
     if (box.IsEmpty()) return;
     boxes.push_back({box, staffLine, lyric});
     const auto [first, last] = Columns(box);
-    if (buckets.size() <= last) buckets.resize(last + 1);
-    for (size_t c = first; c <= last; ++c) buckets[c].push_back(boxes.size() - 1);
+    if (heads.size() <= last) {
+      heads.resize(last + 1, kNone);
+      tails.resize(last + 1, kNone);
+    }
+    // Each column's boxes in the order added, chained through one list: no room per column.
+    for (size_t c = first; c <= last; ++c) {
+      const size_t entry = entries.size();
+      entries.push_back({boxes.size() - 1, kNone});
+      (tails[c] == kNone ? heads[c] : entries[tails[c]].next) = entry;
+      tails[c] = entry;
+    }
   }
   // Calls f with every box that may overlap the columns of `box`.
   template <class F>
   void Near(const TDcRect& box, F&& f) const {
     const auto [first, last] = Columns(box);
-    for (size_t c = first; c <= last && c < buckets.size(); ++c)
-      for (const size_t k : buckets[c]) f(boxes[k]);
+    for (size_t c = first; c <= last && c < heads.size(); ++c)
+      for (size_t e = heads[c]; e != kNone; e = entries[e].next) f(boxes[entries[e].box]);
   }
 
 private:
+  static constexpr size_t kNone = SIZE_MAX;
+  struct TEntry {
+    size_t box;
+    size_t next;
+  };
   std::pair<size_t, size_t> Columns(const TDcRect& box) const {
     return {static_cast<size_t>(std::max(box.left, 0) / width),
             static_cast<size_t>(std::max(box.right, 0) / width)};
   }
   int width;
   std::vector<TInkBox> boxes;
-  std::vector<std::vector<size_t>> buckets;
+  std::vector<TEntry> entries;
+  std::vector<size_t> heads;
+  std::vector<size_t> tails;
 };
 
 // What moves, in the order kinds are placed: a layer's rests among the notes first, then the
@@ -161,6 +178,32 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
   return dy;
 }
 
+// Adds the boxes to the outline. The staff's lines of one stretch come as one box each, all
+// over the same columns: they go in as the one box they cover together, which reaches as far
+// in every column.
+void AddToOutline(const std::vector<TInkBox>& boxes, TStaffOutline& outline) {
+  std::optional<int> right;
+  for (const TInkBox& ink : boxes)
+    if (!ink.box.IsEmpty()) right = std::max(right.value_or(INT_MIN), ink.box.right);
+  if (right) outline.Extend(*right);
+  std::optional<TDcRect> lines;
+  for (const TInkBox& ink : boxes) {
+    const TDcRect& box = ink.box;
+    if (!ink.staffLine) {
+      outline.Add(box);
+      continue;
+    }
+    if (lines && box.left == lines->left && box.right == lines->right) {
+      lines->top = std::min(lines->top, box.top);
+      lines->bottom = std::max(lines->bottom, box.bottom);
+      continue;
+    }
+    if (lines) outline.Add(*lines);
+    lines = box;
+  }
+  if (lines) outline.Add(*lines);
+}
+
 // The recorded drawing of one staff, its middle line at y 0.
 void RecordStaff(TScoreDrawInfo& score, int slot, TDeviceContext& recorder) {
   const TFontsRecordingScope scope(score.Fonts(), recorder);
@@ -236,7 +279,7 @@ int64_t LevelY(const TMusicFonts& fonts, float position) {
 // recorded ink moves with them, and so does the ink of the marks that stand clear of their band
 // (expressions, hairpins), which are then placed clear of them.
 void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* measure,
-                std::vector<TStaffOutline>& outlines) {
+                std::vector<TStaffOutline>& outlines, size_t& expected) {
   TMusicFonts& fonts = score.Fonts();
   TDeviceContext* sizing = fonts.SizingContext();
   const int step = score.GetStepHeight();
@@ -261,8 +304,11 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     layout.SetSlurShapes({});
     layout.SetTurnedTies({});
     TInkRecorder recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96, measure);
+    // A staff draws about as much as the one before it: its pieces get that room at once.
+    recorder.ReservePieces(expected + expected / 4);
     RecordStaff(score, slot, recorder);
     recorded[static_cast<size_t>(slot - first)] = recorder.TakePieces();
+    expected = recorded[static_cast<size_t>(slot - first)].size();
   }
   if (std::any_of(recorded.begin(), recorded.end(), [](const std::vector<TInkPiece>& pieces) {
         return std::any_of(pieces.begin(), pieces.end(), [](const TInkPiece& piece) {
@@ -282,6 +328,8 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     const TMusicStaff& staff = *layout.GetStaff();
     std::map<std::pair<int, TMarkKind>, size_t> markOf;
     std::vector<TInkBox>& ink = slotInk[static_cast<size_t>(slot - first)];
+    ink.reserve(recorded[static_cast<size_t>(slot - first)].size());
+    gapInk.Reserve(slot - first, recorded[static_cast<size_t>(slot - first)].size());
     // Pieces of one operation follow each other with one source: classify it once.
     TDrawnSource previous{};
     bool known = false;
@@ -430,7 +478,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
           gapInk.AtBars(static_cast<int>(k), staff->GetTopLinePosition() * step,
                         staff->GetBottomLinePosition() * step, step));
     TStaffOutline outline(step);
-    for (const TInkBox& box : slotInk[k]) outline.Add(box.box);
+    AddToOutline(slotInk[k], outline);
     score.GetStaffDrawInfo(slot)->SetInkOutline(outline);
     outlines[static_cast<size_t>(slot)] = std::move(outline);
   }
@@ -446,10 +494,11 @@ std::vector<TStaffOutline> PlaceMarksClear(TScoreDrawInfo& score, TTextMeasure* 
   const int count = score.GetStaffCount();
   std::vector<TStaffOutline> outlines(static_cast<size_t>(count),
                                       TStaffOutline(score.GetStepHeight()));
+  size_t expected = 0;
   for (int first = 0; first < count;) {
     int last = first;
     while (last + 1 < count && !score.GetStack(last + 1).startsGroup) ++last;
-    PlaceGroup(score, first, last, measure, outlines);
+    PlaceGroup(score, first, last, measure, outlines, expected);
     first = last + 1;
   }
   return outlines;

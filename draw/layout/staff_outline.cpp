@@ -29,6 +29,13 @@ void TStaffOutline::Add(const TDcRect& box) {
     if (*b < down) *b = down;
 }
 
+void TStaffOutline::Extend(int right) {
+  const size_t columns = static_cast<size_t>(ColumnOf(right - 1, columnWidth)) + 1;
+  if (above.size() >= columns) return;
+  above.resize(columns, kNoInk);
+  below.resize(columns, kNoInk);
+}
+
 int TStaffOutline::HighestReach() const {
   int reach = 0;
   for (const int a : above) reach = std::max(reach, a);

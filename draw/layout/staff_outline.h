@@ -21,6 +21,9 @@ public:
 
   // Adds ink covering box (y relative to the middle line); an empty box adds nothing.
   void Add(const TDcRect& box);
+  // Columns up to x (exclusive) without ink, as adding a box that ends at x leaves them, so
+  // that adding the boxes of a drawing whose right edge is known grows nothing.
+  void Extend(int right);
   bool IsEmpty() const { return above.empty(); }
   // How far the ink reaches above (a distance up from the middle line) and below it at its
   // farthest; 0 without ink on that side.

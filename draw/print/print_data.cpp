@@ -606,10 +606,9 @@ TDcRect TKVTNTNPrintData::InkExtent(const TSystem& system, int defaultIndent, in
 void TKVTNTNPrintData::FitInk(const TSystem& system, int defaultIndent, int& left, int& yTop,
                               double& scale, int highestInk) {
   // What the line holds past the paper (a signature, the closing bar's marks, a mark over a
-  // staff of few lines) comes back on it smaller; more than that is something the user
-  // placed there, which keeps its place.
-  constexpr double kMinInkFit = 0.5;
-  const double smallest = scale * kMinInkFit;
+  // staff of few lines, texts stacked over the first staff taller than the room the system
+  // keeps above it) comes back on it smaller, as small as a system may be drawn.
+  const double smallest = std::min(scale, kMinSystemScale);
   const double paperLeft = -layoutPaper.offsetX;
   const double paperRight = paperLeft + layoutPaper.physicalWidth;
   const double paperTop = std::max<double>(-layoutPaper.offsetY, highestInk);

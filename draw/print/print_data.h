@@ -29,8 +29,9 @@
 //   each page), never below a small positive scale. Margins that leave the first page less
 //   than a staff's room under the title fall back as margins without room do.
 // - Nothing a line holds leaves the paper: a system whose ink would reach past the paper (a
-//   signature, the closing bar's marks, a mark over a staff of few lines) is drawn smaller, and
-//   moved, to stay on it, down to half its size. Texts are measured and drawn no wider and no
+//   signature, the closing bar's marks, a mark over a staff of few lines, texts stacked taller
+//   than the room over or under the system) is drawn smaller, and moved, to stay on it, down
+//   to the smallest size a system is drawn at. Texts are measured and drawn no wider and no
 //   taller than the page, and a title block taller than the page is drawn smaller.
 // - Pages counted without drawing measure as drawn pages do, so every path to a page finds the
 //   same page; the start of each page found is kept (GoToPage).

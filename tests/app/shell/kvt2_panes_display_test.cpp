@@ -1,14 +1,16 @@
 // kvt2 under a real (virtual) display with a window manager, driven by keys as a user would:
 // the recovery warning keeps the keys even when the window manager focuses the frame behind
 // it; the bar-number ruler stands over the bar lines after the view scrolled past a multi-bar
-// rest; the staff-label pane widens as Alt+Plus zooms in. Each leaves its screen in the test
-// folder (panes_framebuffer) to be looked at.
+// rest; bar lines joining a staff that rests in a multi-bar rest reach it; the staff-label
+// pane widens as Alt+Plus zooms in. Each leaves its screen in the test folder
+// (panes_framebuffer) to be looked at.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -175,6 +177,83 @@ TEST_F(Kvt2PanesDisplayTest, TheRulerStandsOverTheBarLinesPastAMultiBarRest) {
     if (x > firstTick)
       EXPECT_TRUE(Near(ticks, x, 3)) << "the bar line at x " << x << " has no tick";
   EXPECT_GE(matched, 2);
+}
+
+// Two staves whose bar lines join; the lower one rests for four bars while the upper one
+// plays. Under each bar line of the upper staff (the active one) the lower staff shows a bar
+// line of its own, and the join between the staves is drawn.
+TEST_F(Kvt2PanesDisplayTest, JoinedBarLinesReachAStaffThatRests) {
+  std::string bars;
+  for (int i = 0; i < 6; ++i)
+    bars +=
+        "|Note|Dur:4th|Pos:0\r\n|Note|Dur:4th|Pos:1\r\n|Note|Dur:4th|Pos:2\r\n"
+        "|Note|Dur:4th|Pos:3\r\n|Bar\r\n";
+  const std::string oneBar = bars.substr(0, bars.size() / 6);
+  const std::string start = "|Clef|Type:Treble\r\n|TimeSig|Signature:4/4\r\n";
+  const fs::path song = home / "rests.kvttxt";
+  std::ofstream(song, std::ios::binary)
+      << "!TarlowmedeRazadove(2.75)\r\n|AddStaff|Name:\"A\"\r\n"
+      << "|StaffProperties|WithNextStaff:Bracket,ConnectBars\r\n"
+      << start << bars << "|AddStaff|Name:\"B\"\r\n"
+      << start << oneBar << "|RestMultiBar|NumBars:4|WhenHidden:ShowBars,ShowRests\r\n|Bar\r\n"
+      << oneBar << "!TarlowmedeRazadove-End\r\n";
+  // Each staff's lines: the rows its colour crosses most of the screen on.
+  const auto staffLines = [](const test::TXwdImage& image, uint32_t color) {
+    std::vector<int> rows;
+    for (int y = 0; y < image.height; ++y) {
+      int count = 0;
+      for (int x = 0; x < image.width; ++x) count += image.At(x, y) == color;
+      if (count > image.width / 2) rows.push_back(y);
+    }
+    return rows;
+  };
+  const uint32_t upperColor = Rgb(colors.GetColor(TStaffColorHandles::kActiveStaffIndex));
+  const uint32_t lowerColor = Rgb(colors.GetColor(StaffColorIndex(0, true, false)));
+  test::TProcessResult run;
+  std::thread runner = Start({song.string()}, run);
+  const std::string frame = screen.WaitForWindow("^Tarlowmede Razadove - \\[rests", 200);
+  std::optional<test::TXwdImage> image;
+  if (!frame.empty()) {
+    // The caret to the first staff, which then shows as the active one; on a loaded machine
+    // the window may draw it a little later.
+    PressKeys(frame, {"ctrl+Home"});
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      image = Screen("joined_rest");
+      if (image && staffLines(*image, upperColor).size() >= 5) break;
+    }
+  }
+  QuitFrame(frame);
+  runner.join();
+  ASSERT_FALSE(frame.empty()) << "the score was not shown: " << run.err;
+  ASSERT_TRUE(image.has_value());
+  const std::vector<int> upperLines = staffLines(*image, upperColor);
+  const std::vector<int> lowerLines = staffLines(*image, lowerColor);
+  ASSERT_GE(upperLines.size(), 5u) << "no active staff found on the screen";
+  // The rest bar covers much of the lower staff's middle line.
+  ASSERT_GE(lowerLines.size(), 4u) << "no lower staff found on the screen";
+  const int upperBottom = upperLines.back();
+  const int lowerTop = lowerLines.front();
+  const int lowerBottom = lowerLines.back();
+  ASSERT_LT(upperBottom, lowerTop);
+  const std::vector<int> upperBars = ColumnsWithRuns(
+      *image, upperColor, upperLines.front(), upperBottom + 1, upperBottom - upperLines.front());
+  const std::vector<int> lowerBars =
+      ColumnsWithRuns(*image, lowerColor, lowerTop, lowerBottom + 1, lowerBottom - lowerTop);
+  ASSERT_GE(upperBars.size(), 6u);
+  ASSERT_FALSE(lowerBars.empty());
+  int checked = 0;
+  for (const int x : upperBars) {
+    // Left of the staves the active staff's band has its edge, no bar line.
+    if (x < lowerBars.front() - 2) continue;
+    ++checked;
+    EXPECT_TRUE(Near(lowerBars, x, 2)) << "the bar line at x " << x << " has none below it";
+    int joined = 0;
+    for (int y = upperBottom + 1; y < lowerTop; ++y)
+      joined += image->At(x, y) == upperColor || image->At(x, y) == lowerColor;
+    EXPECT_GE(joined, (lowerTop - upperBottom - 1) * 4 / 5) << "no join at x " << x;
+  }
+  // At least the bar lines from the rest's start to its end.
+  EXPECT_GE(checked, 5);
 }
 
 // Alt+Plus three times: the label pane is wider at once, without the window being resized.

@@ -1085,6 +1085,24 @@ void FillKeyChange(TMusicScore& score) {
   b.Note(0, kDurWhole);
 }
 
+// Eight texts of the largest size in a row over the first of two small staves (pos above the
+// middle line) or under the last (pos below it): they stand stacked, together several pages tall.
+void FillStackedTexts(TMusicScore& score, int pos) {
+  score.GetFonts().SetBaseSize(4);
+  score.GetFonts().GetTextFont(kFontUser1 + 5)->SetSize(2000);
+  test::AddQuarterStaves(score, 2, 0);
+  TStaffBuilder b(*score.GetStaff(pos > 0 ? 0 : 1));
+  for (int i = 0; i < 8; ++i) {
+    auto text = std::make_unique<TTextExpression>();
+    text->SetText(u"dolce");
+    text->SetFontIndex(kTextFontUser1 + 5);
+    text->SetPos(pos);
+    b.Add(std::move(text));
+  }
+  b.QuarterBars(2);
+  TStaffBuilder(*score.GetStaff(pos > 0 ? 1 : 0)).QuarterBars(2);
+}
+
 // Scores, page setups and papers the reader accepts whose music is wider than a line, whose
 // staff or texts are drawn far larger than usual, or whose title leaves the music no room:
 // every note, rest, bar line, clef, signature, mark and text stays on the paper, and a bar
@@ -1288,6 +1306,10 @@ TEST_F(PrintDataTest, MusicAndTextsStayOnThePaper) {
          }
        },
        false, PaperMm(176, 250)},
+      {"stacked staff texts far taller than the page over the first staff on A4 across",
+       [](TMusicScore& score) { FillStackedTexts(score, 12); }, false, PaperMm(297, 210)},
+      {"stacked staff texts far taller than the page under the last staff on A4 across",
+       [](TMusicScore& score) { FillStackedTexts(score, -12); }, false, PaperMm(297, 210)},
   };
   const TPageMargins margins = score.GetMargins();
   TPixelGridTextMeasure faces;

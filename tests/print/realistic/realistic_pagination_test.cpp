@@ -220,6 +220,48 @@ TEST_P(RealisticPagination, EveryPathShowsTheSamePages) {
   EXPECT_EQ(last[0], inOrder[pages - 1]);
 }
 
+// The largest realistic score, without its user objects: too large to print seven times over,
+// it is counted as the print dialog and Page Setup count it, walked to the preview's last page
+// and printed once; the three agree.
+TEST(RealisticPageCounts, TheDialogThePreviewAndPrintingCountTheLargestScoreAlike) {
+  ASSERT_TRUE(LoadMusicFont());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::unique_ptr<TMusicScore> score = MakeRealisticScore(32, 400, 24);
+  int userObjects = 0;
+  for (int s = 0; s < score->GetStaffCount(); ++s) {
+    TMusicStaff& staff = *score->GetStaff(s);
+    for (int i = staff.GetLastIndex() - 1; i > 0; --i)
+      if (staff.GetItem(i)->GetType() == kItemUserObject && staff.DeleteItem(i)) ++userObjects;
+  }
+  ASSERT_GT(userObjects, 0);
+  TStaffColorHandles colors;
+  TNullAlertLog alerts, scriptAlerts;
+  TExamplePlugins plugins(scriptAlerts);
+  TPrintServices services;
+  services.core = plugins.Services();
+  services.alerts = &alerts;
+  const std::string file = dir.filePath(QStringLiteral("large.pdf")).toStdString();
+  TPrinterDevice device(QString(), QString::fromStdString(file));
+  device.Printer().setPageSize(QPageSize(QPageSize::A4));
+  const TKVBoolArray selection = score->GetIncludeFlags();
+
+  const std::optional<int> counted = CountPrintedPages(
+      device, *score, selection, colors, services.core, LongTaskCancelOf(services.core));
+  ASSERT_TRUE(counted.has_value());
+  EXPECT_GT(*counted, 100);
+
+  auto previewed = LayOutPrinterPages(device, *score, selection, colors, alerts, services.core);
+  TNoProgress progress;
+  TPreviewPager pager(*previewed, progress);
+  pager.LastPage();
+  EXPECT_EQ(pager.Page(), *counted);
+
+  auto printed = LayOutPrinterPages(device, *score, selection, colors, alerts, services.core);
+  ASSERT_EQ(PrintPages(*printed, device, {}, "Large.kvt", services), 1);
+  EXPECT_EQ(PdfPageCount(file), *counted);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scores, RealisticPagination, ::testing::ValuesIn(kPaginationCases),
                          [](const ::testing::TestParamInfo<TPaginationCase>& info) {
                            return std::to_string(info.param.staves) + "_staves_" +
