@@ -253,6 +253,12 @@ bool PlacedBefore(const TMark& a, const TMark& b) {
          std::tie(b.all.left, b.all.top, b.all.right, b.all.bottom, b.kind, b.slot, b.item);
 }
 
+// Expressions and hairpins start clear of the lyric band, so they move when it moves; an
+// ending's bracket stands over the staff wherever the lyrics go.
+bool KeepsClearOfBand(TMarkKind kind) {
+  return kind == TMarkKind::kExpression || kind == TMarkKind::kHairpin;
+}
+
 // The staff position an expression or a hairpin is drawn at before any move of its own: its
 // stored place (a hairpin's: its dynamic's), kept clear of the lyric band as it now stands.
 float BandLevel(TScoreDrawInfo& score, const TMark& mark) {
@@ -414,8 +420,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     for (int slot = first; slot <= lastSlot; ++slot)
       before.push_back(score.GetStaffDrawInfo(slot)->GetLyricShift());
     for (size_t m = next; m < marks.size(); ++m)
-      levels.push_back(Places(marks[m].kind, TMarkKind::kExpression) ? 0.0f
-                                                                     : BandLevel(score, marks[m]));
+      levels.push_back(KeepsClearOfBand(marks[m].kind) ? BandLevel(score, marks[m]) : 0.0f);
     if (MoveLyricLinesClear(score, first, lastSlot, lyricInk, notes, numbers)) {
       for (size_t k = 0; k < lyricInk.size(); ++k) {
         const int slot = first + static_cast<int>(k);
@@ -424,7 +429,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
         for (TDcRect& box : lyricInk[k]) box = Shifted(box, dy);
       }
       for (size_t m = next; m < marks.size(); ++m) {
-        if (Places(marks[m].kind, TMarkKind::kExpression)) continue;
+        if (!KeepsClearOfBand(marks[m].kind)) continue;
         const int64_t dy =
             LevelY(fonts, BandLevel(score, marks[m])) - LevelY(fonts, levels[m - next]);
         if (dy == 0) continue;
