@@ -252,12 +252,15 @@ int TStaffDrawInfo::GetLeadWidth(const TStaffDrawPos& pos) const {
   const TNotatedItem* item = staff ? staff->GetItem(pos.GetItemIndex()) : nullptr;
   const auto* song = ItemAs<TSongNote>(item);
   if (!song) return 0;
-  const int size = SizeIndexOf(*song);
-  int lead = pos.GetAccidentalColumns() * Metrics().AccidentalColumnWidth(size);
+  // Most heads have no accidental and no head before the stem: the metrics are asked only
+  // when there is one.
+  int lead = 0;
+  if (const int columns = pos.GetAccidentalColumns(); columns > 0)
+    lead = columns * Metrics().AccidentalColumnWidth(SizeIndexOf(*song));
   if (const auto* note = ItemAs<TMusicNote>(item)) {
     // Heads shifted to the left of the stem stand before the main column.
     if (note->GetHeadColumns() > 1 && note->GetStemDir() < 0 && note->HasShiftedHeads(-1))
-      lead += Metrics().GlyphWidth(size, note->GetNoteHeadSymbol());
+      lead += Metrics().GlyphWidth(SizeIndexOf(*song), note->GetNoteHeadSymbol());
   }
   return lead;
 }

@@ -235,7 +235,8 @@ int TStaffPositionBuilder::Padding(const TStaffDrawPos& pos) const {
     size = SizeIndexOf(*song);
     if (const auto* note = ItemAs<TMusicNote>(item)) {
       pad = metrics.GlyphWidth(size, note->GetNoteHeadSymbol());
-      if (note->GetHeadColumns() == 1 && note->HasOwnStem() && note->GetStemDir() > 0 && note->GetFlagCount() > 0)
+      // The flag count first: most notes have none, and the stem's direction costs more.
+      if (note->GetFlagCount() > 0 && note->GetHeadColumns() == 1 && note->HasOwnStem() && note->GetStemDir() > 0)
         pad += metrics.GlyphWidth(size, kGlyphFlag);
     } else {
       pad = metrics.GlyphWidth(size, kGlyphFilledHead);

@@ -56,6 +56,11 @@ bool IsExpressionPosition(const TStaffDrawInfo& layout, const TStaffDrawPos& pos
 TSystemColumns::TSystemColumns(std::span<TStaffDrawInfo* const> layouts) {
   std::vector<TMember> members;
   std::vector<std::pair<int64_t, int64_t>> kept;  // [from, to) that keeps its width
+  size_t positions = 0;
+  for (const TStaffDrawInfo* layout : layouts) positions += static_cast<size_t>(layout->GetDrawPosCount());
+  staves.reserve(layouts.size());
+  members.reserve(positions);
+  edges.reserve(2 * positions + layouts.size());
   for (TStaffDrawInfo* layout : layouts) {
     TStaffPlaces& places = staves.emplace_back();
     places.layout = layout;
@@ -97,21 +102,35 @@ TSystemColumns::TSystemColumns(std::span<TStaffDrawInfo* const> layouts) {
 void TSystemColumns::ReadColumns(std::vector<TMember>& members,
                                  std::vector<std::pair<int64_t, int64_t>>& kept) {
   // The positions of one time, class and turn on every staff make one column.
-  auto key = [](const TMember& m) { return std::tie(m.time, m.alignClass, m.nth); };
-  std::vector<size_t> order(members.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::sort(order.begin(), order.end(),
-            [&](size_t a, size_t b) { return key(members[a]) < key(members[b]); });
+  struct TKey {
+    int64_t time;
+    int alignClass;
+    int nth;
+    size_t member;
+    bool SameColumn(const TKey& o) const {
+      return time == o.time && alignClass == o.alignClass && nth == o.nth;
+    }
+    bool operator<(const TKey& o) const {
+      if (time != o.time) return time < o.time;
+      if (alignClass != o.alignClass) return alignClass < o.alignClass;
+      return nth < o.nth;
+    }
+  };
+  std::vector<TKey> order;
+  order.reserve(members.size());
+  for (size_t k = 0; k < members.size(); ++k)
+    order.push_back({members[k].time, members[k].alignClass, members[k].nth, k});
+  std::sort(order.begin(), order.end());
   std::vector<TColumn> columns;
   std::vector<int> columnOf(members.size(), -1);
   for (size_t k = 0; k < order.size(); ++k) {
-    const TMember& m = members[order[k]];
-    if (k == 0 || key(members[order[k - 1]]) != key(m))
+    const TMember& m = members[order[k].member];
+    if (k == 0 || !order[k - 1].SameColumn(order[k]))
       columns.push_back({m.head, m.time, static_cast<TAlignClass>(m.alignClass), m.nth, false});
     TColumn& column = columns.back();
     column.x = std::min(column.x, m.head);
     column.stop = column.stop || m.stop;
-    columnOf[order[k]] = static_cast<int>(columns.size()) - 1;
+    columnOf[order[k].member] = static_cast<int>(columns.size()) - 1;
   }
   // Columns from left to right; the members' column indices follow.
   std::vector<int> rank(columns.size());
@@ -145,10 +164,11 @@ void TSystemColumns::ReadColumns(std::vector<TMember>& members,
   // column stay next to the item they lead into. Every member of a later column follows it on
   // its staff, every member of an earlier one stands before it: each column moves alike on every
   // staff. Members are in position order, and the columns the shares follow only grow.
-  std::vector<std::vector<std::pair<int, int>>> onStaff(staves.size());  // (column, position)
-  for (size_t k = 0; k < members.size(); ++k)
-    onStaff[static_cast<size_t>(members[k].staff)].emplace_back(columnOf[k], members[k].n);
+  // The members stand staff by staff, each staff's in position order: next[i] walks staff i's.
   std::vector<size_t> next(staves.size(), 0);
+  std::vector<size_t> end(staves.size(), 0);
+  for (size_t k = members.size(); k-- > 0;) next[static_cast<size_t>(members[k].staff)] = k;
+  for (size_t k = 0; k < members.size(); ++k) end[static_cast<size_t>(members[k].staff)] = k + 1;
   std::vector<int> last(staves.size(), 0);
   for (int s = 0; s < static_cast<int>(sorted.size()); ++s) {
     if (!sorted[static_cast<size_t>(s)].stop) continue;
@@ -156,9 +176,7 @@ void TSystemColumns::ReadColumns(std::vector<TMember>& members,
     const int after = ShareAfter(sorted, s);
     for (size_t i = 0; i < staves.size(); ++i) {
       TStaffPlaces& places = staves[i];
-      const auto& own = onStaff[i];
-      for (; next[i] < own.size() && own[next[i]].first <= after; ++next[i])
-        last[i] = own[next[i]].second;
+      for (; next[i] < end[i] && columnOf[next[i]] <= after; ++next[i]) last[i] = members[next[i]].n;
       const auto count = static_cast<int>(places.expressions.size());
       int m = std::min(last[i] + 1, count);
       while (m < count && places.expressions[static_cast<size_t>(m)]) ++m;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "draw/layout/staff_draw_info.h"
 #include "draw/layout/tie_extents.h"
@@ -182,6 +183,63 @@ TEST_F(StaffDrawQueriesTest, FitBoundariesRaisesToTheLargestSizes) {
   EXPECT_EQ(lower, after.GetLowerSize());
   EXPECT_GT(upper, 6);
   EXPECT_GT(lower, 6);
+}
+
+// Systems fitted one after another go on from where the last one's walk ended: each gets the
+// sizes and the collapsed state a walk from the staff's start would find.
+TEST_F(StaffDrawQueriesTest, FitBoundariesOfLaterSystemsMatchAFreshWalk) {
+  staff.SetBoundaries(-6, 6);
+  auto sizer = [](int style) {
+    auto item = std::make_unique<TStaffSizer>();
+    item->SetStyle(style);
+    return item;
+  };
+  b.Note(0);
+  b.Bar();
+  auto larger = sizer(kSizerNewSize);
+  larger->SetNewSize(14, 11);
+  b.Add(std::move(larger));
+  b.Note(0);
+  b.Bar();
+  b.Add(sizer(kSizerCollapse));
+  b.Note(0);
+  b.Bar();
+  b.Add(sizer(kSizerEndCollapse));
+  b.Add(sizer(kSizerReset));
+  b.Note(0);
+  b.Bar();
+  b.Note(0);
+  Build(kDrawModePrint);
+  struct TFit {
+    bool collapsed = false;
+    int upper = 0, lower = 0;
+    bool operator==(const TFit&) const = default;
+  };
+  std::vector<TFit> fits;
+  // A line too narrow for more than a bar: one system a bar.
+  for (TLayoutStart start{1, 0}; start.itemIndex <= staff.GetLastIndex();) {
+    SCOPED_TRACE(start.itemIndex);
+    layout->BuildPositionsFrom(start, 1);
+    layout->CloseSystem();
+    TFit resumed;
+    layout->FitBoundaries(resumed.collapsed, resumed.upper, resumed.lower);
+    TStaffDrawInfo fresh(*host, 0);
+    fresh.SetStaffByPointer(&staff);
+    fresh.BuildPositionsFrom(start, 1);
+    fresh.CloseSystem();
+    TFit walked;
+    fresh.FitBoundaries(walked.collapsed, walked.upper, walked.lower);
+    EXPECT_EQ(resumed, walked);
+    fits.push_back(resumed);
+    ASSERT_GT(layout->GetLayoutEnd(), start);
+    start = layout->GetLayoutEnd();
+  }
+  // The staff's own sizes, the larger ones, a collapsed bar, and the staff's own again.
+  ASSERT_EQ(fits.size(), 5u);
+  EXPECT_EQ(fits[0], (TFit{false, 6, 6}));
+  EXPECT_EQ(fits[1].upper, 14 + 4);
+  EXPECT_TRUE(fits[2].collapsed);
+  EXPECT_EQ(fits[4], (TFit{false, 6, 6}));
 }
 
 TEST_F(StaffDrawQueriesTest, FitBoundariesSeesACollapsedSection) {
