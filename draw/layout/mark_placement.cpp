@@ -180,28 +180,34 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
 
 // Adds the boxes to the outline. The staff's lines of one stretch come as one box each, all
 // over the same columns: they go in as the one box they cover together, which reaches as far
-// in every column.
+// in every column. A box within the lines' box reaches no farther than they do in its columns
+// and is left out: most of a staff's notes stand there.
 void AddToOutline(const std::vector<TInkBox>& boxes, TStaffOutline& outline) {
   std::optional<int> right;
   for (const TInkBox& ink : boxes)
     if (!ink.box.IsEmpty()) right = std::max(right.value_or(INT_MIN), ink.box.right);
   if (right) outline.Extend(*right);
-  std::optional<TDcRect> lines;
+  std::vector<TDcRect> lines;
   for (const TInkBox& ink : boxes) {
+    if (!ink.staffLine) continue;
     const TDcRect& box = ink.box;
-    if (!ink.staffLine) {
-      outline.Add(box);
+    if (!lines.empty() && box.left == lines.back().left && box.right == lines.back().right) {
+      lines.back().top = std::min(lines.back().top, box.top);
+      lines.back().bottom = std::max(lines.back().bottom, box.bottom);
       continue;
     }
-    if (lines && box.left == lines->left && box.right == lines->right) {
-      lines->top = std::min(lines->top, box.top);
-      lines->bottom = std::max(lines->bottom, box.bottom);
-      continue;
-    }
-    if (lines) outline.Add(*lines);
-    lines = box;
+    lines.push_back(box);
   }
-  if (lines) outline.Add(*lines);
+  for (const TDcRect& box : lines) outline.Add(box);
+  for (const TInkBox& ink : boxes) {
+    if (ink.staffLine) continue;
+    const TDcRect& box = ink.box;
+    bool within = false;
+    for (size_t l = 0; l < lines.size() && !within; ++l)
+      within = box.left >= lines[l].left && box.right <= lines[l].right &&
+               box.top >= lines[l].top && box.bottom <= lines[l].bottom;
+    if (!within) outline.Add(box);
+  }
 }
 
 // The recorded drawing of one staff, its middle line at y 0.
@@ -335,7 +341,11 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     std::map<std::pair<int, TMarkKind>, size_t> markOf;
     std::vector<TInkBox>& ink = slotInk[static_cast<size_t>(slot - first)];
     ink.reserve(recorded[static_cast<size_t>(slot - first)].size());
-    gapInk.Reserve(slot - first, recorded[static_cast<size_t>(slot - first)].size());
+    // Ink within the staff's lines meets no joining bar line: most of a staff's ink stands
+    // there, and is not handed over at all.
+    const int linesTop = staff.GetTopLinePosition() * step;
+    const int linesBottom = staff.GetBottomLinePosition() * step;
+    gapInk.SetLines(slot - first, linesTop, linesBottom);
     // Pieces of one operation follow each other with one source: classify it once.
     TDrawnSource previous{};
     bool known = false;
@@ -399,7 +409,8 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       }
       if (lyricsClear) notes.Add(piece.box);
       ink.push_back({piece.box, source.part == TDrawnPart::kStaffLines});
-      gapInk.Add(slot - first, piece.box, source.part);
+      if (piece.box.top < linesTop || piece.box.bottom > linesBottom)
+        gapInk.Add(slot - first, piece.box, source.part);
     }
   }
   for (TMark& mark : marks) SetMarkBox(mark);
@@ -478,10 +489,8 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     if (!shifts[k].empty()) score.GetStaffDrawInfo(slot)->SetMarkShifts(std::move(shifts[k]));
     if (!tupletShifts[k].empty())
       score.GetStaffDrawInfo(slot)->SetTupletShifts(std::move(tupletShifts[k]));
-    if (const TMusicStaff* staff = score.GetStaffDrawInfo(slot)->GetStaff())
-      score.GetStaffDrawInfo(slot)->SetBarLineGapInk(
-          gapInk.AtBars(static_cast<int>(k), staff->GetTopLinePosition() * step,
-                        staff->GetBottomLinePosition() * step, step));
+    if (score.GetStaffDrawInfo(slot)->GetStaff())
+      score.GetStaffDrawInfo(slot)->SetBarLineGapInk(gapInk.AtBars(static_cast<int>(k), step));
     TStaffOutline outline(step);
     AddToOutline(slotInk[k], outline);
     score.GetStaffDrawInfo(slot)->SetInkOutline(outline);
