@@ -105,6 +105,9 @@ void TMusicFonts::Build(int requestedSpace, TDeviceContext* sizing) {
   for (int i = 0; i < kMusicGlyphCount; ++i) {
     widths[i] = static_cast<int>(std::lround(MusicGlyphAt(i)->advance * space));
   }
+  for (int size = 0; size < 2; ++size)
+    for (int i = 0; i < kMusicGlyphCount; ++i)
+      baselineOffsets[static_cast<size_t>(size)][static_cast<size_t>(i)] = ComputeBaselineOffset(size, i);
   stemThickness = widths[7] / 14 + 1;
   stemPenWidth = widths[7] / 16 + 1;
   // The column was sized for a double sharp 5/4 as wide as the face's double flat; Bravura's

@@ -296,8 +296,9 @@ private:
   // width) and the height limit tall, with the text's measures on the sizing context there.
   TDcFont FitText(const TDcFont& font, std::u16string_view text, int64_t width, TTextMetrics& m);
   void RequireDrawing() const;
-  // From the y a glyph is drawn at to its baseline (pixels).
+  // From the y a glyph is drawn at to its baseline (pixels), as Build worked it out.
   double GlyphBaselineOffset(int sizeIndex, int glyph) const;
+  double ComputeBaselineOffset(int sizeIndex, int glyph) const;
   void RequireSizing() const;
   TDeviceContext& Measurer() const;
   void SelectColorPen();
@@ -343,6 +344,8 @@ private:
   int fullEm = 0;
   int cueEm = 0;
   std::array<int, 82> widths{};
+  // Per size (full, two thirds) and glyph: every glyph drawn asks for its offset.
+  std::array<std::array<double, 82>, 2> baselineOffsets{};
   std::array<TDcFont, kFontSlotCount> fontSlots;
 
   bool drawingActive = false;

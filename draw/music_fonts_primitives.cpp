@@ -24,6 +24,11 @@ std::u16string Ansi(const char* text) {
 }  // namespace
 
 double TMusicFonts::GlyphBaselineOffset(int sizeIndex, int glyph) const {
+  if (glyph < 0 || glyph >= kMusicGlyphCount) return 0;
+  return baselineOffsets[sizeIndex == 1 ? 1 : 0][static_cast<size_t>(glyph)];
+}
+
+double TMusicFonts::ComputeBaselineOffset(int sizeIndex, int glyph) const {
   const TMusicGlyph* g = MusicGlyphAt(glyph);
   if (g == nullptr) return 0;
   const int a = sizeIndex == 1 ? 2 : 1;
