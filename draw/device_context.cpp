@@ -303,9 +303,11 @@ void TDeviceContext::TextOut(int x, int y, std::u16string_view text) {
                     : vertical == kAlignBottom ? -m.descent
                                                : m.ascent;
   const double angle = font.orientation / 10.0 * std::numbers::pi / 180;
-  // Along the baseline and towards the text's bottom, in logical units (y grows downwards).
-  const TDcPointF along{std::cos(angle), -std::sin(angle)};
-  const TDcPointF down{std::sin(angle), std::cos(angle)};
+  // Along the baseline and towards the text's bottom, in logical units (y grows downwards);
+  // level text, nearly all of it, needs no trigonometry.
+  const bool level = font.orientation == 0;
+  const TDcPointF along = level ? TDcPointF{1.0, -0.0} : TDcPointF{std::cos(angle), -std::sin(angle)};
+  const TDcPointF down = level ? TDcPointF{0.0, 1.0} : TDcPointF{std::sin(angle), std::cos(angle)};
   const TDcPointF origin{ref.x + dx * along.x + dy * down.x, ref.y + dx * along.y + dy * down.y};
 
   if (updateCp) {
@@ -330,9 +332,15 @@ void TDeviceContext::TextOut(int x, int y, std::u16string_view text) {
   }
 
   if (!font.music) {
+    const TDcPath* opaque = box.IsEmpty() ? nullptr : &box;
+    // Unscaled, the font is the device's already: no copy of its face.
+    if (transform.scaleY == 1) {
+      PaintText(ToDevice(origin.x, origin.y), font, text, opaque);
+      return;
+    }
     TDcFont deviceFont = font;
     deviceFont.pixelSize = font.pixelSize * transform.scaleY;
-    PaintText(ToDevice(origin.x, origin.y), deviceFont, text, box.IsEmpty() ? nullptr : &box);
+    PaintText(ToDevice(origin.x, origin.y), deviceFont, text, opaque);
     return;
   }
   if (!box.IsEmpty()) {

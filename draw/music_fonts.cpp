@@ -313,8 +313,10 @@ void TMusicFonts::SetColorIndex(int index) {
   if (idcCreationCount <= 0) ThrowPrecondition("idcCreationCount > 0", __FILE__, __LINE__);
   colorIndex = index >= 0 && index < TStaffColorHandles::kColorCount ? index : 0;
   if (drawDC == nullptr) return;
-  drawDC->SetTextColor(colors->GetColor(colorIndex));
-  SelectColorPen();
+  // The text and the colour pen take one colour: look it up once (notes change colour often).
+  const TColorRef color = colors->GetColor(colorIndex);
+  drawDC->SetTextColor(color);
+  drawDC->SetPen(TDcPen{TPenStyle::kSolid, 1, color});
 }
 
 void TMusicFonts::SetItemColorIndex(int itemColor, int fallbackIndex) {

@@ -214,6 +214,16 @@ public:
   int GetBoldTextWidthW(std::u16string_view t) { return GetTextWidthW(3, t); }
   int GetItalicTextWidthW(std::u16string_view t) { return GetTextWidthW(2, t); }
   int GetLyricTextWidthW(std::u16string_view t) { return GetTextWidthW(kLyricFontSlot, t); }
+  // A text fitted to the text limits in a slot's font, with its measures: what DrawTextW
+  // measures before it draws. A text measured for its width is drawn from it with
+  // DrawFittedTextW without being measured again; it holds while the limits and fonts stand.
+  struct TFittedText {
+    TDcFont font;
+    TTextMetrics metrics;
+  };
+  TFittedText FitTextW(int slot, std::u16string_view text);
+  void DrawFittedTextW(int alignKind, int x, float position, std::u16string_view text,
+                       const TFittedText& fitted);
 
   // --- Notation shapes ("DrawingActive" unless noted) ---
   int GetStemEndY(int direction, int position, int sizeIndex, int flags, int explicitLength) const;

@@ -122,6 +122,12 @@ TChordAccidentalLayout LayoutChordAccidentals(const TChordData& chord) {
 
 int LayoutChordAccidentals(const TChordData& chord, std::span<int> column) {
   if (column.size() != static_cast<size_t>(chord.GetMemberCount())) column = {};
+  std::fill(column.begin(), column.end(), 0);
+  // Most chords show no accidental: they take no column.
+  bool any = false;
+  for (int i = 0; i < chord.GetMemberCount() && !any; ++i)
+    any = ShowsAccidental(*chord.GetMember(i));
+  if (!any) return 0;
   int columnsUsed = 0;
   for (int separation = kFirstSeparation; separation <= kLastSeparation; ++separation)
     if (RunPass(chord, separation, column, columnsUsed)) break;

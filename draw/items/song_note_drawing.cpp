@@ -48,8 +48,7 @@ public:
         size(SizeIndexOf(item)),
         showHidden(layout.ShowsHiddenItems()),
         entryColor(fonts.GetColorIndex()),
-        hiddenColor(layout.GetHost().GetActiveSlot() == layout.GetSlot() ? kHiddenActiveColor : kHiddenOtherColor),
-        n(layout.FindDrawPosOfItem(pos.GetItemIndex())) {}
+        hiddenColor(layout.GetHost().GetActiveSlot() == layout.GetSlot() ? kHiddenActiveColor : kHiddenOtherColor) {}
 
   void DrawItem(const TSongNote& item, int left) {
     if (pos.IsHidden() && !showHidden) return;
@@ -67,6 +66,14 @@ public:
   }
 
 private:
+  static constexpr int kNotLookedUp = -2;
+
+  // Most notes draw without asking where they stand in the layout: look it up on demand.
+  int Index() {
+    if (n == kNotLookedUp) n = layout.FindDrawPosOfItem(pos.GetItemIndex());
+    return n;
+  }
+
   int AccidentalWidth() const { return m.AccidentalColumnWidth(size); }
   int Unit() const { return m.GlyphWidth(size, kGlyphFilledHead); }
   int Dot() const { return m.GlyphWidth(size, kGlyphDot); }
@@ -135,7 +142,7 @@ private:
     const int accidental = note.GetRawAccidental();
     if (note.IsTieIn()) {
       int d = 0;
-      if (!TieBackExtent(layout, n, p, accidental, d)) {
+      if (!TieBackExtent(layout, Index(), p, accidental, d)) {
         const int end = x - Dot() / 5 - 1;
         int start = x - d + 1;
         if (start >= end) start = end - Dot();
@@ -153,7 +160,7 @@ private:
       f.SetColorIndex(colorAfterNote);
     }
     if (!member) {
-      Articulations(note, note, x, left + SongNoteStemX(note, a, 0, m));
+      Articulations(note, note, x, left, a);
       const int first = DrawDots(note, note, x + w, DotPosition(note, INT_MIN, false, false));
       TieOut(note, left, first);
     }
@@ -190,7 +197,7 @@ private:
   void TieOut(const TMusicNote& note, int left, int afterDots) {
     if (!note.IsTieOut()) return;
     int d = 0;
-    TieForwardExtent(layout, n, note.GetStaffPos(), note.GetRawAccidental(), d);
+    TieForwardExtent(layout, Index(), note.GetStaffPos(), note.GetRawAccidental(), d);
     const int start = afterDots + Dot() / 6 + 1;
     const int itemRight = left + SongNoteWidth(note, pos.GetAccidentalColumns(), m);
     int end = itemRight + d - (Dot() / 5 + 1);
@@ -210,16 +217,18 @@ private:
 
   // The articulation column of a note, or of a chord from its member at the side away from
   // its stem (stemEnd). A marker before the item places the column; otherwise it stands
-  // opposite the stem, or beyond the stem's end with ArticulationsOnStem.
-  void Articulations(const TSongNote& item, const TMusicNote& stemEnd, int headX, int stemX) {
+  // opposite the stem, or beyond the stem's end with ArticulationsOnStem. `left` and `a`: the
+  // item's draw position and accidental columns.
+  void Articulations(const TSongNote& item, const TMusicNote& stemEnd, int headX, int left, int a) {
     const uint16_t flags = item.GetFlags();
     if ((flags & kArticulationMask) == 0) return;
+    const int stemX = left + SongNoteStemX(item, a, 0, m);
     const int stemDir = stemEnd.GetStemDir() > 0 ? 1 : -1;
     int c = stemDir;  // +1 downwards: the side away from an up stem
     float p = static_cast<float>(stemEnd.GetStaffPos() + 2 * c);
     bool onStem = false;
     const int keep = f.GetColorIndex();
-    const int markerPos = layout.FindMarkerBefore(n, 0);
+    const int markerPos = layout.FindMarkerBefore(Index(), 0);
     const auto* marker = markerPos > 0 ? ItemAs<TNotationMarker>(layout.GetStaff()->GetItem(
                                              layout.PositionAt(markerPos)->GetItemIndex()))
                                        : nullptr;
@@ -353,7 +362,7 @@ private:
     }
     // Articulations once, from the member at the side away from the stem.
     const TMusicNote& outer = stemDir > 0 ? member(0) : member(count - 1);
-    Articulations(chord, outer, hx, left + SongNoteStemX(chord, a, 0, m));
+    Articulations(chord, outer, hx, left, a);
     // Dots: one per member, no two on the same position.
     const int headEnd = hx + w * chord.GetHeadColumns();
     std::pmr::vector<int> taken(&scratch);
@@ -385,7 +394,7 @@ private:
       // The chord counts as tied when any member is: each member draws only its own tie.
       if (!note.IsTieOut()) continue;
       int d = 0;
-      TieForwardExtent(layout, n, note.GetStaffPos(), note.GetRawAccidental(), d);
+      TieForwardExtent(layout, Index(), note.GetStaffPos(), note.GetRawAccidental(), d);
       const int start = afterDots + Dot() / 6 + 1;
       int end = left + SongNoteWidth(chord, a, m) + d - (Dot() / 5 + 1);
       if (end <= start) end = start + Dot();
@@ -399,8 +408,8 @@ private:
     int x = left + SongNoteHeadX(rest, pos.GetAccidentalColumns(), m);
     if (rest.GetType() == kItemRest && rest.HasTickLength() && !showHidden) {
       // A rest that fills its bar stands in the middle of the bar's room.
-      const int64_t from = static_cast<int64_t>(left) - layout.DistanceToPaddedNeighbour(n, -1);
-      const int64_t to = static_cast<int64_t>(left) + layout.DistanceToPaddedNeighbour(n, 1);
+      const int64_t from = static_cast<int64_t>(left) - layout.DistanceToPaddedNeighbour(Index(), -1);
+      const int64_t to = static_cast<int64_t>(left) + layout.DistanceToPaddedNeighbour(Index(), 1);
       const int64_t middle = from + (to - from) / 2 - m.GlyphWidth(0, kGlyphFirstRest) / 2;
       x = static_cast<int>(std::clamp<int64_t>(middle, INT_MIN, INT_MAX));
     }
@@ -439,7 +448,7 @@ private:
   bool showHidden;
   int entryColor;
   int hiddenColor;
-  int n;  // the position's index in the layout
+  int n = kNotLookedUp;  // the position's index in the layout, once a tie, mark or rest asks
 };
 
 }  // namespace
