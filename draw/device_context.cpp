@@ -176,6 +176,7 @@ void TDeviceContext::AppendOrPaint(TDcPath& shape, TPathPaint paint, TFillRule r
 void TDeviceContext::Polygon(std::span<const TDcPoint> points, TFillRule rule) {
   if (points.size() < 2) return;
   TDcPath shape;
+  shape.Reserve(points.size() + 1);
   shape.MoveTo(ToDevice(points[0]));
   for (size_t i = 1; i < points.size(); ++i) shape.LineTo(ToDevice(points[i]));
   shape.Close();
@@ -185,6 +186,7 @@ void TDeviceContext::Polygon(std::span<const TDcPoint> points, TFillRule rule) {
 void TDeviceContext::Polyline(std::span<const TDcPoint> points) {
   if (points.size() < 2) return;
   TDcPath shape;
+  shape.Reserve(points.size());
   shape.MoveTo(ToDevice(points[0]));
   for (size_t i = 1; i < points.size(); ++i) shape.LineTo(ToDevice(points[i]));
   AppendOrPaint(shape, TPathPaint::kStroke, TFillRule::kAlternate);
@@ -193,6 +195,8 @@ void TDeviceContext::Polyline(std::span<const TDcPoint> points) {
 void TDeviceContext::PolyBezier(std::span<const TDcPoint> points, bool closed) {
   if (points.size() < 4) return;
   TDcPath shape;
+  // The start, a curve per three points and the closing: one allocation.
+  shape.Reserve(1 + (points.size() - 1) / 3 + 1);
   shape.MoveTo(ToDevice(points[0]));
   for (size_t i = 1; i + 2 < points.size(); i += 3) {
     shape.CubicTo(ToDevice(points[i]), ToDevice(points[i + 1]), ToDevice(points[i + 2]));
