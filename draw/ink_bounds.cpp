@@ -77,11 +77,8 @@ TDcRect PathInk(const TDcPath& path, TPathPaint paint, double penWidth) {
 }
 
 TDcRect GlyphInk(char32_t codePoint, TDcPointF origin, double em) {
-  return GlyphInk(MusicGlyphBoxOf(codePoint), origin, em);
-}
-
-TDcRect GlyphInk(const TGlyphBox& box, TDcPointF origin, double em) {
   const double space = em / kMusicEmSpaces;
+  const TGlyphBox box = MusicGlyphBoxOf(codePoint);
   return {FloorToInt(origin.x + box.swX * space), FloorToInt(origin.y - box.neY * space),
           CeilToInt(origin.x + box.neX * space), CeilToInt(origin.y - box.swY * space)};
 }

@@ -11,16 +11,12 @@
 
 namespace kvt {
 
-struct TGlyphBox;
-
 // The smallest rectangle holding what the path paints; empty for an empty path. penWidth is
 // in device units (a pen below one unit paints one unit).
 TDcRect PathInk(const TDcPath& path, TPathPaint paint, double penWidth);
 
 // The outline box of a music glyph drawn with its origin at `origin` at em `em` (device units).
 TDcRect GlyphInk(char32_t codePoint, TDcPointF origin, double em);
-// The same for a glyph whose box (MusicGlyphBoxOf) is known already.
-TDcRect GlyphInk(const TGlyphBox& box, TDcPointF origin, double em);
 
 // The path's figures as polylines, each curve followed in steps fine enough that the chords
 // stay well within a device unit of it at the sizes music is drawn.

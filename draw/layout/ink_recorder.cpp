@@ -44,9 +44,7 @@ void TInkRecorder::PaintText(TDcPointF origin, const TDcFont& font, std::u16stri
 }
 
 void TInkRecorder::PaintGlyph(char32_t codePoint, TDcPointF origin, double em) {
-  TCachedGlyph& cached = glyphs[codePoint % glyphs.size()];
-  if (cached.codePoint != codePoint) cached = {codePoint, MusicGlyphBoxOf(codePoint)};
-  Keep(GlyphInk(cached.box, origin, em));
+  Keep(GlyphInk(codePoint, origin, em));
 }
 
 TTextMetrics TInkRecorder::MeasureTextFace(const TDcFont& font, std::u16string_view text) {

@@ -4,14 +4,12 @@
 // said it drew. Layout records a staff through it to place its marks: it keeps no paths, fonts
 // or texts, so recording costs little more than the drawing code's own walk.
 
-#include <array>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "draw/device_context.h"
-#include "draw/music_font_profile.h"
 
 namespace kvt {
 
@@ -52,15 +50,6 @@ private:
   std::unique_ptr<TTextMeasure> fixed;
   TTextMeasure* measure;
   std::vector<TInkPiece> pieces;
-  // The boxes of the glyphs drawn last, by code point: a staff draws a few glyphs many times,
-  // and each box would otherwise be looked up in the font's table.
-  // An empty entry holds a code point past Unicode, which no font has: its box is the empty
-  // one MusicGlyphBoxOf answers for a code point the font lacks.
-  struct TCachedGlyph {
-    char32_t codePoint = static_cast<char32_t>(-1);
-    TGlyphBox box{};
-  };
-  std::array<TCachedGlyph, 32> glyphs{};
   // A text is measured to be aligned and then painted: the second measure is the first's.
   bool measured = false;
   TDcFont measuredFont;
