@@ -225,13 +225,15 @@ void ClearTiesOfOtherLayers(TScoreDrawInfo& score, int first,
       const TNotatedItem* item = staff->GetItem(source.item);
       const auto* song = ItemAs<TSongNote>(item);
       if (!song) continue;
+      // Of the other layers its own notes are none: whether it meets them asks no walk.
+      if (TTieClearance(notes, source, {-1, -1}).Met(tie, [&](size_t j) { return j != k; }).empty())
+        continue;
       std::array<int, 2> ends{-1, -1};
       for (int e = 0; e < 2; ++e) {
         TSimpleNtnIdx at(staff, source.item);
         if (at.FindSongNoteWithGrace(song->IsGrace(), e == 0 ? -1 : 1)) ends[e] = at.GetIndex();
       }
       const TTieClearance clearance(notes, source, ends);
-      if (clearance.Met(tie, [&](size_t j) { return j != k; }).empty()) continue;
       const int position = TiedPosition(*item, source.member, (all.top + all.bottom) / 2, step);
       if (position == INT_MAX) continue;
       // The tie's ends and side as drawn: its figure spans x0..x1, its pieces half a pixel
