@@ -245,7 +245,9 @@ public:
   // middle (the belly, at least 1), and the pen that outlines it. Layout measures slurs by them.
   static int SlurBelly(int space, bool small);
   static int SlurPenWidth(int space) { return space / 24 + 1; }
-  void DrawTie(int position, bool below, int xa, int xb);
+  // A tie at the staff position from xa to xb; `lift` (device units, not below 0) takes its
+  // middle that much farther out, its ends staying at their notes.
+  void DrawTie(int position, bool below, int xa, int xb, int lift = 0);
   // "idcCreationCount".
   int GetBarLineWidth(int kind);
   int GetRepeatDotOffset() const;

@@ -146,7 +146,7 @@ private:
         const int end = x - Dot() / 5 - 1;
         int start = x - d + 1;
         if (start >= end) start = end - Dot();
-        f.DrawTie(p, TieBelow(note), start, end);
+        DrawTieAsShaped(note, true, start, end);
       }
     }
     x += note.GetHeadShift() * w;
@@ -171,9 +171,17 @@ private:
     else f.DrawStemDown(x, position, size, glyph, span, flags, length);
   }
 
-  // The side the note asks for, unless the layout turned the tie clear of the other layer.
-  bool TieBelow(const TMusicNote& note) const {
-    return note.IsTieDown() != layout.IsTieTurned(pos.GetItemIndex(), note.GetStaffPos());
+  // On the side the note asks for from start to end, unless the layout moved the tie clear
+  // of the other layer (`into`: the tie coming in from the system before).
+  void DrawTieAsShaped(const TMusicNote& note, bool into, int start, int end) {
+    const int p = note.GetStaffPos();
+    const TTieShape* shape = layout.GetTieShape(pos.GetItemIndex(), p, into);
+    if (!shape) {
+      f.DrawTie(p, note.IsTieDown(), start, end);
+      return;
+    }
+    f.DrawTie(p, note.IsTieDown() != shape->turned, start + shape->startTrim,
+              end - shape->endTrim, shape->lift);
   }
 
   // Draws the dots after headEnd; returns the x after the last dot (headEnd without dots).
@@ -202,7 +210,7 @@ private:
     const int itemRight = left + SongNoteWidth(note, pos.GetAccidentalColumns(), m);
     int end = itemRight + d - (Dot() / 5 + 1);
     if (end <= start) end = start + Dot();
-    f.DrawTie(note.GetStaffPos(), TieBelow(note), start, end);
+    DrawTieAsShaped(note, false, start, end);
   }
 
   // The staff position of the beam line at the stem of a beamed note, when the beam is laid out.
@@ -399,7 +407,7 @@ private:
       int end = left + SongNoteWidth(chord, a, m) + d - (Dot() / 5 + 1);
       if (end <= start) end = start + Dot();
       const TDrawnPartScope tie(f.DrawingContext(), TDrawnPart::kTie, i);
-      f.DrawTie(note.GetStaffPos(), TieBelow(note), start, end);
+      DrawTieAsShaped(note, false, start, end);
     }
   }
 

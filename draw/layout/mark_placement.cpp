@@ -18,7 +18,7 @@
 #include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/slur_shaping.h"
-#include "draw/layout/tie_turning.h"
+#include "draw/layout/tie_clearing.h"
 #include "draw/layout/staff_drawing.h"
 #include "draw/layout/tuplet_brackets.h"
 #include "draw/music_fonts.h"
@@ -317,7 +317,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
   for (int slot = first; slot <= lastSlot; ++slot)
     withLyrics = withLyrics || GetLyricBand(score, slot).present;
   // Every staff of the group recorded, then its slurs shaped over all of them, its ties
-  // turned, and its brackets laid again over the slurs as shaped.
+  // cleared, and its brackets laid again over the slurs as shaped.
   std::vector<std::vector<TInkPiece>> recorded(slots);
   for (int slot = first; slot <= lastSlot; ++slot) {
     if (score.GetStack(slot).collapsed) continue;
@@ -325,7 +325,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     layout.SetMarkShifts({});
     layout.SetTupletShifts({});
     layout.SetSlurShapes({});
-    layout.SetTurnedTies({});
+    layout.SetTieShapes({});
     TInkRecorder recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96, measure);
     // A staff draws about as much as the one before it: its pieces get that room at once.
     recorder.ReservePieces(expected + expected / 4);
@@ -340,7 +340,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       })) {
     const TNoteInkIndex noteInk(recorded);
     ShapeSlursClear(score, first, recorded, noteInk);
-    TurnTiesClear(score, first, recorded, noteInk);
+    ClearTiesOfOtherLayers(score, first, recorded, noteInk);
     for (int slot = first; slot <= lastSlot; ++slot)
       if (!score.GetStack(slot).collapsed)
         RelayBracketsOverShapedSlurs(score, slot, recorded[static_cast<size_t>(slot - first)]);
