@@ -214,6 +214,16 @@ public:
   int GetBoldTextWidthW(std::u16string_view t) { return GetTextWidthW(3, t); }
   int GetItalicTextWidthW(std::u16string_view t) { return GetTextWidthW(2, t); }
   int GetLyricTextWidthW(std::u16string_view t) { return GetTextWidthW(kLyricFontSlot, t); }
+  // A text fitted to the text limits in a slot's font, with its measures: what DrawTextW
+  // measures before it draws. A text measured for its width is drawn from it with
+  // DrawFittedTextW without being measured again; it holds while the limits and fonts stand.
+  struct TFittedText {
+    TDcFont font;
+    TTextMetrics metrics;
+  };
+  TFittedText FitTextW(int slot, std::u16string_view text);
+  void DrawFittedTextW(int alignKind, int x, float position, std::u16string_view text,
+                       const TFittedText& fitted);
 
   // --- Notation shapes ("DrawingActive" unless noted) ---
   int GetStemEndY(int direction, int position, int sizeIndex, int flags, int explicitLength) const;
@@ -235,7 +245,9 @@ public:
   // middle (the belly, at least 1), and the pen that outlines it. Layout measures slurs by them.
   static int SlurBelly(int space, bool small);
   static int SlurPenWidth(int space) { return space / 24 + 1; }
-  void DrawTie(int position, bool below, int xa, int xb);
+  // A tie at the staff position from xa to xb; `lift` (device units, not below 0) takes its
+  // middle that much farther out, its ends staying at their notes.
+  void DrawTie(int position, bool below, int xa, int xb, int lift = 0);
   // "idcCreationCount".
   int GetBarLineWidth(int kind);
   int GetRepeatDotOffset() const;
@@ -296,8 +308,9 @@ private:
   // width) and the height limit tall, with the text's measures on the sizing context there.
   TDcFont FitText(const TDcFont& font, std::u16string_view text, int64_t width, TTextMetrics& m);
   void RequireDrawing() const;
-  // From the y a glyph is drawn at to its baseline (pixels).
+  // From the y a glyph is drawn at to its baseline (pixels), as Build worked it out.
   double GlyphBaselineOffset(int sizeIndex, int glyph) const;
+  double ComputeBaselineOffset(int sizeIndex, int glyph) const;
   void RequireSizing() const;
   TDeviceContext& Measurer() const;
   void SelectColorPen();
@@ -343,6 +356,8 @@ private:
   int fullEm = 0;
   int cueEm = 0;
   std::array<int, 82> widths{};
+  // Per size (full, two thirds) and glyph: every glyph drawn asks for its offset.
+  std::array<std::array<double, 82>, 2> baselineOffsets{};
   std::array<TDcFont, kFontSlotCount> fontSlots;
 
   bool drawingActive = false;

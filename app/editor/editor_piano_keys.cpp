@@ -8,6 +8,7 @@
 #include "notation/items/patch_data.h"
 #include "notation/items/song_note.h"
 #include "notation/staff/bar_start_states.h"
+#include "notation/staff/item_order_totals.h"
 #include "notation/staff/music_staff.h"
 
 namespace kvt {
@@ -49,7 +50,11 @@ std::vector<int> NoteKeysOfItems(const TMusicStaff& staff, int first, int last,
   return keys;
 }
 
-TInstrumentDef InstrumentBefore(const TMusicStaff& staff, int i) {
+TInstrumentDef InstrumentBefore(const TMusicStaff& staff, int i, TItemOrderTotals* totals) {
+  if (totals) {
+    const TPatchData* change = ItemAs<TPatchData>(staff.GetItem(totals->LastPatchBefore(staff, i)));
+    return change ? change->GetInstrument() : staff.GetInstrument();
+  }
   for (int at = std::min(i, staff.GetItemCount()) - 1; at >= 0; --at) {
     if (const TPatchData* change = ItemAs<TPatchData>(staff.GetItem(at)))
       return change->GetInstrument();

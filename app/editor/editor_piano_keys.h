@@ -12,6 +12,7 @@
 namespace kvt {
 
 class TBarStartStates;
+class TItemOrderTotals;
 class TMusicStaff;
 
 // The sounding keys (0..127, ascending, each once) of every note and chord member among the
@@ -19,8 +20,10 @@ class TMusicStaff;
 std::vector<int> NoteKeysOfItems(const TMusicStaff& staff, int first, int last,
                                  TBarStartStates* states = nullptr);
 // The instrument item i sounds with: that of the last instrument change before it in the
-// staff's order, else the staff's own.
-TInstrumentDef InstrumentBefore(const TMusicStaff& staff, int i);
+// staff's order, else the staff's own. The staff's kept item-order totals find that change
+// when they are given (not owned; null: the walk back from i).
+TInstrumentDef InstrumentBefore(const TMusicStaff& staff, int i,
+                                TItemOrderTotals* totals = nullptr);
 
 struct TCaretKey {
   int key = 0;         // 0..127

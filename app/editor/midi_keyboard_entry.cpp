@@ -48,8 +48,9 @@ void EnterKeys(TScoreEdit& view, const std::vector<int>& keys) {
     sounds.push_back(item->GetMember(i)->MakeNoteOnEvent(state));
   if (!InsertEntryItems(view, SplitEntryItem(std::move(item), *staff, at))) return;
   if (!options.playAddedNotes || host.IsPlaying(view.Score()) || sounds.empty()) return;
-  host.EnteredNoteOutput().SetEnteredNotePatch(sounds[0].GetPort(), sounds[0].GetChannel(),
-                                               InstrumentBefore(*staff, at));
+  host.EnteredNoteOutput().SetEnteredNotePatch(
+      sounds[0].GetPort(), sounds[0].GetChannel(),
+      InstrumentBefore(*staff, at, view.ItemOrderTotals(view.Caret().staff)));
   for (const TMidiMsg& on : sounds)
     host.EnteredNoteOutput().PlayEnteredNote(on.GetPort(), on.GetChannel(), on.GetData1(),
                                              on.GetData2(), kEnteredNoteSoundMs);

@@ -110,8 +110,9 @@ void SoundEnteredItem(TScoreEdit& view, int index) {
   TScoreEditHost& host = view.Host();
   const TMusicStaff* staff = view.ActiveStaff();
   if (!host.Options().playAddedNotes || host.IsPlaying(view.Score()) || staff == nullptr) return;
-  host.EnteredNoteOutput().SetEnteredNotePatch(staff->GetDevice(), staff->GetChannel(),
-                                               InstrumentBefore(*staff, index));
+  host.EnteredNoteOutput().SetEnteredNotePatch(
+      staff->GetDevice(), staff->GetChannel(),
+      InstrumentBefore(*staff, index, view.ItemOrderTotals(view.Caret().staff)));
   for (const int key :
        NoteKeysOfItems(*staff, index, index, view.BarStartStates(view.Caret().staff)))
     host.EnteredNoteOutput().PlayEnteredNote(staff->GetDevice(), staff->GetChannel(), key,

@@ -234,7 +234,7 @@ void TScoreEdit::RebuildView(const TKVBoolArray* shownStaves) {
 }
 
 void TScoreEdit::RelayoutShown() {
-  barStates.clear();
+  keptWalks.clear();
   bool any = false;
   for (int i = 0; i < score.GetStaffCount(); ++i) any |= score.IsStaffIncluded(i);
   if (!any) {
@@ -250,16 +250,26 @@ void TScoreEdit::RelayoutShown() {
   if (layoutChanged) layoutChanged();
 }
 
-TBarStartStates* TScoreEdit::BarStartStates(int scoreStaff) {
+TScoreEdit::TKeptWalks* TScoreEdit::KeptWalks(int scoreStaff) {
   if (!score.GetStaff(scoreStaff)) return nullptr;
-  if (barStates.size() < static_cast<size_t>(score.GetStaffCount()))
-    barStates.resize(static_cast<size_t>(score.GetStaffCount()));
-  return &barStates[static_cast<size_t>(scoreStaff)];
+  if (keptWalks.size() < static_cast<size_t>(score.GetStaffCount()))
+    keptWalks.resize(static_cast<size_t>(score.GetStaffCount()));
+  return &keptWalks[static_cast<size_t>(scoreStaff)];
+}
+
+TBarStartStates* TScoreEdit::BarStartStates(int scoreStaff) {
+  TKeptWalks* kept = KeptWalks(scoreStaff);
+  return kept ? &kept->states : nullptr;
+}
+
+TItemOrderTotals* TScoreEdit::ItemOrderTotals(int scoreStaff) {
+  TKeptWalks* kept = KeptWalks(scoreStaff);
+  return kept ? &kept->totals : nullptr;
 }
 
 void TScoreEdit::StaffChanged(int scoreStaff, int firstChanged) {
-  if (scoreStaff >= 0 && static_cast<size_t>(scoreStaff) < barStates.size())
-    barStates[static_cast<size_t>(scoreStaff)].Forget(firstChanged);
+  if (scoreStaff >= 0 && static_cast<size_t>(scoreStaff) < keptWalks.size())
+    keptWalks[static_cast<size_t>(scoreStaff)].Forget(firstChanged);
   for (int i = 0; i < drawInfo->GetStaffCount(); ++i) {
     TStaffDrawInfo* draw = drawInfo->GetStaffDrawInfo(i);
     if (draw->GetStaffIndex() == scoreStaff) draw->StaffChanged(std::max(0, firstChanged));
@@ -267,7 +277,8 @@ void TScoreEdit::StaffChanged(int scoreStaff, int firstChanged) {
   if (TMusicStaff* staff = ActiveStaff()) caret = ClampEditorCaret(caret, staff->GetLastIndex());
   // A staff that grew lets the view scroll further: the caret at its end must stay reachable.
   if (const TMusicStaff* staff = score.GetStaff(scoreStaff))
-    lastSlot = std::max<int64_t>(lastSlot, staff->GetDurationBetween(staff->GetLastIndex(), 0, 0));
+    lastSlot = std::max<int64_t>(
+        lastSlot, ItemOrderTotals(scoreStaff)->StartTicks(*staff, staff->GetLastIndex()));
   LayoutWindow();
   UpdateScrollBars();
   PlaceCaretObject();
@@ -397,7 +408,7 @@ bool TScoreEdit::FollowApplied(const TUndoApplyResult& result, const TCaretTime&
   const int64_t slot = hScrollSlot;
   // The undone or redone entry changed the items of its staff from firstChanged on: the states
   // kept at the other bar lines stay.
-  std::vector<TBarStartStates> keptStates = std::move(barStates);
+  std::vector<TKeptWalks> keptStates = std::move(keptWalks);
   const int changedStaff = result.caret.staff;
   if (result.caret.staff >= 0 && score.GetStaff(result.caret.staff)) {
     caret = result.caret;
@@ -414,7 +425,7 @@ bool TScoreEdit::FollowApplied(const TUndoApplyResult& result, const TCaretTime&
   if (!result.scoreChanged && !result.stavesChanged && changedStaff >= 0 &&
       static_cast<size_t>(changedStaff) < keptStates.size()) {
     keptStates[static_cast<size_t>(changedStaff)].Forget(result.firstChanged);
-    barStates = std::move(keptStates);
+    keptWalks = std::move(keptStates);
   }
   if (result.restoreScroll) {
     hScrollSlot = slot;

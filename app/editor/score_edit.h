@@ -30,6 +30,7 @@
 #include "app/editor/insertion_state.h"
 #include "app/editor/undo_snapshot.h"
 #include "notation/staff/bar_start_states.h"
+#include "notation/staff/item_order_totals.h"
 
 class QPainter;
 class QTimer;
@@ -95,6 +96,8 @@ public:
   // The play-order states kept at the bar lines of a score staff, told of every change the
   // view is told of; null for a staff outside the score.
   TBarStartStates* BarStartStates(int scoreStaff);
+  // The item-order totals kept along a score staff, told of changes as BarStartStates is.
+  TItemOrderTotals* ItemOrderTotals(int scoreStaff);
   // After a settings or zoom change: new fonts at the score's zoom, caret and margins.
   void Reformat();
   // Called after each new layout of the shown staves (RebuildView, RelayoutShown, Reformat):
@@ -261,8 +264,18 @@ private:
   TUndoActionMgr& undo;
   TScoreEditHost& host;
   TScoreUndo snapshots;
+  // What is kept of the walks over one score staff, told of every change the view is told of.
+  struct TKeptWalks {
+    TBarStartStates states;
+    TItemOrderTotals totals;
+    void Forget(int firstChanged) {
+      states.Forget(firstChanged);
+      totals.Forget(firstChanged);
+    }
+  };
   // By score staff; forgotten whenever the shown set is laid out again.
-  std::vector<TBarStartStates> barStates;
+  std::vector<TKeptWalks> keptWalks;
+  TKeptWalks* KeptWalks(int scoreStaff);
   std::unique_ptr<TCommandTable> commands;
   std::unique_ptr<TScreenContextFactory> screens;
   std::unique_ptr<IFontCatalog> catalog;

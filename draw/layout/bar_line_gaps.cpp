@@ -27,17 +27,23 @@ void TBarLineGapInk::AddBar(const TDcRect& box) {
   if (!box.IsEmpty()) bars.push_back(box);
 }
 
+void TBarLineGapInk::SetLines(int k, int linesTop, int linesBottom) {
+  if (k < 0 || static_cast<size_t>(k) >= ink.size()) return;
+  TStaffInk& staff = ink[static_cast<size_t>(k)];
+  staff.linesTop = linesTop;
+  staff.linesBottom = linesBottom;
+}
+
 void TBarLineGapInk::Add(int k, const TDcRect& box, TDrawnPart part) {
   if (k < 0 || static_cast<size_t>(k) >= ink.size() || box.IsEmpty() || !LeavesBarLineGap(part))
     return;
-  ink[static_cast<size_t>(k)].push_back(box);
+  TStaffInk& staff = ink[static_cast<size_t>(k)];
+  // Ink within the staff's lines meets no join: the lines are never broken.
+  if (box.top >= staff.linesTop && box.bottom <= staff.linesBottom) return;
+  staff.boxes.push_back(box);
 }
 
-void TBarLineGapInk::Reserve(int k, size_t count) {
-  if (k >= 0 && static_cast<size_t>(k) < ink.size()) ink[static_cast<size_t>(k)].reserve(count);
-}
-
-std::vector<TDcRect> TBarLineGapInk::AtBars(int k, int linesTop, int linesBottom, int pad) const {
+std::vector<TDcRect> TBarLineGapInk::AtBars(int k, int pad) const {
   std::vector<TDcRect> out;
   if (k < 0 || static_cast<size_t>(k) >= ink.size() || bars.empty()) return out;
   // Bar lines as x ranges, sorted and merged, so that each box asks one search.
@@ -52,8 +58,7 @@ std::vector<TDcRect> TBarLineGapInk::AtBars(int k, int linesTop, int linesBottom
     else
       merged.push_back(r);
   }
-  for (const TDcRect& box : ink[static_cast<size_t>(k)]) {
-    if (box.top >= linesTop && box.bottom <= linesBottom) continue;
+  for (const TDcRect& box : ink[static_cast<size_t>(k)].boxes) {
     // The first range that ends right of the box's left edge (less the pad).
     const auto at =
         std::lower_bound(merged.begin(), merged.end(), static_cast<int>(int64_t{box.left} - pad),

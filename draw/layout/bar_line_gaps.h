@@ -31,17 +31,22 @@ class TBarLineGapInk {
 public:
   explicit TBarLineGapInk(int staves);
   void AddBar(const TDcRect& box);
-  // Ink of staff k drawn as `part`; kept only where LeavesBarLineGap(part).
+  // Staff k's lines span linesTop to linesBottom; before any Add for staff k.
+  void SetLines(int k, int linesTop, int linesBottom);
+  // Ink of staff k drawn as `part`; kept only where LeavesBarLineGap(part) and where it
+  // reaches beyond the staff's lines.
   void Add(int k, const TDcRect& box, TDrawnPart part);
-  // Room for `count` boxes of staff k, for a staff whose drawing is recorded already.
-  void Reserve(int k, size_t count);
-  // Staff k's ink that stands within `pad` of a bar line's x and reaches beyond the lines from
-  // linesTop to linesBottom, sorted by left edge.
-  std::vector<TDcRect> AtBars(int k, int linesTop, int linesBottom, int pad) const;
+  // Staff k's ink that stands within `pad` of a bar line's x, sorted by left edge.
+  std::vector<TDcRect> AtBars(int k, int pad) const;
 
 private:
+  struct TStaffInk {
+    int linesTop = 0;
+    int linesBottom = 0;
+    std::vector<TDcRect> boxes;
+  };
   std::vector<TDcRect> bars;
-  std::vector<std::vector<TDcRect>> ink;
+  std::vector<TStaffInk> ink;
 };
 
 // The device y span of a bar line that staff `slot` draws from layout x left to right (x from

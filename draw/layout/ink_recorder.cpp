@@ -23,9 +23,10 @@ void TInkRecorder::Keep(const TDcRect& box) {
 }
 
 void TInkRecorder::PaintPath(const TDcPath& path, TPathPaint paint, TFillRule) {
-  scratch.clear();
-  AddPathPieces(path, paint, DevicePenWidth(), scratch);
-  for (const TDcRect& box : scratch) Keep(box);
+  const TDrawnSource source = DrawnSource();
+  ForEachPathPiece(path, paint, DevicePenWidth(), [this, &source](const TDcRect& box) {
+    if (!box.IsEmpty()) pieces.push_back({source, box});
+  });
 }
 
 void TInkRecorder::PaintText(TDcPointF origin, const TDcFont& font, std::u16string_view text,

@@ -50,7 +50,6 @@ private:
   std::unique_ptr<TTextMeasure> fixed;
   TTextMeasure* measure;
   std::vector<TInkPiece> pieces;
-  std::vector<TDcRect> scratch;
   // A text is measured to be aligned and then painted: the second measure is the first's.
   bool measured = false;
   TDcFont measuredFont;

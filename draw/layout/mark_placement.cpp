@@ -18,7 +18,7 @@
 #include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/slur_shaping.h"
-#include "draw/layout/tie_turning.h"
+#include "draw/layout/tie_clearing.h"
 #include "draw/layout/staff_drawing.h"
 #include "draw/layout/tuplet_brackets.h"
 #include "draw/music_fonts.h"
@@ -178,31 +178,40 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
   return dy;
 }
 
-// Adds the boxes to the outline. The staff's lines of one stretch come as one box each, all
+// A slot's outline as its ink comes. The staff's lines of one stretch come as one box each, all
 // over the same columns: they go in as the one box they cover together, which reaches as far
-// in every column.
-void AddToOutline(const std::vector<TInkBox>& boxes, TStaffOutline& outline) {
-  std::optional<int> right;
-  for (const TInkBox& ink : boxes)
-    if (!ink.box.IsEmpty()) right = std::max(right.value_or(INT_MIN), ink.box.right);
-  if (right) outline.Extend(*right);
-  std::optional<TDcRect> lines;
-  for (const TInkBox& ink : boxes) {
-    const TDcRect& box = ink.box;
-    if (!ink.staffLine) {
-      outline.Add(box);
-      continue;
+// in every column. A box within the lines' box reaches no farther than they do in its columns
+// and is left out: most of a staff's notes stand there.
+class TOutlineBuilder {
+public:
+  explicit TOutlineBuilder(int step) : outline(step) {}
+  // Columns up to `right` are to come (TStaffOutline::Extend).
+  void Extend(int right) { outline.Extend(right); }
+  void AddLine(const TDcRect& box) {
+    if (!lines.empty() && box.left == lines.back().left && box.right == lines.back().right) {
+      lines.back().top = std::min(lines.back().top, box.top);
+      lines.back().bottom = std::max(lines.back().bottom, box.bottom);
+      return;
     }
-    if (lines && box.left == lines->left && box.right == lines->right) {
-      lines->top = std::min(lines->top, box.top);
-      lines->bottom = std::max(lines->bottom, box.bottom);
-      continue;
-    }
-    if (lines) outline.Add(*lines);
-    lines = box;
+    lines.push_back(box);
   }
-  if (lines) outline.Add(*lines);
-}
+  void Add(const TDcRect& box) {
+    // A stretch of lines only grows as more of its lines come: what it holds now, it holds.
+    for (const TDcRect& l : lines)
+      if (box.left >= l.left && box.right <= l.right && box.top >= l.top && box.bottom <= l.bottom)
+        return;
+    outline.Add(box);
+  }
+  TStaffOutline Finish() {
+    for (const TDcRect& box : lines) outline.Add(box);
+    lines.clear();
+    return std::move(outline);
+  }
+
+private:
+  TStaffOutline outline;
+  std::vector<TDcRect> lines;
+};
 
 // The recorded drawing of one staff, its middle line at y 0.
 void RecordStaff(TScoreDrawInfo& score, int slot, TDeviceContext& recorder) {
@@ -291,24 +300,32 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
   const int step = score.GetStepHeight();
   TInkGrid grid(8 * step);
   std::vector<TMark> marks;
-  std::vector<std::vector<TInkBox>> slotInk(static_cast<size_t>(lastSlot - first + 1));
+  const size_t slots = static_cast<size_t>(lastSlot - first + 1);
+  // Per slot, the runs of its recorded pieces that are neither marks nor lyrics nor bar lines:
+  // the ink that stands where it was drawn, which the marks clear.
+  struct TPieceRun {
+    size_t begin;
+    size_t end;
+  };
+  std::vector<std::vector<TPieceRun>> fixedInk(slots);
   TBarLineGapInk gapInk(lastSlot - first + 1);
-  std::vector<std::vector<TDcRect>> lyricInk(slotInk.size());
+  std::vector<std::vector<TDcRect>> lyricInk(slots);
+  std::vector<TOutlineBuilder> slotOutlines(slots, TOutlineBuilder(step));
   TStaffOutline notes(step);
   // Only a group with lyric lines needs the outline of its notes.
   bool withLyrics = false;
   for (int slot = first; slot <= lastSlot; ++slot)
     withLyrics = withLyrics || GetLyricBand(score, slot).present;
   // Every staff of the group recorded, then its slurs shaped over all of them, its ties
-  // turned, and its brackets laid again over the slurs as shaped.
-  std::vector<std::vector<TInkPiece>> recorded(slotInk.size());
+  // cleared, and its brackets laid again over the slurs as shaped.
+  std::vector<std::vector<TInkPiece>> recorded(slots);
   for (int slot = first; slot <= lastSlot; ++slot) {
     if (score.GetStack(slot).collapsed) continue;
     TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
     layout.SetMarkShifts({});
     layout.SetTupletShifts({});
     layout.SetSlurShapes({});
-    layout.SetTurnedTies({});
+    layout.SetTieShapes({});
     TInkRecorder recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96, measure);
     // A staff draws about as much as the one before it: its pieces get that room at once.
     recorder.ReservePieces(expected + expected / 4);
@@ -323,7 +340,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       })) {
     const TNoteInkIndex noteInk(recorded);
     ShapeSlursClear(score, first, recorded, noteInk);
-    TurnTiesClear(score, first, recorded, noteInk);
+    ClearTiesOfOtherLayers(score, first, recorded, noteInk);
     for (int slot = first; slot <= lastSlot; ++slot)
       if (!score.GetStack(slot).collapsed)
         RelayBracketsOverShapedSlurs(score, slot, recorded[static_cast<size_t>(slot - first)]);
@@ -333,16 +350,29 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
     const TMusicStaff& staff = *layout.GetStaff();
     std::map<std::pair<int, TMarkKind>, size_t> markOf;
-    std::vector<TInkBox>& ink = slotInk[static_cast<size_t>(slot - first)];
-    ink.reserve(recorded[static_cast<size_t>(slot - first)].size());
-    gapInk.Reserve(slot - first, recorded[static_cast<size_t>(slot - first)].size());
+    std::vector<TPieceRun>& fixedRuns = fixedInk[static_cast<size_t>(slot - first)];
+    // Ink within the staff's lines meets no joining bar line: most of a staff's ink stands
+    // there, and is not handed over at all.
+    const int linesTop = staff.GetTopLinePosition() * step;
+    const int linesBottom = staff.GetBottomLinePosition() * step;
+    gapInk.SetLines(slot - first, linesTop, linesBottom);
+    // Every piece of the staff but its bar lines goes to its outline (marks and lyrics moved
+    // up or down only): the outline gets its width at once.
+    TOutlineBuilder& outline = slotOutlines[static_cast<size_t>(slot - first)];
+    std::optional<int> right;
+    for (const TInkPiece& piece : recorded[static_cast<size_t>(slot - first)])
+      if (piece.source.staff >= 0 && piece.source.part != TDrawnPart::kBarLine)
+        right = std::max(right.value_or(INT_MIN), piece.box.right);
+    if (right) outline.Extend(*right);
     // Pieces of one operation follow each other with one source: classify it once.
     TDrawnSource previous{};
     bool known = false;
     std::optional<TMarkKind> kind;
     bool lyricsClear = false;
     size_t markIndex = 0;
-    for (const TInkPiece& piece : recorded[static_cast<size_t>(slot - first)]) {
+    const std::vector<TInkPiece>& pieces = recorded[static_cast<size_t>(slot - first)];
+    for (size_t at = 0; at < pieces.size(); ++at) {
+      const TInkPiece& piece = pieces[at];
       const TDrawnSource& source = piece.source;
       // The system's own marks and connecting bar lines belong to no staff's outline.
       if (source.staff < 0) continue;
@@ -398,16 +428,26 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
         continue;
       }
       if (lyricsClear) notes.Add(piece.box);
-      ink.push_back({piece.box, source.part == TDrawnPart::kStaffLines});
-      gapInk.Add(slot - first, piece.box, source.part);
+      if (!fixedRuns.empty() && fixedRuns.back().end == at)
+        ++fixedRuns.back().end;
+      else
+        fixedRuns.push_back({at, at + 1});
+      if (source.part == TDrawnPart::kStaffLines)
+        outline.AddLine(piece.box);
+      else
+        outline.Add(piece.box);
+      if (piece.box.top < linesTop || piece.box.bottom > linesBottom)
+        gapInk.Add(slot - first, piece.box, source.part);
     }
   }
   for (TMark& mark : marks) SetMarkBox(mark);
   std::sort(marks.begin(), marks.end(), PlacedBefore);
   // Only marks ask what stands near them: without any, the ink goes to the outlines alone.
   if (!marks.empty())
-    for (const std::vector<TInkBox>& ink : slotInk)
-      for (const TInkBox& box : ink) grid.Add(box.box, box.staffLine);
+    for (size_t k = 0; k < slots; ++k)
+      for (const TPieceRun& run : fixedInk[k])
+        for (size_t at = run.begin; at < run.end; ++at)
+          grid.Add(recorded[k][at].box, recorded[k][at].source.part == TDrawnPart::kStaffLines);
   // The lyric lines are set once the marks among the notes (layered rests, tuplet marks) are
   // placed, clear of the tuplet marks where they went; without such marks, before any is placed.
   // The marks from `next` on are not placed yet: those that keep clear of the band move with it.
@@ -440,15 +480,15 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     }
     for (size_t k = 0; k < lyricInk.size(); ++k)
       for (const TDcRect& box : lyricInk[k]) {
-        slotInk[k].push_back({box, false, true});
+        slotOutlines[k].Add(box);
         gapInk.Add(static_cast<int>(k), box, TDrawnPart::kLyric);
         if (!marks.empty()) grid.Add(box, false, true);
       }
   };
   if (std::none_of(marks.begin(), marks.end(), [](const TMark& m) { return m.lyricsClear; }))
     setLyrics(0);
-  std::vector<std::vector<std::pair<int, float>>> shifts(slotInk.size());
-  std::vector<std::vector<std::pair<int, float>>> tupletShifts(slotInk.size());
+  std::vector<std::vector<std::pair<int, float>>> shifts(slots);
+  std::vector<std::vector<std::pair<int, float>>> tupletShifts(slots);
   // Where each expression went, by slot and item.
   std::map<std::pair<int, int>, int> placed;
   for (size_t m = 0; m < marks.size(); ++m) {
@@ -463,7 +503,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       if (mark.lyricsClear && Asks(mark, k, step)) numbers.push_back(Shifted(mark.pieces[k], dy));
     for (const TDcRect& piece : mark.pieces) {
       grid.Add(Shifted(piece, dy));
-      slotInk[static_cast<size_t>(mark.slot - first)].push_back({Shifted(piece, dy)});
+      slotOutlines[static_cast<size_t>(mark.slot - first)].Add(Shifted(piece, dy));
       gapInk.Add(mark.slot - first, Shifted(piece, dy), TDrawnPart::kExpression);
     }
     if (mark.kind == TMarkKind::kExpression) placed[{mark.slot, mark.item}] = dy;
@@ -478,12 +518,9 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     if (!shifts[k].empty()) score.GetStaffDrawInfo(slot)->SetMarkShifts(std::move(shifts[k]));
     if (!tupletShifts[k].empty())
       score.GetStaffDrawInfo(slot)->SetTupletShifts(std::move(tupletShifts[k]));
-    if (const TMusicStaff* staff = score.GetStaffDrawInfo(slot)->GetStaff())
-      score.GetStaffDrawInfo(slot)->SetBarLineGapInk(
-          gapInk.AtBars(static_cast<int>(k), staff->GetTopLinePosition() * step,
-                        staff->GetBottomLinePosition() * step, step));
-    TStaffOutline outline(step);
-    AddToOutline(slotInk[k], outline);
+    if (score.GetStaffDrawInfo(slot)->GetStaff())
+      score.GetStaffDrawInfo(slot)->SetBarLineGapInk(gapInk.AtBars(static_cast<int>(k), step));
+    TStaffOutline outline = slotOutlines[k].Finish();
     score.GetStaffDrawInfo(slot)->SetInkOutline(outline);
     outlines[static_cast<size_t>(slot)] = std::move(outline);
   }

@@ -100,8 +100,8 @@ int TScoreDrawInfo::GetStepHeight() const { return std::max(1, metrics.Space() /
 
 void TScoreDrawInfo::Restack(bool fitBoundaries) {
   stackFitted = fitBoundaries;
-  std::vector<TStackInput> inputs;
-  inputs.reserve(static_cast<size_t>(inUse));
+  stackInputs.clear();
+  stackInputs.reserve(static_cast<size_t>(inUse));
   int collapsedCount = 0;
   for (int i = 0; i < inUse; ++i) {
     TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
@@ -115,15 +115,21 @@ void TScoreDrawInfo::Restack(bool fitBoundaries) {
       input.collapsed = collapsed && collapsedCount < inUse - 1;
       if (input.collapsed) ++collapsedCount;
     }
-    if (static_cast<size_t>(i) < marksRoom.size()) {
-      const TMarksRoom& room = marksRoom[static_cast<size_t>(i)];
-      input.upperMarks = room.upper;
-      input.lowerMarks = room.lower;
-      input.inkAbove = room.inkAbove;
-      input.inkBelow = room.inkBelow;
-      input.leastInkGapAbove = room.leastInkGapAbove;
-    }
-    inputs.push_back(input);
+    stackInputs.push_back(input);
+  }
+  StackWithMarksRoom();
+}
+
+void TScoreDrawInfo::StackWithMarksRoom() {
+  std::vector<TStackInput> inputs = stackInputs;
+  for (size_t i = 0; i < inputs.size() && i < marksRoom.size(); ++i) {
+    const TMarksRoom& room = marksRoom[i];
+    TStackInput& input = inputs[i];
+    input.upperMarks = room.upper;
+    input.lowerMarks = room.lower;
+    input.inkAbove = room.inkAbove;
+    input.inkBelow = room.inkBelow;
+    input.leastInkGapAbove = room.leastInkGapAbove;
   }
   stacking = StackStaves(inputs, IsLayeringActive(), GetStepHeight());
   for (int i = 0; i < inUse; ++i)
@@ -163,7 +169,12 @@ void TScoreDrawInfo::MakeRoomForMarks() {
     previousFirst = i;
   }
   marksRoom = std::move(measured);
-  Restack(stackFitted);
+  // Recording the staves changed neither their items nor their positions: the extents the
+  // last restack took still hold.
+  if (stackInputs.size() == static_cast<size_t>(inUse))
+    StackWithMarksRoom();
+  else
+    Restack(stackFitted);
 }
 
 bool TScoreDrawInfo::CloseGapsToFit(int heightLimit) {

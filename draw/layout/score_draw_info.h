@@ -255,6 +255,10 @@ private:
     int leastInkGapAbove = 0;
   };
   std::vector<TMarksRoom> marksRoom;
+  // Each slot's extents as the last restack took them (boundaries fitted or not), without the
+  // room for marks: measuring the marks restacks from them rather than fitting again.
+  std::vector<TStackInput> stackInputs;
+  void StackWithMarksRoom();
   // The texts that recording the staves measured, kept from one layout to the next.
   TCachedTextMeasure texts;
   // The lyric syllables that the staves' layout measured, kept from one layout to the next.

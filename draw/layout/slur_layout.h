@@ -41,6 +41,20 @@ struct TSlurShape {
   TCubicCurve curve;
 };
 
+// A tie as the layout moved it clear of the other layer (TStaffDrawInfo::GetTieShape): for the
+// tie the note `item` draws at `staffPos` (`into`: the one drawn into the note from the
+// system before), on the other side than its note asks for (`turned`), starting `startTrim`
+// later and ending `endTrim` earlier (device units), its middle `lift` farther out.
+struct TTieShape {
+  int item = 0;
+  int staffPos = 0;
+  bool into = false;
+  bool turned = false;
+  int startTrim = 0;
+  int endTrim = 0;
+  int lift = 0;
+};
+
 inline constexpr int kMaxStaffSlurs = 512;
 inline constexpr int kMaxSlurPoints = 120;
 

@@ -70,19 +70,44 @@ TCubicCurve FitOverBoxes(const TCubicCurve& slur, const std::vector<TDcRect>& bo
   return fitted;
 }
 
-// A slur fitted on one side: whether it met a note there (`met`), the curve clear of all
-// it passes, how much farther out than the computed curve that takes its apex (`rise`), and,
-// where the other layer stands in its way, the curve clear of its own staff's notes alone.
+// The ink of a slur drawn along the curve, as recorded.
+std::vector<TInkPiece> SlurInk(TMusicFonts& fonts, const TCubicCurve& curve, bool below,
+                               bool grace, const TDrawnSource& source) {
+  const TDeviceContext* sizing = fonts.SizingContext();
+  TInkRecorder recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96, nullptr);
+  {
+    const TFontsRecordingScope scope(fonts, recorder);
+    const TDrawnSourceScope drawn(&recorder, source);
+    fonts.DrawSlurCurve(curve, below, grace);
+  }
+  return recorder.TakePieces();
+}
+
+bool InkMeets(const std::vector<TInkPiece>& ink, const std::vector<TDcRect>& boxes) {
+  for (const TInkPiece& piece : ink)
+    for (const TDcRect& box : boxes)
+      if (piece.box.left < box.right && box.left < piece.box.right &&
+          piece.box.top < box.bottom && box.top < piece.box.bottom)
+        return true;
+  return false;
+}
+
+// A slur fitted on one side: whether it met a note there (`met`), the curve fitted over all
+// it passes and whether its ink then stands clear of them (`clear`: a curve whose ends are
+// too near a tall stem or beam between them cannot rise over it), how much farther out than
+// the computed curve that takes its apex (`rise`), and, where the other layer stands in its
+// way, the curve clear of its own staff's notes alone.
 struct TSideFit {
   bool met = false;
+  bool clear = true;
   TCubicCurve curve;
   int rise = 0;
   std::optional<TCubicCurve> ownOnly;
 };
 
-TSideFit FitSide(const TCubicCurve& curve, int d, const TNoteInkIndex& notes, size_t k,
-                 int staffIndex, const TStaffSlur& slur, TFreeEnds free, int clear, int pen,
-                 const TLayoutMetrics& m) {
+TSideFit FitSide(TMusicFonts& fonts, const TCubicCurve& curve, int d, const TNoteInkIndex& notes,
+                 size_t k, int staffIndex, const TStaffSlur& slur, TFreeEnds free, int clear,
+                 int pen, const TLayoutMetrics& m) {
   TSideFit fit;
   fit.curve = curve;
   std::vector<TDcRect> all, own;
@@ -107,6 +132,9 @@ TSideFit FitSide(const TCubicCurve& curve, int d, const TNoteInkIndex& notes, si
   if (!fit.met) return fit;
   fit.curve = FitOverBoxes(curve, all, d, clear, free, m);
   fit.rise = d * (curve.Apex(d).y - fit.curve.Apex(d).y);
+  fit.clear = !InkMeets(SlurInk(fonts, fit.curve, d < 0, slur.IsGrace(),
+                                {staffIndex, slur.first, TDrawnPart::kSlur}),
+                        all);
   if (own.size() < all.size())
     fit.ownOnly = meetsOwn ? FitOverBoxes(curve, own, d, clear, free, m) : curve;
   return fit;
@@ -144,19 +172,21 @@ void ShapeSlursClear(TScoreDrawInfo& score, int first, std::vector<std::vector<T
       const TFreeEnds free{
           firstAt > 0 && curve.start.x < layout.XOfPosition(firstAt) - m.UnitWidth(),
           layout.FindDrawPosOfItem(slur.last) < 0};
-      TSideFit side = FitSide(curve, d, notes, k, staffIndex, slur, free, clear, pen, m);
+      TSideFit side = FitSide(fonts, curve, d, notes, k, staffIndex, slur, free, clear, pen, m);
       if (!side.met) continue;
-      if (side.rise > tooFar) {
-        // Far out over the other layer: under its own notes on the other side, if that
-        // stays nearer; else over both, unless that is so far out that it would read as
-        // another staff's: then over its own staff's notes only, through the other layer.
+      if (side.rise > tooFar || !side.clear) {
+        // Far out over the other layer, or unable to clear it: on the other side of its
+        // notes, if it stands clear there and nearer; else over both, unless it cannot clear
+        // them or that is so far out that it would read as another staff's: then over its own
+        // staff's notes only, through the other layer.
         TStaffSlur turned;
         if (!slur.IsGrace() && firstAt > 0 &&
             ComputeSlur(layout, turned, firstAt, ClampToInt(layout.XOfPosition(firstAt)), nullptr,
                         -d)) {
-          TSideFit other = FitSide(turned.curve.ShiftedY(-staffY), -d, notes, k, staffIndex,
-                                   slur, free, clear, pen, m);
-          if (other.rise < side.rise && other.rise <= tooFar) {
+          TSideFit other = FitSide(fonts, turned.curve.ShiftedY(-staffY), -d, notes, k,
+                                   staffIndex, slur, free, clear, pen, m);
+          const bool nearer = other.rise < side.rise && other.rise <= tooFar;
+          if ((other.clear && !side.clear) || (nearer && (other.clear || side.rise > tooFar))) {
             shapes.push_back({slur.first, slur.IsGrace(), d > 0, other.curve});
             continue;
           }

@@ -6,9 +6,10 @@
 // stem, flag, beam, accidental, dot or articulation of a note between its ends, or another
 // layer's tuplet mark, or pass under one, is fitted again over all of them, its ends staying
 // at its own notes. Where that
-// would take it far out over the other layer, it turns to the other side of its notes when it
-// stands nearer there, and only where both are very far out is it fitted over its own staff's
-// notes alone, passing the other layer. The new curve is a layout result
+// would take it far out over the other layer, or the fitted curve still meets some of them
+// (its ends too near a tall stem or beam between them), it turns to the other side of its
+// notes when it stands clear or nearer there, and only where both are very far out is it
+// fitted over its own staff's notes alone, passing the other layer. The new curve is a layout result
 // (TStaffDrawInfo::SetSlurShapes); the slur's recorded ink is replaced by the new curve's.
 //
 // Contract: `ink` holds, for each slot first..first + ink.size() - 1, the pieces its drawing

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cstdlib>
+#include <tuple>
 
 #include "draw/items/song_note_metrics.h"
 #include "draw/layout/staff_position_builder.h"
@@ -80,7 +81,7 @@ void TStaffDrawInfo::SetStaffByPointer(TMusicStaff* bound) {
   tupletShifts.clear();
   slurShapes.clear();
   inkOutline = TStaffOutline();
-  turnedTies.clear();
+  tieShapes.clear();
   lyricShift = 0;
   barLineGapInk.clear();
   MarkChanged();
@@ -427,7 +428,7 @@ void TStaffDrawInfo::BuildPositions(int64_t firstTime, int width) {
   tupletShifts.clear();
   slurShapes.clear();
   inkOutline = TStaffOutline();
-  turnedTies.clear();
+  tieShapes.clear();
   lyricShift = 0;
   barLineGapInk.clear();
   MarkChanged();
@@ -443,7 +444,7 @@ void TStaffDrawInfo::BuildPositionsFrom(const TLayoutStart& start, int width) {
   tupletShifts.clear();
   slurShapes.clear();
   inkOutline = TStaffOutline();
-  turnedTies.clear();
+  tieShapes.clear();
   lyricShift = 0;
   barLineGapInk.clear();
   MarkChanged();
@@ -531,7 +532,7 @@ TLayoutStart TStaffDrawInfo::GetLayoutEnd() const { return layoutEnd; }
 
 TStaffDrawInfo::TSystemState TStaffDrawInfo::SaveSystem() const {
   return {positions,  layoutEnd,    reachedEnd, endedByLimit, originY,
-          markShifts, tupletShifts, lyricShift, barLineGapInk, slurShapes, inkOutline, turnedTies};
+          markShifts, tupletShifts, lyricShift, barLineGapInk, slurShapes, inkOutline, tieShapes};
 }
 
 namespace {
@@ -576,13 +577,21 @@ void TStaffDrawInfo::SetSlurShapes(std::vector<TSlurShape> shapes) {
   slurShapes = std::move(shapes);
 }
 
-bool TStaffDrawInfo::IsTieTurned(int itemIndex, int staffPos) const {
-  return std::binary_search(turnedTies.begin(), turnedTies.end(), std::pair{itemIndex, staffPos});
+const TTieShape* TStaffDrawInfo::GetTieShape(int itemIndex, int staffPos, bool into) const {
+  const auto key = std::tuple{itemIndex, staffPos, into};
+  const auto at = std::lower_bound(
+      tieShapes.begin(), tieShapes.end(), key, [](const TTieShape& shape, const auto& k) {
+        return std::tuple{shape.item, shape.staffPos, shape.into} < k;
+      });
+  return at != tieShapes.end() && std::tuple{at->item, at->staffPos, at->into} == key ? &*at
+                                                                                      : nullptr;
 }
 
-void TStaffDrawInfo::SetTurnedTies(std::vector<std::pair<int, int>> ties) {
-  std::sort(ties.begin(), ties.end());
-  turnedTies = std::move(ties);
+void TStaffDrawInfo::SetTieShapes(std::vector<TTieShape> shapes) {
+  std::sort(shapes.begin(), shapes.end(), [](const TTieShape& a, const TTieShape& b) {
+    return std::tuple{a.item, a.staffPos, a.into} < std::tuple{b.item, b.staffPos, b.into};
+  });
+  tieShapes = std::move(shapes);
 }
 
 void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
@@ -597,7 +606,7 @@ void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
   barLineGapInk = state.barLineGapInk;
   slurShapes = state.slurShapes;
   inkOutline = state.inkOutline;
-  turnedTies = state.turnedTies;
+  tieShapes = state.tieShapes;
   MarkChanged();
 }
 

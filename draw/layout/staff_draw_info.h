@@ -187,7 +187,7 @@ public:
     std::vector<TDcRect> barLineGapInk;
     std::vector<TSlurShape> slurShapes;
     TStaffOutline inkOutline;
-    std::vector<std::pair<int, int>> turnedTies;
+    std::vector<TTieShape> tieShapes;
   };
   TSystemState SaveSystem() const;
   void RestoreSystem(const TSystemState& state);
@@ -207,10 +207,11 @@ public:
   // computed.
   const TSlurShape* GetSlurShape(int firstItem, bool grace) const;
   void SetSlurShapes(std::vector<TSlurShape> shapes);
-  // Whether the layout turned the tie that the item draws at the staff position to the other
-  // side than its note asks for, clear of the other layer (draw/layout/tie_turning.h).
-  bool IsTieTurned(int itemIndex, int staffPos) const;
-  void SetTurnedTies(std::vector<std::pair<int, int>> ties);
+  // How the layout moved the tie that the item draws at the staff position (`into`: the one
+  // it draws coming in from the system before) clear of the other layer
+  // (draw/layout/tie_clearing.h); null for a tie drawn as its note asks.
+  const TTieShape* GetTieShape(int itemIndex, int staffPos, bool into) const;
+  void SetTieShapes(std::vector<TTieShape> shapes);
   // How far (whole steps, away from the staff) the lyric lines are drawn from where the lyric
   // settings put them, so that they clear the staff's notes (draw/layout/lyric_band.h).
   int GetLyricShift() const { return lyricShift; }
@@ -327,7 +328,7 @@ private:
   std::vector<TDcRect> barLineGapInk;
   std::vector<TSlurShape> slurShapes;  // sorted by first item and grace class
   TStaffOutline inkOutline;
-  std::vector<std::pair<int, int>> turnedTies;  // item and staff position, sorted
+  std::vector<TTieShape> tieShapes;  // sorted by item, staff position and `into`
   // Where the build started (BuildPositionsFrom; the staff's start for BuildPositions) and
   // ended (the cursor's place after the last item placed).
   TLayoutStart layoutStart;

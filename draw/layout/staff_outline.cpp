@@ -23,6 +23,8 @@ void TStaffOutline::Add(const TDcRect& box) {
   }
   // Wide ink (staff lines, beams, lyrics) spans many columns: a plain loop over each side.
   const int up = -box.top, down = box.bottom;
+  highest = std::max(highest, up);
+  lowest = std::max(lowest, down);
   for (int *a = above.data() + first, *end = above.data() + last + 1; a != end; ++a)
     if (*a < up) *a = up;
   for (int *b = below.data() + first, *end = below.data() + last + 1; b != end; ++b)
@@ -36,17 +38,9 @@ void TStaffOutline::Extend(int right) {
   below.resize(columns, kNoInk);
 }
 
-int TStaffOutline::HighestReach() const {
-  int reach = 0;
-  for (const int a : above) reach = std::max(reach, a);
-  return reach;
-}
+int TStaffOutline::HighestReach() const { return highest; }
 
-int TStaffOutline::LowestReach() const {
-  int reach = 0;
-  for (const int b : below) reach = std::max(reach, b);
-  return reach;
-}
+int TStaffOutline::LowestReach() const { return lowest; }
 
 int TStaffOutline::ReachBetween(int left, int right, bool below) const {
   const std::vector<int>& side = below ? this->below : above;

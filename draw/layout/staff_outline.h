@@ -46,6 +46,10 @@ private:
   // kNone where the column holds no ink.
   std::vector<int> above;
   std::vector<int> below;
+  // The farthest reach on each side so far (0 without ink there), kept as boxes are added so
+  // that asking for it walks no columns.
+  int highest = 0;
+  int lowest = 0;
 };
 
 }  // namespace kvt

@@ -375,8 +375,11 @@ void CheckInkCollisions(const TSystem& system, const TMusicScore& score, double 
       if (first == second) continue;
       if (!counted.insert(std::minmax(first, second)).second) continue;
       // An arc of one layer through the other's notes.
-      if (*kind == TInkCollision::kArcThroughNote && a.op->source.staff != b.op->source.staff)
-        kind = TInkCollision::kArcThroughLayer;
+      if (*kind == TInkCollision::kArcThroughNote && a.op->source.staff != b.op->source.staff) {
+        const TRecordedOp& arc = a.role == TInkRole::kArc ? *a.op : *b.op;
+        kind = arc.source.part == TDrawnPart::kTie ? TInkCollision::kTieThroughLayer
+                                                   : TInkCollision::kArcThroughLayer;
+      }
       const int k = static_cast<int>(*kind);
       ++check.collisions[k];
       if (described[k]++ >= kDescribedPerKind) continue;

@@ -379,7 +379,8 @@ const char* InkCollisionName(TInkCollision kind) {
     case TInkCollision::kPageNumberOnInk: return "page number on ink";
     case TInkCollision::kEndingOnNote: return "ending label on note";
     case TInkCollision::kTupletNumberAstray: return "tuplet number astray";
-    case TInkCollision::kArcThroughLayer: return "slur or tie through the other layer";
+    case TInkCollision::kArcThroughLayer: return "slur through the other layer";
+    case TInkCollision::kTieThroughLayer: return "tie through the other layer";
   }
   return "?";
 }

@@ -24,7 +24,7 @@
 // - no slur or tie lies over the head, stem, flag, beam, accidental, dot or articulation of a
 //   note other than its own two ends (what it starts at, and its end note but for that note's
 //   accidentals, which it must clear); over a note of another layer of its staff it counts
-//   apart;
+//   apart, a slur's and a tie's each on its own;
 // - no page number lies over any ink of its page, and no ending's label over a note, rest,
 //   beam, slur or tie;
 // - no tuplet number stands farther out from its group than a bracket would: more than two
@@ -66,9 +66,10 @@ enum class TInkCollision : uint8_t {
   kPageNumberOnInk,     // a page number over any ink of its page
   kEndingOnNote,        // an ending's label on a note, rest, beam, slur or tie
   kTupletNumberAstray,  // a tuplet number farther from its group than a bracket stands
-  kArcThroughLayer,     // a slur or tie through a note of the other layer of its staff
+  kArcThroughLayer,     // a slur through a note of the other layer of its staff
+  kTieThroughLayer,     // a tie through a note of the other layer of its staff
 };
-inline constexpr int kInkCollisionKinds = 13;
+inline constexpr int kInkCollisionKinds = 14;
 // A short name of each kind, for reports.
 const char* InkCollisionName(TInkCollision kind);
 

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/editor/insertion_state.h"
 #include "app/editor/note_entry_commands.h"
 #include "app/editor/note_tool_commands.h"
+#include "notation/items/patch_data.h"
 #include "notation/items/rest_note.h"
 #include "notation/items/song_note.h"
 #include "tests/app/editor/edit_fixture.h"
@@ -148,6 +152,44 @@ TEST_F(EntryTest, EnteredNotesAreSilentWhenTheOptionIsOff) {
   TScoreEdit& edit = Open("", 1);
   ASSERT_TRUE(edit.ExecuteCommand(128));
   EXPECT_TRUE(host.playedNotes.calls.empty());
+}
+
+// Four bars of quarter notes on the middle line: item 5k is the kth bar line (k from 1), and the
+// caret at index 21 stands before the closing bar line.
+constexpr char kFourBars[] =
+    "|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n|Bar\n"
+    "|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n|Bar\n"
+    "|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n|Bar\n"
+    "|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n|Note|Dur:4th|Pos:0\n";
+
+// The view keeps what it walked of the staff for the next entry: an instrument change put in
+// before the kept bar lines is heard at the next entry after them.
+TEST_F(EntryTest, EnteredNoteSoundsWithAnInstrumentChangeMadeAfterTheLastEntry) {
+  TScoreEdit& edit = Open(kFourBars, 21);
+  ASSERT_TRUE(edit.ExecuteCommand(128));
+  EXPECT_EQ(host.playedNotes.patches, std::vector<int>{-1});
+  TInstrumentDef instrument;
+  instrument.SetPatch(73);
+  edit.SetCaretIndex(6, false);
+  ASSERT_TRUE(edit.InsertItem(std::make_unique<TPatchData>(&instrument), 157));
+  edit.SetCaretIndex(Staff().GetLastIndex(), false);
+  ASSERT_TRUE(edit.ExecuteCommand(128));
+  EXPECT_EQ(host.playedNotes.patches, (std::vector<int>{-1, 73}));
+}
+
+// The scroll range reaches the staff's end after an edit that makes a note longer where it
+// stands: no bar line moves, so only the change the view is told of shows the longer staff.
+TEST_F(EntryTest, ScrollRangeFollowsANoteMadeLongerInPlace) {
+  TScoreEdit& edit = Open(kFourBars, 21);
+  ASSERT_TRUE(edit.ExecuteCommand(128));
+  ASSERT_EQ(edit.horizontalScrollBar()->maximum(),
+            Staff().GetDurationBetween(Staff().GetLastIndex(), 0, 0));
+  edit.SetCaretIndex(1, false);
+  edit.SetCaretIndex(2, true);
+  ASSERT_TRUE(edit.ExecuteCommand(108));
+  ASSERT_EQ(Text().substr(0, 21), "|Note|Dur:Half|Pos:0\n");
+  EXPECT_EQ(edit.horizontalScrollBar()->maximum(),
+            Staff().GetDurationBetween(Staff().GetLastIndex(), 0, 0));
 }
 
 struct TMaskRow {

@@ -15,6 +15,7 @@
 #include "draw/staff_color_handles.h"
 #include "notation/staff/music_fonts_data.h"
 #include "tests/draw/layout/arc_fixtures.h"
+#include "tests/draw/print/printed_page.h"
 #include "tests/draw/printed_music_check.h"
 #include "utils/bool_array.h"
 
@@ -66,6 +67,27 @@ TEST_P(ArcClearanceTest, NothingLiesOnTheNotesOnPaperOrOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Cases, ArcClearanceTest, ::testing::ValuesIn(test::ArcCases()),
                          [](const ::testing::TestParamInfo<test::TArcCase>& info) {
                            return std::string(info.param.name);
+                         });
+
+// Ties of one layer whose notes ask for a side where the other layer stands: over a flat of
+// the other layer (turned and lifted over it), beside its stem at the tie's start or in the
+// second it makes with the tie's end (turned, coming in at that end), under its head (lifted
+// under it). Each went through the other layer's notes as its note asked.
+class LayeredTieFixtureTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LayeredTieFixtureTest, TheTieClearsTheOtherLayer) {
+  const auto score = test::LoadDrawFixture(std::string(GetParam()) + ".kvttxt");
+  ASSERT_TRUE(score);
+  ExpectNoArcCollisions(PrintAndCheckMusic(*score));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LayeredTieFixtureTest,
+                         ::testing::Values("tie_over_a_flat_of_the_other_layer",
+                                           "tie_beside_a_stem_of_the_other_layer",
+                                           "tie_into_a_second_of_the_other_layer",
+                                           "tie_under_a_head_of_the_other_layer"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
                          });
 
 // Page numbers over systems of high beamed notes, up to the page's right edge: each page's

@@ -54,5 +54,29 @@ TEST(StaffOutlineTest, ExtendedOutlineAnswersAsTheGrownOne) {
   }
 }
 
+// The farthest reach on each side is the farthest any box reaches there, and 0 where no ink
+// crosses to that side: ink wholly below the middle line reaches nothing above it.
+TEST(StaffOutlineTest, ReachesAreTheFarthestBoxOnEachSide) {
+  struct TReachCase {
+    const char* name;
+    std::vector<TDcRect> boxes;
+    int highest;
+    int lowest;
+  };
+  const TReachCase cases[] = {
+      {"no ink", {}, 0, 0},
+      {"only below the middle line", {{0, 10, 30, 40}, {50, 5, 60, 25}}, 0, 40},
+      {"only above it", {{0, -40, 30, -10}}, 40, 0},
+      {"across it, overlapping boxes", {{0, -20, 30, 20}, {10, -35, 20, 8}}, 35, 20},
+      {"an empty box adds nothing", {{10, -90, 5, 90}, {0, -3, 10, 4}}, 3, 4},
+  };
+  for (const TReachCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TStaffOutline outline = Grown(c.boxes, false);
+    EXPECT_EQ(outline.HighestReach(), c.highest);
+    EXPECT_EQ(outline.LowestReach(), c.lowest);
+  }
+}
+
 }  // namespace
 }  // namespace kvt

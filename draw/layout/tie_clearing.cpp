@@ -1,0 +1,280 @@
+#include "draw/layout/tie_clearing.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "draw/layout/fonts_recording_scope.h"
+#include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_draw_info.h"
+#include "draw/music_fonts.h"
+#include "notation/index/simple_ntn_idx.h"
+#include "notation/items/item_cast.h"
+#include "notation/items/music_note.h"
+#include "notation/items/song_note.h"
+#include "notation/staff/music_staff.h"
+
+namespace kvt {
+
+namespace {
+
+bool Overlap(const TDcRect& a, const TDcRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TDcRect UnionOf(const std::vector<TDcRect>& boxes) {
+  TDcRect all;
+  for (const TDcRect& box : boxes) all.Unite(box);
+  return all;
+}
+
+// The staff position of the tied note the tie's ink stands at: the member it names, else the
+// tied member nearest the tie's middle.
+int TiedPosition(const TNotatedItem& item, int member, int middleY, int step) {
+  if (member >= 0 && member < item.GetMemberCount())
+    if (const TMusicNote* note = item.GetMember(member)) return note->GetStaffPos();
+  int best = INT_MAX, bestDistance = INT_MAX;
+  for (int i = 0; i < item.GetMemberCount(); ++i) {
+    const TMusicNote* note = item.GetMember(i);
+    if (!note || (!note->IsTieOut() && !note->IsTieIn())) continue;
+    const int distance = std::abs(note->GetStaffPos() * step - middleY);
+    if (distance < bestDistance) best = note->GetStaffPos(), bestDistance = distance;
+  }
+  return best;
+}
+
+// One tie of a staff and what it may meet: every note's ink of the group but its own note's,
+// and, of its own staff, the notes before and after it (one of them the note it ties to),
+// their accidentals aside, which a tie must clear.
+class TTieClearance {
+public:
+  TTieClearance(const TNoteInkIndex& notes, const TDrawnSource& own, std::array<int, 2> ends)
+      : notes(notes), own(own), ends(ends) {}
+
+  // The note ink of the slots `pick` takes that the boxes meet, by what the tie may meet.
+  template <class Pick>
+  std::vector<TDcRect> Met(const std::vector<TDcRect>& boxes, Pick&& pick) const {
+    std::vector<TDcRect> met;
+    const TDcRect all = UnionOf(boxes);
+    notes.Between(all.left, all.right + 1, [&](const TNoteInkIndex::TEntry& e) {
+      if (!pick(e.slot) || Own(e.source)) return;
+      for (const TDcRect& box : boxes)
+        if (Overlap(box, e.box)) {
+          met.push_back(e.box);
+          return;
+        }
+    });
+    return met;
+  }
+  bool Meets(const std::vector<TDcRect>& boxes) const {
+    return !Met(boxes, [](size_t) { return true; }).empty();
+  }
+
+private:
+  bool Own(const TDrawnSource& source) const {
+    if (source.staff != own.staff) return false;
+    if (source.item == own.item) return true;
+    return source.part != TDrawnPart::kAccidental &&
+           (source.item == ends[0] || source.item == ends[1]);
+  }
+
+  const TNoteInkIndex& notes;
+  TDrawnSource own;
+  std::array<int, 2> ends;
+};
+
+// The tie as the music fonts draw it, recorded: `dy` takes its ink to the recorded staff's.
+class TTieDrawing {
+public:
+  TTieDrawing(TMusicFonts& fonts, const TDrawnSource& source, int position)
+      : fonts(fonts), source(source), position(position) {}
+
+  std::vector<TDcRect> Boxes(bool below, int x0, int x1, int lift, int dy) const {
+    const TDeviceContext* sizing = fonts.SizingContext();
+    TInkRecorder recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96, nullptr);
+    {
+      const TFontsRecordingScope scope(fonts, recorder);
+      const TDrawnSourceScope drawn(&recorder, source);
+      fonts.DrawTie(position, below, x0, x1, lift);
+    }
+    std::vector<TDcRect> boxes;
+    for (const TInkPiece& piece : recorder.Pieces())
+      boxes.push_back({piece.box.left, piece.box.top + dy, piece.box.right, piece.box.bottom + dy});
+    return boxes;
+  }
+
+private:
+  TMusicFonts& fonts;
+  TDrawnSource source;
+  int position;
+};
+
+// How far the tie's start and end may come in to stand clear of what it meets (`met`), a
+// quarter space short of it: each thing from the nearer end, or all from its start, or all
+// from its end.
+std::array<std::pair<int, int>, 3> Trims(const std::vector<TDcRect>& met, int x0, int x1,
+                                         int gap) {
+  int start = x0, end = x1, pastAll = x0, beforeAll = x1;
+  const int middle = x0 + (x1 - x0) / 2;
+  for (const TDcRect& box : met) {
+    if (box.left + (box.right - box.left) / 2 > middle) end = std::min(end, box.left - gap);
+    else start = std::max(start, box.right + gap);
+    pastAll = std::max(pastAll, box.right + gap);
+    beforeAll = std::min(beforeAll, box.left - gap);
+  }
+  return {{{start - x0, x1 - end}, {pastAll - x0, 0}, {0, x1 - beforeAll}}};
+}
+
+// The first shape of the tie (drawn from x0 to x1 on the side `below`) that meets nothing but
+// its own notes, in the order of the file's header; none when every one meets some.
+std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieClearance& clearance,
+                                    const std::vector<TDcRect>& asDrawn, bool below, int x0,
+                                    int x1, int dy, bool freeEnd, const TLayoutMetrics& m) {
+  const int space = m.Space();
+  const int gap = std::max(space / 4, 1);
+  // A tie between two notes keeps a head's width; one that comes from or goes on into another
+  // system (its end at no note) may stand shorter between its note and the system's edge.
+  const int shortest = freeEnd ? m.UnitWidth() / 3 : m.UnitWidth();
+  struct TSide {
+    bool turned;
+    std::vector<TDcRect> boxes;
+    std::array<std::pair<int, int>, 3> trims;
+  };
+  std::array<TSide, 2> sides;
+  for (int s = 0; s < 2; ++s) {
+    TSide& side = sides[static_cast<size_t>(s)];
+    side.turned = s == 1;
+    side.boxes = s == 0 ? asDrawn : drawing.Boxes(!below, x0, x1, 0, dy);
+    side.trims = Trims(clearance.Met(side.boxes, [](size_t) { return true; }), x0, x1, gap);
+  }
+  // Every shape within reach, by how far it leaves the tie as its note asks: the ink moved
+  // along it or out from it, and half a space for the other side. trim: 0 none, else one of
+  // the side's trims; a lift a quarter space at a time, up to two spaces and a half.
+  struct TCandidate {
+    int cost;
+    size_t side;
+    int trim;
+    int lift;
+  };
+  std::vector<TCandidate> candidates;
+  const int liftStep = std::max(space / 4, 1);
+  for (size_t s = 0; s < sides.size(); ++s)
+    for (int trim = 0; trim <= 3; ++trim) {
+      const auto [start, end] =
+          trim == 0 ? std::pair{0, 0} : sides[s].trims[static_cast<size_t>(trim - 1)];
+      // A tie comes in by what stands at its ends, not by what it passes: it keeps to its
+      // notes, at most two heads' widths from each.
+      if (trim != 0 && ((start <= 0 && end <= 0) || x1 - end - (x0 + start) < shortest ||
+                        start > 2 * m.UnitWidth() || end > 2 * m.UnitWidth()))
+        continue;
+      for (int k = 0; k <= 10; ++k) {
+        if (s == 0 && trim == 0 && k == 0) continue;  // as drawn, which meets the other layer
+        candidates.push_back({std::max(start, 0) + std::max(end, 0) + k * liftStep +
+                                  (sides[s].turned ? space / 2 : 0),
+                              s, trim, k * liftStep});
+      }
+    }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const TCandidate& a, const TCandidate& b) { return a.cost < b.cost; });
+  for (const TCandidate& c : candidates) {
+    const TSide& side = sides[c.side];
+    const auto [start, end] =
+        c.trim == 0 ? std::pair{0, 0} : side.trims[static_cast<size_t>(c.trim - 1)];
+    const std::vector<TDcRect> boxes =
+        c.trim == 0 && c.lift == 0
+            ? side.boxes
+            : drawing.Boxes(below != side.turned, x0 + start, x1 - end, c.lift, dy);
+    if (clearance.Meets(boxes)) continue;
+    TTieShape found;
+    found.turned = side.turned;
+    found.startTrim = start;
+    found.endTrim = end;
+    found.lift = c.lift;
+    return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ClearTiesOfOtherLayers(TScoreDrawInfo& score, int first,
+                            std::vector<std::vector<TInkPiece>>& ink, const TNoteInkIndex& notes) {
+  if (ink.size() < 2) return;
+  const int step = score.GetStepHeight();
+  TMusicFonts& fonts = score.Fonts();
+  for (size_t k = 0; k < ink.size(); ++k) {
+    const int slot = first + static_cast<int>(k);
+    TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
+    if (score.GetStack(slot).collapsed || !layout.GetStaff()) continue;
+    auto* staff = const_cast<TMusicStaff*>(layout.GetStaff());
+    std::vector<TTieShape> shapes;
+    std::vector<TInkPiece>& pieces = ink[k];
+    std::vector<TInkPiece> moved;
+    // The pieces of one tie follow each other with one source.
+    for (size_t i = 0, end = 0; i < pieces.size(); i = end) {
+      end = i + 1;
+      if (pieces[i].source.part != TDrawnPart::kTie) continue;
+      const TDrawnSource source = pieces[i].source;
+      while (end < pieces.size() && pieces[end].source == source) ++end;
+      std::vector<TDcRect> tie;
+      for (size_t p = i; p < end; ++p) tie.push_back(pieces[p].box);
+      const TDcRect all = UnionOf(tie);
+      const TNotatedItem* item = staff->GetItem(source.item);
+      const auto* song = ItemAs<TSongNote>(item);
+      if (!song) continue;
+      // Of the other layers its own notes are none: whether it meets them asks no walk.
+      if (TTieClearance(notes, source, {-1, -1}).Met(tie, [&](size_t j) { return j != k; }).empty())
+        continue;
+      std::array<int, 2> ends{-1, -1};
+      for (int e = 0; e < 2; ++e) {
+        TSimpleNtnIdx at(staff, source.item);
+        if (at.FindSongNoteWithGrace(song->IsGrace(), e == 0 ? -1 : 1)) ends[e] = at.GetIndex();
+      }
+      const TTieClearance clearance(notes, source, ends);
+      const int position = TiedPosition(*item, source.member, (all.top + all.bottom) / 2, step);
+      if (position == INT_MAX) continue;
+      // The tie's ends and side as drawn: its figure spans x0..x1, its pieces half a pixel
+      // wider; drawn again there, its ink must be what was recorded, else it is left alone.
+      const bool below = all.top + all.bottom > 2 * position * step;
+      const int x0 = all.left + 1, x1 = all.right - 1;
+      const TTieDrawing drawing(fonts, source, position);
+      const std::vector<TDcRect> again = drawing.Boxes(below, x0, x1, 0, 0);
+      const int dy = again.empty() ? 0 : all.top - UnionOf(again).top;
+      if (again.size() != tie.size() ||
+          !std::equal(tie.begin(), tie.end(), again.begin(), [dy](const TDcRect& a, const TDcRect& b) {
+            return a.left == b.left && a.right == b.right && a.top == b.top + dy &&
+                   a.bottom == b.bottom + dy;
+          }))
+        continue;
+      const int at = layout.FindDrawPosOfItem(source.item);
+      const bool into = at >= 0 && all.left < layout.XOfPosition(at);
+      const bool freeEnd = into || ends[1] < 0 || layout.FindDrawPosOfItem(ends[1]) < 0;
+      std::optional<TTieShape> shape =
+          ClearShape(drawing, clearance, tie, below, x0, x1, dy, freeEnd, layout.Metrics());
+      if (!shape) continue;
+      shape->item = source.item;
+      shape->staffPos = position;
+      shape->into = into;
+      shapes.push_back(*shape);
+      for (const TDcRect& box : drawing.Boxes(below != shape->turned, x0 + shape->startTrim,
+                                              x1 - shape->endTrim, shape->lift, dy))
+        moved.push_back({source, box});
+      for (size_t p = i; p < end; ++p) pieces[p].box = {};
+    }
+    if (shapes.empty()) continue;
+    // The moved ties' ink stands for the old.
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                [](const TInkPiece& piece) {
+                                  return piece.source.part == TDrawnPart::kTie &&
+                                         piece.box.IsEmpty();
+                                }),
+                 pieces.end());
+    pieces.insert(pieces.end(), moved.begin(), moved.end());
+    layout.SetTieShapes(std::move(shapes));
+  }
+}
+
+}  // namespace kvt

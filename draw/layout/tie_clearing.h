@@ -1,0 +1,28 @@
+#pragma once
+// Ties of a layered staff moved clear of the other layer. A tie goes to the side its note asks
+// for; where, there, its ink would meet the head, stem, flag, beam, accidental, dot or
+// articulation of a note of another layer of its group, it is drawn as an engraver would
+// clear it, the first of these that meets no note but its own two: on the other side; ended
+// before (or started after) what stands at its ends, on its side, then on the other; its
+// middle lifted over what stands between its ends, a quarter space at a time, on its side and
+// then on the other, also shortened. A tie that no such shape clears is left as its note asks.
+// The shape is a layout result (TStaffDrawInfo::SetTieShapes); the tie's recorded ink is
+// replaced by the new shape's.
+//
+// Contract: as ShapeSlursClear (draw/layout/slur_shaping.h): `ink` holds each slot's recorded
+// pieces, from slot `first` on, with no tie moved, and `notes` their note ink. A group of one
+// staff is left as it is. Cost: linear in the pieces times the ties that meet another layer.
+
+#include <vector>
+
+#include "draw/layout/ink_recorder.h"
+#include "draw/layout/note_ink_index.h"
+
+namespace kvt {
+
+class TScoreDrawInfo;
+
+void ClearTiesOfOtherLayers(TScoreDrawInfo& score, int first,
+                            std::vector<std::vector<TInkPiece>>& ink, const TNoteInkIndex& notes);
+
+}  // namespace kvt
