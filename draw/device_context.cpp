@@ -176,6 +176,7 @@ void TDeviceContext::AppendOrPaint(TDcPath& shape, TPathPaint paint, TFillRule r
 void TDeviceContext::Polygon(std::span<const TDcPoint> points, TFillRule rule) {
   if (points.size() < 2) return;
   TDcPath shape;
+  shape.Reserve(points.size() + 1);
   shape.MoveTo(ToDevice(points[0]));
   for (size_t i = 1; i < points.size(); ++i) shape.LineTo(ToDevice(points[i]));
   shape.Close();
@@ -185,6 +186,7 @@ void TDeviceContext::Polygon(std::span<const TDcPoint> points, TFillRule rule) {
 void TDeviceContext::Polyline(std::span<const TDcPoint> points) {
   if (points.size() < 2) return;
   TDcPath shape;
+  shape.Reserve(points.size());
   shape.MoveTo(ToDevice(points[0]));
   for (size_t i = 1; i < points.size(); ++i) shape.LineTo(ToDevice(points[i]));
   AppendOrPaint(shape, TPathPaint::kStroke, TFillRule::kAlternate);
@@ -193,6 +195,8 @@ void TDeviceContext::Polyline(std::span<const TDcPoint> points) {
 void TDeviceContext::PolyBezier(std::span<const TDcPoint> points, bool closed) {
   if (points.size() < 4) return;
   TDcPath shape;
+  // The start, a curve per three points and the closing: one allocation.
+  shape.Reserve(1 + (points.size() - 1) / 3 + 1);
   shape.MoveTo(ToDevice(points[0]));
   for (size_t i = 1; i + 2 < points.size(); i += 3) {
     shape.CubicTo(ToDevice(points[i]), ToDevice(points[i + 1]), ToDevice(points[i + 2]));
@@ -303,9 +307,11 @@ void TDeviceContext::TextOut(int x, int y, std::u16string_view text) {
                     : vertical == kAlignBottom ? -m.descent
                                                : m.ascent;
   const double angle = font.orientation / 10.0 * std::numbers::pi / 180;
-  // Along the baseline and towards the text's bottom, in logical units (y grows downwards).
-  const TDcPointF along{std::cos(angle), -std::sin(angle)};
-  const TDcPointF down{std::sin(angle), std::cos(angle)};
+  // Along the baseline and towards the text's bottom, in logical units (y grows downwards);
+  // level text, nearly all of it, needs no trigonometry.
+  const bool level = font.orientation == 0;
+  const TDcPointF along = level ? TDcPointF{1.0, -0.0} : TDcPointF{std::cos(angle), -std::sin(angle)};
+  const TDcPointF down = level ? TDcPointF{0.0, 1.0} : TDcPointF{std::sin(angle), std::cos(angle)};
   const TDcPointF origin{ref.x + dx * along.x + dy * down.x, ref.y + dx * along.y + dy * down.y};
 
   if (updateCp) {
@@ -330,9 +336,15 @@ void TDeviceContext::TextOut(int x, int y, std::u16string_view text) {
   }
 
   if (!font.music) {
+    const TDcPath* opaque = box.IsEmpty() ? nullptr : &box;
+    // Unscaled, the font is the device's already: no copy of its face.
+    if (transform.scaleY == 1) {
+      PaintText(ToDevice(origin.x, origin.y), font, text, opaque);
+      return;
+    }
     TDcFont deviceFont = font;
     deviceFont.pixelSize = font.pixelSize * transform.scaleY;
-    PaintText(ToDevice(origin.x, origin.y), deviceFont, text, box.IsEmpty() ? nullptr : &box);
+    PaintText(ToDevice(origin.x, origin.y), deviceFont, text, opaque);
     return;
   }
   if (!box.IsEmpty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,10 @@ struct TTables {
   std::array<char16_t, 32> cp1252High{};
   // Unscaled boxes by code point, sorted.
   std::vector<std::pair<char32_t, TGlyphBox>> boxes;
+  // The entry of boxes for each code point from the first box's on (-1: none): every glyph
+  // drawn asks for its box, and the code points lie close together.
+  char32_t firstBoxCodePoint = 0;
+  std::vector<int16_t> boxAt;
 };
 
 const TTables& Tables() {
@@ -188,6 +193,13 @@ const TTables& Tables() {
     for (const TMusicGlyph& d : t.digits) t.boxes.emplace_back(d.codePoint, d.box);
     std::sort(t.boxes.begin(), t.boxes.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!t.boxes.empty()) {
+      t.firstBoxCodePoint = t.boxes.front().first;
+      t.boxAt.assign(t.boxes.back().first - t.firstBoxCodePoint + 1, int16_t{-1});
+      // The first of equal code points, as a search would find it.
+      for (size_t i = t.boxes.size(); i-- > 0;)
+        t.boxAt[t.boxes[i].first - t.firstBoxCodePoint] = static_cast<int16_t>(i);
+    }
     for (int b = 0; b < 32; ++b) {
       const char byte = static_cast<char>(0x80 + b);
       const std::u16string u = MultiByteToUtf16(1252, std::string_view(&byte, 1));
@@ -228,10 +240,11 @@ const TMusicGlyph* MusicTextGlyph(char16_t ch) {
 }
 
 TGlyphBox MusicGlyphBoxOf(char32_t codePoint) {
-  const auto& boxes = Tables().boxes;
-  const auto it = std::lower_bound(boxes.begin(), boxes.end(), codePoint,
-                                   [](const auto& entry, char32_t cp) { return entry.first < cp; });
-  return it != boxes.end() && it->first == codePoint ? it->second : TGlyphBox{};
+  const TTables& t = Tables();
+  if (codePoint < t.firstBoxCodePoint || codePoint - t.firstBoxCodePoint >= t.boxAt.size())
+    return TGlyphBox{};
+  const int i = t.boxAt[codePoint - t.firstBoxCodePoint];
+  return i >= 0 ? t.boxes[static_cast<size_t>(i)].second : TGlyphBox{};
 }
 
 double MusicBlankAdvance() { return Tables().glyphs[kBlankHeadGlyph].advance; }

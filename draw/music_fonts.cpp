@@ -105,6 +105,9 @@ void TMusicFonts::Build(int requestedSpace, TDeviceContext* sizing) {
   for (int i = 0; i < kMusicGlyphCount; ++i) {
     widths[i] = static_cast<int>(std::lround(MusicGlyphAt(i)->advance * space));
   }
+  for (int size = 0; size < 2; ++size)
+    for (int i = 0; i < kMusicGlyphCount; ++i)
+      baselineOffsets[static_cast<size_t>(size)][static_cast<size_t>(i)] = ComputeBaselineOffset(size, i);
   stemThickness = widths[7] / 14 + 1;
   stemPenWidth = widths[7] / 16 + 1;
   // The column was sized for a double sharp 5/4 as wide as the face's double flat; Bravura's
@@ -310,8 +313,10 @@ void TMusicFonts::SetColorIndex(int index) {
   if (idcCreationCount <= 0) ThrowPrecondition("idcCreationCount > 0", __FILE__, __LINE__);
   colorIndex = index >= 0 && index < TStaffColorHandles::kColorCount ? index : 0;
   if (drawDC == nullptr) return;
-  drawDC->SetTextColor(colors->GetColor(colorIndex));
-  SelectColorPen();
+  // The text and the colour pen take one colour: look it up once (notes change colour often).
+  const TColorRef color = colors->GetColor(colorIndex);
+  drawDC->SetTextColor(color);
+  drawDC->SetPen(TDcPen{TPenStyle::kSolid, 1, color});
 }
 
 void TMusicFonts::SetItemColorIndex(int itemColor, int fallbackIndex) {

@@ -214,6 +214,16 @@ public:
   int GetBoldTextWidthW(std::u16string_view t) { return GetTextWidthW(3, t); }
   int GetItalicTextWidthW(std::u16string_view t) { return GetTextWidthW(2, t); }
   int GetLyricTextWidthW(std::u16string_view t) { return GetTextWidthW(kLyricFontSlot, t); }
+  // A text fitted to the text limits in a slot's font, with its measures: what DrawTextW
+  // measures before it draws. A text measured for its width is drawn from it with
+  // DrawFittedTextW without being measured again; it holds while the limits and fonts stand.
+  struct TFittedText {
+    TDcFont font;
+    TTextMetrics metrics;
+  };
+  TFittedText FitTextW(int slot, std::u16string_view text);
+  void DrawFittedTextW(int alignKind, int x, float position, std::u16string_view text,
+                       const TFittedText& fitted);
 
   // --- Notation shapes ("DrawingActive" unless noted) ---
   int GetStemEndY(int direction, int position, int sizeIndex, int flags, int explicitLength) const;
@@ -296,8 +306,9 @@ private:
   // width) and the height limit tall, with the text's measures on the sizing context there.
   TDcFont FitText(const TDcFont& font, std::u16string_view text, int64_t width, TTextMetrics& m);
   void RequireDrawing() const;
-  // From the y a glyph is drawn at to its baseline (pixels).
+  // From the y a glyph is drawn at to its baseline (pixels), as Build worked it out.
   double GlyphBaselineOffset(int sizeIndex, int glyph) const;
+  double ComputeBaselineOffset(int sizeIndex, int glyph) const;
   void RequireSizing() const;
   TDeviceContext& Measurer() const;
   void SelectColorPen();
@@ -343,6 +354,8 @@ private:
   int fullEm = 0;
   int cueEm = 0;
   std::array<int, 82> widths{};
+  // Per size (full, two thirds) and glyph: every glyph drawn asks for its offset.
+  std::array<std::array<double, 82>, 2> baselineOffsets{};
   std::array<TDcFont, kFontSlotCount> fontSlots;
 
   bool drawingActive = false;

@@ -24,6 +24,11 @@ std::u16string Ansi(const char* text) {
 }  // namespace
 
 double TMusicFonts::GlyphBaselineOffset(int sizeIndex, int glyph) const {
+  if (glyph < 0 || glyph >= kMusicGlyphCount) return 0;
+  return baselineOffsets[sizeIndex == 1 ? 1 : 0][static_cast<size_t>(glyph)];
+}
+
+double TMusicFonts::ComputeBaselineOffset(int sizeIndex, int glyph) const {
   const TMusicGlyph* g = MusicGlyphAt(glyph);
   if (g == nullptr) return 0;
   const int a = sizeIndex == 1 ? 2 : 1;
@@ -289,17 +294,33 @@ void TMusicFonts::DrawText(int slot, int alignKind, int x, float position, const
   DrawTextW(slot, alignKind, x, position, Ansi(text));
 }
 
+TMusicFonts::TFittedText TMusicFonts::FitTextW(int slot, std::u16string_view text) {
+  Measurer();
+  TFittedText fitted{GetFontSlot(slot), {}};
+  if (!text.empty()) fitted.font = FitText(fitted.font, text, textMaxWidth, fitted.metrics);
+  return fitted;
+}
+
 void TMusicFonts::DrawTextW(int slot, int alignKind, int x, float position,
                             std::u16string_view text) {
   RequireDrawing();
   if (text.empty()) return;
+  // Measured only when a limit or the alignment needs it.
+  if (textMaxWidth > 0 || textMaxHeight > 0 || alignKind == 0) {
+    DrawFittedTextW(alignKind, x, position, text, FitTextW(slot, text));
+    return;
+  }
+  DrawFittedTextW(alignKind, x, position, text, {GetFontSlot(slot), {}});
+}
+
+void TMusicFonts::DrawFittedTextW(int alignKind, int x, float position, std::u16string_view text,
+                                  const TFittedText& fitted) {
+  RequireDrawing();
+  if (text.empty()) return;
   int y = PositionToY(position);
   int align = kAlignLeft | kAlignTop;
-  TTextMetrics m;
-  TDcFont font = GetFontSlot(slot);
-  // Measured only when a limit or the alignment needs it.
-  if (textMaxWidth > 0 || textMaxHeight > 0 || alignKind == 0)
-    font = FitText(font, text, textMaxWidth, m);
+  const TTextMetrics& m = fitted.metrics;
+  const TDcFont& font = fitted.font;
   switch (alignKind) {
     case 0: y -= m.height / 2; break;
     case 1: align = kAlignBaseline; break;

@@ -1,6 +1,8 @@
 #include "draw/items/chord_accidentals.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "notation/items/chord_data.h"
 #include "notation/items/music_note.h"
@@ -33,11 +35,12 @@ bool TakesPart(const TChordData& chord, int i) {
            prev->GetRawAccidental() == m->GetRawAccidental());
 }
 
-// One pass at a separation; false on a collision.
-bool RunPass(const TChordData& chord, int separation, TChordAccidentalLayout& out) {
+// One pass at a separation, writing each member's column when `column` holds one per member;
+// false on a collision.
+bool RunPass(const TChordData& chord, int separation, std::span<int> column, int& columnsUsed) {
   const int n = chord.GetMemberCount();
-  out.column.assign(static_cast<size_t>(n), 0);
-  out.columnsUsed = 0;
+  std::fill(column.begin(), column.end(), 0);
+  columnsUsed = 0;
   std::vector<int> holder;  // column -> member index holding it, -1 for none
   int limit = INT_MIN;
   int zoneCount = 0;
@@ -48,7 +51,7 @@ bool RunPass(const TChordData& chord, int separation, TChordAccidentalLayout& ou
     if (!TakesPart(chord, i)) continue;
     const TMusicNote& m = *chord.GetMember(i);
     const int pos = m.GetStaffPos();
-    int column = 0;
+    int c = 0;
     if (pos >= limit) {
       // A new zone: it holds the accidentals above its limit.
       limit = pos + separation + 1;
@@ -60,16 +63,16 @@ bool RunPass(const TChordData& chord, int separation, TChordAccidentalLayout& ou
         if (TakesPart(chord, k)) ++zoneCount;
       }
       zoneMember = 0;
-      column = 1;
+      c = 1;
     } else {
       ++zoneMember;
-      column = nextColumn;
-      if (zoneMember == 1 && runsToLowest) ++column;
-      if (column > zoneCount) column = zoneCount >= 2 ? 2 : 1;
+      c = nextColumn;
+      if (zoneMember == 1 && runsToLowest) ++c;
+      if (c > zoneCount) c = zoneCount >= 2 ? 2 : 1;
     }
-    nextColumn = column + 1;
-    if (static_cast<int>(holder.size()) <= column) holder.resize(static_cast<size_t>(column) + 1, -1);
-    const int h = holder[static_cast<size_t>(column)];
+    nextColumn = c + 1;
+    if (static_cast<int>(holder.size()) <= c) holder.resize(static_cast<size_t>(c) + 1, -1);
+    const int h = holder[static_cast<size_t>(c)];
     if (h >= 0) {
       const TMusicNote& above = *chord.GetMember(h);
       const bool same =
@@ -79,10 +82,10 @@ bool RunPass(const TChordData& chord, int separation, TChordAccidentalLayout& ou
                                                       m.GetRawAccidental(), above.IsGrace()))
         return false;
     }
-    holder[static_cast<size_t>(column)] = i;
-    out.column[static_cast<size_t>(i)] = column;
-    if (zoneCount > out.columnsUsed) out.columnsUsed = zoneCount;
-    if (column > out.columnsUsed) out.columnsUsed = column;
+    holder[static_cast<size_t>(c)] = i;
+    if (!column.empty()) column[static_cast<size_t>(i)] = c;
+    if (zoneCount > columnsUsed) columnsUsed = zoneCount;
+    if (c > columnsUsed) columnsUsed = c;
   }
   return true;
 }
@@ -108,11 +111,27 @@ int MinAccidentalSeparation(int above, int below, bool graceHolder) {
 
 TChordAccidentalLayout LayoutChordAccidentals(const TChordData& chord) {
   TChordAccidentalLayout layout;
+  layout.column.assign(static_cast<size_t>(chord.GetMemberCount()), 0);
   for (int separation = kFirstSeparation;; ++separation) {
     layout.separation = separation;
-    if (RunPass(chord, separation, layout) || separation >= kLastSeparation) break;
+    if (RunPass(chord, separation, layout.column, layout.columnsUsed) || separation >= kLastSeparation)
+      break;
   }
   return layout;
+}
+
+int LayoutChordAccidentals(const TChordData& chord, std::span<int> column) {
+  if (column.size() != static_cast<size_t>(chord.GetMemberCount())) column = {};
+  std::fill(column.begin(), column.end(), 0);
+  // Most chords show no accidental: they take no column.
+  bool any = false;
+  for (int i = 0; i < chord.GetMemberCount() && !any; ++i)
+    any = ShowsAccidental(*chord.GetMember(i));
+  if (!any) return 0;
+  int columnsUsed = 0;
+  for (int separation = kFirstSeparation; separation <= kLastSeparation; ++separation)
+    if (RunPass(chord, separation, column, columnsUsed)) break;
+  return columnsUsed;
 }
 
 }  // namespace kvt

@@ -8,6 +8,7 @@
 // The result is what both the measuring (the chord's accidental space) and the drawing use,
 // so the two always agree.
 
+#include <span>
 #include <vector>
 
 namespace kvt {
@@ -24,6 +25,10 @@ struct TChordAccidentalLayout {
 };
 
 TChordAccidentalLayout LayoutChordAccidentals(const TChordData& chord);
+// The same layout into a caller's buffer, for the drawing and measuring of every chord:
+// writes each member's column into `column` when it holds one per member (nothing when it is
+// empty) and answers the columns used.
+int LayoutChordAccidentals(const TChordData& chord, std::span<int> column);
 
 // Minimum vertical distance in steps between an accidental `above` (the holder of a column)
 // and one `below` it in the same column; graceHolder scales it to the grace size.

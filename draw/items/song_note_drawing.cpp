@@ -1,9 +1,13 @@
 #include "draw/items/song_note_drawing.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <climits>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <memory_resource>
+#include <span>
 #include <vector>
 
 #include "draw/items/chord_accidentals.h"
@@ -31,6 +35,8 @@ constexpr int kGlyphTenuto = 49;
 constexpr int kGlyphAccent = 44;
 constexpr int kGlyphMarcatoDown = 46;
 constexpr int kGlyphMarcatoUp = 45;
+// A chord's members, positions and columns stay on the stack up to some forty members.
+constexpr size_t kChordScratchBytes = 1024;
 
 class TNoteDrawer {
 public:
@@ -42,8 +48,7 @@ public:
         size(SizeIndexOf(item)),
         showHidden(layout.ShowsHiddenItems()),
         entryColor(fonts.GetColorIndex()),
-        hiddenColor(layout.GetHost().GetActiveSlot() == layout.GetSlot() ? kHiddenActiveColor : kHiddenOtherColor),
-        n(layout.FindDrawPosOfItem(pos.GetItemIndex())) {}
+        hiddenColor(layout.GetHost().GetActiveSlot() == layout.GetSlot() ? kHiddenActiveColor : kHiddenOtherColor) {}
 
   void DrawItem(const TSongNote& item, int left) {
     if (pos.IsHidden() && !showHidden) return;
@@ -51,7 +56,7 @@ public:
       DrawChord(*chord, left);
     } else if (const auto* note = ItemAs<TMusicNote>(&item)) {
       const int a = pos.GetAccidentalColumns();
-      DrawNote(*note, *note, left, a, a - SongNoteAccidentalSpace(*note), false);
+      DrawNote(*note, *note, left, a, a - SongNoteAccidentalSpace(*note), false, note->GetNoteHeadSymbol());
     } else if (item.GetType() == kItemRestChord) {
       DrawRestChord(static_cast<const TRestChord&>(item), left);
     } else if (item.GetType() == kItemRest) {
@@ -61,6 +66,14 @@ public:
   }
 
 private:
+  static constexpr int kNotLookedUp = -2;
+
+  // Most notes draw without asking where they stand in the layout: look it up on demand.
+  int Index() {
+    if (n == kNotLookedUp) n = layout.FindDrawPosOfItem(pos.GetItemIndex());
+    return n;
+  }
+
   int AccidentalWidth() const { return m.AccidentalColumnWidth(size); }
   int Unit() const { return m.GlyphWidth(size, kGlyphFilledHead); }
   int Dot() const { return m.GlyphWidth(size, kGlyphDot); }
@@ -90,30 +103,31 @@ private:
     f.SetColorIndex(keep);
   }
 
-  void ChordLedgers(const TChordData& chord, int x) {
-    // Per side of the middle line and per head column, the member farthest out draws them.
-    for (int side : {-1, 1}) {
-      for (int shift = 0; shift <= 3; ++shift) {
-        const TMusicNote* farthest = nullptr;
-        for (int i = 0; i < chord.GetMemberCount(); ++i) {
-          const TMusicNote* member = chord.GetMember(i);
-          const int p = member->GetStaffPos();
-          if (member->GetHeadShift() != shift || (p < 0 ? -1 : 1) != side) continue;
-          if (!farthest || std::abs(p) > std::abs(farthest->GetStaffPos())) farthest = member;
-        }
-        if (farthest) Ledgers(*farthest, x, shift, chord.GetNoteHeadSymbol());
-      }
+  void ChordLedgers(std::span<const TMusicNote* const> members, std::span<const int> positions,
+                    int x, int glyph) {
+    // Per side of the middle line (above first) and per head column, the member farthest out
+    // (the lowest such member on a tie) draws them.
+    constexpr int kShifts = 4;
+    std::array<int, 2 * kShifts> farthest;
+    farthest.fill(-1);
+    for (size_t i = 0; i < members.size(); ++i) {
+      const int shift = members[i]->GetHeadShift();
+      if (shift < 0 || shift >= kShifts) continue;
+      const int p = positions[i];
+      int& k = farthest[static_cast<size_t>((p < 0 ? 0 : kShifts) + shift)];
+      if (k < 0 || std::abs(p) > std::abs(positions[static_cast<size_t>(k)])) k = static_cast<int>(i);
     }
+    for (size_t k = 0; k < farthest.size(); ++k)
+      if (farthest[k] >= 0)
+        Ledgers(*members[static_cast<size_t>(farthest[k])], x, static_cast<int>(k) % kShifts, glyph);
   }
 
-  // One note or chord member. accColumn < 0: no accidental glyph.
-  void DrawNote(const TMusicNote& note, const TMusicNote& owner, int left, int a, int accColumn, bool member) {
+  // One note or chord member with its head glyph. accColumn < 0: no accidental glyph.
+  void DrawNote(const TMusicNote& note, const TMusicNote& owner, int left, int a, int accColumn, bool member,
+                int glyph) {
     ApplyColor(owner, &note);
     const int colorAfterNote = f.GetColorIndex();
     const int p = note.GetStaffPos();
-    // The two voices of a split chord each keep their own duration, and with it their head.
-    const int glyph =
-        member && owner.HasSplitStem() ? note.GetNoteHeadSymbol() : owner.GetNoteHeadSymbol();
     const int w = m.GlyphWidth(size, glyph);
     int x = left;
     if (a > 0) {
@@ -123,12 +137,12 @@ private:
       x += a * AccidentalWidth();
     }
     x += owner.GetXNoteSpace() * Unit();
+    // The ledger lines put the note's colour back.
     if (!member) Ledgers(note, x, note.GetHeadShift(), glyph);
-    f.SetColorIndex(colorAfterNote);
     const int accidental = note.GetRawAccidental();
     if (note.IsTieIn()) {
       int d = 0;
-      if (!TieBackExtent(layout, n, p, accidental, d)) {
+      if (!TieBackExtent(layout, Index(), p, accidental, d)) {
         const int end = x - Dot() / 5 - 1;
         int start = x - d + 1;
         if (start >= end) start = end - Dot();
@@ -146,7 +160,7 @@ private:
       f.SetColorIndex(colorAfterNote);
     }
     if (!member) {
-      Articulations(note, note, x, left + SongNoteStemX(note, a, 0, m));
+      Articulations(note, note, x, left, a);
       const int first = DrawDots(note, note, x + w, DotPosition(note, INT_MIN, false, false));
       TieOut(note, left, first);
     }
@@ -183,7 +197,7 @@ private:
   void TieOut(const TMusicNote& note, int left, int afterDots) {
     if (!note.IsTieOut()) return;
     int d = 0;
-    TieForwardExtent(layout, n, note.GetStaffPos(), note.GetRawAccidental(), d);
+    TieForwardExtent(layout, Index(), note.GetStaffPos(), note.GetRawAccidental(), d);
     const int start = afterDots + Dot() / 6 + 1;
     const int itemRight = left + SongNoteWidth(note, pos.GetAccidentalColumns(), m);
     int end = itemRight + d - (Dot() / 5 + 1);
@@ -203,16 +217,18 @@ private:
 
   // The articulation column of a note, or of a chord from its member at the side away from
   // its stem (stemEnd). A marker before the item places the column; otherwise it stands
-  // opposite the stem, or beyond the stem's end with ArticulationsOnStem.
-  void Articulations(const TSongNote& item, const TMusicNote& stemEnd, int headX, int stemX) {
+  // opposite the stem, or beyond the stem's end with ArticulationsOnStem. `left` and `a`: the
+  // item's draw position and accidental columns.
+  void Articulations(const TSongNote& item, const TMusicNote& stemEnd, int headX, int left, int a) {
     const uint16_t flags = item.GetFlags();
     if ((flags & kArticulationMask) == 0) return;
+    const int stemX = left + SongNoteStemX(item, a, 0, m);
     const int stemDir = stemEnd.GetStemDir() > 0 ? 1 : -1;
     int c = stemDir;  // +1 downwards: the side away from an up stem
     float p = static_cast<float>(stemEnd.GetStaffPos() + 2 * c);
     bool onStem = false;
     const int keep = f.GetColorIndex();
-    const int markerPos = layout.FindMarkerBefore(n, 0);
+    const int markerPos = layout.FindMarkerBefore(Index(), 0);
     const auto* marker = markerPos > 0 ? ItemAs<TNotationMarker>(layout.GetStaff()->GetItem(
                                              layout.PositionAt(markerPos)->GetItemIndex()))
                                        : nullptr;
@@ -276,18 +292,34 @@ private:
   void DrawChord(const TChordData& chord, int left) {
     const int count = chord.GetMemberCount();
     if (count == 0) return;
+    // The members and their positions, read once: the passes below visit each several times.
+    std::array<std::byte, kChordScratchBytes> stack;
+    std::pmr::monotonic_buffer_resource scratch(stack.data(), stack.size());
+    std::pmr::vector<const TMusicNote*> members(static_cast<size_t>(count), &scratch);
+    std::pmr::vector<int> positions(static_cast<size_t>(count), &scratch);
+    for (int i = 0; i < count; ++i) {
+      members[static_cast<size_t>(i)] = chord.GetMember(i);
+      positions[static_cast<size_t>(i)] = members[static_cast<size_t>(i)]->GetStaffPos();
+    }
+    const auto member = [&](int i) -> const TMusicNote& { return *members[static_cast<size_t>(i)]; };
+    const bool split = chord.HasSplitStem();
+    const int stemDir = chord.GetStemDir();
     const int a = pos.GetAccidentalColumns();
     const int glyph = chord.GetNoteHeadSymbol();
     const int w = m.GlyphWidth(size, glyph);
     const int hx = left + SongNoteHeadX(chord, a, m);
-    const TChordAccidentalLayout columns = LayoutChordAccidentals(chord);
+    std::pmr::vector<int> columns(static_cast<size_t>(count), &scratch);
+    LayoutChordAccidentals(chord, columns);
     ApplyColor(chord, nullptr);
-    ChordLedgers(chord, hx);
-    // From the highest member (last) to the lowest.
+    ChordLedgers(members, positions, hx, glyph);
+    // From the highest member (last) to the lowest. The two voices of a split chord each keep
+    // their own duration, and with it their head.
+    const int accSpace = chord.GetXAccSpace();
     for (int i = count - 1; i >= 0; --i) {
-      const int col = columns.column[static_cast<size_t>(i)];
+      const int col = columns[static_cast<size_t>(i)];
       const TDrawnPartScope voice(f.DrawingContext(), TDrawnPart::kNote, i);
-      DrawNote(*chord.GetMember(i), chord, left, a, col > 0 ? a - chord.GetXAccSpace() - col : -1, true);
+      DrawNote(member(i), chord, left, a, col > 0 ? a - accSpace - col : -1, true,
+               split ? member(i).GetNoteHeadSymbol() : glyph);
     }
     ApplyColor(chord, nullptr);
     const bool showStem = chord.IsStemShown() || showHidden;
@@ -295,80 +327,79 @@ private:
       // With split stems the down group ends at the first member, from the second on, whose
       // stem is not set down.
       int boundary = -1;
-      if (chord.HasSplitStem()) {
+      if (split) {
         boundary = 1;
-        while (boundary < count && chord.GetMember(boundary)->GetStemSetting() == kStemDown) ++boundary;
+        while (boundary < count && member(boundary).GetStemSetting() == kStemDown) ++boundary;
       }
-      const TMusicNote* downTop = nullptr;
-      const TMusicNote* upBottom = nullptr;
+      int downTop = -1;
+      int upBottom = -1;
       if (boundary < 0) {
-        if (chord.GetStemDir() < 0) downTop = chord.GetMember(count - 1);
-        else upBottom = chord.GetMember(0);
+        if (stemDir < 0) downTop = count - 1;
+        else upBottom = 0;
       } else {
         if (boundary > count) boundary = count;
-        downTop = chord.GetMember(boundary - 1);
-        upBottom = boundary < count ? chord.GetMember(boundary) : nullptr;
+        downTop = boundary - 1;
+        upBottom = boundary < count ? boundary : -1;
       }
       if (!chord.IsStemShown()) f.SetColorIndex(hiddenColor);
-      const int lowest = chord.GetMember(0)->GetStaffPos();
-      const int highest = chord.GetMember(count - 1)->GetStaffPos();
-      const auto voiceOf = [&](const TMusicNote* root) {
-        int i = count - 1;
-        while (i > 0 && chord.GetMember(i) != root) --i;
-        return i;
-      };
-      if (downTop) {
-        const TDrawnPartScope voice(f.DrawingContext(), TDrawnPart::kNote, voiceOf(downTop));
+      const int lowest = positions.front();
+      const int highest = positions.back();
+      if (downTop >= 0) {
+        const TMusicNote& root = member(downTop);
+        const TDrawnPartScope voice(f.DrawingContext(), TDrawnPart::kNote, downTop);
         const int x = hx + ((chord.HasShiftedHeads(-1) ? 1 : 0) + chord.GetStemSideHeadShift(-1)) * w;
-        DrawStem(-1, x, downTop->GetStaffPos(), lowest - downTop->GetStaffPos(),
-                 StemGlyph(chord, *downTop), StemFlags(chord, *downTop), chord.GetStemLength());
+        DrawStem(-1, x, root.GetStaffPos(), lowest - root.GetStaffPos(), StemGlyph(chord, root),
+                 StemFlags(chord, root), chord.GetStemLength());
       }
-      if (upBottom) {
-        const TDrawnPartScope voice(f.DrawingContext(), TDrawnPart::kNote, voiceOf(upBottom));
+      if (upBottom >= 0) {
+        const TMusicNote& root = member(upBottom);
+        const TDrawnPartScope voice(f.DrawingContext(), TDrawnPart::kNote, upBottom);
         const int x = hx + chord.GetStemSideHeadShift(1) * w;
-        DrawStem(1, x, upBottom->GetStaffPos(), upBottom->GetStaffPos() - highest,
-                 StemGlyph(chord, *upBottom), StemFlags(chord, *upBottom), chord.GetStemLength());
+        DrawStem(1, x, root.GetStaffPos(), root.GetStaffPos() - highest, StemGlyph(chord, root),
+                 StemFlags(chord, root), chord.GetStemLength());
       }
       ApplyColor(chord, nullptr);
     }
     // Articulations once, from the member at the side away from the stem.
-    const TMusicNote* outer = chord.GetStemDir() > 0 ? chord.GetMember(0) : chord.GetMember(count - 1);
-    Articulations(chord, *outer, hx, left + SongNoteStemX(chord, a, 0, m));
+    const TMusicNote& outer = stemDir > 0 ? member(0) : member(count - 1);
+    Articulations(chord, outer, hx, left, a);
     // Dots: one per member, no two on the same position.
     const int headEnd = hx + w * chord.GetHeadColumns();
-    std::vector<int> taken;
+    std::pmr::vector<int> taken(&scratch);
+    taken.reserve(static_cast<size_t>(count));
     int afterDots = headEnd;
     for (int i = count - 1; i >= 0; --i) {
-      const TMusicNote& member = *chord.GetMember(i);
-      int dotPos = DotPosition(member, INT_MIN, !chord.HasSplitStem(), chord.HasSplitStem());
+      const TMusicNote& note = member(i);
+      const int p = positions[static_cast<size_t>(i)];
+      int dotPos = DotPosition(note, INT_MIN, !split, split);
       // In a second the space beside a head on a line holds the other head: the dot goes to
       // the line's other side.
-      for (int k = 0; k < count; ++k)
-        if (k != i && chord.GetMember(k)->GetStaffPos() == dotPos &&
-            dotPos != member.GetStaffPos()) {
-          dotPos = DotPosition(member, dotPos, !chord.HasSplitStem(), chord.HasSplitStem());
-          break;
-        }
-      const int push = member.GetStemDir() < 0 || chord.GetStemDir() < 0 ? 2 : -2;
+      if (dotPos != p) {
+        for (int k = 0; k < count; ++k)
+          if (k != i && positions[static_cast<size_t>(k)] == dotPos) {
+            dotPos = DotPosition(note, dotPos, !split, split);
+            break;
+          }
+      }
+      const int push = note.GetStemDir() < 0 || stemDir < 0 ? 2 : -2;
       for (int guard = 0; guard < 64 && std::find(taken.begin(), taken.end(), dotPos) != taken.end(); ++guard)
         dotPos += push;
       taken.push_back(dotPos);
-      const TSongNote& dotted =
-          chord.HasSplitStem() ? static_cast<const TSongNote&>(member) : chord;
+      const TSongNote& dotted = split ? static_cast<const TSongNote&>(note) : chord;
       const TDrawnPartScope voice(f.DrawingContext(), TDrawnPart::kNote, i);
       afterDots = std::max(afterDots, DrawDots(dotted, chord, headEnd, dotPos));
     }
     for (int i = 0; i < count; ++i) {
-      const TMusicNote& member = *chord.GetMember(i);
+      const TMusicNote& note = member(i);
       // The chord counts as tied when any member is: each member draws only its own tie.
-      if (!member.IsTieOut()) continue;
+      if (!note.IsTieOut()) continue;
       int d = 0;
-      TieForwardExtent(layout, n, member.GetStaffPos(), member.GetRawAccidental(), d);
+      TieForwardExtent(layout, Index(), note.GetStaffPos(), note.GetRawAccidental(), d);
       const int start = afterDots + Dot() / 6 + 1;
       int end = left + SongNoteWidth(chord, a, m) + d - (Dot() / 5 + 1);
       if (end <= start) end = start + Dot();
       const TDrawnPartScope tie(f.DrawingContext(), TDrawnPart::kTie, i);
-      f.DrawTie(member.GetStaffPos(), TieBelow(member), start, end);
+      f.DrawTie(note.GetStaffPos(), TieBelow(note), start, end);
     }
   }
 
@@ -377,8 +408,8 @@ private:
     int x = left + SongNoteHeadX(rest, pos.GetAccidentalColumns(), m);
     if (rest.GetType() == kItemRest && rest.HasTickLength() && !showHidden) {
       // A rest that fills its bar stands in the middle of the bar's room.
-      const int64_t from = static_cast<int64_t>(left) - layout.DistanceToPaddedNeighbour(n, -1);
-      const int64_t to = static_cast<int64_t>(left) + layout.DistanceToPaddedNeighbour(n, 1);
+      const int64_t from = static_cast<int64_t>(left) - layout.DistanceToPaddedNeighbour(Index(), -1);
+      const int64_t to = static_cast<int64_t>(left) + layout.DistanceToPaddedNeighbour(Index(), 1);
       const int64_t middle = from + (to - from) / 2 - m.GlyphWidth(0, kGlyphFirstRest) / 2;
       x = static_cast<int>(std::clamp<int64_t>(middle, INT_MIN, INT_MAX));
     }
@@ -405,7 +436,8 @@ private:
     }
     if (!part) return;
     if (part->GetType() == kItemChord) DrawChord(static_cast<const TChordData&>(*part), left);
-    else DrawNote(*part, *part, left, pos.GetAccidentalColumns(), pos.GetAccidentalColumns() - SongNoteAccidentalSpace(*part), false);
+    else DrawNote(*part, *part, left, pos.GetAccidentalColumns(), pos.GetAccidentalColumns() - SongNoteAccidentalSpace(*part), false,
+                  part->GetNoteHeadSymbol());
   }
 
   TMusicFonts& f;
@@ -416,7 +448,7 @@ private:
   bool showHidden;
   int entryColor;
   int hiddenColor;
-  int n;  // the position's index in the layout
+  int n = kNotLookedUp;  // the position's index in the layout, once a tie, mark or rest asks
 };
 
 }  // namespace

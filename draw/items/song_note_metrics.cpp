@@ -72,7 +72,7 @@ int SongNoteAccidentalSpace(const TSongNote& item) {
   if (!notes) return 0;
   if (notes->GetType() == kItemChord)
     return notes->GetXAccSpace() +
-           LayoutChordAccidentals(static_cast<const TChordData&>(*notes)).columnsUsed;
+           LayoutChordAccidentals(static_cast<const TChordData&>(*notes), {});
   return notes->GetXAccSpace() + (notes->GetRawAccidental() != kAccNone ? 1 : 0);
 }
 

@@ -77,7 +77,9 @@ void DrawLyrics(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int left
       layout && layout->GetStaff() ? layout->GetStaff()->GetLyrics() : nullptr;
   if (!lyrics) return;
   TMusicFonts& fonts = score.Fonts();
-  const int hyphenWidth = fonts.GetLyricTextWidthW(u"-");
+  // Each text is measured once, for its width and its drawing.
+  const TMusicFonts::TFittedText hyphen = fonts.FitTextW(kLyricFontSlot, u"-");
+  const int hyphenWidth = hyphen.metrics.width;
   for (int line = lyrics->GetCount() - 1; line >= 0; --line) {
     const TLyricText* text = lyrics->GetLine(line);
     if (!text || text->IsEmpty()) continue;
@@ -107,12 +109,14 @@ void DrawLyrics(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int left
         iter.Start(*text, counter - 1);
       if (!iter.IsValid() || iter.GetIndex() != counter - 1) break;
       const std::u16string_view syllable = iter.GetSyllable();
-      const int width = fonts.GetLyricTextWidthW(syllable);
+      const TMusicFonts::TFittedText fitted = fonts.FitTextW(kLyricFontSlot, syllable);
+      const int width = fitted.metrics.width;
       const int left = SyllableLeft(score, *layout, *lyrics, pos, static_cast<int>(here), width);
-      fonts.DrawLyricTextW(left, position, syllable);
+      fonts.DrawFittedTextW(0, left, position, syllable, fitted);
       if (iter.GetSeparator() == kLyricHyphen && havePrevious) {
         const int gapLeft = previous.x + previous.width;
-        fonts.DrawLyricTextW(gapLeft + (left - gapLeft) / 2 - hyphenWidth / 2, position, u"-");
+        fonts.DrawFittedTextW(0, gapLeft + (left - gapLeft) / 2 - hyphenWidth / 2, position, u"-",
+                              hyphen);
       }
       havePrevious = true;
       previous = {left, width};
@@ -123,7 +127,7 @@ void DrawLyrics(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int left
     if (havePrevious && !score.ShowsHiddenItems()) {
       iter.SeekTo(lastIndex + 1);
       if (iter.IsValid() && iter.GetIndex() == lastIndex + 1 && iter.GetSeparator() == kLyricHyphen)
-        fonts.DrawLyricTextW(previous.x + previous.width + hyphenWidth, position, u"-");
+        fonts.DrawFittedTextW(0, previous.x + previous.width + hyphenWidth, position, u"-", hyphen);
     }
   }
 }

@@ -30,22 +30,41 @@ struct TAlignCursor {
   bool atEnd = false;
 };
 
+// A staff's positions as the lining up reads them, each asked once: the sweep visits a
+// position several times, and its class and lead do not change while widths are added.
+struct TAlignStaff {
+  std::vector<TAlignClass> classes;
+  std::vector<int> leads;
+
+  explicit TAlignStaff(const TStaffDrawInfo& layout) {
+    const int count = layout.GetDrawPosCount();
+    classes.reserve(static_cast<size_t>(count));
+    leads.reserve(static_cast<size_t>(count));
+    for (int n = 0; n < count; ++n) {
+      const TStaffDrawPos& pos = *layout.PositionAt(n);
+      classes.push_back(GetAlignClass(pos, layout.GetStaff()));
+      leads.push_back(layout.GetLeadWidth(pos));
+    }
+  }
+  int Count() const { return static_cast<int>(classes.size()); }
+};
+
 // Moves the cursor one position on, keeping its head x and time.
-void Advance(const TStaffDrawInfo& layout, TAlignCursor& c) {
-  const TStaffDrawPos* pos = layout.PositionAt(c.n);
-  const TStaffDrawPos* next = layout.PositionAt(c.n + 1);
-  if (!pos || !next) {
+void Advance(const TStaffDrawInfo& layout, const TAlignStaff& read, TAlignCursor& c) {
+  if (c.n < 0 || c.n + 1 >= read.Count()) {
     c.atEnd = true;
     return;
   }
-  c.x += pos->GetWidth() - layout.GetLeadWidth(*pos) + layout.GetLeadWidth(*next);
-  c.time += pos->GetTimeSlots();
+  const TStaffDrawPos& pos = *layout.PositionAt(c.n);
+  c.x += pos.GetWidth() - read.leads[static_cast<size_t>(c.n)] +
+         read.leads[static_cast<size_t>(c.n) + 1];
+  c.time += pos.GetTimeSlots();
   ++c.n;
 }
 
-TAlignClass ClassAt(const TStaffDrawInfo& layout, const TAlignCursor& c) {
+TAlignClass ClassAt(const TAlignStaff& read, const TAlignCursor& c) {
   if (c.atEnd) return TAlignClass::kEnd;
-  return GetAlignClass(*layout.PositionAt(c.n), layout.GetStaff());
+  return read.classes[static_cast<size_t>(c.n)];
 }
 
 // Widens the staff so that its position n moves on by gap: after its previous event, past the
@@ -100,11 +119,14 @@ void CloseWithBar(TStaffDrawInfo& layout) {
 void TScoreDrawInfo::AlignStaves() {
   const int unit = metrics.UnitWidth();
   std::vector<TAlignCursor> cursors(static_cast<size_t>(inUse));
+  std::vector<TAlignStaff> reads;
+  reads.reserve(static_cast<size_t>(inUse));
   for (int i = 0; i < inUse; ++i) {
     const TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
+    const TAlignStaff& read = reads.emplace_back(layout);
     TAlignCursor& c = cursors[static_cast<size_t>(i)];
-    c.atEnd = layout.GetDrawPosCount() == 0;
-    if (!c.atEnd) c.x = layout.GetLeadWidth(*layout.PositionAt(0));
+    c.atEnd = read.Count() == 0;
+    if (!c.atEnd) c.x = read.leads[0];
   }
   int64_t common = 0;
   bool first = true;
@@ -114,10 +136,11 @@ void TScoreDrawInfo::AlignStaves() {
   for (;;) {
     for (int i = 0; i < inUse; ++i) {
       const TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
+      const TAlignStaff& read = reads[static_cast<size_t>(i)];
       TAlignCursor& c = cursors[static_cast<size_t>(i)];
       if (c.atEnd) continue;
-      if (!first && c.n == c.previous) Advance(layout, c);
-      while (!c.atEnd && ClassAt(layout, c) == TAlignClass::kNone) Advance(layout, c);
+      if (!first && c.n == c.previous) Advance(layout, read, c);
+      while (!c.atEnd && ClassAt(read, c) == TAlignClass::kNone) Advance(layout, read, c);
     }
     first = false;
     int64_t eventTime = std::numeric_limits<int64_t>::max();
@@ -125,7 +148,7 @@ void TScoreDrawInfo::AlignStaves() {
     for (int i = 0; i < inUse; ++i) {
       const TAlignCursor& c = cursors[static_cast<size_t>(i)];
       if (c.atEnd) continue;
-      const TAlignClass cls = ClassAt(*staves[static_cast<size_t>(i)], c);
+      const TAlignClass cls = ClassAt(reads[static_cast<size_t>(i)], c);
       if (c.time < eventTime || (c.time == eventTime && cls < eventClass)) {
         eventTime = c.time;
         eventClass = cls;
@@ -135,7 +158,7 @@ void TScoreDrawInfo::AlignStaves() {
     auto atEvent = [&](int i) {
       const TAlignCursor& c = cursors[static_cast<size_t>(i)];
       return !c.atEnd && c.time == eventTime &&
-             ClassAt(*staves[static_cast<size_t>(i)], c) == eventClass;
+             ClassAt(reads[static_cast<size_t>(i)], c) == eventClass;
     };
     shifts.clear();
     if (layered && eventClass == TAlignClass::kNote) {

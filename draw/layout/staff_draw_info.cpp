@@ -102,7 +102,7 @@ void TStaffDrawInfo::StaffChanged(int firstChanged) {
     return;
   }
   while (!checkpoints.empty() && checkpoints.back().GetIndex() >= firstChanged) checkpoints.pop_back();
-  while (!boundaryPlaces.empty() && boundaryPlaces.back().at.GetIndex() >= firstChanged)
+  while (!boundaryPlaces.empty() && boundaryPlaces.back().index >= firstChanged)
     boundaryPlaces.pop_back();
   if (signatures.scannedTo > firstChanged) signatures = {};
   while (!signatureScans.empty() && signatureScans.back().scannedTo > firstChanged)
@@ -152,38 +152,44 @@ int TStaffDrawInfo::BoundaryVisibility() const {
   return (host->IsFirstLayoutStaff(slot) ? 1 : 0) | (host->GetLinedGroupCount() >= 2 ? 2 : 0);
 }
 
-void TStaffDrawInfo::AddBoundaryPlace(const TSDNtnIdx& at) {
+void TStaffDrawInfo::AddBoundaryPlace(int index, const TBoundarySizes& sizes) {
   constexpr size_t kMaxPlaces = 8192;
-  const int visibility = BoundaryVisibility();
+  const TBoundaryPlace reached{index, staff->GetItem(index), sizes, BoundaryVisibility()};
   const auto place =
-      std::upper_bound(boundaryPlaces.begin(), boundaryPlaces.end(), at.GetIndex(),
-                       [](int index, const TBoundaryPlace& p) { return index < p.at.GetIndex(); });
-  if (place != boundaryPlaces.begin() && std::prev(place)->at.GetIndex() == at.GetIndex()) {
-    *std::prev(place) = {at, visibility};
+      std::upper_bound(boundaryPlaces.begin(), boundaryPlaces.end(), index,
+                       [](int at, const TBoundaryPlace& p) { return at < p.index; });
+  if (place != boundaryPlaces.begin() && std::prev(place)->index == index) {
+    *std::prev(place) = reached;
     return;
   }
-  if (boundaryPlaces.size() < kMaxPlaces) boundaryPlaces.insert(place, {at, visibility});
+  if (boundaryPlaces.size() < kMaxPlaces) boundaryPlaces.insert(place, reached);
 }
 
-TSDNtnIdx TStaffDrawInfo::BoundaryCursor(int targetIndex) {
+void TStaffDrawInfo::PassBoundaryItem(const TNotatedItem& item, TBoundarySizes& sizes) const {
+  if (item.GetType() == kItemBoundary && DoesBoundaryApply(item))
+    sizes.Pass(static_cast<const TStaffSizer&>(item), *staff);
+}
+
+TBoundarySizes TStaffDrawInfo::BoundarySizesAt(int targetIndex) const {
   const int visibility = BoundaryVisibility();
+  int from = 0;
+  TBoundarySizes sizes(*staff);
   for (auto it = boundaryPlaces.rbegin(); it != boundaryPlaces.rend(); ++it) {
-    if (it->at.GetIndex() > targetIndex || it->visibility != visibility) continue;
-    if (it->at.GetItem() != staff->GetItem(it->at.GetIndex())) continue;
-    TSDNtnIdx resumed = it->at;
-    resumed.SetIndex(targetIndex);
-    return resumed;
+    if (it->index > targetIndex || it->visibility != visibility) continue;
+    if (it->item != staff->GetItem(it->index)) continue;
+    from = it->index;
+    sizes = it->sizes;
+    break;
   }
-  return TSDNtnIdx(*this, targetIndex);
+  const int target = std::clamp(targetIndex, 0, std::max(staff->GetLastIndex(), 0));
+  for (int i = from; i < target; ++i)
+    if (const TNotatedItem* item = staff->GetItem(i)) PassBoundaryItem(*item, sizes);
+  return sizes;
 }
 
 TStaffDrawPos* TStaffDrawInfo::GetDrawPosAt(int n) {
   // The caller may change the width.
   MarkChanged(n);
-  return n >= 0 && n < GetDrawPosCount() ? &positions[static_cast<size_t>(n)] : nullptr;
-}
-
-const TStaffDrawPos* TStaffDrawInfo::PositionAt(int n) const {
   return n >= 0 && n < GetDrawPosCount() ? &positions[static_cast<size_t>(n)] : nullptr;
 }
 

@@ -115,7 +115,9 @@ public:
   int FindDrawPosOfItem(int itemIndex) const override;
   bool DoesBoundaryApply(const TNotatedItem& boundary) const override;
 
-  const TStaffDrawPos* PositionAt(int n) const;
+  const TStaffDrawPos* PositionAt(int n) const {
+    return n >= 0 && n < GetDrawPosCount() ? &positions[static_cast<size_t>(n)] : nullptr;
+  }
   int GetStaffIndex() const { return scoreStaffIndex; }
   int GetSlot() const { return slot; }
   TStaffLayoutHost& GetHost() const { return *host; }
@@ -338,18 +340,24 @@ private:
   // nearest one before its start. A place is used only while its item still stands there.
   std::vector<TRelNtnIdx> checkpoints;
   void AddCheckpoint(const TRelNtnIdx& at);
-  // Boundary states the fitting reached at the end of a system, by item index, with the
-  // visibility they were walked under (boundary items may be shown on some staves only);
-  // the fitting of a later system goes on from the nearest one, so it costs the same at any
-  // bar. Dropped with the walk's places.
+  // Boundary sizes the fitting reached at the end of a system, by item index (with the item
+  // that stood there), with the visibility they were walked under (boundary items may be shown
+  // on some staves only); the fitting of a later system goes on from the nearest one, so it
+  // costs the same at any bar. Dropped with the walk's places.
   struct TBoundaryPlace {
-    TSDNtnIdx at;
+    int index = 0;
+    const TNotatedItem* item = nullptr;
+    TBoundarySizes sizes;
     int visibility = 0;
   };
   std::vector<TBoundaryPlace> boundaryPlaces;
   int BoundaryVisibility() const;
-  TSDNtnIdx BoundaryCursor(int targetIndex);
-  void AddBoundaryPlace(const TSDNtnIdx& at);
+  // The sizes in force at item `targetIndex` (boundary items before it applied), as a
+  // boundary-following index there would hold them.
+  TBoundarySizes BoundarySizesAt(int targetIndex) const;
+  void AddBoundaryPlace(int index, const TBoundarySizes& sizes);
+  // The sizes after the item at `index`, walking forward.
+  void PassBoundaryItem(const TNotatedItem& item, TBoundarySizes& sizes) const;
   TRelNtnIdx ResumeCursor(int targetIndex, int64_t targetTicks = -1) const;
   // One syllable cursor per lyric line, kept between builds.
   std::array<TLyricSyllableIter, 8> syllableCursors;

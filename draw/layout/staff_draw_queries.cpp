@@ -313,24 +313,23 @@ void TStaffDrawInfo::FitBoundaries(bool& collapsed, int& upper, int& lower) {
     last = positions[static_cast<size_t>(n)].GetItemIndex();
   }
   if (first < 0) return;
-  TSDNtnIdx idx = BoundaryCursor(first);
-  bool seen = false;
-  for (;;) {
-    const TNotatedItem* item = idx.GetItem();
+  // The walk a boundary-following index makes from the first caret stop to the last, on the
+  // items alone: it counts nothing else.
+  TBoundarySizes sizes = BoundarySizesAt(first);
+  const int staffLast = std::max(staff->GetLastIndex(), 0);
+  int i = std::clamp(first, 0, staffLast);
+  for (bool seen = false;; ++i) {
+    const TNotatedItem* item = staff->GetItem(i);
     if (item && (item->IsSongNoteClass() || item->GetType() == kItemBarLine || item->GetType() == kItemMultiBarRest)) {
-      if (!seen) {
-        upper = idx.GetUpperSize();
-        lower = idx.GetLowerSize();
-        seen = true;
-      } else {
-        upper = std::max(upper, idx.GetUpperSize());
-        lower = std::max(lower, idx.GetLowerSize());
-      }
-      if (!idx.IsCollapsed()) collapsed = false;
+      upper = seen ? std::max(upper, sizes.GetUpper()) : sizes.GetUpper();
+      lower = seen ? std::max(lower, sizes.GetLower()) : sizes.GetLower();
+      seen = true;
+      if (!sizes.IsCollapsed()) collapsed = false;
     }
-    if (idx.GetIndex() >= last || !idx.Next()) break;
+    if (i >= last || i >= staffLast) break;
+    if (item) PassBoundaryItem(*item, sizes);
   }
-  AddBoundaryPlace(idx);
+  AddBoundaryPlace(i, sizes);
 }
 
 }  // namespace kvt

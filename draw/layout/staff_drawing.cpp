@@ -240,10 +240,12 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
         if (runEnd >= 0) hairpinEnd = runEnd;
       }
       const auto& song = static_cast<const TSongNote&>(*item);
-      fonts.SetColorIndex(staffColor);
-      if (song.GetBeamState() == kGroupFirst)
-        DrawBeamGroup(fonts, *layout, n, static_cast<int>(here));
-      if (song.GetTripletState() == kGroupFirst) DrawTupletBracket(fonts, *layout, n);
+      // Beams and tuplet brackets take the staff's colour, the note its own.
+      const bool beamStarts = song.GetBeamState() == kGroupFirst;
+      const bool tupletStarts = song.GetTripletState() == kGroupFirst;
+      if (beamStarts || tupletStarts) fonts.SetColorIndex(staffColor);
+      if (beamStarts) DrawBeamGroup(fonts, *layout, n, static_cast<int>(here));
+      if (tupletStarts) DrawTupletBracket(fonts, *layout, n);
       fonts.SetColorIndex(ItemDrawColor(site, *item, pos));
       score.SongNotes().DrawSongNote(score, *layout, n, static_cast<int>(here));
     } else {

@@ -111,7 +111,8 @@ void TStaffPositionBuilder::FillPosition(TStaffDrawPos& pos, const TRelNtnIdx& c
       if (const auto* song = ItemAs<TSongNote>(item)) {
         pos.SetKind(song->IsGrace() ? kDrawGraceNote : kDrawNote);
         pos.SetTimeSlots(song->GetDuration());
-        pos.SetAccidentalColumns(SongNoteAccidentalSpace(*song));
+        pos.SetAccidentalColumns(measuredAhead.item == item ? measuredAhead.accidentalColumns
+                                                            : SongNoteAccidentalSpace(*song));
         pos.SetHeadColumns(song->GetHeadColumns());
         if (song->TakesLyric())
           pos.SetCounter(std::min<int32_t>(cursor.GetSyllableCount() + 1, UINT16_MAX));
@@ -278,6 +279,16 @@ void TStaffPositionBuilder::AddWidthTo(TStaffDrawPos& pos, int width) {
   total += pos.GetWidth() - static_cast<int64_t>(before);
 }
 
+int TStaffPositionBuilder::MeasureAhead(const TNotatedItem& item) {
+  TStaffDrawPos probe;
+  probe.Reset();
+  const auto* song = ItemAs<TSongNote>(&item);
+  if (song) probe.SetAccidentalColumns(SongNoteAccidentalSpace(*song));
+  const int width = layout.MeasureItem(probe, item);
+  if (song) measuredAhead = {&item, probe.GetAccidentalColumns(), width};
+  return width;
+}
+
 bool TStaffPositionBuilder::PlaceItem(const TRelNtnIdx& cursor, int64_t& addedWidth) {
   if (!HasRoom()) {
     layout.endedByLimit = true;
@@ -290,7 +301,9 @@ bool TStaffPositionBuilder::PlaceItem(const TRelNtnIdx& cursor, int64_t& addedWi
   ApplyMultiBarRestView(pos, cursor, n);
   const TNotatedItem* item = staff.GetItem(cursor.GetIndex());
   if (item && (!pos.IsHidden() || (showHidden && !pos.IsAutoInsert()))) {
-    int width = layout.MeasureItem(pos, *item);
+    const bool measured =
+        item == measuredAhead.item && pos.GetAccidentalColumns() == measuredAhead.accidentalColumns;
+    int width = measured ? measuredAhead.width : layout.MeasureItem(pos, *item);
     if (showHidden && width < unit / 5) width = unit / 5;
     pos.SetWidth(width);
   } else {
@@ -517,12 +530,8 @@ void TStaffPositionBuilder::BuildFrom(const TLayoutStart& start, int width) {
     }
     if (notePlaced && !full) {
       // Would the next item still fit?
-      if (const TNotatedItem* next = cursor.GetItem()) {
-        TStaffDrawPos probe;
-        probe.Reset();
-        if (const auto* song = ItemAs<TSongNote>(next)) probe.SetAccidentalColumns(SongNoteAccidentalSpace(*song));
-        if (used + layout.MeasureItem(probe, *next) > width) full = true;
-      }
+      if (const TNotatedItem* next = cursor.GetItem(); next && used + MeasureAhead(*next) > width)
+        full = true;
     }
   }
   Finish(cursor, atEnd);

@@ -43,6 +43,16 @@ private:
   TStaffDrawPos& NewPosition();
   // Adds to a placed position's width, keeping the running total.
   void AddWidthTo(TStaffDrawPos& pos, int width);
+  // The width the item would take placed next, asked before placing it.
+  int MeasureAhead(const TNotatedItem& item);
+
+  // The note last measured ahead: its accidental columns and width, taken again when it is
+  // placed instead of being measured twice (a note's width depends on these alone).
+  struct TNoteMeasure {
+    const TNotatedItem* item = nullptr;
+    int accidentalColumns = 0;
+    int width = 0;
+  };
 
   TStaffDrawInfo& layout;
   TMusicStaff& staff;
@@ -50,6 +60,7 @@ private:
   bool showHidden;
   int unit;
   int64_t total = 0;  // sum of the widths placed so far
+  TNoteMeasure measuredAhead;
 };
 
 }  // namespace kvt

@@ -61,9 +61,12 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
   const int count = layout->GetDrawPosCount();
   std::vector<int> xs(static_cast<size_t>(count));
   for (int n = 0; n < count; ++n) xs[static_cast<size_t>(n)] = leftX + layout->XOfPosition(n);
+  // The song note at each position, looked up once for the passes below.
+  std::vector<const TSongNote*> songs(static_cast<size_t>(count));
+  for (int n = 1; n < count; ++n) songs[static_cast<size_t>(n)] = SongAt(*layout, n);
 
   for (int n = 1; n < count; ++n) {
-    const TSongNote* song = SongAt(*layout, n);
+    const TSongNote* song = songs[static_cast<size_t>(n)];
     if (!song || song->GetBeamState() != kGroupFirst) continue;
     TStaffConnect beam;
     if (ComputeBeam(*layout, beam, n, xs[static_cast<size_t>(n)]) && !layout->Beams().Append(beam))
@@ -72,7 +75,7 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
   // The last item of the slur made last, per grace class, so that its notes start none.
   std::array<int, 2> slurEnd{-1, -1};
   for (int n = 1; n < count; ++n) {
-    const TSongNote* song = SongAt(*layout, n);
+    const TSongNote* song = songs[static_cast<size_t>(n)];
     if (!song) continue;
     const int itemIndex = layout->PositionAt(n)->GetItemIndex();
     const size_t graceClass = song->IsGrace() ? 1 : 0;
@@ -94,7 +97,7 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
     }
   }
   for (int n = 1; n < count; ++n) {
-    const TSongNote* song = SongAt(*layout, n);
+    const TSongNote* song = songs[static_cast<size_t>(n)];
     if (!song || song->GetTripletState() != kGroupFirst) continue;
     TStaffConnect bracket;
     if (!ComputeTupletBracket(*layout, bracket, n, xs[static_cast<size_t>(n)])) continue;

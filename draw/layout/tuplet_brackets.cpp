@@ -102,6 +102,8 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
     bool note;
   };
   std::vector<TPoint> points;
+  // A point per item of the group at most: one allocation.
+  points.reserve(static_cast<size_t>(std::max(1, lastItem - first->GetItemIndex() + 1)));
   bool hidden = true;
   bool reached = false;
   for (int i = n; i < layout.GetDrawPosCount(); ++i) {

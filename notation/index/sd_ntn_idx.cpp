@@ -17,6 +17,39 @@ int Saturate7(int value) { return value < 0 ? 0 : (value > 127 ? 127 : value); }
 
 }  // namespace
 
+TBoundarySizes::TBoundarySizes(const TMusicStaff& staff) {
+  Set(std::abs(staff.GetBoundaryTop()), std::abs(staff.GetBoundaryBottom()));
+}
+
+void TBoundarySizes::Set(int upper, int lower) {
+  const uint16_t collapsed = bits & kCollapsedBit;
+  bits = static_cast<uint16_t>(Saturate7(upper) | (Saturate7(lower) << 7) | collapsed);
+}
+
+void TBoundarySizes::Pass(const TStaffSizer& sizer, const TMusicStaff& staff) {
+  switch (sizer.GetStyle()) {
+    case kSizerReset:
+      Set(std::abs(staff.GetBoundaryTop()), std::abs(staff.GetBoundaryBottom()));
+      break;
+    case kSizerNewSize: {
+      int upper = GetUpper();
+      int lower = GetLower();
+      if (sizer.GetUpper() != 0) upper = std::abs(staff.GetTopLinePosition()) + sizer.GetUpper();
+      if (sizer.GetLower() != 0) lower = std::abs(staff.GetBottomLinePosition()) + sizer.GetLower();
+      Set(upper, lower);
+      break;
+    }
+    case kSizerCollapse:
+      bits |= kCollapsedBit;
+      break;
+    case kSizerEndCollapse:
+      bits &= static_cast<uint16_t>(~kCollapsedBit);
+      break;
+    default:
+      break;
+  }
+}
+
 TSDNtnIdx::TSDNtnIdx(TMusicStaff* staff) : TRelNtnIdx(staff) { TSDNtnIdx::Reset(); }
 
 TSDNtnIdx::TSDNtnIdx(TMusicStaff* staff, int i) : TRelNtnIdx(staff) {
@@ -29,16 +62,10 @@ TSDNtnIdx::TSDNtnIdx(TStaffLayoutView& view, int i) : TRelNtnIdx(view.GetStaff()
   TSDNtnIdx::SetIndex(i);
 }
 
-void TSDNtnIdx::SetSizes(int upper, int lower) {
-  const uint16_t collapsed = sizes & kCollapsedBit;
-  sizes = static_cast<uint16_t>(Saturate7(upper) | (Saturate7(lower) << 7) | collapsed);
-}
-
 void TSDNtnIdx::Reset() {
   TRelNtnIdx::Reset();
-  sizes = 0;
-  if (const TMusicStaff* staff = GetStaff())
-    SetSizes(std::abs(staff->GetBoundaryTop()), std::abs(staff->GetBoundaryBottom()));
+  const TMusicStaff* staff = GetStaff();
+  sizes = staff ? TBoundarySizes(*staff) : TBoundarySizes();
 }
 
 bool TSDNtnIdx::SetIndex(int i) {
@@ -61,31 +88,8 @@ bool TSDNtnIdx::Next() {
   if (!CanMove(1)) return false;
   const TNotatedItem* at = GetItem();
   const TMusicStaff* staff = GetStaff();
-  if (at && staff && at->GetType() == kItemBoundary && BoundaryApplies(*at)) {
-    const auto& sizer = ItemRef<TStaffSizer>(*at);
-    switch (sizer.GetStyle()) {
-      case kSizerReset:
-        SetSizes(std::abs(staff->GetBoundaryTop()), std::abs(staff->GetBoundaryBottom()));
-        break;
-      case kSizerNewSize: {
-        int upper = GetUpperSize();
-        int lower = GetLowerSize();
-        if (sizer.GetUpper() != 0) upper = std::abs(staff->GetTopLinePosition()) + sizer.GetUpper();
-        if (sizer.GetLower() != 0)
-          lower = std::abs(staff->GetBottomLinePosition()) + sizer.GetLower();
-        SetSizes(upper, lower);
-        break;
-      }
-      case kSizerCollapse:
-        sizes |= kCollapsedBit;
-        break;
-      case kSizerEndCollapse:
-        sizes &= static_cast<uint16_t>(~kCollapsedBit);
-        break;
-      default:
-        break;
-    }
-  }
+  if (at && staff && at->GetType() == kItemBoundary && BoundaryApplies(*at))
+    sizes.Pass(ItemRef<TStaffSizer>(*at), *staff);
   return TRelNtnIdx::Next();
 }
 

@@ -13,6 +13,30 @@
 
 namespace kvt {
 
+class TStaffSizer;
+
+// The boundary sizes in force at a place of a staff, as its boundary items set them: upper and
+// lower (staff steps, saturating at 127) and whether the place lies in a collapsed section.
+class TBoundarySizes {
+public:
+  TBoundarySizes() = default;
+  // The staff's own: its BoundaryTop and BoundaryBottom magnitudes; not collapsed.
+  explicit TBoundarySizes(const TMusicStaff& staff);
+
+  // The sizes after the boundary item `sizer` of `staff` takes effect.
+  void Pass(const TStaffSizer& sizer, const TMusicStaff& staff);
+
+  int GetUpper() const { return bits & 0x7F; }
+  int GetLower() const { return (bits >> 7) & 0x7F; }
+  bool IsCollapsed() const { return (bits & kCollapsedBit) != 0; }
+
+private:
+  static constexpr uint16_t kCollapsedBit = 1u << 14;
+  void Set(int upper, int lower);
+
+  uint16_t bits = 0;
+};
+
 class TSDNtnIdx : public TRelNtnIdx {
 public:
   TSDNtnIdx() = default;
@@ -32,20 +56,19 @@ public:
 
   // The layout view; null when built on a staff alone.
   TStaffLayoutView* GetLayoutView() const { return layout; }
-  int GetUpperSize() const { return sizes & 0x7F; }
-  int GetLowerSize() const { return (sizes >> 7) & 0x7F; }
-  bool IsCollapsed() const { return (sizes & kCollapsedBit) != 0; }
+  const TBoundarySizes& GetSizes() const { return sizes; }
+  int GetUpperSize() const { return sizes.GetUpper(); }
+  int GetLowerSize() const { return sizes.GetLower(); }
+  bool IsCollapsed() const { return sizes.IsCollapsed(); }
   // On a boundary item: it takes effect and is an EndCollapse. Elsewhere: past item 0 and
   // not collapsed.
   bool IsShownHere() const;
 
 private:
-  static constexpr uint16_t kCollapsedBit = 1u << 14;
   bool BoundaryApplies(const TNotatedItem& item) const;
-  void SetSizes(int upper, int lower);
 
   TStaffLayoutView* layout = nullptr;
-  uint16_t sizes = 0;
+  TBoundarySizes sizes;
 };
 
 }  // namespace kvt

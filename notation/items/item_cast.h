@@ -59,30 +59,31 @@ inline constexpr TItemTypeSet kItemClassTypes<TNtnGeneralExpression> =
     ItemTypeBit(kItemTempoVariance) | ItemTypeBit(kItemDynamicVariance) |
     ItemTypeBit(kItemPerformanceStyle) | ItemTypeBit(kItemText);
 
-// Whether the item (not null) is a T.
+// Whether the item (not null) is a T. The casts are inline: they stand in the layout's
+// innermost loops.
 template <class T>
-bool IsItemOf(const TNotatedItem* item) {
+inline bool IsItemOf(const TNotatedItem* item) {
   return item && (kItemClassTypes<std::remove_const_t<T>> & ItemTypeBit(item->GetType())) != 0;
 }
 
 template <class T>
-T* ItemAs(TNotatedItem* item) {
+inline T* ItemAs(TNotatedItem* item) {
   return IsItemOf<T>(item) ? static_cast<T*>(item) : nullptr;
 }
 
 template <class T>
-const T* ItemAs(const TNotatedItem* item) {
+inline const T* ItemAs(const TNotatedItem* item) {
   return IsItemOf<T>(item) ? static_cast<const T*>(item) : nullptr;
 }
 
 template <class T>
-T& ItemRef(TNotatedItem& item) {
+inline T& ItemRef(TNotatedItem& item) {
   KVT_PRECONDITION(IsItemOf<T>(&item));
   return static_cast<T&>(item);
 }
 
 template <class T>
-const T& ItemRef(const TNotatedItem& item) {
+inline const T& ItemRef(const TNotatedItem& item) {
   KVT_PRECONDITION(IsItemOf<T>(&item));
   return static_cast<const T&>(item);
 }

@@ -130,6 +130,7 @@ TEST(ChordAccidentalColumnsTest, ColumnsByDistance) {
       {"three in a zone above a far member: 1, 2, 3",
        {{9, kAccNone}, {2, kAccSharp}, {0, kAccSharp}, {-2, kAccSharp}}, {0, 3, 2, 1}},
       {"a member without accidental takes none", {{2, kAccNone}, {0, kAccFlat}}, {0, 1}},
+      {"a chord without accidentals takes no column", {{4, kAccNone}, {2, kAccNone}, {0, kAccNone}}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,6 +141,11 @@ TEST(ChordAccidentalColumnsTest, ColumnsByDistance) {
     }
     const TChordAccidentalLayout layout = LayoutChordAccidentals(chord);
     EXPECT_EQ(layout.column, c.columns);
+    // The drawing's buffer and the measuring (no buffer) get the same layout.
+    std::vector<int> buffer(c.columns.size(), -7);
+    EXPECT_EQ(LayoutChordAccidentals(chord, buffer), layout.columnsUsed);
+    EXPECT_EQ(buffer, c.columns);
+    EXPECT_EQ(LayoutChordAccidentals(chord, {}), layout.columnsUsed);
   }
 }
 
