@@ -63,13 +63,14 @@ int64_t TItemOrderTotals::WalkTo(TPoints& points, const TMusicStaff& on, int to,
     at = std::prev(after)->index;
     value = std::prev(after)->value;
   }
-  for (; at < to; ++at) {
-    const TNotatedItem* item = on.GetItem(at);
+  while (at < to) {
     if (at >= points.walkedTo && at % kItemsPerPoint == 0 && at > 0) {
-      points.kept.push_back({at, item, value});
+      points.kept.push_back({at, on.GetItem(at), value});
       points.walkedTo = at + 1;
     }
-    step(*item, at, value);
+    // Up to the next point without a look at the points: the whole walk may pass every item.
+    const int end = std::min(to, (at / kItemsPerPoint + 1) * kItemsPerPoint);
+    for (; at < end; ++at) step(*on.GetItem(at), at, value);
   }
   points.walkedTo = std::max(points.walkedTo, at);
   return value;
