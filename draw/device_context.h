@@ -68,6 +68,12 @@ struct TDcRect {
   bool IsEmpty() const { return right < left || bottom < top; }
   // The smallest rectangle holding both (an empty one adds nothing).
   void Unite(const TDcRect& other);
+  // Whether the two reach into each other, edges that only touch aside, once each is grown by
+  // pad on every side.
+  bool Overlaps(const TDcRect& other, int pad = 0) const {
+    return left < other.right + pad && other.left < right + pad && top < other.bottom + pad &&
+           other.top < bottom + pad;
+  }
   bool operator==(const TDcRect&) const = default;
 };
 

@@ -30,11 +30,6 @@ namespace kvt {
 
 namespace {
 
-bool Overlap(const TDcRect& a, const TDcRect& b, int pad) {
-  return a.left < b.right + pad && b.left < a.right + pad && a.top < b.bottom + pad &&
-         b.top < a.bottom + pad;
-}
-
 TDcRect Shifted(const TDcRect& r, int dy) { return {r.left, r.top + dy, r.right, r.bottom + dy}; }
 
 // The boxes placed so far, bucketed by x so that a mark looks only at what stands near it;
@@ -165,7 +160,7 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
       const TDcRect& piece = mark.pieces[k];
       grid.Near(Shifted(piece, dy), [&](const TInkBox& other) {
         if ((onLines && other.staffLine) || (mark.lyricsClear && other.lyric)) return;
-        if (!Overlap(Shifted(piece, dy), other.box, keepClear)) return;
+        if (!Shifted(piece, dy).Overlaps(other.box, keepClear)) return;
         dy = mark.below ? other.box.bottom + keepClear - piece.top
                         : other.box.top - keepClear - piece.bottom;
         // A rest moves by whole spaces.

@@ -86,9 +86,7 @@ std::vector<TInkPiece> SlurInk(TMusicFonts& fonts, const TCubicCurve& curve, boo
 bool InkMeets(const std::vector<TInkPiece>& ink, const std::vector<TDcRect>& boxes) {
   for (const TInkPiece& piece : ink)
     for (const TDcRect& box : boxes)
-      if (piece.box.left < box.right && box.left < piece.box.right &&
-          piece.box.top < box.bottom && box.top < piece.box.bottom)
-        return true;
+      if (piece.box.Overlaps(box)) return true;
   return false;
 }
 

@@ -21,10 +21,6 @@ namespace kvt {
 
 namespace {
 
-bool Overlap(const TDcRect& a, const TDcRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 TDcRect UnionOf(const std::vector<TDcRect>& boxes) {
   TDcRect all;
   for (const TDcRect& box : boxes) all.Unite(box);
@@ -62,7 +58,7 @@ public:
     notes.Between(all.left, all.right + 1, [&](const TNoteInkIndex::TEntry& e) {
       if (!pick(e.slot) || Own(e.source)) return;
       for (const TDcRect& box : boxes)
-        if (Overlap(box, e.box)) {
+        if (box.Overlaps(e.box)) {
           met.push_back(e.box);
           return;
         }
