@@ -33,19 +33,21 @@ namespace {
 TDcRect Shifted(const TDcRect& r, int dy) { return {r.left, r.top + dy, r.right, r.bottom + dy}; }
 
 // The boxes placed so far, bucketed by x so that a mark looks only at what stands near it;
-// staff lines are told apart, as rests stand on them by design.
+// staff lines are told apart, as rests stand on them by design, and so are slurs, which
+// another layer's tuplet marks do not move for.
 struct TInkBox {
   TDcRect box;
   bool staffLine = false;
   bool lyric = false;
+  int slurSlot = -1;  // the slot whose slur drew it; -1: no slur
 };
 
 class TInkGrid {
 public:
   explicit TInkGrid(int width) : width(std::max(width, 1)) {}
-  void Add(const TDcRect& box, bool staffLine = false, bool lyric = false) {
+  void Add(const TDcRect& box, bool staffLine = false, bool lyric = false, int slurSlot = -1) {
     if (box.IsEmpty()) return;
-    boxes.push_back({box, staffLine, lyric});
+    boxes.push_back({box, staffLine, lyric, slurSlot});
     const auto [first, last] = Columns(box);
     if (heads.size() <= last) {
       heads.resize(last + 1, kNone);
@@ -160,6 +162,10 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
       const TDcRect& piece = mark.pieces[k];
       grid.Near(Shifted(piece, dy), [&](const TInkBox& other) {
         if ((onLines && other.staffLine) || (mark.lyricsClear && other.lyric)) return;
+        // Another layer's slurs go over this layer's tuplet marks where their groups put them
+        // (draw/layout/slur_shaping.h); moving out beyond one, a mark would climb its side,
+        // away from its group.
+        if (tuplet && other.slurSlot >= 0 && other.slurSlot != mark.slot) return;
         if (!Shifted(piece, dy).Overlaps(other.box, keepClear)) return;
         dy = mark.below ? other.box.bottom + keepClear - piece.top
                         : other.box.top - keepClear - piece.bottom;
@@ -442,7 +448,9 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     for (size_t k = 0; k < slots; ++k)
       for (const TPieceRun& run : fixedInk[k])
         for (size_t at = run.begin; at < run.end; ++at)
-          grid.Add(recorded[k][at].box, recorded[k][at].source.part == TDrawnPart::kStaffLines);
+          grid.Add(
+              recorded[k][at].box, recorded[k][at].source.part == TDrawnPart::kStaffLines, false,
+              recorded[k][at].source.part == TDrawnPart::kSlur ? first + static_cast<int>(k) : -1);
   // The lyric lines are set once the marks among the notes (layered rests, tuplet marks) are
   // placed, clear of the tuplet marks where they went; without such marks, before any is placed.
   // The marks from `next` on are not placed yet: those that keep clear of the band move with it.
