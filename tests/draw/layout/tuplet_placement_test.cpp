@@ -112,9 +112,11 @@ TEST_F(TupletPlacementTest, ANumberInsideTheLinesStaysWhereTheUserPutIt) {
   EXPECT_EQ(layout->GetStaffDrawInfo(0)->GetTupletShift(FirstTripletItem(*score.GetStaff(0))), 0);
 }
 
-// Scores whose tuplet numbers strayed from their groups: over a slur of the other layer that
-// passes over the number beside its beam, which the number climbed. Printed, each number stands
-// at its group: the check finds none astray and no ink over ink.
+// Scores whose tuplet numbers strayed from their groups: below five lyric lines that a number
+// beside its beam or bracket met, towards the next staff, and over a slur of the other layer
+// that passes over the number beside its beam, which the number climbed. Printed, each number
+// stands at its group (the words move clear of it): the check finds none astray and no ink over
+// ink.
 struct TStrayCase {
   const char* fixture;
   int numbers;  // tuplet numbers printed
@@ -139,8 +141,9 @@ TEST_P(TupletStrayFixtureTest, EveryNumberStandsAtItsGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, TupletStrayFixtureTest,
-                         ::testing::Values(TStrayCase{
-                             "tuplet_number_under_a_slur_of_the_other_layer", 1}),
+                         ::testing::Values(TStrayCase{"tuplet_numbers_by_the_words", 3},
+                                           TStrayCase{
+                                               "tuplet_number_under_a_slur_of_the_other_layer", 1}),
                          [](const ::testing::TestParamInfo<TStrayCase>& info) {
                            return std::string(info.param.fixture);
                          });
