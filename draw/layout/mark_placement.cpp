@@ -34,7 +34,7 @@ TDcRect Shifted(const TDcRect& r, int dy) { return {r.left, r.top + dy, r.right,
 
 // The boxes placed so far, bucketed by x so that a mark looks only at what stands near it;
 // staff lines are told apart, as rests stand on them by design, and so are slurs, which
-// another layer's tuplet marks do not move for.
+// another layer's tuplet marks only just clear.
 struct TInkBox {
   TDcRect box;
   bool staffLine = false;
@@ -163,12 +163,14 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
       grid.Near(Shifted(piece, dy), [&](const TInkBox& other) {
         if ((onLines && other.staffLine) || (mark.lyricsClear && other.lyric)) return;
         // Another layer's slurs go over this layer's tuplet marks where their groups put them
-        // (draw/layout/slur_shaping.h); moving out beyond one, a mark would climb its side,
-        // away from its group.
-        if (tuplet && other.slurSlot >= 0 && other.slurSlot != mark.slot) return;
-        if (!Shifted(piece, dy).Overlaps(other.box, keepClear)) return;
-        dy = mark.below ? other.box.bottom + keepClear - piece.top
-                        : other.box.top - keepClear - piece.bottom;
+        // (draw/layout/slur_shaping.h), clear of their ink but not always of the quarter space
+        // around it: a mark moves only off such a slur's pieces that it meets. Kept a quarter
+        // space from them, it would climb a steep slur's side, far from its group.
+        const int clear =
+            tuplet && other.slurSlot >= 0 && other.slurSlot != mark.slot ? 0 : keepClear;
+        if (!Shifted(piece, dy).Overlaps(other.box, clear)) return;
+        dy = mark.below ? other.box.bottom + clear - piece.top
+                        : other.box.top - clear - piece.bottom;
         // A rest moves by whole spaces.
         if (rest)
           dy = mark.below ? (dy + space - 1) / space * space : -((-dy + space - 1) / space * space);

@@ -7,7 +7,7 @@
 // layered staff's rests, then tuplet numbers, then expressions and hairpins; each left to
 // right, then top to bottom), so the result does not depend on the order they were entered,
 // and the marks placed later clear the earlier where they went; layered staves are placed as one
-// staff; a tuplet mark does not move for another layer's slurs, which go over it. A mark whose
+// staff; a tuplet mark only just clears another layer's slurs, which go over it. A mark whose
 // stored position (for a tuplet number, its marker's) lies within the
 // staff's own lines stays where the user put it. The stored position of an item never
 // changes: the moves are layout results (TStaffDrawInfo::GetMarkShift, GetTupletShift).
