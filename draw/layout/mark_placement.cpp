@@ -31,6 +31,13 @@ namespace kvt {
 namespace {
 
 TDcRect Shifted(const TDcRect& r, int dy) { return {r.left, r.top + dy, r.right, r.bottom + dy}; }
+// A mark's or lyric's box as its staff's outline holds it: wider by `clear` on each side. The
+// outlines of two staves keep their ink apart only where it stands over the same columns; a
+// staff closed up to fit its page could put its words level with the next staff's, touching
+// them side by side.
+TDcRect Widened(const TDcRect& r, int clear) {
+  return {r.left - clear, r.top, r.right + clear, r.bottom};
+}
 
 // The boxes placed so far, bucketed by x so that a mark looks only at what stands near it;
 // staff lines are told apart, as rests stand on them by design, and so are slurs, which
@@ -485,7 +492,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     }
     for (size_t k = 0; k < lyricInk.size(); ++k)
       for (const TDcRect& box : lyricInk[k]) {
-        slotOutlines[k].Add(box);
+        slotOutlines[k].Add(Widened(box, step));
         gapInk.Add(static_cast<int>(k), box, TDrawnPart::kLyric);
         if (!marks.empty()) grid.Add(box, false, true);
       }
@@ -508,7 +515,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       if (mark.lyricsClear && Asks(mark, k, step)) numbers.push_back(Shifted(mark.pieces[k], dy));
     for (const TDcRect& piece : mark.pieces) {
       grid.Add(Shifted(piece, dy));
-      slotOutlines[static_cast<size_t>(mark.slot - first)].Add(Shifted(piece, dy));
+      slotOutlines[static_cast<size_t>(mark.slot - first)].Add(Widened(Shifted(piece, dy), step));
       gapInk.Add(mark.slot - first, Shifted(piece, dy), TDrawnPart::kExpression);
     }
     if (mark.kind == TMarkKind::kExpression) placed[{mark.slot, mark.item}] = dy;

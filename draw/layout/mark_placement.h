@@ -26,7 +26,9 @@ class TTextMeasure;
 
 // Places the marks of every staff and answers each slot's outline of all it draws (marks at
 // their new places), y relative to the slot's middle line; bar lines, which connect staves
-// on purpose, are left out. A collapsed staff answers an empty outline.
+// on purpose, are left out, and the marks and lyrics stand a step wider on each side, so that
+// two staves' words level with each other keep apart too. A collapsed staff answers an empty
+// outline.
 // Texts are measured with `measure` (not owned; null: as the fonts' sizing context measures).
 std::vector<TStaffOutline> PlaceMarksClear(TScoreDrawInfo& score, TTextMeasure* measure);
 
