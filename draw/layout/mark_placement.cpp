@@ -31,21 +31,30 @@ namespace kvt {
 namespace {
 
 TDcRect Shifted(const TDcRect& r, int dy) { return {r.left, r.top + dy, r.right, r.bottom + dy}; }
+// A mark's or lyric's box as its staff's outline holds it: wider by `clear` on each side. The
+// outlines of two staves keep their ink apart only where it stands over the same columns; a
+// staff closed up to fit its page could put its words level with the next staff's, touching
+// them side by side.
+TDcRect Widened(const TDcRect& r, int clear) {
+  return {r.left - clear, r.top, r.right + clear, r.bottom};
+}
 
 // The boxes placed so far, bucketed by x so that a mark looks only at what stands near it;
-// staff lines are told apart, as rests stand on them by design.
+// staff lines are told apart, as rests stand on them by design, and so are slurs, which
+// another layer's tuplet marks only just clear.
 struct TInkBox {
   TDcRect box;
   bool staffLine = false;
   bool lyric = false;
+  int slurSlot = -1;  // the slot whose slur drew it; -1: no slur
 };
 
 class TInkGrid {
 public:
   explicit TInkGrid(int width) : width(std::max(width, 1)) {}
-  void Add(const TDcRect& box, bool staffLine = false, bool lyric = false) {
+  void Add(const TDcRect& box, bool staffLine = false, bool lyric = false, int slurSlot = -1) {
     if (box.IsEmpty()) return;
-    boxes.push_back({box, staffLine, lyric});
+    boxes.push_back({box, staffLine, lyric, slurSlot});
     const auto [first, last] = Columns(box);
     if (heads.size() <= last) {
       heads.resize(last + 1, kNone);
@@ -160,9 +169,15 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
       const TDcRect& piece = mark.pieces[k];
       grid.Near(Shifted(piece, dy), [&](const TInkBox& other) {
         if ((onLines && other.staffLine) || (mark.lyricsClear && other.lyric)) return;
-        if (!Shifted(piece, dy).Overlaps(other.box, keepClear)) return;
-        dy = mark.below ? other.box.bottom + keepClear - piece.top
-                        : other.box.top - keepClear - piece.bottom;
+        // Another layer's slurs go over this layer's tuplet marks where their groups put them
+        // (draw/layout/slur_shaping.h), clear of their ink but not always of the quarter space
+        // around it: a mark moves only off such a slur's pieces that it meets. Kept a quarter
+        // space from them, it would climb a steep slur's side, far from its group.
+        const int clear =
+            tuplet && other.slurSlot >= 0 && other.slurSlot != mark.slot ? 0 : keepClear;
+        if (!Shifted(piece, dy).Overlaps(other.box, clear)) return;
+        dy = mark.below ? other.box.bottom + clear - piece.top
+                        : other.box.top - clear - piece.bottom;
         // A rest moves by whole spaces.
         if (rest)
           dy = mark.below ? (dy + space - 1) / space * space : -((-dy + space - 1) / space * space);
@@ -442,7 +457,9 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     for (size_t k = 0; k < slots; ++k)
       for (const TPieceRun& run : fixedInk[k])
         for (size_t at = run.begin; at < run.end; ++at)
-          grid.Add(recorded[k][at].box, recorded[k][at].source.part == TDrawnPart::kStaffLines);
+          grid.Add(
+              recorded[k][at].box, recorded[k][at].source.part == TDrawnPart::kStaffLines, false,
+              recorded[k][at].source.part == TDrawnPart::kSlur ? first + static_cast<int>(k) : -1);
   // The lyric lines are set once the marks among the notes (layered rests, tuplet marks) are
   // placed, clear of the tuplet marks where they went; without such marks, before any is placed.
   // The marks from `next` on are not placed yet: those that keep clear of the band move with it.
@@ -475,7 +492,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     }
     for (size_t k = 0; k < lyricInk.size(); ++k)
       for (const TDcRect& box : lyricInk[k]) {
-        slotOutlines[k].Add(box);
+        slotOutlines[k].Add(Widened(box, step));
         gapInk.Add(static_cast<int>(k), box, TDrawnPart::kLyric);
         if (!marks.empty()) grid.Add(box, false, true);
       }
@@ -498,7 +515,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       if (mark.lyricsClear && Asks(mark, k, step)) numbers.push_back(Shifted(mark.pieces[k], dy));
     for (const TDcRect& piece : mark.pieces) {
       grid.Add(Shifted(piece, dy));
-      slotOutlines[static_cast<size_t>(mark.slot - first)].Add(Shifted(piece, dy));
+      slotOutlines[static_cast<size_t>(mark.slot - first)].Add(Widened(Shifted(piece, dy), step));
       gapInk.Add(mark.slot - first, Shifted(piece, dy), TDrawnPart::kExpression);
     }
     if (mark.kind == TMarkKind::kExpression) placed[{mark.slot, mark.item}] = dy;

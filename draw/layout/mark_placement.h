@@ -7,7 +7,8 @@
 // layered staff's rests, then tuplet numbers, then expressions and hairpins; each left to
 // right, then top to bottom), so the result does not depend on the order they were entered,
 // and the marks placed later clear the earlier where they went; layered staves are placed as one
-// staff. A mark whose stored position (for a tuplet number, its marker's) lies within the
+// staff; a tuplet mark only just clears another layer's slurs, which go over it. A mark whose
+// stored position (for a tuplet number, its marker's) lies within the
 // staff's own lines stays where the user put it. The stored position of an item never
 // changes: the moves are layout results (TStaffDrawInfo::GetMarkShift, GetTupletShift).
 //
@@ -25,7 +26,9 @@ class TTextMeasure;
 
 // Places the marks of every staff and answers each slot's outline of all it draws (marks at
 // their new places), y relative to the slot's middle line; bar lines, which connect staves
-// on purpose, are left out. A collapsed staff answers an empty outline.
+// on purpose, are left out, and the marks and lyrics stand a step wider on each side, so that
+// two staves' words level with each other keep apart too. A collapsed staff answers an empty
+// outline.
 // Texts are measured with `measure` (not owned; null: as the fonts' sizing context measures).
 std::vector<TStaffOutline> PlaceMarksClear(TScoreDrawInfo& score, TTextMeasure* measure);
 

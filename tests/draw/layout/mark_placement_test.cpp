@@ -108,6 +108,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkCaseTest, ::testing::ValuesIn(test::MarkCase
                          });
 
 // A dynamic the user dragged inside the staff's lines, over the notes there, stays there.
+// The outline a staff gives the stacking holds its words a step wider than their ink on each
+// side: two staves' outlines keep their ink apart only where it stands over the same columns,
+// and a system closed up to fit its page put one staff's words level with the next staff's,
+// touching them side by side.
+TEST_F(MarkPlacementTest, TheOutlineHoldsWordsAStepWiderThanTheirInk) {
+  TStaffBuilder b(test::NewStaff(*score));
+  test::PlaceMark(b, test::Text(u"poco a poco"), 12.0);
+  b.QuarterBars(2);
+  LayOutAndDraw(kDrawModePrint);
+  const TRecordedOp* words = nullptr;
+  for (const TRecordedOp& op : dc.Ops())
+    if (op.source.part == TDrawnPart::kExpression) words = &op;
+  ASSERT_NE(words, nullptr);
+  // The words are the staff's lowest ink: the columns where the outline reaches as low.
+  const TStaffOutline& outline = layout->GetStaffDrawInfo(0)->GetInkOutline();
+  const int step = layout->GetStepHeight();
+  int columns = 0;
+  for (int x = 0; outline.ReachBetween(x, x + step, true) != TStaffOutline::kNoReach; x += step)
+    columns += outline.ReachBetween(x, x + step, true) == outline.LowestReach() ? 1 : 0;
+  EXPECT_GE(columns * step, words->ink.right - words->ink.left + 2 * step);
+}
+
 TEST_F(MarkPlacementTest, AMarkInsideTheLinesStaysWhereTheUserPutIt) {
   TStaffBuilder b(test::NewStaff(*score));
   test::PlaceMark(b, std::make_unique<TDynamicLevelData>(kDynP), 1.0);

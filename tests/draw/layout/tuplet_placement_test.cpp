@@ -1,7 +1,7 @@
 // Tuplet numbers (with their brackets) kept clear of other ink, on paper and on screen: drawn
 // where its group puts it, the number would lie on a slur, ledger lines or an accent; laid out,
 // it moves outwards just clear of them, the marks around it clear it where it went, and the
-// score keeps what the user stored.
+// score keeps what the user stored. Printed fixture scores keep their numbers at their groups.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "notation/items/item_cast.h"
 #include "notation/staff/music_fonts_data.h"
 #include "tests/draw/layout/tuplet_fixtures.h"
+#include "tests/draw/print/printed_page.h"
 #include "tests/draw/printed_music_check.h"
 
 namespace kvt {
@@ -110,6 +111,42 @@ TEST_F(TupletPlacementTest, ANumberInsideTheLinesStaysWhereTheUserPutIt) {
   LayOutAndDraw(score, kDrawModePrint);
   EXPECT_EQ(layout->GetStaffDrawInfo(0)->GetTupletShift(FirstTripletItem(*score.GetStaff(0))), 0);
 }
+
+// Scores whose tuplet numbers strayed from their groups: below five lyric lines that a number
+// beside its beam or bracket met, towards the next staff, and over a slur of the other layer
+// that passes over the number beside its beam, which the number climbed. Printed, each number
+// stands at its group (the words move clear of it): the check finds none astray and no ink over
+// ink.
+struct TStrayCase {
+  const char* fixture;
+  int numbers;  // tuplet numbers printed
+};
+
+void PrintTo(const TStrayCase& c, std::ostream* out) { *out << c.fixture; }
+
+class TupletStrayFixtureTest : public ::testing::TestWithParam<TStrayCase> {};
+
+TEST_P(TupletStrayFixtureTest, EveryNumberStandsAtItsGroup) {
+  const auto score = test::LoadDrawFixture(std::string(GetParam().fixture) + ".kvttxt");
+  ASSERT_TRUE(score);
+  const test::TPrintedPage page(*score);
+  int numbers = 0;
+  for (const TRecordedOp& op : page.Page().Ops())
+    numbers += op.source.part == TDrawnPart::kTuplet && op.kind == TRecordedOp::TKind::kGlyph;
+  EXPECT_EQ(numbers, GetParam().numbers);
+  const TPrintedMusicCheck check = PrintAndCheckMusic(*score);
+  ASSERT_GT(check.systems, 0);
+  EXPECT_EQ(check.CollisionCount(), 0) << check.CollisionSummary();
+  for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, TupletStrayFixtureTest,
+                         ::testing::Values(TStrayCase{"tuplet_numbers_by_the_words", 3},
+                                           TStrayCase{
+                                               "tuplet_number_under_a_slur_of_the_other_layer", 1}),
+                         [](const ::testing::TestParamInfo<TStrayCase>& info) {
+                           return std::string(info.param.fixture);
+                         });
 
 }  // namespace
 }  // namespace kvt
