@@ -97,7 +97,9 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
       number = restStart + pos.GetCounter();
       if (strip.showRanges) continue;
       numbered = true;
-      at = x + singleWidth / 2;
+      // Its bar line stands at its start (the room of the bar after it, where the rest is laid
+      // out bar by bar beside staves that play, follows it).
+      at = here + singleWidth / 2;
     } else {
       continue;
     }
