@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/editor/undo_action_mgr.h"
 #include "draw/layout/bar_number_strip.h"
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_draw_info.h"
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
 #include "notation/files/text/score_text_reader.h"
@@ -254,6 +256,31 @@ TEST_F(MultiBarRestWindowTest, TheBarNumbersOverARestingStaffFollowItsBars) {
       EXPECT_NEAR(strip.ticks[i], barLines[i], 2) << "bar line " << i + 1;
     dc.Clear();
   }
+}
+
+// Scrolled into a long rest, the view lays the staff out from a bar inside the rest: the strip
+// still numbers those bars after the bars before the rest, and counts on to the last bar.
+TEST_F(MultiBarRestWindowTest, TheBarNumbersOverARestScrolledIntoCountTheBarsBeforeIt) {
+  const std::string lastBar = QuarterBarsText(1).substr(0, QuarterBarsText(1).rfind("|Bar"));
+  Show(TwoStavesText(QuarterBarsText(1) +
+                         "|RestMultiBar|NumBars:8|WhenHidden:ShowBars,ShowRests\r\n|Bar\r\n" +
+                         lastBar,
+                     QuarterBarsText(10), false));
+  // The scroll bar counts ticks: to the start of bar 8, the rest's seventh bar.
+  view->horizontalScrollBar()->setValue(7 * 768);
+  const TStaffDrawInfo& resting = *view->Layout().GetStaffDrawInfo(0);
+  ASSERT_GT(resting.GetDrawPosCount(), 1);
+  ASSERT_TRUE(resting.PositionAt(1)->IsMultiBarRest() && resting.PositionAt(1)->IsAutoInsert())
+      << "the layout does not start inside the rest";
+  const std::vector<std::u16string> numbers = Strip().numbers;
+  ASSERT_GE(numbers.size(), 3u);
+  EXPECT_EQ(numbers.back(), u"10");
+  auto value = [](const std::u16string& text) {
+    return std::stoi(std::string(text.begin(), text.end()));
+  };
+  for (size_t i = 1; i < numbers.size(); ++i)
+    EXPECT_EQ(value(numbers[i]), value(numbers[i - 1]) + 1)
+        << "after bar " << value(numbers[i - 1]);
 }
 
 // Alone, a staff shows its rest as one item: no bar lines inside it.
