@@ -61,9 +61,15 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
     const TStaffDrawPos& pos = *layout->PositionAt(n);
     const int64_t here = x;
     x += pos.GetWidth();
-    if (pos.GetKind() == kDrawMultiBarRest && !pos.IsAutoInsert()) {
-      restStart = static_cast<int64_t>(pos.GetCounter()) + starting - 1;
-      if (strip.showRanges && seenNumber && n != last) rangeFirst = restStart;
+    if (pos.GetKind() == kDrawMultiBarRest) {
+      if (!pos.IsAutoInsert()) {
+        restStart = static_cast<int64_t>(pos.GetCounter()) + starting - 1;
+        if (strip.showRanges && seenNumber && n != last) rangeFirst = restStart;
+      } else if (layout->FindRestStart(n) == n) {
+        // A layout that starts inside the rest (a view scrolled there) holds only its later
+        // bars, which count the bars inside the rest: the bars before it come from the staff.
+        restStart = ShownBarNumberAt(staff, pos.GetItemIndex(), starting);
+      }
       continue;
     }
     int64_t number = 0;
@@ -97,7 +103,9 @@ void DrawBarNumberStrip(TScoreDrawInfo& score, int slot, const TBarNumberStrip& 
       number = restStart + pos.GetCounter();
       if (strip.showRanges) continue;
       numbered = true;
-      at = x + singleWidth / 2;
+      // Its bar line stands at its start (the room of the bar after it, where the rest is laid
+      // out bar by bar beside staves that play, follows it).
+      at = here + singleWidth / 2;
     } else {
       continue;
     }

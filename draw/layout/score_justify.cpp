@@ -42,7 +42,7 @@ struct TAlignStaff {
     leads.reserve(static_cast<size_t>(count));
     for (int n = 0; n < count; ++n) {
       const TStaffDrawPos& pos = *layout.PositionAt(n);
-      classes.push_back(GetAlignClass(pos, layout.GetStaff()));
+      classes.push_back(GetAlignClass(pos, layout));
       leads.push_back(layout.GetLeadWidth(pos));
     }
   }

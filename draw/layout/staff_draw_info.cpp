@@ -21,11 +21,18 @@
 
 namespace kvt {
 
-TAlignClass GetAlignClass(const TStaffDrawPos& pos, const TMusicStaff* staff) {
+TAlignClass GetAlignClass(const TStaffDrawPos& pos, const TStaffDrawInfo& layout) {
+  const TMusicStaff* staff = layout.GetStaff();
   if (pos.IsHidden()) {
     // The bars of a multi-bar rest shown once still end where the other staves' bars end: a
     // system broken inside the rest then keeps only the width of the bars it holds.
     if (pos.GetKind() == kDrawMultiBarRestContinuation) return TAlignClass::kBarLine;
+    // A rest this staff does not print, laid out because hidden items are shown, starts with
+    // its first bar, as the other staves' bars there do: else it would stand just before its
+    // first bar line, and its bar and count over the end of that bar would read as a rest
+    // from the next bar on.
+    if (pos.GetKind() == kDrawMultiBarRest && !pos.IsAutoInsert() && layout.ShowsHiddenItems())
+      return TAlignClass::kMultiBarRest;
     // A hidden note that carries a syllable still stands at its time, so that its syllable
     // lines up with the other staves (the hidden notes of a lyric staff).
     const TStaffLyrics* lyrics = staff ? staff->GetLyrics() : nullptr;

@@ -67,8 +67,13 @@ enum class TAlignClass : uint8_t {
   kEnd
 };
 
-// Position predicates that need the staff's items. A hidden position is kNone.
-TAlignClass GetAlignClass(const TStaffDrawPos& pos, const TMusicStaff* staff);
+class TStaffDrawInfo;
+
+// What a position of `layout` lines up with. A hidden position is kNone, but for the hidden
+// items that still stand at their time (below).
+TAlignClass GetAlignClass(const TStaffDrawPos& pos, const TStaffDrawInfo& layout);
+
+// Position predicates that need the staff's items.
 // A bar line that counts in the bar numbering (not a carried opening bar), or a multi-bar-rest
 // continuation.
 bool IsNumberedBar(const TStaffDrawPos& pos, const TMusicStaff* staff);

@@ -204,7 +204,7 @@ int TStaffDrawInfo::AnchorOffset(int anchor, int n) {
 
 bool TStaffDrawInfo::ClefAfterNoteInBar(int n) const {
   const TStaffDrawPos* p = PositionAt(n);
-  return p && p->GetKind() == kDrawClef && GetAlignClass(*p, staff) == TAlignClass::kNone &&
+  return p && p->GetKind() == kDrawClef && GetAlignClass(*p, *this) == TAlignClass::kNone &&
          !p->IsHidden();
 }
 

@@ -179,7 +179,7 @@ int TStaffPositionBuilder::GapFor(const TStaffDrawPos& p, const TStaffDrawPos& n
     case kDrawEnding:
     case kDrawMultiBarRestContinuation: return unit * 3 / 2;
     case kDrawClef:
-      if (GetAlignClass(p, &staff) == TAlignClass::kNone) return unit * 2 / 3;
+      if (GetAlignClass(p, layout) == TAlignClass::kNone) return unit * 2 / 3;
       [[fallthrough]];
     case kDrawKey:
     case kDrawTimeSig: return nk == kDrawNote ? unit * 8 / 5 : unit * 2 / 3;

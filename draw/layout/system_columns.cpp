@@ -64,7 +64,6 @@ TSystemColumns::TSystemColumns(std::span<TStaffDrawInfo* const> layouts) {
   for (TStaffDrawInfo* layout : layouts) {
     TStaffPlaces& places = staves.emplace_back();
     places.layout = layout;
-    const TMusicStaff* staff = layout->GetStaff();
     const int count = layout->GetDrawPosCount();
     places.x.reserve(static_cast<size_t>(count) + 1);
     places.expressions.assign(static_cast<size_t>(count), 0);
@@ -79,7 +78,7 @@ TSystemColumns::TSystemColumns(std::span<TStaffDrawInfo* const> layouts) {
         edges.push_back(x + lead);
       }
       places.expressions[static_cast<size_t>(n)] = IsExpressionPosition(*layout, pos) ? 1 : 0;
-      if (const TAlignClass cls = GetAlignClass(pos, staff); cls != TAlignClass::kNone) {
+      if (const TAlignClass cls = GetAlignClass(pos, *layout); cls != TAlignClass::kNone) {
         if (time != countedTime) {
           seen.fill(0);
           countedTime = time;

@@ -1,9 +1,11 @@
 // Multi-bar rests as the score window shows them: a rest shown bar by bar beside a staff that
-// plays reads as one rest (its count stands once), no count stands at the bar line that ends
-// the system after it, and bar lines joining a resting staff to the staff above reach it.
+// plays reads as one rest (its count stands once) and starts with its first bar, no count
+// stands at the bar line that ends the system after it, bar lines joining a resting staff to
+// the staff above reach it, and the bar-number strip over the resting staff numbers its bars.
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -13,7 +15,9 @@
 #include "app/editor/score_edit.h"
 #include "app/editor/score_edit_host.h"
 #include "app/editor/undo_action_mgr.h"
+#include "draw/layout/bar_number_strip.h"
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_draw_info.h"
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
 #include "notation/files/text/score_text_reader.h"
@@ -31,16 +35,40 @@ std::unique_ptr<TMusicScore> ScoreOfText(std::string text) {
 
 class MultiBarRestWindowTest : public ::testing::Test {
 protected:
-  // Opens `text` in a score window view and records what it draws.
-  void Show(const std::string& text) {
+  // Opens `text` in a score window view (in Viewer Mode when `viewer`: hidden items not shown)
+  // and records what the view paints.
+  void Show(const std::string& text, bool viewer = false) {
     score = ScoreOfText(text);
     ASSERT_TRUE(score);
     view = std::make_unique<TScoreEdit>(nullptr, *score, undo, host);
     view->resize(1400, 700);
     view->SetActive(true);
-    view->Fonts().BeginDrawing(&dc, &dc);
-    view->Layout().Draw(1 << 20, view->OriginX(), 0);
+    if (viewer) view->ToggleViewerMode();
+    view->SetPaintRecorder(&dc);
+    view->grab();
+    view->SetPaintRecorder(nullptr);
+  }
+  // The bar-number strip over the active staff as the window's bar-number pane draws it: its
+  // numbers, and the x of each tall tick (a numbered bar's end).
+  struct TStripDrawn {
+    std::vector<std::u16string> numbers;
+    std::vector<int> ticks;
+  };
+  TStripDrawn Strip() const {
+    constexpr int kBaseline = 40, kTall = 20, kShort = 10;
+    TRecordingContext strip;
+    view->Fonts().BeginDrawing(&strip, &strip);
+    DrawBarNumberStrip(view->Layout(), view->ActiveStaffIndex(),
+                       {view->OriginX(), view->width(), kBaseline, kTall, kShort, false});
     view->Fonts().EndDrawing();
+    TStripDrawn drawn;
+    for (const TRecordedOp& op : strip.Ops()) {
+      if (op.kind == TRecordedOp::TKind::kText)
+        drawn.numbers.push_back(op.text);
+      else if (op.kind == TRecordedOp::TKind::kPath && op.ink.bottom - op.ink.top > kShort)
+        drawn.ticks.push_back((op.ink.left + op.ink.right) / 2);
+    }
+    return drawn;
   }
   // What the view drew of staff `staff`'s item `item` (any item for -1) as `part`.
   std::vector<const TRecordedOp*> Drawn(int staff, int item, TDrawnPart part) const {
@@ -166,6 +194,93 @@ TEST_F(MultiBarRestWindowTest, JoinedBarLinesReachAStaffThatRests) {
     EXPECT_GE((*below)->ink.bottom, bottom) << "at x " << x;
     EXPECT_EQ(InkColor(**below), InkColor(*lower.back())) << "at x " << x;
   }
+}
+
+// With hidden items shown, a rest this staff does not print (by default a multi-bar rest
+// prints only on a staff standing alone) still starts with its first bar, as the other staff's
+// first note of that bar does, not just before that bar's end, where it would read as a rest
+// from the next bar on.
+TEST_F(MultiBarRestWindowTest, ARestShownWithHiddenItemsStartsWithItsFirstBar) {
+  Show(TwoStavesText(QuarterBarsText(1) +
+                         "|RestMultiBar|NumBars:4|WhenHidden:ShowBars,ShowRests\r\n|Bar\r\n" +
+                         QuarterBarsText(1),
+                     QuarterBarsText(6), false));
+  TDcRect restInk;
+  for (const TRecordedOp* op : Drawn(0, kRestItem, TDrawnPart::kMultiBarRest))
+    if (op->kind == TRecordedOp::TKind::kPath) restInk.Unite(op->ink);
+  ASSERT_FALSE(restInk.IsEmpty());
+  const std::vector<const TRecordedOp*> bars = Drawn(1, -1, TDrawnPart::kBarLine);
+  ASSERT_GE(bars.size(), 2u);
+  // The lower staff's first note of its second bar, which stands as the rest does.
+  const std::vector<const TRecordedOp*> heads = Drawn(1, kRestItem, TDrawnPart::kNote);
+  ASSERT_FALSE(heads.empty());
+  EXPECT_GT(restInk.left, bars[0]->ink.right);
+  EXPECT_LE(restInk.left, heads.front()->ink.left) << "the rest starts late in its first bar";
+}
+
+// The strip over a staff that rests for four bars beside one that plays numbers each of its six
+// bars once, in order, each number's tick at the bar line that ends the bar, in the editing
+// view and in Viewer Mode: a bar of the rest is not counted with the next one.
+TEST_F(MultiBarRestWindowTest, TheBarNumbersOverARestingStaffFollowItsBars) {
+  const std::vector<std::u16string> numbers{u"1", u"2", u"3", u"4", u"5", u"6"};
+  for (const bool viewer : {false, true}) {
+    SCOPED_TRACE(viewer ? "Viewer Mode" : "editing");
+    // The staff's closing bar line ends its last bar.
+    const std::string lastBar = QuarterBarsText(1).substr(0, QuarterBarsText(1).rfind("|Bar"));
+    Show(TwoStavesText(QuarterBarsText(1) +
+                           "|RestMultiBar|NumBars:4|WhenHidden:ShowBars,ShowRests\r\n|Bar\r\n" +
+                           lastBar,
+                       QuarterBarsText(6), false),
+         viewer);
+    ASSERT_EQ(view->ActiveStaffIndex(), 0);
+    const TStripDrawn strip = Strip();
+    EXPECT_EQ(strip.numbers, numbers);
+    // The middle of each bar line the staff drew (the strokes of a double bar make one), but
+    // for its opening bar line, which ends no bar.
+    std::vector<TDcRect> strokes;
+    for (const TRecordedOp* op : Drawn(0, -1, TDrawnPart::kBarLine))
+      if (op->source.item > 0) strokes.push_back(op->ink);
+    std::sort(strokes.begin(), strokes.end(),
+              [](const TDcRect& a, const TDcRect& b) { return a.left < b.left; });
+    std::vector<TDcRect> lines;
+    for (const TDcRect& stroke : strokes) {
+      if (!lines.empty() && stroke.left - lines.back().right <= 8)
+        lines.back().Unite(stroke);
+      else
+        lines.push_back(stroke);
+    }
+    std::vector<int> barLines;
+    for (const TDcRect& line : lines) barLines.push_back((line.left + line.right) / 2);
+    ASSERT_EQ(strip.ticks.size(), barLines.size());
+    for (size_t i = 0; i < barLines.size(); ++i)
+      EXPECT_NEAR(strip.ticks[i], barLines[i], 2) << "bar line " << i + 1;
+    dc.Clear();
+  }
+}
+
+// Scrolled into a long rest, the view lays the staff out from a bar inside the rest: the strip
+// still numbers those bars after the bars before the rest, and counts on to the last bar.
+TEST_F(MultiBarRestWindowTest, TheBarNumbersOverARestScrolledIntoCountTheBarsBeforeIt) {
+  const std::string lastBar = QuarterBarsText(1).substr(0, QuarterBarsText(1).rfind("|Bar"));
+  Show(TwoStavesText(QuarterBarsText(1) +
+                         "|RestMultiBar|NumBars:8|WhenHidden:ShowBars,ShowRests\r\n|Bar\r\n" +
+                         lastBar,
+                     QuarterBarsText(10), false));
+  // The scroll bar counts ticks: to the start of bar 8, the rest's seventh bar.
+  view->horizontalScrollBar()->setValue(7 * 768);
+  const TStaffDrawInfo& resting = *view->Layout().GetStaffDrawInfo(0);
+  ASSERT_GT(resting.GetDrawPosCount(), 1);
+  ASSERT_TRUE(resting.PositionAt(1)->IsMultiBarRest() && resting.PositionAt(1)->IsAutoInsert())
+      << "the layout does not start inside the rest";
+  const std::vector<std::u16string> numbers = Strip().numbers;
+  ASSERT_GE(numbers.size(), 3u);
+  EXPECT_EQ(numbers.back(), u"10");
+  auto value = [](const std::u16string& text) {
+    return std::stoi(std::string(text.begin(), text.end()));
+  };
+  for (size_t i = 1; i < numbers.size(); ++i)
+    EXPECT_EQ(value(numbers[i]), value(numbers[i - 1]) + 1)
+        << "after bar " << value(numbers[i - 1]);
 }
 
 // Alone, a staff shows its rest as one item: no bar lines inside it.
