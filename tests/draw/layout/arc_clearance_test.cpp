@@ -90,6 +90,15 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LayeredTieFixtureTest,
                            return std::string(info.param);
                          });
 
+// A note tied before To Coda, and after the Coda a rest, a grace note and other pitches before
+// that pitch comes back: no tie reaches it across them (one was drawn from the Coda's bar
+// line under the rest and the notes).
+TEST(TieAfterAJumpTest, NoTieReachesANoteAcrossARest) {
+  const auto score = test::LoadDrawFixture("tie_after_a_coda_across_a_rest.kvttxt");
+  ASSERT_TRUE(score);
+  ExpectNoArcCollisions(PrintAndCheckMusic(*score));
+}
+
 // Page numbers over systems of high beamed notes, up to the page's right edge: each page's
 // number stands over its first system's ink, none on it.
 TEST(PageNumberClearanceTest, EachPageNumberStandsClearOfTheMusic) {
