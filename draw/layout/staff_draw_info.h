@@ -212,6 +212,11 @@ public:
   // (draw/layout/tie_clearing.h); null for a tie drawn as its note asks.
   const TTieShape* GetTieShape(int itemIndex, int staffPos, bool into) const;
   void SetTieShapes(std::vector<TTieShape> shapes);
+  // The side (1 below, -1 above, 0 as each note asks) to which the staff's ties bend when
+  // their notes store no direction: away from the other layers of a layered staff
+  // (draw/layout/layer_tie_side.h). Set before the staff is drawn.
+  int GetLayerTieSide() const { return layerTieSide; }
+  void SetLayerTieSide(int side) { layerTieSide = side; }
   // How far (whole steps, away from the staff) the lyric lines are drawn from where the lyric
   // settings put them, so that they clear the staff's notes (draw/layout/lyric_band.h).
   int GetLyricShift() const { return lyricShift; }
@@ -329,6 +334,7 @@ private:
   std::vector<TSlurShape> slurShapes;  // sorted by first item and grace class
   TStaffOutline inkOutline;
   std::vector<TTieShape> tieShapes;  // sorted by item, staff position and `into`
+  int layerTieSide = 0;
   // Where the build started (BuildPositionsFrom; the staff's start for BuildPositions) and
   // ended (the cursor's place after the last item placed).
   TLayoutStart layoutStart;

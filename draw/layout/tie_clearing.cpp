@@ -110,18 +110,28 @@ private:
 
 // How far the tie's start and end may come in to stand clear of what it meets (`met`), a
 // quarter space short of it: each thing from the nearer end, or all from its start, or all
-// from its end.
-std::array<std::pair<int, int>, 3> Trims(const std::vector<TDcRect>& met, int x0, int x1,
-                                         int gap) {
-  int start = x0, end = x1, pastAll = x0, beforeAll = x1;
+// from its end; or only what stands within `reach` of its start, of its end or of each, from
+// that end, for the lift to clear what stands between (another layer's notes crossing this
+// one's next to its notes).
+constexpr int kTrims = 6;
+std::array<std::pair<int, int>, kTrims> Trims(const std::vector<TDcRect>& met, int x0, int x1,
+                                              int gap, int reach) {
+  int start = x0, end = x1, pastAll = x0, beforeAll = x1, nearStart = x0, nearEnd = x1;
   const int middle = x0 + (x1 - x0) / 2;
   for (const TDcRect& box : met) {
     if (box.left + (box.right - box.left) / 2 > middle) end = std::min(end, box.left - gap);
     else start = std::max(start, box.right + gap);
     pastAll = std::max(pastAll, box.right + gap);
     beforeAll = std::min(beforeAll, box.left - gap);
+    if (box.left < x0 + reach) nearStart = std::max(nearStart, box.right + gap);
+    if (box.right > x1 - reach) nearEnd = std::min(nearEnd, box.left - gap);
   }
-  return {{{start - x0, x1 - end}, {pastAll - x0, 0}, {0, x1 - beforeAll}}};
+  return {{{start - x0, x1 - end},
+           {pastAll - x0, 0},
+           {0, x1 - beforeAll},
+           {nearStart - x0, 0},
+           {0, x1 - nearEnd},
+           {nearStart - x0, x1 - nearEnd}}};
 }
 
 // The first shape of the tie (drawn from x0 to x1 on the side `below`) that meets nothing but
@@ -134,17 +144,20 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
   // A tie between two notes keeps a head's width; one that comes from or goes on into another
   // system (its end at no note) may stand shorter between its note and the system's edge.
   const int shortest = freeEnd ? m.UnitWidth() / 3 : m.UnitWidth();
+  // How far an end may come in: two heads' widths, a long tie a quarter of its length (past
+  // another layer's accidental and head before its note), keeping half of it.
+  const int reach = std::max(2 * m.UnitWidth(), (x1 - x0) / 4);
   struct TSide {
     bool turned;
     std::vector<TDcRect> boxes;
-    std::array<std::pair<int, int>, 3> trims;
+    std::array<std::pair<int, int>, kTrims> trims;
   };
   std::array<TSide, 2> sides;
   for (int s = 0; s < 2; ++s) {
     TSide& side = sides[static_cast<size_t>(s)];
     side.turned = s == 1;
     side.boxes = s == 0 ? asDrawn : drawing.Boxes(!below, x0, x1, 0, dy);
-    side.trims = Trims(clearance.Met(side.boxes, [](size_t) { return true; }), x0, x1, gap);
+    side.trims = Trims(clearance.Met(side.boxes, [](size_t) { return true; }), x0, x1, gap, reach);
   }
   // Every shape within reach, by how far it leaves the tie as its note asks: the ink moved
   // along it or out from it, and half a space for the other side. trim: 0 none, else one of
@@ -158,13 +171,13 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
   std::vector<TCandidate> candidates;
   const int liftStep = std::max(space / 4, 1);
   for (size_t s = 0; s < sides.size(); ++s)
-    for (int trim = 0; trim <= 3; ++trim) {
+    for (int trim = 0; trim <= kTrims; ++trim) {
       const auto [start, end] =
           trim == 0 ? std::pair{0, 0} : sides[s].trims[static_cast<size_t>(trim - 1)];
       // A tie comes in by what stands at its ends, not by what it passes: it keeps to its
-      // notes, at most two heads' widths from each.
+      // notes, at most `reach` from each.
       if (trim != 0 && ((start <= 0 && end <= 0) || x1 - end - (x0 + start) < shortest ||
-                        start > 2 * m.UnitWidth() || end > 2 * m.UnitWidth()))
+                        start > reach || end > reach))
         continue;
       for (int k = 0; k <= 10; ++k) {
         if (s == 0 && trim == 0 && k == 0) continue;  // as drawn, which meets the other layer
