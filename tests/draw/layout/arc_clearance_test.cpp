@@ -73,8 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArcClearanceTest, ::testing::ValuesIn(test::ArcC
 // the other layer (turned and lifted over it), beside its stem at the tie's start or in the
 // second it makes with the tie's end (turned, coming in at that end), under its head (lifted
 // under it), and a lower layer's tie across a bar line under the upper layer's beamed eighth
-// and grace notes (bent down, away from that layer). Each went through the other layer's
-// notes as its note asked.
+// and grace notes (bent down, away from that layer, lifted under the eighth, ended before the
+// eighth at its end), or under the upper layer's notes crossing below it at both its ends
+// (lifted under the sixteenth at its start, ended before the grace notes at its end). Each
+// went through the other layer's notes as its note asked.
 class LayeredTieFixtureTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LayeredTieFixtureTest, TheTieClearsTheOtherLayer) {
@@ -87,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, LayeredTieFixtureTest,
     ::testing::Values("tie_over_a_flat_of_the_other_layer", "tie_beside_a_stem_of_the_other_layer",
                       "tie_into_a_second_of_the_other_layer", "tie_under_a_head_of_the_other_layer",
-                      "tie_of_the_lower_layer_across_grace_notes"),
+                      "tie_of_the_lower_layer_across_grace_notes",
+                      "tie_of_the_lower_layer_under_crossing_notes"),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A note tied before To Coda, and after the Coda a rest, a grace note and other pitches before
