@@ -189,8 +189,8 @@ private:
   // The note's side, or on a layered staff the side away from the other layers unless the
   // user stored a direction: on the note that starts the tie, which the note continuing it
   // in the next system takes over without the mark of a stored one.
-  bool TieBelow(const TMusicNote& note, bool into) const {
-    const int side = layout.GetLayerTieSide();
+  bool TieBelow(const TMusicNote& note, bool into) {
+    const int side = layout.GetLayerTieSide(Index());
     if (side == 0 || (note.GetFlags() & kMaskTieDirection)) return note.IsTieDown();
     if (into) {
       TSimpleNtnIdx source(layout.GetStaff(), pos.GetItemIndex());

@@ -59,7 +59,9 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
   layout->Beams().Clear();
   layout->Brackets().Clear();
   layout->Slurs().Clear();
-  layout->SetLayerTieSide(LayerTieSide(score, slot));
+  std::vector<int8_t> tieSides;
+  const int tieSide = LayerTieSide(score, slot, tieSides);
+  layout->SetLayerTieSides(tieSide, std::move(tieSides));
   const int count = layout->GetDrawPosCount();
   std::vector<int> xs(static_cast<size_t>(count));
   for (int n = 0; n < count; ++n) xs[static_cast<size_t>(n)] = leftX + layout->XOfPosition(n);

@@ -1,6 +1,7 @@
 // The side a tie bends to on a layered staff: each layer's ties away from the other layer
-// (the top layer's above its notes, the bottom layer's below), a direction the user stored
-// kept; over a layer that shows nothing, as the note's stem asks (away from it).
+// (the top layer's above its notes, the bottom layer's below, and where the voices cross,
+// away from the other layer's note), a direction the user stored kept; over a layer that
+// shows nothing, as the note's stem asks (away from it).
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,17 @@ TEST_P(LayerTieSideTest, TheTieBendsToItsSide) {
 }
 
 // Items 3 and 6 of each staff are tied to the next note; item 6 stores a direction towards
-// the other layer. The lower staff of the second fixture is hidden.
+// the other layer. The layers of the crossed fixture swap their pitches; the lower staff of
+// the hidden one is hidden.
 const TTieSideCase kTieSideCases[] = {
-    {"ties_of_two_layers", 0, 3, true},         // top layer, stem up: above, away from the other
-    {"ties_of_two_layers", 1, 3, false},        // bottom layer, stem down: below
-    {"ties_of_two_layers", 0, 6, false},        // stored downward
-    {"ties_of_two_layers", 1, 6, true},         // stored upward
-    {"ties_over_a_hidden_layer", 0, 3, false},  // nothing shows below: away from the stem
-    {"ties_over_a_hidden_layer", 0, 6, false},  // stored downward
+    {"ties_of_two_layers", 0, 3, true},           // top layer, stem up: above, away from the other
+    {"ties_of_two_layers", 1, 3, false},          // bottom layer, stem down: below
+    {"ties_of_two_layers", 0, 6, false},          // stored downward
+    {"ties_of_two_layers", 1, 6, true},           // stored upward
+    {"ties_of_two_crossed_layers", 0, 3, false},  // the other layer's note above: below
+    {"ties_of_two_crossed_layers", 1, 3, true},   // the other layer's note below: above
+    {"ties_over_a_hidden_layer", 0, 3, false},    // nothing shows below: away from the stem
+    {"ties_over_a_hidden_layer", 0, 6, false},    // stored downward
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayerTieSideTest, ::testing::ValuesIn(kTieSideCases),
