@@ -14,6 +14,7 @@
 #include "draw/items/song_note_metrics.h"
 #include "draw/layout/staff_draw_info.h"
 #include "draw/layout/tie_extents.h"
+#include "notation/index/simple_ntn_idx.h"
 #include "notation/items/chord_data.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/music_note.h"
@@ -175,13 +176,30 @@ private:
   // of the other layer (`into`: the tie coming in from the system before).
   void DrawTieAsShaped(const TMusicNote& note, bool into, int start, int end) {
     const int p = note.GetStaffPos();
+    const bool below = TieBelow(note, into);
     const TTieShape* shape = layout.GetTieShape(pos.GetItemIndex(), p, into);
     if (!shape) {
-      f.DrawTie(p, note.IsTieDown(), start, end);
+      f.DrawTie(p, below, start, end);
       return;
     }
-    f.DrawTie(p, note.IsTieDown() != shape->turned, start + shape->startTrim,
-              end - shape->endTrim, shape->lift);
+    f.DrawTie(p, below != shape->turned, start + shape->startTrim, end - shape->endTrim,
+              shape->lift);
+  }
+
+  // The note's side, or on a layered staff the side away from the other layers unless the
+  // user stored a direction: on the note that starts the tie, which the note continuing it
+  // in the next system takes over without the mark of a stored one.
+  bool TieBelow(const TMusicNote& note, bool into) {
+    const int side = layout.GetLayerTieSide(Index());
+    if (side == 0 || (note.GetFlags() & kMaskTieDirection)) return note.IsTieDown();
+    if (into) {
+      TSimpleNtnIdx source(layout.GetStaff(), pos.GetItemIndex());
+      if (source.FindTieTarget(note.GetStaffPos(), note.GetRawAccidental(),
+                               layout.ShowsHiddenItems(), -1) == TSimpleNtnIdx::TTieSearch::kFound)
+        if (const TMusicNote* from = source.GetItem()->FindMemberAtPos(note.GetStaffPos()))
+          if (from->GetFlags() & kMaskTieDirection) return from->IsTieDown();
+    }
+    return side > 0;
   }
 
   // Draws the dots after headEnd; returns the x after the last dot (headEnd without dots).

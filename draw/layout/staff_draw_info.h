@@ -217,6 +217,20 @@ public:
   // (draw/layout/tie_clearing.h); null for a tie drawn as its note asks.
   const TTieShape* GetTieShape(int itemIndex, int staffPos, bool into) const;
   void SetTieShapes(std::vector<TTieShape> shapes);
+  // The side (1 below, -1 above, 0 as the note asks) to which the tie of the note at
+  // position n bends when the note stores no direction: away from the other layers of a
+  // layered staff (draw/layout/layer_tie_side.h). Set before the staff is drawn: the staff's
+  // side, and the positions where it differs (an empty list when none does).
+  int GetLayerTieSide(int n) const {
+    return n >= 0 && static_cast<size_t>(n) < layerTieSides.size() &&
+                   layerTieSides[static_cast<size_t>(n)] != 0
+               ? layerTieSides[static_cast<size_t>(n)]
+               : layerTieSide;
+  }
+  void SetLayerTieSides(int side, std::vector<int8_t> byPosition) {
+    layerTieSide = side;
+    layerTieSides = std::move(byPosition);
+  }
   // How far (whole steps, away from the staff) the lyric lines are drawn from where the lyric
   // settings put them, so that they clear the staff's notes (draw/layout/lyric_band.h).
   int GetLyricShift() const { return lyricShift; }
@@ -334,6 +348,8 @@ private:
   std::vector<TSlurShape> slurShapes;  // sorted by first item and grace class
   TStaffOutline inkOutline;
   std::vector<TTieShape> tieShapes;  // sorted by item, staff position and `into`
+  int layerTieSide = 0;
+  std::vector<int8_t> layerTieSides;
   // Where the build started (BuildPositionsFrom; the staff's start for BuildPositions) and
   // ended (the cursor's place after the last item placed).
   TLayoutStart layoutStart;

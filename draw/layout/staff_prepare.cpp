@@ -5,6 +5,7 @@
 
 #include "draw/items/song_note_drawing.h"
 #include "draw/layout/beam_layout.h"
+#include "draw/layout/layer_tie_side.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/tuplet_brackets.h"
@@ -58,6 +59,9 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
   layout->Beams().Clear();
   layout->Brackets().Clear();
   layout->Slurs().Clear();
+  std::vector<int8_t> tieSides;
+  const int tieSide = LayerTieSide(score, slot, tieSides);
+  layout->SetLayerTieSides(tieSide, std::move(tieSides));
   const int count = layout->GetDrawPosCount();
   std::vector<int> xs(static_cast<size_t>(count));
   for (int n = 0; n < count; ++n) xs[static_cast<size_t>(n)] = leftX + layout->XOfPosition(n);

@@ -110,18 +110,39 @@ private:
 
 // How far the tie's start and end may come in to stand clear of what it meets (`met`), a
 // quarter space short of it: each thing from the nearer end, or all from its start, or all
-// from its end.
-std::array<std::pair<int, int>, 3> Trims(const std::vector<TDcRect>& met, int x0, int x1,
-                                         int gap) {
+// from its end; or, at either end or at both, past the nearest one, two or three things
+// standing within `reach` of it, or all of them, for the lift to clear what stands between
+// (another layer's notes crossing this one's next to its notes). Pairs (start, end), none
+// (0, 0), none twice.
+std::vector<std::pair<int, int>> Trims(const std::vector<TDcRect>& met, int x0, int x1, int gap,
+                                       int reach) {
   int start = x0, end = x1, pastAll = x0, beforeAll = x1;
   const int middle = x0 + (x1 - x0) / 2;
+  // Per end, how far it comes in to pass each thing near it.
+  std::array<std::vector<int>, 2> near;
   for (const TDcRect& box : met) {
     if (box.left + (box.right - box.left) / 2 > middle) end = std::min(end, box.left - gap);
     else start = std::max(start, box.right + gap);
     pastAll = std::max(pastAll, box.right + gap);
     beforeAll = std::min(beforeAll, box.left - gap);
+    if (box.left < x0 + reach) near[0].push_back(box.right + gap - x0);
+    if (box.right > x1 - reach) near[1].push_back(x1 - box.left + gap);
   }
-  return {{{start - x0, x1 - end}, {pastAll - x0, 0}, {0, x1 - beforeAll}}};
+  std::vector<std::pair<int, int>> trims{
+      {start - x0, x1 - end}, {pastAll - x0, 0}, {0, x1 - beforeAll}};
+  // Passing a thing passes every nearer one: the first three distinct distances and the last.
+  for (std::vector<int>& in : near) {
+    std::sort(in.begin(), in.end());
+    in.erase(std::unique(in.begin(), in.end()), in.end());
+    if (in.size() > 4) in.erase(in.begin() + 3, in.end() - 1);
+    in.insert(in.begin(), 0);
+  }
+  for (const int from : near[0])
+    for (const int to : near[1]) trims.emplace_back(from, to);
+  std::sort(trims.begin(), trims.end());
+  trims.erase(std::unique(trims.begin(), trims.end()), trims.end());
+  std::erase_if(trims, [](const std::pair<int, int>& t) { return t.first <= 0 && t.second <= 0; });
+  return trims;
 }
 
 // The first shape of the tie (drawn from x0 to x1 on the side `below`) that meets nothing but
@@ -134,17 +155,20 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
   // A tie between two notes keeps a head's width; one that comes from or goes on into another
   // system (its end at no note) may stand shorter between its note and the system's edge.
   const int shortest = freeEnd ? m.UnitWidth() / 3 : m.UnitWidth();
+  // How far an end may come in: two heads' widths, a long tie a quarter of its length (past
+  // another layer's accidental and head before its note), keeping half of it.
+  const int reach = std::max(2 * m.UnitWidth(), (x1 - x0) / 4);
   struct TSide {
     bool turned;
     std::vector<TDcRect> boxes;
-    std::array<std::pair<int, int>, 3> trims;
+    std::vector<std::pair<int, int>> trims;
   };
   std::array<TSide, 2> sides;
   for (int s = 0; s < 2; ++s) {
     TSide& side = sides[static_cast<size_t>(s)];
     side.turned = s == 1;
     side.boxes = s == 0 ? asDrawn : drawing.Boxes(!below, x0, x1, 0, dy);
-    side.trims = Trims(clearance.Met(side.boxes, [](size_t) { return true; }), x0, x1, gap);
+    side.trims = Trims(clearance.Met(side.boxes, [](size_t) { return true; }), x0, x1, gap, reach);
   }
   // Every shape within reach, by how far it leaves the tie as its note asks: the ink moved
   // along it or out from it, and half a space for the other side. trim: 0 none, else one of
@@ -158,13 +182,12 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
   std::vector<TCandidate> candidates;
   const int liftStep = std::max(space / 4, 1);
   for (size_t s = 0; s < sides.size(); ++s)
-    for (int trim = 0; trim <= 3; ++trim) {
+    for (int trim = 0; trim <= static_cast<int>(sides[s].trims.size()); ++trim) {
       const auto [start, end] =
           trim == 0 ? std::pair{0, 0} : sides[s].trims[static_cast<size_t>(trim - 1)];
       // A tie comes in by what stands at its ends, not by what it passes: it keeps to its
-      // notes, at most two heads' widths from each.
-      if (trim != 0 && ((start <= 0 && end <= 0) || x1 - end - (x0 + start) < shortest ||
-                        start > 2 * m.UnitWidth() || end > 2 * m.UnitWidth()))
+      // notes, at most `reach` from each.
+      if (trim != 0 && (x1 - end - (x0 + start) < shortest || start > reach || end > reach))
         continue;
       for (int k = 0; k <= 10; ++k) {
         if (s == 0 && trim == 0 && k == 0) continue;  // as drawn, which meets the other layer

@@ -1,11 +1,14 @@
 #pragma once
 // Ties of a layered staff moved clear of the other layer. A tie goes to the side its note asks
-// for; where, there, its ink would meet the head, stem, flag, beam, accidental, dot or
+// for, away from the other layer unless its note stores a side (draw/layout/layer_tie_side.h);
+// where, there, its ink would meet the head, stem, flag, beam, accidental, dot or
 // articulation of a note of another layer of its group, it is drawn as an engraver would
 // clear it, the first of these that meets no note but its own two: on the other side; ended
 // before (or started after) what stands at its ends, on its side, then on the other; its
 // middle lifted over what stands between its ends, a quarter space at a time, on its side and
-// then on the other, also shortened. A tie that no such shape clears is left as its note asks.
+// then on the other, also shortened at one end or both by what stands next to its notes. An
+// end comes in at most two heads' widths, or a quarter of a long tie's length. A tie that no
+// such shape clears is left as it was drawn.
 // The shape is a layout result (TStaffDrawInfo::SetTieShapes); the tie's recorded ink is
 // replaced by the new shape's.
 //

@@ -171,7 +171,9 @@ bool TSimpleNtnIdx::FindTaggedItem(int dir) {
 //   item, sounds on.
 // Repeats, later endings and gaps end the search with kCut: a tie does not run across them. At
 // a Coda the search steps back one item and gives up, at D.C. al Coda or D.S. al Coda one item
-// forward: play jumps there, so the tie has no target in item order.
+// forward: play jumps there, so the tie has no target in item order. Back, once a note or rest
+// was passed, such a stop is kOtherNote: a tie that play carries across a jump reaches only
+// the first note after it, never over a rest or note to a later one.
 TSimpleNtnIdx::TTieSearch TSimpleNtnIdx::FindTieTarget(int position, int accidental,
                                                        bool passHidden, int dir) {
   const TNotatedItem* from = GetItem();
@@ -183,18 +185,19 @@ TSimpleNtnIdx::TTieSearch TSimpleNtnIdx::FindTieTarget(int position, int acciden
   int64_t passed = 0;
   // Back: the length of the note passed next to the start, once one was passed.
   int64_t nearest = -1;
+  const auto cut = [&] { return nearest >= 0 ? TTieSearch::kOtherNote : TTieSearch::kCut; };
   while (CanMove(dir)) {
-    if (!Step(dir) || !GetItem()) return TTieSearch::kCut;
+    if (!Step(dir) || !GetItem()) return cut();
     const TNotatedItem& at = *GetItem();
-    if (IsRepeatCloseBar(at) || IsLaterEnding(at) || IsGap(at)) return TTieSearch::kCut;
+    if (IsRepeatCloseBar(at) || IsLaterEnding(at) || IsGap(at)) return cut();
     const int flow = FlowStyle(at);
     if (flow == kFlowCoda) {
       Prev();
-      return TTieSearch::kCut;
+      return cut();
     }
     if (flow == kFlowDCalCoda || flow == kFlowDSalCoda) {
       Next();
-      return TTieSearch::kCut;
+      return cut();
     }
     // Back past a note, only a split-stem item in the same bar can still be the source.
     if (nearest >= 0 && at.GetType() == kItemBarLine) return TTieSearch::kOtherNote;
@@ -212,7 +215,7 @@ TSimpleNtnIdx::TTieSearch TSimpleNtnIdx::FindTieTarget(int position, int acciden
     if (dir < 0 && nearest < 0) nearest = at.GetDuration();
     passed += at.GetDuration();
   }
-  return TTieSearch::kCut;
+  return cut();
 }
 
 bool TSimpleNtnIdx::FindSlurEnd(int dir) {

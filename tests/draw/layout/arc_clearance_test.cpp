@@ -72,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArcClearanceTest, ::testing::ValuesIn(test::ArcC
 // Ties of one layer whose notes ask for a side where the other layer stands: over a flat of
 // the other layer (turned and lifted over it), beside its stem at the tie's start or in the
 // second it makes with the tie's end (turned, coming in at that end), under its head (lifted
-// under it). Each went through the other layer's notes as its note asked.
+// under it), and a lower layer's tie across a bar line under the upper layer's beamed eighth
+// and grace notes (bent down, away from that layer, lifted under the eighth, ended before the
+// eighth at its end), or under the upper layer's notes crossing below it at both its ends
+// (lifted under the sixteenth at its start, ended before the grace notes at its end). Each
+// went through the other layer's notes as its note asked.
 class LayeredTieFixtureTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LayeredTieFixtureTest, TheTieClearsTheOtherLayer) {
@@ -81,14 +85,22 @@ TEST_P(LayeredTieFixtureTest, TheTieClearsTheOtherLayer) {
   ExpectNoArcCollisions(PrintAndCheckMusic(*score));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, LayeredTieFixtureTest,
-                         ::testing::Values("tie_over_a_flat_of_the_other_layer",
-                                           "tie_beside_a_stem_of_the_other_layer",
-                                           "tie_into_a_second_of_the_other_layer",
-                                           "tie_under_a_head_of_the_other_layer"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, LayeredTieFixtureTest,
+    ::testing::Values("tie_over_a_flat_of_the_other_layer", "tie_beside_a_stem_of_the_other_layer",
+                      "tie_into_a_second_of_the_other_layer", "tie_under_a_head_of_the_other_layer",
+                      "tie_of_the_lower_layer_across_grace_notes",
+                      "tie_of_the_lower_layer_under_crossing_notes"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A note tied before To Coda, and after the Coda a rest, a grace note and other pitches before
+// that pitch comes back: no tie reaches it across them (one was drawn from the Coda's bar
+// line under the rest and the notes).
+TEST(TieAfterAJumpTest, NoTieReachesANoteAcrossARest) {
+  const auto score = test::LoadDrawFixture("tie_after_a_coda_across_a_rest.kvttxt");
+  ASSERT_TRUE(score);
+  ExpectNoArcCollisions(PrintAndCheckMusic(*score));
+}
 
 // Page numbers over systems of high beamed notes, up to the page's right edge: each page's
 // number stands over its first system's ink, none on it.

@@ -342,6 +342,36 @@ TEST_F(SimpleNtnIdxTest, FindTieTargetStops) {
   }
 }
 
+// Back from a note after a jump, the tie that play carries over it reaches the jump's first
+// note only: past a rest or another note it comes from nowhere.
+TEST_F(SimpleNtnIdxTest, FindTieTargetBackOverAJumpReachesOnlyItsFirstNote) {
+  struct Case {
+    const char* name;
+    void (*jump)(TStaffBuilder&);
+  };
+  const Case cases[] = {
+      {"coda", [](TStaffBuilder& b) { b.Flow(kFlowCoda); }},
+      {"later ending", [](TStaffBuilder& b) { b.Ending({2}); }},
+      {"repeat close", [](TStaffBuilder& b) { b.Bar(kBarMasterRepeatClose); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMusicStaff s;
+    TStaffBuilder b(s);
+    b.Note(-2, kDurQuarter, kMaskTieOut);
+    c.jump(b);
+    b.Note(-2).SetTieIn(true);  // the jump's first note continues the tie
+    const int first = b.Last();
+    b.Rest();
+    b.Note(-2).SetTieIn(true);  // as the audit marks it when the first note did not take it
+    const int later = b.Last();
+    TSimpleNtnIdx idx(&s, first);
+    EXPECT_EQ(idx.FindTieTarget(-2, kAccNone, false, -1), TTieSearch::kCut);
+    idx.SetIndex(later);
+    EXPECT_EQ(idx.FindTieTarget(-2, kAccNone, false, -1), TTieSearch::kOtherNote);
+  }
+}
+
 TEST_F(SimpleNtnIdxTest, FindTieTargetPassesHiddenThroughTies) {
   build.Note(-2, kDurQuarter, kMaskTieOut);              // 1
   auto& hidden = build.Note(-2, kDurQuarter, kMaskTieOut);  // 2 continues and ties on, hidden

@@ -260,15 +260,10 @@ TEST_P(RealisticScorePages, PrintsEveryPageOnItsPaperBeforeItsDeadline) {
   EXPECT_EQ(music.closedUpIntrusions, 0) << name;
   report(music.closedUpFaults, "staves with items inside another staff's lines (closed up)");
   // A slur of one layer goes over or under the other layer, or passes it on the other side of
-  // its notes; a tie turns, comes in at its ends or lifts its middle. A long tie whose level
-  // the other layer's stems cross between its ends, up to their beams, clears them by none of
-  // these within reach of its notes (at most two heads from each, its middle at most two
-  // spaces and a half out): such ties still cross the stems now and then (16 in 1,409
-  // systems), held under one a system; everything else is held to none.
-  const int layerTies = music.collisions[static_cast<int>(TInkCollision::kTieThroughLayer)];
-  EXPECT_EQ(music.CollisionCount() - layerTies, 0) << name << ": " << music.CollisionSummary();
-  EXPECT_LE(layerTies, music.systems) << name << ": " << music.CollisionSummary();
-  if (music.CollisionCount() > layerTies) report(music.collisionFaults, "collisions described");
+  // its notes; a layer's tie bends away from the other layer, and where that still meets it
+  // turns, comes in at its ends or lifts its middle: nothing crosses anything.
+  EXPECT_EQ(music.CollisionCount(), 0) << name << ": " << music.CollisionSummary();
+  report(music.collisionFaults, "collisions described");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, RealisticScorePages, ::testing::ValuesIn(kRealisticCases),
