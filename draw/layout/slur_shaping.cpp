@@ -35,6 +35,29 @@ bool Meets(const TCubicCurve& curve, const TDcRect& box, int d, int clear) {
   return false;
 }
 
+// Whether a slur crosses a beam of its own staff between its ends (within left..right): its
+// ink, `pen` inside its curve and `thick` outside it (d > 0: above), meets the beam's, or it
+// passes from one side of the beam to the other. A slur drawn to the stem end of a beamed
+// note stands between its heads and its beam; rising as a slur rises, it often runs out
+// through the beam.
+bool CrossesBeam(const TCubicCurve& curve, const TDcRect& box, int left, int right, int d, int pen,
+                 int thick) {
+  left = std::max(left, box.left);
+  right = std::min(right, box.right);
+  if (left > right) return false;
+  const int up = d > 0 ? thick : pen, down = d > 0 ? pen : thick;
+  // The curve stays within its points' hull: a beam wholly above or below it is not crossed.
+  const auto [low, high] = std::minmax({curve.start.y, curve.c1.y, curve.c2.y, curve.end.y});
+  if (box.bottom <= low - up || box.top >= high + down) return false;
+  int sides = 0;
+  for (const int x : {left, left + (right - left) / 2, right}) {
+    const int y = curve.YAtX(x);
+    if (y + down > box.top && y - up < box.bottom) return true;
+    sides |= y < box.top ? 1 : 2;
+  }
+  return sides == 3;
+}
+
 // How many times the rise a slur may take to go over the other layer it may take rather than
 // pass through that layer.
 constexpr int kPassingRise = 3;
@@ -46,7 +69,9 @@ struct TFreeEnds {
   bool end = false;
 };
 
-// The curve from the slur's ends fitted over the boxes, each cleared by `clear`.
+// The curve from the slur's ends fitted over the boxes, each cleared by `clear`. An end that
+// stands under a box (another layer's head where its own note's stem ends, its own beam where
+// it was drawn to a stem's end) goes out beyond it.
 TCubicCurve FitOverBoxes(const TCubicCurve& slur, const std::vector<TDcRect>& boxes, int d,
                          int clear, TFreeEnds free, const TLayoutMetrics& m) {
   TDcPoint start = slur.start, end = slur.end;
@@ -54,11 +79,14 @@ TCubicCurve FitOverBoxes(const TCubicCurve& slur, const std::vector<TDcRect>& bo
   const auto outwards = [d](int y, int clearY) {
     return d > 0 ? std::min(y, clearY) : std::max(y, clearY);
   };
+  const auto under = [](const TDcRect& box, int x) { return box.left <= x && x <= box.right; };
   std::vector<TDcPoint> points{start};
   for (const TDcRect& box : boxes) {
     const int clearY = d > 0 ? box.top - clear : box.bottom + clear;
-    if (free.start && box.left < start.x + beside) start.y = outwards(start.y, clearY);
-    if (free.end && box.right > end.x - beside) end.y = outwards(end.y, clearY);
+    if ((free.start && box.left < start.x + beside) || under(box, start.x))
+      start.y = outwards(start.y, clearY);
+    if ((free.end && box.right > end.x - beside) || under(box, end.x))
+      end.y = outwards(end.y, clearY);
     for (const int edge : {box.left, box.right})
       points.push_back({std::clamp(edge, slur.start.x + 1, slur.end.x - 1), clearY});
   }
@@ -108,17 +136,26 @@ TSideFit FitSide(TMusicFonts& fonts, const TCubicCurve& curve, int d, const TNot
                  int pen, const TLayoutMetrics& m) {
   TSideFit fit;
   fit.curve = curve;
-  std::vector<TDcRect> all, own;
-  bool meetsOwn = false;
+  // The slur's ink beyond its curve at its middle: its belly's half and the pen.
+  const int thick = TMusicFonts::SlurBelly(m.Space(), slur.IsGrace()) / 2 + pen;
+  std::vector<TDcRect> all, own, ownBeams;
+  bool meetsOwn = false, crossesBeam = false;
   notes.Between(curve.start.x, curve.end.x, [&](const TNoteInkIndex::TEntry& e) {
-    if (e.slot == k && OwnNote(e.source, staffIndex, slur)) return;
+    if (e.slot == k && e.source.part == TDrawnPart::kBeam)
+      crossesBeam = crossesBeam || CrossesBeam(curve, e.box, curve.start.x + pen, curve.end.x - pen,
+                                               d, pen, thick);
+    if (e.slot == k && OwnNote(e.source, staffIndex, slur)) {
+      if (e.source.part == TDrawnPart::kBeam) ownBeams.push_back(e.box);
+      return;
+    }
     // A staff's own tuplet marks stand beyond its slurs (a bracket is laid over them, a number
     // moved clear of them); another layer's stand at their notes, and its slurs go over them.
     if (e.slot == k && e.source.part == TDrawnPart::kTuplet) return;
     // Such a mark is then placed by its box against the slur's pieces: the slur keeps clear of
     // it beside it too.
     TDcRect box = e.box;
-    if (e.source.part == TDrawnPart::kTuplet) box = {box.left - clear, box.top, box.right + clear, box.bottom};
+    if (e.source.part == TDrawnPart::kTuplet)
+      box = {box.left - clear, box.top, box.right + clear, box.bottom};
     all.push_back(box);
     const bool here = Meets(curve, box, d, pen);
     fit.met = fit.met || here;
@@ -127,7 +164,12 @@ TSideFit FitSide(TMusicFonts& fonts, const TCubicCurve& curve, int d, const TNot
       meetsOwn = meetsOwn || here;
     }
   });
+  if (crossesBeam) fit.met = meetsOwn = true;
   if (!fit.met) return fit;
+  // Over its own notes' beams too: an end drawn to a stem's end inside a beam, or moved out
+  // beyond what stands there, goes out beyond the beam.
+  all.insert(all.end(), ownBeams.begin(), ownBeams.end());
+  own.insert(own.end(), ownBeams.begin(), ownBeams.end());
   fit.curve = FitOverBoxes(curve, all, d, clear, free, m);
   fit.rise = d * (curve.Apex(d).y - fit.curve.Apex(d).y);
   fit.clear = !InkMeets(SlurInk(fonts, fit.curve, d < 0, slur.IsGrace(),
