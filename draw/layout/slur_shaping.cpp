@@ -58,6 +58,19 @@ bool CrossesBeam(const TCubicCurve& curve, const TDcRect& box, int left, int rig
   return sides == 3;
 }
 
+// Adds a piece of a beam's ink to the beams' boxes: the pieces of one stretch of beam (its
+// edges and ends, each beam of a group of sixteenths) stand as one box, so that a slur is
+// fitted over each stretch once.
+void AddBeamPiece(std::vector<TDcRect>& beams, const TDcRect& piece) {
+  for (TDcRect& box : beams)
+    if ((piece.left >= box.left - 1 && piece.right <= box.right + 1) ||
+        (box.left >= piece.left - 1 && box.right <= piece.right + 1)) {
+      box.Unite(piece);
+      return;
+    }
+  beams.push_back(piece);
+}
+
 // How many times the rise a slur may take to go over the other layer it may take rather than
 // pass through that layer.
 constexpr int kPassingRise = 3;
@@ -80,17 +93,24 @@ TCubicCurve FitOverBoxes(const TCubicCurve& slur, const std::vector<TDcRect>& bo
     return d > 0 ? std::min(y, clearY) : std::max(y, clearY);
   };
   const auto under = [](const TDcRect& box, int x) { return box.left <= x && x <= box.right; };
-  std::vector<TDcPoint> points{start};
   for (const TDcRect& box : boxes) {
     const int clearY = d > 0 ? box.top - clear : box.bottom + clear;
     if ((free.start && box.left < start.x + beside) || under(box, start.x))
       start.y = outwards(start.y, clearY);
     if ((free.end && box.right > end.x - beside) || under(box, end.x))
       end.y = outwards(end.y, clearY);
-    for (const int edge : {box.left, box.right})
-      points.push_back({std::clamp(edge, slur.start.x + 1, slur.end.x - 1), clearY});
   }
-  points.front() = start;
+  // A curve bowed out from its ends stands beyond the line between them: only the points beyond
+  // that line can shape it.
+  const double slope = static_cast<double>(end.y - start.y) / std::max(end.x - start.x, 1);
+  std::vector<TDcPoint> points{start};
+  for (const TDcRect& box : boxes) {
+    const int clearY = d > 0 ? box.top - clear : box.bottom + clear;
+    for (const int edge : {box.left, box.right}) {
+      const int x = std::clamp(edge, slur.start.x + 1, slur.end.x - 1);
+      if (d * (start.y + slope * (x - start.x) - clearY) > 0) points.push_back({x, clearY});
+    }
+  }
   points.push_back(end);
   TCubicCurve fitted;
   fitted.FitOver(points, SlurHeight(m, static_cast<double>(slur.end.x) - slur.start.x), d,
@@ -145,7 +165,7 @@ TSideFit FitSide(TMusicFonts& fonts, const TCubicCurve& curve, int d, const TNot
       crossesBeam = crossesBeam || CrossesBeam(curve, e.box, curve.start.x + pen, curve.end.x - pen,
                                                d, pen, thick);
     if (e.slot == k && OwnNote(e.source, staffIndex, slur)) {
-      if (e.source.part == TDrawnPart::kBeam) ownBeams.push_back(e.box);
+      if (e.source.part == TDrawnPart::kBeam) AddBeamPiece(ownBeams, e.box);
       return;
     }
     // A staff's own tuplet marks stand beyond its slurs (a bracket is laid over them, a number
@@ -166,10 +186,16 @@ TSideFit FitSide(TMusicFonts& fonts, const TCubicCurve& curve, int d, const TNot
   });
   if (crossesBeam) fit.met = meetsOwn = true;
   if (!fit.met) return fit;
-  // Over its own notes' beams too: an end drawn to a stem's end inside a beam, or moved out
-  // beyond what stands there, goes out beyond the beam.
-  all.insert(all.end(), ownBeams.begin(), ownBeams.end());
-  own.insert(own.end(), ownBeams.begin(), ownBeams.end());
+  // Over its own notes' beams too where it crosses one or an end moves out beyond what stands
+  // over it: an end drawn to a stem's end inside a beam then goes out beyond the beam.
+  const auto overAnEnd = [&](const TDcRect& box) {
+    return (box.left <= curve.start.x && curve.start.x <= box.right) ||
+           (box.left <= curve.end.x && curve.end.x <= box.right);
+  };
+  if (crossesBeam || std::any_of(all.begin(), all.end(), overAnEnd)) {
+    all.insert(all.end(), ownBeams.begin(), ownBeams.end());
+    own.insert(own.end(), ownBeams.begin(), ownBeams.end());
+  }
   fit.curve = FitOverBoxes(curve, all, d, clear, free, m);
   fit.rise = d * (curve.Apex(d).y - fit.curve.Apex(d).y);
   fit.clear = !InkMeets(SlurInk(fonts, fit.curve, d < 0, slur.IsGrace(),
