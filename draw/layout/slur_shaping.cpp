@@ -35,6 +35,42 @@ bool Meets(const TCubicCurve& curve, const TDcRect& box, int d, int clear) {
   return false;
 }
 
+// Whether a slur crosses a beam of its own staff between its ends (within left..right): its
+// ink, `pen` inside its curve and `thick` outside it (d > 0: above), meets the beam's, or it
+// passes from one side of the beam to the other. A slur drawn to the stem end of a beamed
+// note stands between its heads and its beam; rising as a slur rises, it often runs out
+// through the beam.
+bool CrossesBeam(const TCubicCurve& curve, const TDcRect& box, int left, int right, int d, int pen,
+                 int thick) {
+  left = std::max(left, box.left);
+  right = std::min(right, box.right);
+  if (left > right) return false;
+  const int up = d > 0 ? thick : pen, down = d > 0 ? pen : thick;
+  // The curve stays within its points' hull: a beam wholly above or below it is not crossed.
+  const auto [low, high] = std::minmax({curve.start.y, curve.c1.y, curve.c2.y, curve.end.y});
+  if (box.bottom <= low - up || box.top >= high + down) return false;
+  int sides = 0;
+  for (const int x : {left, left + (right - left) / 2, right}) {
+    const int y = curve.YAtX(x);
+    if (y + down > box.top && y - up < box.bottom) return true;
+    sides |= y < box.top ? 1 : 2;
+  }
+  return sides == 3;
+}
+
+// Adds a piece of a beam's ink to the beams' boxes: the pieces of one stretch of beam (its
+// edges and ends, each beam of a group of sixteenths) stand as one box, so that a slur is
+// fitted over each stretch once.
+void AddBeamPiece(std::vector<TDcRect>& beams, const TDcRect& piece) {
+  for (TDcRect& box : beams)
+    if ((piece.left >= box.left - 1 && piece.right <= box.right + 1) ||
+        (box.left >= piece.left - 1 && box.right <= piece.right + 1)) {
+      box.Unite(piece);
+      return;
+    }
+  beams.push_back(piece);
+}
+
 // How many times the rise a slur may take to go over the other layer it may take rather than
 // pass through that layer.
 constexpr int kPassingRise = 3;
@@ -46,7 +82,9 @@ struct TFreeEnds {
   bool end = false;
 };
 
-// The curve from the slur's ends fitted over the boxes, each cleared by `clear`.
+// The curve from the slur's ends fitted over the boxes, each cleared by `clear`. An end that
+// stands under a box (another layer's head where its own note's stem ends, its own beam where
+// it was drawn to a stem's end) goes out beyond it.
 TCubicCurve FitOverBoxes(const TCubicCurve& slur, const std::vector<TDcRect>& boxes, int d,
                          int clear, TFreeEnds free, const TLayoutMetrics& m) {
   TDcPoint start = slur.start, end = slur.end;
@@ -54,15 +92,25 @@ TCubicCurve FitOverBoxes(const TCubicCurve& slur, const std::vector<TDcRect>& bo
   const auto outwards = [d](int y, int clearY) {
     return d > 0 ? std::min(y, clearY) : std::max(y, clearY);
   };
+  const auto under = [](const TDcRect& box, int x) { return box.left <= x && x <= box.right; };
+  for (const TDcRect& box : boxes) {
+    const int clearY = d > 0 ? box.top - clear : box.bottom + clear;
+    if ((free.start && box.left < start.x + beside) || under(box, start.x))
+      start.y = outwards(start.y, clearY);
+    if ((free.end && box.right > end.x - beside) || under(box, end.x))
+      end.y = outwards(end.y, clearY);
+  }
+  // A curve bowed out from its ends stands beyond the line between them: only the points beyond
+  // that line can shape it.
+  const double slope = static_cast<double>(end.y - start.y) / std::max(end.x - start.x, 1);
   std::vector<TDcPoint> points{start};
   for (const TDcRect& box : boxes) {
     const int clearY = d > 0 ? box.top - clear : box.bottom + clear;
-    if (free.start && box.left < start.x + beside) start.y = outwards(start.y, clearY);
-    if (free.end && box.right > end.x - beside) end.y = outwards(end.y, clearY);
-    for (const int edge : {box.left, box.right})
-      points.push_back({std::clamp(edge, slur.start.x + 1, slur.end.x - 1), clearY});
+    for (const int edge : {box.left, box.right}) {
+      const int x = std::clamp(edge, slur.start.x + 1, slur.end.x - 1);
+      if (d * (start.y + slope * (x - start.x) - clearY) > 0) points.push_back({x, clearY});
+    }
   }
-  points.front() = start;
   points.push_back(end);
   TCubicCurve fitted;
   fitted.FitOver(points, SlurHeight(m, static_cast<double>(slur.end.x) - slur.start.x), d,
@@ -108,17 +156,26 @@ TSideFit FitSide(TMusicFonts& fonts, const TCubicCurve& curve, int d, const TNot
                  int pen, const TLayoutMetrics& m) {
   TSideFit fit;
   fit.curve = curve;
-  std::vector<TDcRect> all, own;
-  bool meetsOwn = false;
+  // The slur's ink beyond its curve at its middle: its belly's half and the pen.
+  const int thick = TMusicFonts::SlurBelly(m.Space(), slur.IsGrace()) / 2 + pen;
+  std::vector<TDcRect> all, own, ownBeams;
+  bool meetsOwn = false, crossesBeam = false;
   notes.Between(curve.start.x, curve.end.x, [&](const TNoteInkIndex::TEntry& e) {
-    if (e.slot == k && OwnNote(e.source, staffIndex, slur)) return;
+    if (e.slot == k && e.source.part == TDrawnPart::kBeam)
+      crossesBeam = crossesBeam || CrossesBeam(curve, e.box, curve.start.x + pen, curve.end.x - pen,
+                                               d, pen, thick);
+    if (e.slot == k && OwnNote(e.source, staffIndex, slur)) {
+      if (e.source.part == TDrawnPart::kBeam) AddBeamPiece(ownBeams, e.box);
+      return;
+    }
     // A staff's own tuplet marks stand beyond its slurs (a bracket is laid over them, a number
     // moved clear of them); another layer's stand at their notes, and its slurs go over them.
     if (e.slot == k && e.source.part == TDrawnPart::kTuplet) return;
     // Such a mark is then placed by its box against the slur's pieces: the slur keeps clear of
     // it beside it too.
     TDcRect box = e.box;
-    if (e.source.part == TDrawnPart::kTuplet) box = {box.left - clear, box.top, box.right + clear, box.bottom};
+    if (e.source.part == TDrawnPart::kTuplet)
+      box = {box.left - clear, box.top, box.right + clear, box.bottom};
     all.push_back(box);
     const bool here = Meets(curve, box, d, pen);
     fit.met = fit.met || here;
@@ -127,7 +184,18 @@ TSideFit FitSide(TMusicFonts& fonts, const TCubicCurve& curve, int d, const TNot
       meetsOwn = meetsOwn || here;
     }
   });
+  if (crossesBeam) fit.met = meetsOwn = true;
   if (!fit.met) return fit;
+  // Over its own notes' beams too where it crosses one or an end moves out beyond what stands
+  // over it: an end drawn to a stem's end inside a beam then goes out beyond the beam.
+  const auto overAnEnd = [&](const TDcRect& box) {
+    return (box.left <= curve.start.x && curve.start.x <= box.right) ||
+           (box.left <= curve.end.x && curve.end.x <= box.right);
+  };
+  if (crossesBeam || std::any_of(all.begin(), all.end(), overAnEnd)) {
+    all.insert(all.end(), ownBeams.begin(), ownBeams.end());
+    own.insert(own.end(), ownBeams.begin(), ownBeams.end());
+  }
   fit.curve = FitOverBoxes(curve, all, d, clear, free, m);
   fit.rise = d * (curve.Apex(d).y - fit.curve.Apex(d).y);
   fit.clear = !InkMeets(SlurInk(fonts, fit.curve, d < 0, slur.IsGrace(),

@@ -4,17 +4,18 @@
 // layered staff, a beam or an accidental may still stand in its way. Over the recorded ink
 // of a group of staves (layered staves stand as one), a slur whose ink would meet the head,
 // stem, flag, beam, accidental, dot or articulation of a note between its ends, or another
-// layer's tuplet mark, or pass under one, is fitted again over all of them, its ends staying
-// at its own notes. Where that
+// layer's tuplet mark, or pass under one, or that runs out through its own notes' beam (drawn
+// to a stem's end inside it), is fitted again over all of them, its ends staying at its own
+// notes but out beyond what stands over them there. Where that
 // would take it far out over the other layer, or the fitted curve still meets some of them
 // (its ends too near a tall stem or beam between them), it turns to the other side of its
 // notes when it stands clear or nearer there, and only where both are very far out is it
-// fitted over its own staff's notes alone, passing the other layer. The new curve is a layout result
-// (TStaffDrawInfo::SetSlurShapes); the slur's recorded ink is replaced by the new curve's.
+// fitted over its own staff's notes alone, passing the other layer. The new curve is a layout
+// result (TStaffDrawInfo::SetSlurShapes); the slur's recorded ink is replaced by the new curve's.
 //
 // Contract: `ink` holds, for each slot first..first + ink.size() - 1, the pieces its drawing
-// recorded (each with its source), `notes` its note ink; y relative to the slot's middle line and x from the
-// layout's first position, as recorded with no slur shaped; the slots' slur records
+// recorded (each with its source), `notes` its note ink; y relative to the slot's middle line and x
+// from the layout's first position, as recorded with no slur shaped; the slots' slur records
 // (TStaffDrawInfo::Slurs) are those of that recording. Cost: linear in the pieces times the
 // slurs they stand under.
 

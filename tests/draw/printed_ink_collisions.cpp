@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
@@ -122,13 +123,17 @@ TThing ThingOf(const TRecordedOp& op) {
 }
 
 // Whether the contact of two operations of one item is its own design: its parts meet where
-// they are drawn to, except a hairpin (drawn by the note it starts at) and a tuplet number on
-// its group's beam.
+// they are drawn to, except a hairpin (drawn by the note it starts at), a slur over its note's
+// beam (the slur rules judge it) and a tuplet number on its group's beam.
 bool OwnContact(const TInkEntry& a, const TInkEntry& b) {
   if (a.op->source.item < 0 || a.op->source.staff != b.op->source.staff ||
       a.op->source.item != b.op->source.item)
     return false;
   if (a.role == TInkRole::kHairpin || b.role == TInkRole::kHairpin) return false;
+  const auto part = [](const TInkEntry& e) { return e.op->source.part; };
+  if ((part(a) == TDrawnPart::kSlur && b.role == TInkRole::kBeam) ||
+      (part(b) == TDrawnPart::kSlur && a.role == TInkRole::kBeam))
+    return false;
   const bool tupletOnBeam =
       (a.op->source.part == TDrawnPart::kTuplet && b.role == TInkRole::kBeam) ||
       (b.op->source.part == TDrawnPart::kTuplet && a.role == TInkRole::kBeam);
@@ -152,6 +157,13 @@ public:
     if (other.role == TInkRole::kAccidental) return false;
     const std::array<int, 2>& ends = EndsOf(a);
     return b.item == ends[0] || b.item == ends[1];
+  }
+
+  // Whether the other is a beam drawn by one of the slur's own notes (a group's beam is its
+  // first note's): the slur may meet it at its ends only.
+  bool OwnBeam(const TRecordedOp& arc, const TInkEntry& other) {
+    return arc.source.part == TDrawnPart::kSlur && other.role == TInkRole::kBeam &&
+           Meets(arc, other);
   }
 
 private:
@@ -182,6 +194,75 @@ private:
   const TMusicScore& score;
   std::map<std::tuple<int, int, bool>, std::array<int, 2>> known;
 };
+
+// The part of a filled shape's ink that lies between left and right: each figure cut at the
+// two verticals.
+TInkShape InkBetween(const TInkShape& shape, double left, double right) {
+  TInkShape cut = shape;
+  if (shape.figures.empty()) {
+    cut.box.left = std::max(shape.box.left, static_cast<int>(std::ceil(left)));
+    cut.box.right = std::min(shape.box.right, static_cast<int>(std::floor(right)));
+    return cut;
+  }
+  const auto clip = [](const std::vector<TDcPointF>& in, double x, bool keepRight) {
+    std::vector<TDcPointF> out;
+    const auto inside = [&](TDcPointF p) { return keepRight ? p.x >= x : p.x <= x; };
+    for (size_t i = 0; i < in.size(); ++i) {
+      const TDcPointF a = in[i], b = in[(i + 1) % in.size()];
+      if (inside(a)) out.push_back(a);
+      if (inside(a) != inside(b)) out.push_back({x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)});
+    }
+    return out;
+  };
+  cut.figures.clear();
+  double top = 1e300, bottom = -1e300, l = 1e300, r = -1e300;
+  for (std::vector<TDcPointF> figure : shape.figures) {
+    // A closed figure repeats its first point at its end.
+    if (figure.size() > 1 && figure.front().x == figure.back().x &&
+        figure.front().y == figure.back().y)
+      figure.pop_back();
+    figure = clip(clip(figure, left, true), right, false);
+    if (figure.empty()) continue;
+    for (const TDcPointF& p : figure) {
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, p.y);
+      l = std::min(l, p.x);
+      r = std::max(r, p.x);
+    }
+    figure.push_back(figure.front());
+    cut.figures.push_back(std::move(figure));
+  }
+  if (cut.figures.empty()) return TInkShape{};
+  const double half = shape.halfPen;
+  cut.box = {static_cast<int>(std::floor(l - half)), static_cast<int>(std::floor(top - half)),
+             static_cast<int>(std::ceil(r + half)), static_cast<int>(std::ceil(bottom + half))};
+  return cut;
+}
+
+// How far in from a slur's ends its ink may touch its own notes' beam: half a space of its
+// staff (2 pt where the staff drew no lines of its own).
+double EndContact(const TSystem& system, const TMusicScore& score, int staffIndex,
+                  double pointUnits) {
+  const auto band = system.bands.find(staffIndex);
+  const TMusicStaff* staff = score.GetStaff(staffIndex);
+  if (band == system.bands.end() || !staff || staff->GetLines() < 2) return 2 * pointUnits;
+  return (band->second.bottom - band->second.top) / (staff->GetLines() - 1) / 2;
+}
+
+// Whether a slur's ink lies over its own notes' beam between its ends: its ends, a little
+// inside the ink's outer points, may stand at the beam (a slur drawn to a stem's end).
+bool SlurOverOwnBeam(const TInkEntry& slur, const TInkEntry& beam, double endContact,
+                     double margin) {
+  double left = 1e300, right = -1e300;
+  for (const auto& figure : slur.shape.figures)
+    for (const TDcPointF& p : figure) {
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+    }
+  if (right - left <= 2 * endContact) return false;
+  return InkOverlaps(slur.shape, InkBetween(beam.shape, left + endContact, right - endContact),
+                     margin);
+}
 
 // The lyrics of one staff are spaced against each other, not checked here.
 bool SameStaffLyrics(const TInkEntry& a, const TInkEntry& b) {
@@ -366,10 +447,19 @@ void CheckInkCollisions(const TSystem& system, const TMusicScore& score, double 
       const TInkEntry& b = entries[j];
       std::optional<TInkCollision> kind = KindOf(a.role, b.role);
       if (!kind || OwnContact(a, b) || SameStaffLyrics(a, b)) continue;
-      if (*kind == TInkCollision::kArcThroughNote &&
-          (a.role == TInkRole::kArc ? arcEnds.Meets(*a.op, b) : arcEnds.Meets(*b.op, a)))
+      if (*kind == TInkCollision::kArcThroughNote) {
+        const TInkEntry& arc = a.role == TInkRole::kArc ? a : b;
+        const TInkEntry& other = a.role == TInkRole::kArc ? b : a;
+        if (arcEnds.OwnBeam(*arc.op, other)) {
+          if (!SlurOverOwnBeam(arc, other,
+                               EndContact(system, score, arc.op->source.staff, pointUnits), margin))
+            continue;
+        } else if (arcEnds.Meets(*arc.op, other) || !InkOverlaps(a.shape, b.shape, margin)) {
+          continue;
+        }
+      } else if (!InkOverlaps(a.shape, b.shape, margin)) {
         continue;
-      if (!InkOverlaps(a.shape, b.shape, margin)) continue;
+      }
       const TThing first = ThingOf(*a.op), second = ThingOf(*b.op);
       // The parts of one thing (a hairpin's two lines) meet by design.
       if (first == second) continue;
