@@ -53,7 +53,8 @@ void TMusicFonts::DrawTie(int position, bool below, int xa, int xb, int lift) {
   const int y = PositionToYInt(position) + d * space / 4;
   const int64_t length = int64_t(x1) - x0;
   const int head = std::max(widths[7], 1);
-  const int g = (length / head <= 10 ? 4 * space / 5 : space) + std::clamp(lift, 0, 8 * space);
+  const int arc = length / head <= 10 ? 4 * space / 5 : space;
+  const int g = arc + std::clamp(lift, -arc / 2, 8 * space);
   const int back = g + space / 6 + 1;
   auto at = [&](int64_t num) { return static_cast<int>(x0 + length * num / 4); };
   const TDcPoint figure[13] = {{x0, y},

@@ -245,8 +245,8 @@ public:
   // middle (the belly, at least 1), and the pen that outlines it. Layout measures slurs by them.
   static int SlurBelly(int space, bool small);
   static int SlurPenWidth(int space) { return space / 24 + 1; }
-  // A tie at the staff position from xa to xb; `lift` (device units, not below 0) takes its
-  // middle that much farther out, its ends staying at their notes.
+  // A tie at the staff position from xa to xb; `lift` (device units) takes its middle that much
+  // farther out, its ends staying at their notes; below 0 it flattens the arc, to half its height.
   void DrawTie(int position, bool below, int xa, int xb, int lift = 0);
   // "idcCreationCount".
   int GetBarLineWidth(int kind);

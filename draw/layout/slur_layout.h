@@ -44,7 +44,8 @@ struct TSlurShape {
 // A tie as the layout moved it clear of the other layer (TStaffDrawInfo::GetTieShape): for the
 // tie the note `item` draws at `staffPos` (`into`: the one drawn into the note from the
 // system before), on the other side than its note asks for (`turned`), starting `startTrim`
-// later and ending `endTrim` earlier (device units), its middle `lift` farther out.
+// later and ending `endTrim` earlier (device units), its middle `lift` farther out
+// (below 0: its arc flatter).
 struct TTieShape {
   int item = 0;
   int staffPos = 0;

@@ -65,8 +65,20 @@ public:
     });
     return met;
   }
-  bool Meets(const std::vector<TDcRect>& boxes) const {
-    return !Met(boxes, [](size_t) { return true; }).empty();
+  // `crossingStems`: whether the tie may cross the other layers' stems, as it must where their
+  // notes stand on both sides of its own with their beam beyond.
+  bool Meets(const std::vector<TDcRect>& boxes, bool crossingStems = false) const {
+    const TDcRect all = UnionOf(boxes);
+    bool meets = false;
+    notes.Between(all.left, all.right + 1, [&](const TNoteInkIndex::TEntry& e) {
+      if (meets || Own(e.source) || (crossingStems && e.source.part == TDrawnPart::kStem)) return;
+      for (const TDcRect& box : boxes)
+        if (box.Overlaps(e.box)) {
+          meets = true;
+          return;
+        }
+    });
+    return meets;
   }
 
 private:
@@ -171,8 +183,9 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
     side.trims = Trims(clearance.Met(side.boxes, [](size_t) { return true; }), x0, x1, gap, reach);
   }
   // Every shape within reach, by how far it leaves the tie as its note asks: the ink moved
-  // along it or out from it, and half a space for the other side. trim: 0 none, else one of
-  // the side's trims; a lift a quarter space at a time, up to two spaces and a half.
+  // along it, out from it or flattened, and half a space for the other side. trim: 0 none, else
+  // one of the side's trims; a lift a quarter space at a time, up to two spaces and a half, or
+  // an arc flattened by up to half a space, to pass between the heads and a beam beyond them.
   struct TCandidate {
     int cost;
     size_t side;
@@ -189,30 +202,35 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
       // notes, at most `reach` from each.
       if (trim != 0 && (x1 - end - (x0 + start) < shortest || start > reach || end > reach))
         continue;
-      for (int k = 0; k <= 10; ++k) {
+      for (int k = -2; k <= 10; ++k) {
         if (s == 0 && trim == 0 && k == 0) continue;  // as drawn, which meets the other layer
-        candidates.push_back({std::max(start, 0) + std::max(end, 0) + k * liftStep +
+        candidates.push_back({std::max(start, 0) + std::max(end, 0) + std::abs(k) * liftStep +
                                   (sides[s].turned ? space / 2 : 0),
                               s, trim, k * liftStep});
       }
     }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const TCandidate& a, const TCandidate& b) { return a.cost < b.cost; });
-  for (const TCandidate& c : candidates) {
-    const TSide& side = sides[c.side];
-    const auto [start, end] =
-        c.trim == 0 ? std::pair{0, 0} : side.trims[static_cast<size_t>(c.trim - 1)];
-    const std::vector<TDcRect> boxes =
-        c.trim == 0 && c.lift == 0
-            ? side.boxes
-            : drawing.Boxes(below != side.turned, x0 + start, x1 - end, c.lift, dy);
-    if (clearance.Meets(boxes)) continue;
-    TTieShape found;
-    found.turned = side.turned;
-    found.startTrim = start;
-    found.endTrim = end;
-    found.lift = c.lift;
-    return found;
+  // Where none clears everything, the first that crosses no more than the other layers' stems:
+  // a thin stroke square across the tie, where a head or a beam along it would hide it.
+  for (const bool crossingStems : {false, true}) {
+    if (crossingStems && !clearance.Meets(asDrawn, true)) return std::nullopt;
+    for (const TCandidate& c : candidates) {
+      const TSide& side = sides[c.side];
+      const auto [start, end] =
+          c.trim == 0 ? std::pair{0, 0} : side.trims[static_cast<size_t>(c.trim - 1)];
+      const std::vector<TDcRect> boxes =
+          c.trim == 0 && c.lift == 0
+              ? side.boxes
+              : drawing.Boxes(below != side.turned, x0 + start, x1 - end, c.lift, dy);
+      if (clearance.Meets(boxes, crossingStems)) continue;
+      TTieShape found;
+      found.turned = side.turned;
+      found.startTrim = start;
+      found.endTrim = end;
+      found.lift = c.lift;
+      return found;
+    }
   }
   return std::nullopt;
 }

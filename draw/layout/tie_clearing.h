@@ -5,10 +5,12 @@
 // articulation of a note of another layer of its group, it is drawn as an engraver would
 // clear it, the first of these that meets no note but its own two: on the other side; ended
 // before (or started after) what stands at its ends, on its side, then on the other; its
-// middle lifted over what stands between its ends, a quarter space at a time, on its side and
-// then on the other, also shortened at one end or both by what stands next to its notes. An
+// middle lifted over what stands between its ends, a quarter space at a time, or its arc
+// flattened under it, on its side and then on the other, also shortened at one end or both by
+// what stands next to its notes. An
 // end comes in at most two heads' widths, or a quarter of a long tie's length. A tie that no
-// such shape clears is left as it was drawn.
+// such shape clears takes the first that crosses nothing but the other layer's stems (their
+// notes on both sides of its own, their beam beyond), else is left as it was drawn.
 // The shape is a layout result (TStaffDrawInfo::SetTieShapes); the tie's recorded ink is
 // replaced by the new shape's.
 //

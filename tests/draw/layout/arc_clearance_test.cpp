@@ -93,6 +93,31 @@ INSTANTIATE_TEST_SUITE_P(
                       "tie_of_the_lower_layer_under_crossing_notes"),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// A lower layer's whole note tied on over the upper layer's beamed eighths, which cross below
+// it: over or under, the tie must cross their stems, and it is drawn flatter under their beam
+// rather than along it (it ran through the beam), touching no head or beam of theirs.
+TEST(LayeredTieFixtureTest, ATieThatMustCrossStemsMeetsNothingElse) {
+  const auto score = test::LoadDrawFixture("tie_over_crossing_notes_under_their_beam.kvttxt");
+  ASSERT_TRUE(score);
+  TKVBoolArray staves(score->GetStaffCount());
+  staves.SetAll(true);
+  int ties = 0;
+  PrintPagesOnA4(*score, staves, [&](std::unique_ptr<TRecordingContext> page, int) {
+    const auto& ops = page->Ops();
+    for (const TRecordedOp& tie : ops) {
+      if (tie.source.part != TDrawnPart::kTie || tie.ink.IsEmpty()) continue;
+      ++ties;
+      for (const TRecordedOp& other : ops)
+        if (other.source.staff != tie.source.staff &&
+            (other.source.part == TDrawnPart::kNote || other.source.part == TDrawnPart::kBeam))
+          EXPECT_FALSE(other.ink.Overlaps(tie.ink))
+              << "the tie meets item " << other.source.item << " of the other layer";
+    }
+    return true;
+  });
+  EXPECT_GT(ties, 0);
+}
+
 // A note tied before To Coda, and after the Coda a rest, a grace note and other pitches before
 // that pitch comes back: no tie reaches it across them (one was drawn from the Coda's bar
 // line under the rest and the notes).
