@@ -75,8 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArcClearanceTest, ::testing::ValuesIn(test::ArcC
 // under it), and a lower layer's tie across a bar line under the upper layer's beamed eighth
 // and grace notes (bent down, away from that layer, lifted under the eighth, ended before the
 // eighth at its end), or under the upper layer's notes crossing below it at both its ends
-// (lifted under the sixteenth at its start, ended before the grace notes at its end). Each
-// went through the other layer's notes as its note asked.
+// (lifted under the sixteenth at its start, ended before the grace notes at its end), and an
+// upper layer's tie into the next system whose notes the lower layer crosses, its dotted
+// eighth above the tie's note and its sixteenth above the tie, their beam below (over them,
+// past the dot). Each went through the other layer's notes as its note asked; the last,
+// drawn flatter between their heads and their beam, crossed the sixteenth's stem.
 class LayeredTieFixtureTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LayeredTieFixtureTest, TheTieClearsTheOtherLayer) {
@@ -90,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("tie_over_a_flat_of_the_other_layer", "tie_beside_a_stem_of_the_other_layer",
                       "tie_into_a_second_of_the_other_layer", "tie_under_a_head_of_the_other_layer",
                       "tie_of_the_lower_layer_across_grace_notes",
-                      "tie_of_the_lower_layer_under_crossing_notes"),
+                      "tie_of_the_lower_layer_under_crossing_notes",
+                      "tie_into_the_next_system_over_a_crossing_note"),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A lower layer's whole note tied on over the upper layer's beamed eighths, which cross below
