@@ -191,7 +191,7 @@ constexpr int kOverAllRounds = 3;
 // The tie from x0 to x1 on the side `below`, its ends at its notes, fitted as a slur over
 // everything between them (not what stands over an end, which it cannot pass), and its ink
 // meeting nothing but its own notes; where it meets something next to an end, that end comes
-// in past it, at most `reach` (start, end), keeping `shortest`, and it is fitted again.
+// in past it, at most `reach`, keeping `shortest`, and it is fitted again.
 struct TOverAll {
   TCubicCurve curve;
   int startTrim = 0;
@@ -199,8 +199,8 @@ struct TOverAll {
 };
 
 std::optional<TOverAll> OverAll(const TTieDrawing& drawing, const TTieClearance& clearance,
-                                bool below, int x0, int x1, int dy, std::array<int, 2> reach,
-                                int shortest, const TLayoutMetrics& m) {
+                                bool below, int x0, int x1, int dy, int reach, int shortest,
+                                const TLayoutMetrics& m) {
   const int y = drawing.EndY(below, dy);
   const int gap = std::max(m.Space() / 4, 1);
   TOverAll over;
@@ -223,7 +223,7 @@ std::optional<TOverAll> OverAll(const TTieDrawing& drawing, const TTieClearance&
       else
         over.startTrim = std::max(over.startTrim, box.right + gap - x0);
     }
-    if (over.startTrim > reach[0] || over.endTrim > reach[1] ||
+    if (over.startTrim > reach || over.endTrim > reach ||
         x1 - over.endTrim - (x0 + over.startTrim) < shortest)
       return std::nullopt;
   }
@@ -234,12 +234,12 @@ std::optional<TOverAll> OverAll(const TTieDrawing& drawing, const TTieClearance&
 // its own notes, in the order of the file's header; none when every one meets some.
 std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieClearance& clearance,
                                     const std::vector<TDcRect>& asDrawn, bool below, int x0,
-                                    int x1, int dy, TFreeEnds free, const TLayoutMetrics& m) {
+                                    int x1, int dy, bool freeEnd, const TLayoutMetrics& m) {
   const int space = m.Space();
   const int gap = std::max(space / 4, 1);
   // A tie between two notes keeps a head's width; one that comes from or goes on into another
   // system (its end at no note) may stand shorter between its note and the system's edge.
-  const int shortest = free.start || free.end ? m.UnitWidth() / 3 : m.UnitWidth();
+  const int shortest = freeEnd ? m.UnitWidth() / 3 : m.UnitWidth();
   // How far an end may come in: two heads' widths, a long tie a quarter of its length (past
   // another layer's accidental and head before its note), keeping half of it.
   const int reach = std::max(2 * m.UnitWidth(), (x1 - x0) / 4);
@@ -309,13 +309,12 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
   // a thin stroke square across the tie, where a head or a beam along it would hide it.
   std::optional<TTieShape> over;
   int overCost = INT_MAX;
-  // An end at no note, at the system's edge, may come in by up to half the tie.
-  const std::array<int, 2> overReach{free.start ? std::max(reach, (x1 - x0) / 2) : reach,
-                                     free.end ? std::max(reach, (x1 - x0) / 2) : reach};
+  // Its ends stay at its notes: each comes in at most a head's width, past a dot or a head
+  // beside its note, not past another note.
   for (const TSide& side : sides) {
     const bool sideBelow = below != side.turned;
     const std::optional<TOverAll> fit =
-        OverAll(drawing, clearance, sideBelow, x0, x1, dy, overReach, shortest, m);
+        OverAll(drawing, clearance, sideBelow, x0, x1, dy, m.UnitWidth(), shortest, m);
     if (!fit) continue;
     const int height =
         (sideBelow ? 1 : -1) * (fit->curve.Apex(sideBelow ? -1 : 1).y - fit->curve.start.y);
@@ -386,9 +385,9 @@ void ClearTiesOfOtherLayers(TScoreDrawInfo& score, int first,
         continue;
       const int at = layout.FindDrawPosOfItem(source.item);
       const bool into = at >= 0 && all.left < layout.XOfPosition(at);
-      const TFreeEnds free{into, !into && (ends[1] < 0 || layout.FindDrawPosOfItem(ends[1]) < 0)};
+      const bool freeEnd = into || ends[1] < 0 || layout.FindDrawPosOfItem(ends[1]) < 0;
       std::optional<TTieShape> shape =
-          ClearShape(drawing, clearance, tie, below, x0, x1, dy, free, layout.Metrics());
+          ClearShape(drawing, clearance, tie, below, x0, x1, dy, freeEnd, layout.Metrics());
       if (!shape) continue;
       shape->item = source.item;
       shape->staffPos = position;
