@@ -32,7 +32,6 @@ void TAuditNtnIdx::Reset() {
   ties.Clear();
   firstEndingTies.Clear();
   toCodaTies.Clear();
-  tiesIntoLaterEnding = false;
   openGroups[0] = openGroups[1] = 0;
   bars = 0;
   leftOutBars = 0;
@@ -89,30 +88,45 @@ void TAuditNtnIdx::StepSongNote(const TSongNote& note) {
       openGroups[grace] &= ~bit;
   }
 
-  for (int m = 0, count = note.GetMemberCount(); m < count; ++m) {
+  StepTies(note);
+}
+
+// A tie joins a note to the next note of its voice: a note or rest that does not continue a
+// pending tie ends it, unless the tie runs on over that note (a hidden note, a grace note
+// after a main note) or its note still sounds under the other voice of a split stem. Left
+// waiting, the tie would reach a note of the same pitch bars later, which would then sound
+// nothing and take the tied note's accidental.
+void TAuditNtnIdx::StepTies(const TSongNote& note) {
+  const bool grace = note.IsGrace();
+  // The ties this note does not continue; those it continues and ties on run from it now.
+  TStaffTieList open = ties;
+  TStaffTieList tyingOn;
+  const int count = note.GetMemberCount();
+  for (int m = 0; m < count; ++m) {
     const TMusicNote* member = note.GetMember(m);
-    if (!member) continue;
-    if (member->IsTieOut() && !member->IsTieIn()) {
-      ties.Add(member->GetStaffPos(), member->GetSoundingAccidental(running),
-               !member->IsTieDown());
-    } else if (member->IsTieIn() && !member->IsTieOut()) {
-      TStaffTieEntry entry;
-      ties.Find(member->GetStaffPos(), member->GetAccidental(), entry, true);
+    if (!member || !member->IsTieIn()) continue;
+    TStaffTieEntry entry;
+    if (!open.Find(member->GetStaffPos(), member->GetAccidental(), entry, true)) continue;
+    if (member->IsTieOut())
+      tyingOn.Add(TStaffTieEntry(entry.GetPosition(), entry.GetAccidental(), entry.GetMark(),
+                                 grace, SoundsOnAfter(note, member)));
+  }
+  ties.Clear();
+  TStaffTieEntry entry;
+  for (int i = 0; open.GetEntry(i, entry); ++i) {
+    if (TiePassesOver(note, entry.IsFromGrace())) {
+      ties.Add(entry);
+    } else if (entry.GetSoundsOn() > 0) {
+      entry.PassTicks(note.GetDuration());
+      ties.Add(entry);
     }
   }
-  // A tie brought back at a later ending continues into that ending's first note or nowhere:
-  // left waiting, it would tie a note of the same pitch bars later, which would then sound
-  // nothing and show the tied note's accidental.
-  if (tiesIntoLaterEnding && !note.IsGrace()) {
-    tiesIntoLaterEnding = false;
-    TStaffTieList kept;
-    TStaffTieEntry entry;
-    for (int i = 0; ties.GetEntry(i, entry); ++i) {
-      const TMusicNote* member = note.FindMemberAtPos(entry.GetPosition());
-      if (member && member->IsTieOut())
-        kept.Add(entry.GetPosition(), entry.GetAccidental(), entry.GetMark());
-    }
-    ties = kept;
+  for (int i = 0; tyingOn.GetEntry(i, entry); ++i) ties.Add(entry);
+  for (int m = 0; m < count; ++m) {
+    const TMusicNote* member = note.GetMember(m);
+    if (!member || !member->IsTieOut() || member->IsTieIn()) continue;
+    ties.Add(TStaffTieEntry(member->GetStaffPos(), member->GetSoundingAccidental(running),
+                            !member->IsTieDown(), grace, SoundsOnAfter(note, member)));
   }
 }
 
@@ -134,6 +148,7 @@ bool TAuditNtnIdx::Next() {
     case kItemMultiBarRest:
       lastMultiRest = GetIndex();
       splitVoiceTicks = 0;
+      ties.Clear();  // bars of rest end every tie
       bars += ItemRef<TMultiMeasureRest>(*at).GetNumBars() - 1;
       break;
     case kItemEnding: {
@@ -147,7 +162,6 @@ bool TAuditNtnIdx::Next() {
         // Each later ending starts from the context at the first ending.
         running = firstEndingState;
         ties = firstEndingTies;
-        tiesIntoLaterEnding = ties.GetCount() > 0;
       }
       break;
     }

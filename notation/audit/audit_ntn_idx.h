@@ -77,6 +77,8 @@ protected:
 
 private:
   void StepSongNote(const TSongNote& note);
+  // Ends, carries on or starts the pending ties at a song note.
+  void StepTies(const TSongNote& note);
 
   TStaffContextState running;
   TStaffContextState firstEndingState;
@@ -91,8 +93,6 @@ private:
   int32_t splitVoiceTicks = 0;
   int32_t syllables = 0;
   int32_t lastMultiRest = 0;
-  // The ties brought back at a later ending still wait for that ending's first note.
-  bool tiesIntoLaterEnding = false;
 };
 
 }  // namespace kvt

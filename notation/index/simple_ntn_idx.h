@@ -153,6 +153,13 @@ public:
   // tie at a staff position, and leaves the index where the search ended; see the .cpp for
   // which notes it passes.
   TTieSearch FindTieTarget(int position, int accidental, bool passHidden, int dir);
+  // Whether a tie that the song note does not hold runs on over it whatever the time: a hidden
+  // note does not show where a tie goes, and a grace note is passed unless the tie starts (or,
+  // searching back, ends) on one.
+  static bool TiePassesOver(const TSongNote& note, bool tieOnGrace);
+  // Ticks in which a member of the longer part of a split-stem item sounds on after the
+  // item's own length: the notes starting in them belong to the other voice. 0 without member.
+  static int64_t SoundsOnAfter(const TNotatedItem& item, const TMusicNote* member);
   // Moves to the end (forward) or start (back) of the slur of the current song note; true
   // when it stops on that note, false when a repeat, a later ending, a gap or the staff end
   // stops it first.

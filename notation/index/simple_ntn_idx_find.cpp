@@ -46,13 +46,6 @@ bool IsGap(const TNotatedItem& item) {
          ItemRef<TStaffSizer>(item).GetStyle() == kSizerGap;
 }
 
-// Ticks in which a member of the longer part of a split-stem item sounds on after the item's
-// own length: the notes starting in them belong to the other voice.
-int64_t SoundsOnAfter(const TNotatedItem& item, const TMusicNote* member) {
-  if (!member) return 0;
-  return std::max<int64_t>(0, static_cast<int64_t>(member->GetDuration()) - item.GetDuration());
-}
-
 int FlowStyle(const TNotatedItem& item) {
   return item.GetType() == kItemFlow ? ItemRef<TFlowDirection>(item).GetStyle() : -1;
 }
@@ -66,6 +59,15 @@ bool EndsBarSearch(const TNotatedItem& item, int dir) {
 }
 
 }  // namespace
+
+int64_t TSimpleNtnIdx::SoundsOnAfter(const TNotatedItem& item, const TMusicNote* member) {
+  if (!member) return 0;
+  return std::max<int64_t>(0, static_cast<int64_t>(member->GetDuration()) - item.GetDuration());
+}
+
+bool TSimpleNtnIdx::TiePassesOver(const TSongNote& note, bool tieOnGrace) {
+  return note.GetVisibility() == kVisNever || (note.IsGrace() && !tieOnGrace);
+}
 
 bool TSimpleNtnIdx::FindType(int type, int dir) {
   return FindIf(dir, [type](const TNotatedItem& at) { return FoundIf(at.GetType() == type); });
@@ -210,7 +212,7 @@ TSimpleNtnIdx::TTieSearch TSimpleNtnIdx::FindTieTarget(int position, int acciden
       return passed - nearest < SoundsOnAfter(at, member) ? TTieSearch::kFound
                                                           : TTieSearch::kOtherNote;
     }
-    if (at.GetVisibility() == kVisNever || (note->IsGrace() && !fromGrace)) continue;
+    if (TiePassesOver(*note, fromGrace)) continue;
     if (dir > 0 && passed >= sounding) return TTieSearch::kOtherNote;
     if (dir < 0 && nearest < 0) nearest = at.GetDuration();
     passed += at.GetDuration();

@@ -575,10 +575,14 @@ function kvtPlayContext:put(item)
         if np.Tied then ties[#ties + 1] = { Position = np.Position, Accidental = acc } end
       end
       self.Ties = ties
+    else
+      -- A rest ends the ties before it: a note after it is struck again.
+      self.Ties = {}
     end
     if not HasFlag(item.Fields.Dur, "Grace") then self.Slur = HasFlag(item.Fields.Dur, "Slur") end
   elseif t == "RestMultiBar" then
     self:StartBar()
+    self.Ties = {}
     local bars = tonumber(item.Fields.NumBars) or 1
     self.NextBarNum = self.NextBarNum + math.max(bars, 1) - 1
     self.CurrentBarNum = self.NextBarNum - 1

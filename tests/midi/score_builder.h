@@ -7,6 +7,8 @@
 //   c d e f g a b     the same as eighth notes
 //   C~                a quarter note tied to the next note
 //   C<  C>            a quarter note marked crescendo / diminuendo
+//   gC  gC~           a grace eighth note (tied to the next note)
+//   C~+E              a quarter-note chord of the notes joined by '+' (each may be tied)
 //   R                 a quarter rest
 //   |  ||             single and double bar line
 //   |:  :|            master repeat open and close
@@ -65,8 +67,33 @@ inline int LetterPos(char letter) {
   }
 }
 
+inline std::unique_ptr<TNotatedItem> MakeItem(const std::string& t);
+
+// A chord of the note tokens joined by '+'; null when a part is not a note.
+inline std::unique_ptr<TNotatedItem> MakeChord(const std::string& t) {
+  auto chord = std::make_unique<TChordData>();
+  std::istringstream parts(t);
+  std::string part;
+  while (std::getline(parts, part, '+')) {
+    std::unique_ptr<TNotatedItem> item = part.empty() ? nullptr : MakeItem(part);
+    if (!item || item->GetType() != kItemNote) return nullptr;
+    std::unique_ptr<TMusicNote> member(static_cast<TMusicNote*>(item.release()));
+    if (!chord->AddNote(member)) return nullptr;
+  }
+  return chord;
+}
+
 inline std::unique_ptr<TNotatedItem> MakeItem(const std::string& t) {
   auto flow = [](int style) { return std::make_unique<TFlowDirection>(style); };
+  if (t.find('+') != std::string::npos) return MakeChord(t);
+  if (t.size() > 1 && t[0] == 'g') {
+    std::unique_ptr<TNotatedItem> item = MakeItem(t.substr(1));
+    if (!item || item->GetType() != kItemNote) return nullptr;
+    auto* note = static_cast<TMusicNote*>(item.get());
+    note->SetDuration(kDurEighth);
+    note->SetNoteFlag(kFlagGrace);
+    return item;
+  }
   const bool isNote =
       std::string("CDEFGABcdefgab").find(t[0]) != std::string::npos &&
       (t.size() == 1 || (t.size() == 2 && std::string("~<>").find(t[1]) != std::string::npos));

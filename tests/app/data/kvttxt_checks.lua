@@ -82,4 +82,19 @@ ctx:put(kvtItem.new("|Bar", 2))
 ctx:put(kvtItem.new("|RestMultiBar|NumBars:4", 2))
 ctx:put(kvtItem.new("|Bar", 2))
 eq(ctx:GetBarNum(), 7, "after a four-bar rest")
+
+-- Ties: a tie waits for the next note; a rest or a multi-bar rest ends it.
+local function notePos(line)
+  for np in kvtItem.new(line, 2):AllNotePositions() do return np end
+end
+local plain = notePos("|Note|Dur:4th|Pos:0")
+for _, rest in ipairs({ "|Rest|Dur:4th", "|RestMultiBar|NumBars:2" }) do
+  local tie = kvtPlayContext.new()
+  tie:put(kvtItem.new("|Note|Dur:4th|Pos:#0^", 2))
+  eq(tie:GetNoteAccidental(plain), "#", "a tied note's accidental carries on")
+  tie:put(kvtItem.new("|Bar", 2))
+  eq(tie:FindTieIndex(plain), 1, "a tie waits over a bar line")
+  tie:put(kvtItem.new(rest, 2))
+  eq(tie:FindTieIndex(plain), nil, rest .. " ends the tie")
+end
 print("ok")

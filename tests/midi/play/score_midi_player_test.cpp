@@ -257,6 +257,89 @@ TEST_F(ScoreMidiPlayerTest, ATieIntoTheEndingsReachesNoFurtherThanTheSecondEndin
   EXPECT_EQ(SoundingKeys(buffer), (std::map<int, int>{{67, 0}, {69, 0}}));
 }
 
+// ---------------------------------------------------------------------------------------
+// Ties after the staff audit: a tie joins a note to the next note of its voice; a note or rest
+// that does not continue it ends it, so the same pitch after that is struck again. Bar lines,
+// marks, grace notes (for a tie from a main note) and the jump to the Coda do not end it.
+
+struct AuditedTieCase {
+  const char* name;
+  const char* staff;
+  const char* played;  // the note-ons in order
+  const char* tiedIn;  // the members the audit marks as tied in, in item order
+};
+
+// The letters (C .. B on the treble staff) of the members marked as tied in, in item order.
+std::string TiedInNames(const TMusicStaff& staff) {
+  static const char* letters = "BAGFEDC";  // staff positions 0 .. 6
+  std::string out;
+  for (int i = 0; i <= staff.GetLastIndex(); ++i) {
+    const TNotatedItem* item = staff.GetItem(i);
+    for (int m = 0; m < item->GetMemberCount(); ++m) {
+      const int pos = item->GetMember(m)->GetStaffPos();
+      if (item->GetMember(m)->IsTieIn()) out += pos >= 0 && pos <= 6 ? letters[pos] : '?';
+    }
+  }
+  return out;
+}
+
+class AuditedTieTest : public testing::TestWithParam<AuditedTieCase> {};
+
+TEST_P(AuditedTieTest, ATieEndsAtTheNextNoteOrRestOfItsVoice) {
+  const AuditedTieCase& c = GetParam();
+  TMusicScore score;
+  TMusicStaff& staff = AddStaff(score, c.staff);
+  ASSERT_NE(std::u16string(staff.GetName()), u"BAD TOKEN");
+  AuditStaffRange(staff);
+  EXPECT_EQ(TiedInNames(staff), c.tiedIn);
+  TMidiFileBuf buffer(16);
+  test::RenderForPlaying(score, buffer);
+  EXPECT_EQ(NoteNames(buffer), c.played);
+  for (const auto& [key, sounding] : SoundingKeys(buffer)) EXPECT_EQ(sounding, 0) << key;
+}
+
+const AuditedTieCase kAuditedTieCases[] = {
+    {"RestBetween", "D~ R D", "DD", ""},
+    {"OtherNoteBetween", "D~ E D", "DED", ""},
+    {"MultiBarRestBetween", "D~ M1 D", "DD", ""},
+    {"ContinuedThenARest", "D~ D~ R D", "DD", "D"},
+    {"AcrossABarLineAndMarks", "D~ p60 T90 | K2 D", "D", "D"},
+    {"OverAGraceNote", "D~ gE D", "DE", "D"},
+    {"FromAGraceNoteIntoItsNote", "gD~ D", "D", "D"},
+    {"FromAGraceNoteEndedByTheNextGraceNote", "gD~ gE D", "DED", ""},
+    {"ChordWithOneMemberContinuing", "C~+E~ C+G E", "CEGE", "C"},
+    {"ToCodaIntoTheCoda", "C Segno D~ ToCoda E DSalCoda Coda D", "CDED", "D"},
+    {"ToCodaThenARestAtTheCoda", "C Segno D~ ToCoda E DSalCoda Coda R D", "CDEDD", ""},
+    {"IntoALaterEndingThenARest", "A~ | [1 A :| [2 R A", "AAA", "A"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ties, AuditedTieTest, testing::ValuesIn(kAuditedTieCases),
+                         [](const testing::TestParamInfo<AuditedTieCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The half note of a split-stem chord ties over the other voice's quarter note to the note
+// after it; the chord's quarter note ties only to that quarter note's place, so its pitch
+// after that is struck again.
+TEST_F(ScoreMidiPlayerTest, ASplitStemTieIsEndedOnlyByItsOwnVoice) {
+  TMusicStaff& staff = AddStaff(score, "");
+  auto low = std::make_unique<TMusicNote>(test::LetterPos('G'), kDurHalf, kMaskTieOut, kAccNone);
+  low->SetStemDir(kStemDown);
+  auto high = std::make_unique<TMusicNote>(test::LetterPos('B'), kDurQuarter, kMaskTieOut,
+                                           kAccNone);
+  high->SetStemDir(kStemUp);
+  auto chord = std::make_unique<TChordData>(std::move(high), std::move(low));
+  ASSERT_TRUE(chord->HasSplitStem());
+  ASSERT_EQ(chord->GetDuration(), 192);
+  staff.InsertItem(std::move(chord), staff.GetLastIndex());
+  ASSERT_TRUE(test::AddItems(staff, "A G B"));
+  AuditStaffRange(staff);
+  EXPECT_EQ(TiedInNames(staff), "G");
+  Build();
+  EXPECT_EQ(NoteNames(buffer), "GBAB");
+  EXPECT_EQ(SoundingKeys(buffer), (std::map<int, int>{{67, 0}, {69, 0}, {71, 0}}));
+}
+
 TEST_F(ScoreMidiPlayerTest, RenderAllAddsTheStartTempoButNoEndMarker) {
   AddStaff(score, "C~ D");
   player.SetScore(&score);

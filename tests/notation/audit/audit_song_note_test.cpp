@@ -90,13 +90,22 @@ const TTieCase kTieCases[] = {
        return s.Note(kPosC5, kDurQuarter, 0, kAccSharp);
      },
      true},
-    {"ARestBetweenEndsNothing",
+    // A tie joins a note to the next note of its voice: a rest or another note ends it.
+    {"ARestBetweenEndsTheTie",
      [](TAuditStaff& s) {
        s.Note(kPosC5, kDurQuarter, kTied);
        s.Rest();
        return s.Note(kPosC5);
      },
-     true},
+     false},
+    {"AnotherNoteBetweenEndsTheTie",
+     [](TAuditStaff& s) {
+       s.Note(kPosC5, kDurQuarter, kTied);
+       s.Note(kD5);
+       s.Bar();
+       return s.Note(kPosC5);
+     },
+     false},
     {"ATieIsContinuedOnlyOnce",
      [](TAuditStaff& s) {
        s.Note(kPosC5, kDurQuarter, kTied);

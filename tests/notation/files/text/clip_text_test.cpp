@@ -97,6 +97,21 @@ TEST_F(ClipTextTest, ContextLinesDescribeTheBarAndChangeNothing) {
   EXPECT_NE(WriteClip(staff, 7, 7, false, true).find("|Context|Bar:2,AtStart\r\n"), std::string::npos);
 }
 
+// A rest ends the tie of the note before it: the next bar, though it opens with the tied
+// note's pitch, has no note tied into it.
+TEST(ClipTextContextTest, ATieEndedByARestIsNotCarriedIntoTheNextBar) {
+  TMusicStaff staff;
+  auto tied = NewNote(-1);
+  tied->SetNoteFlag(kFlagTieOut);
+  AddItem(staff, std::move(tied));                          // 1
+  AddItem(staff, TItemPtr(new TRestNote(kDurQuarter, 0)));  // 2
+  AddItem(staff, TItemPtr(new TBarLineData()));             // 3
+  AddItem(staff, TItemPtr(NewNote(-1)));                    // 4
+  const std::string clip = WriteClip(staff, 4, 4, false, true);
+  EXPECT_EQ(clip.find("^"), std::string::npos) << clip;
+  EXPECT_NE(clip.find("|Context|Bar:2,AtStart"), std::string::npos) << clip;
+}
+
 TEST_F(ClipTextTest, StaffRangeForm) {
   TOutStream out;
   WriteClipText(TStaffRange(&staff, 7, 9), *out, false, true);
