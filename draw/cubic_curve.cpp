@@ -131,9 +131,10 @@ TDcPoint TCubicCurve::Apex(int direction) const {
   return PointAt(t);
 }
 
-TCubicCurve TCubicCurve::ShiftedY(int64_t dy) const {
-  auto shift = [dy](TDcPoint p) {
-    return TDcPoint{p.x, ClampRealToInt(static_cast<double>(p.y) + static_cast<double>(dy))};
+TCubicCurve TCubicCurve::Shifted(int64_t dx, int64_t dy) const {
+  auto shift = [dx, dy](TDcPoint p) {
+    return TDcPoint{ClampRealToInt(static_cast<double>(p.x) + static_cast<double>(dx)),
+                    ClampRealToInt(static_cast<double>(p.y) + static_cast<double>(dy))};
   };
   return {shift(start), shift(c1), shift(c2), shift(end)};
 }

@@ -34,8 +34,9 @@ public:
   int YAtX(int x) const;
   // The curve's outermost point in the direction.
   TDcPoint Apex(int direction) const;
-  // The curve moved by dy (clamped).
-  TCubicCurve ShiftedY(int64_t dy) const;
+  // The curve moved by dy, or by dx and dy (clamped).
+  TCubicCurve ShiftedY(int64_t dy) const { return Shifted(0, dy); }
+  TCubicCurve Shifted(int64_t dx, int64_t dy) const;
 
   // Fits the curve over the points (start = first, end = last): its middle rises `height`
   // above the chord in the direction and it clears every inner point. Where that takes the

@@ -24,16 +24,26 @@ void TMusicFonts::DrawSlurCurve(const TCubicCurve& curve, bool downward, bool sm
   RequireDrawing();
   const TDrawnPartScope slur(drawDC, TDrawnPart::kSlur);
   // The inner edge's controls stand two thirds of the belly in: the middle half of it.
-  const int64_t c = int64_t(SlurBelly(space, small)) * (downward ? 1 : -1) * 2 / 3;
-  auto in = [c](TDcPoint p) {
-    return TDcPoint{p.x,
-                    static_cast<int>(std::clamp<int64_t>(int64_t(p.y) + c, INT32_MIN, INT32_MAX))};
+  SelectTempPen(SlurPenWidth(space));
+  DrawCurveFigure(curve, SlurBelly(space, small) * (downward ? 1 : -1) * 2 / 3);
+  SelectColorPen();
+}
+
+void TMusicFonts::DrawCurveFigure(const TCubicCurve& curve, int out) {
+  auto in = [out](TDcPoint p) {
+    return TDcPoint{p.x, static_cast<int>(std::clamp<int64_t>(int64_t(p.y) + out, INT32_MIN,
+                                                              INT32_MAX))};
   };
   const TDcPoint figure[7] = {curve.start,  curve.c1,     curve.c2,   curve.end,
                               in(curve.c2), in(curve.c1), curve.start};
-  SelectTempPen(SlurPenWidth(space));
   DrawBezierFigure(figure);
-  SelectColorPen();
+}
+
+void TMusicFonts::DrawTieCurve(const TCubicCurve& curve, bool below) {
+  RequireDrawing();
+  const TDrawnPartScope tie(drawDC, TDrawnPart::kTie);
+  // Controls moved out by t move the middle out by three quarters of t: DrawTie's thickness.
+  DrawCurveFigure(curve, (below ? 1 : -1) * 4 * (space / 6 + 1) / 3);
 }
 
 void TMusicFonts::DrawSlurCurve(const TQuadCurve& curve, bool downward, bool small) {

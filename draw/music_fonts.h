@@ -248,6 +248,9 @@ public:
   // A tie at the staff position from xa to xb; `lift` (device units) takes its middle that much
   // farther out, its ends staying at their notes; below 0 it flattens the arc, to half its height.
   void DrawTie(int position, bool below, int xa, int xb, int lift = 0);
+  // A tie drawn along a curve (its edge nearest the notes), as thick as DrawTie's: one that
+  // the layout shaped over what stands between its notes.
+  void DrawTieCurve(const TCubicCurve& curve, bool below);
   // "idcCreationCount".
   int GetBarLineWidth(int kind);
   int GetRepeatDotOffset() const;
@@ -326,6 +329,8 @@ private:
   void DashedStroke(int x, int y0, int y1);
   void RepeatDots(int x);
   void DrawBezierFigure(std::span<const TDcPoint> points);
+  // The closed figure of a curve and the same curve with its controls `out` farther down.
+  void DrawCurveFigure(const TCubicCurve& curve, int out);
 
   struct TSavedState {
     TDcPen pen;

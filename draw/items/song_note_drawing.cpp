@@ -182,8 +182,11 @@ private:
       f.DrawTie(p, below, start, end);
       return;
     }
-    f.DrawTie(p, below != shape->turned, start + shape->startTrim, end - shape->endTrim,
-              shape->lift);
+    if (shape->curve)
+      f.DrawTieCurve(shape->curve->Shifted(std::min(start, end), f.PositionToYInt(p)), below != shape->turned);
+    else
+      f.DrawTie(p, below != shape->turned, start + shape->startTrim, end - shape->endTrim,
+                shape->lift);
   }
 
   // The note's side, or on a layered staff the side away from the other layers unless the

@@ -9,6 +9,7 @@
 // overwritten.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "draw/cubic_curve.h"
@@ -45,7 +46,9 @@ struct TSlurShape {
 // tie the note `item` draws at `staffPos` (`into`: the one drawn into the note from the
 // system before), on the other side than its note asks for (`turned`), starting `startTrim`
 // later and ending `endTrim` earlier (device units), its middle `lift` farther out
-// (below 0: its arc flatter).
+// (below 0: its arc flatter); or, where it goes over what stands between its notes, drawn
+// along `curve` (its edge nearest the notes), its points from the untrimmed tie's start and
+// its note's staff position.
 struct TTieShape {
   int item = 0;
   int staffPos = 0;
@@ -54,6 +57,7 @@ struct TTieShape {
   int startTrim = 0;
   int endTrim = 0;
   int lift = 0;
+  std::optional<TCubicCurve> curve;
 };
 
 inline constexpr int kMaxStaffSlurs = 512;

@@ -1,6 +1,7 @@
 #include "draw/layout/slur_shaping.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <optional>
 
@@ -75,18 +76,10 @@ void AddBeamPiece(std::vector<TDcRect>& beams, const TDcRect& piece) {
 // pass through that layer.
 constexpr int kPassingRise = 3;
 
-// Which ends of a slur stand at no note of the system: it comes in from the system before, or
-// goes on into the next. Such an end goes out over what stands beside it.
-struct TFreeEnds {
-  bool start = false;
-  bool end = false;
-};
+}  // namespace
 
-// The curve from the slur's ends fitted over the boxes, each cleared by `clear`. An end that
-// stands under a box (another layer's head where its own note's stem ends, its own beam where
-// it was drawn to a stem's end) goes out beyond it.
 TCubicCurve FitOverBoxes(const TCubicCurve& slur, const std::vector<TDcRect>& boxes, int d,
-                         int clear, TFreeEnds free, const TLayoutMetrics& m) {
+                         int clear, TFreeEnds free, const TLayoutMetrics& m, bool endsAtNotes) {
   TDcPoint start = slur.start, end = slur.end;
   const int beside = 2 * m.Space();
   const auto outwards = [d](int y, int clearY) {
@@ -114,9 +107,11 @@ TCubicCurve FitOverBoxes(const TCubicCurve& slur, const std::vector<TDcRect>& bo
   points.push_back(end);
   TCubicCurve fitted;
   fitted.FitOver(points, SlurHeight(m, static_cast<double>(slur.end.x) - slur.start.x), d,
-                 SlurReach(m));
+                 endsAtNotes ? INT_MAX : SlurReach(m));
   return fitted;
 }
+
+namespace {
 
 // The ink of a slur drawn along the curve, as recorded.
 std::vector<TInkPiece> SlurInk(TMusicFonts& fonts, const TCubicCurve& curve, bool below,

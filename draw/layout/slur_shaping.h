@@ -21,12 +21,30 @@
 
 #include <vector>
 
+#include "draw/cubic_curve.h"
 #include "draw/layout/ink_recorder.h"
 #include "draw/layout/note_ink_index.h"
 
 namespace kvt {
 
+class TLayoutMetrics;
 class TScoreDrawInfo;
+
+// Which ends of a slur stand at no note of the system: it comes in from the system before, or
+// goes on into the next. Such an end goes out over what stands beside it.
+struct TFreeEnds {
+  bool start = false;
+  bool end = false;
+};
+
+// The curve from the ends of `slur` (above its notes for d > 0) fitted over the boxes, each
+// cleared by `clear`, its height as a slur's of its span. An end that stands under a box
+// (another layer's head where its own note's stem ends, its own beam where it was drawn to a
+// stem's end) goes out beyond it. Where the middle would stand far beyond the outermost box,
+// the end beside the highest is raised, unless `endsAtNotes` (a tie's).
+TCubicCurve FitOverBoxes(const TCubicCurve& slur, const std::vector<TDcRect>& boxes, int d,
+                         int clear, TFreeEnds free, const TLayoutMetrics& m,
+                         bool endsAtNotes = false);
 
 void ShapeSlursClear(TScoreDrawInfo& score, int first, std::vector<std::vector<TInkPiece>>& ink,
                      const TNoteInkIndex& notes);

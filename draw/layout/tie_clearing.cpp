@@ -9,6 +9,7 @@
 
 #include "draw/layout/fonts_recording_scope.h"
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/slur_shaping.h"
 #include "draw/layout/staff_draw_info.h"
 #include "draw/music_fonts.h"
 #include "notation/index/simple_ntn_idx.h"
@@ -81,6 +82,15 @@ public:
     return meets;
   }
 
+  // What stands between x0 and x1 that the tie does not draw from or to.
+  std::vector<TDcRect> Between(int x0, int x1) const {
+    std::vector<TDcRect> between;
+    notes.Between(x0, x1, [&](const TNoteInkIndex::TEntry& e) {
+      if (!Own(e.source)) between.push_back(e.box);
+    });
+    return between;
+  }
+
 private:
   bool Own(const TDrawnSource& source) const {
     if (source.staff != own.staff) return false;
@@ -101,12 +111,28 @@ public:
       : fonts(fonts), source(source), position(position) {}
 
   std::vector<TDcRect> Boxes(bool below, int x0, int x1, int lift, int dy) const {
+    return Recorded(dy, [&] { fonts.DrawTie(position, below, x0, x1, lift); });
+  }
+  // Drawn along the curve, in the recorded staff's frame.
+  std::vector<TDcRect> CurveBoxes(const TCubicCurve& curve, bool below) const {
+    return Recorded(0, [&] { fonts.DrawTieCurve(curve, below); });
+  }
+  // The y of the tie's ends, on its side, recorded.
+  int EndY(bool below, int dy) const {
+    return fonts.PositionToYInt(position) + (below ? 1 : -1) * fonts.GetSpace() / 4 + dy;
+  }
+  // Its note's staff position's y, recorded: where a shaped curve's points count from.
+  int PositionY(int dy) const { return fonts.PositionToYInt(position) + dy; }
+
+private:
+  template <class Draw>
+  std::vector<TDcRect> Recorded(int dy, Draw&& draw) const {
     const TDeviceContext* sizing = fonts.SizingContext();
     TInkRecorder recorder(sizing ? sizing->DpiX() : 96, sizing ? sizing->DpiY() : 96, nullptr);
     {
       const TFontsRecordingScope scope(fonts, recorder);
       const TDrawnSourceScope drawn(&recorder, source);
-      fonts.DrawTie(position, below, x0, x1, lift);
+      draw();
     }
     std::vector<TDcRect> boxes;
     for (const TInkPiece& piece : recorder.Pieces())
@@ -114,7 +140,6 @@ public:
     return boxes;
   }
 
-private:
   TMusicFonts& fonts;
   TDrawnSource source;
   int position;
@@ -155,6 +180,54 @@ std::vector<std::pair<int, int>> Trims(const std::vector<TDcRect>& met, int x0, 
   trims.erase(std::unique(trims.begin(), trims.end()), trims.end());
   std::erase_if(trims, [](const std::pair<int, int>& t) { return t.first <= 0 && t.second <= 0; });
   return trims;
+}
+
+// How far out, in spaces, a tie may go over what stands between its notes: as far as a
+// slur over a beamed group of the other layer.
+constexpr int kHighestOverAll = 4;
+// How many times such a tie's ends come in past what it meets next to them, at most.
+constexpr int kOverAllRounds = 3;
+
+// The tie from x0 to x1 on the side `below`, its ends at its notes, fitted as a slur over
+// everything between them (not what stands over an end, which it cannot pass), and its ink
+// meeting nothing but its own notes; where it meets something next to an end, that end comes
+// in past it, at most `reach`, keeping `shortest`, and it is fitted again.
+struct TOverAll {
+  TCubicCurve curve;
+  int startTrim = 0;
+  int endTrim = 0;
+};
+
+std::optional<TOverAll> OverAll(const TTieDrawing& drawing, const TTieClearance& clearance,
+                                bool below, int x0, int x1, int dy, int reach, int shortest,
+                                const TLayoutMetrics& m) {
+  const int y = drawing.EndY(below, dy);
+  const int gap = std::max(m.Space() / 4, 1);
+  TOverAll over;
+  for (int round = 0; round < kOverAllRounds; ++round) {
+    const int xs = x0 + over.startTrim, xe = x1 - over.endTrim;
+    std::vector<TDcRect> boxes = clearance.Between(xs, xe);
+    std::erase_if(boxes, [&](const TDcRect& box) {
+      return (box.left <= xs && xs <= box.right) || (box.left <= xe && xe <= box.right);
+    });
+    if (boxes.empty()) return std::nullopt;
+    const TCubicCurve chord({xs, y}, {xs, y}, {xe, y}, {xe, y});
+    over.curve = FitOverBoxes(chord, boxes, below ? -1 : 1, gap, {}, m, true);
+    const std::vector<TDcRect> met =
+        clearance.Met(drawing.CurveBoxes(over.curve, below), [](size_t) { return true; });
+    if (met.empty()) return over;
+    const int middle = xs + (xe - xs) / 2;
+    for (const TDcRect& box : met) {
+      if (box.left + (box.right - box.left) / 2 > middle)
+        over.endTrim = std::max(over.endTrim, x1 - box.left + gap);
+      else
+        over.startTrim = std::max(over.startTrim, box.right + gap - x0);
+    }
+    if (over.startTrim > reach || over.endTrim > reach ||
+        x1 - over.endTrim - (x0 + over.startTrim) < shortest)
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 // The first shape of the tie (drawn from x0 to x1 on the side `below`) that meets nothing but
@@ -211,10 +284,7 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
     }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const TCandidate& a, const TCandidate& b) { return a.cost < b.cost; });
-  // Where none clears everything, the first that crosses no more than the other layers' stems:
-  // a thin stroke square across the tie, where a head or a beam along it would hide it.
-  for (const bool crossingStems : {false, true}) {
-    if (crossingStems && !clearance.Meets(asDrawn, true)) return std::nullopt;
+  const auto firstClear = [&](bool crossingStems) -> std::optional<TTieShape> {
     for (const TCandidate& c : candidates) {
       const TSide& side = sides[c.side];
       const auto [start, end] =
@@ -231,8 +301,35 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
       found.lift = c.lift;
       return found;
     }
+    return std::nullopt;
+  };
+  if (std::optional<TTieShape> found = firstClear(false)) return found;
+  // Else over (or under) everything between its notes, on the side that takes it less far
+  // out; where that is too far, the first that crosses no more than the other layers' stems:
+  // a thin stroke square across the tie, where a head or a beam along it would hide it.
+  std::optional<TTieShape> over;
+  int overCost = INT_MAX;
+  // Its ends stay at its notes: each comes in at most a head's width, past a dot or a head
+  // beside its note, not past another note.
+  for (const TSide& side : sides) {
+    const bool sideBelow = below != side.turned;
+    const std::optional<TOverAll> fit =
+        OverAll(drawing, clearance, sideBelow, x0, x1, dy, m.UnitWidth(), shortest, m);
+    if (!fit) continue;
+    const int height =
+        (sideBelow ? 1 : -1) * (fit->curve.Apex(sideBelow ? -1 : 1).y - fit->curve.start.y);
+    const int cost = fit->startTrim + fit->endTrim + height + (side.turned ? space / 2 : 0);
+    if (height > kHighestOverAll * space || cost >= overCost) continue;
+    overCost = cost;
+    over.emplace();
+    over->turned = side.turned;
+    over->startTrim = fit->startTrim;
+    over->endTrim = fit->endTrim;
+    over->curve = fit->curve.Shifted(-x0, -drawing.PositionY(dy));
   }
-  return std::nullopt;
+  if (over) return over;
+  if (!clearance.Meets(asDrawn, true)) return std::nullopt;
+  return firstClear(true);
 }
 
 }  // namespace
@@ -296,8 +393,12 @@ void ClearTiesOfOtherLayers(TScoreDrawInfo& score, int first,
       shape->staffPos = position;
       shape->into = into;
       shapes.push_back(*shape);
-      for (const TDcRect& box : drawing.Boxes(below != shape->turned, x0 + shape->startTrim,
-                                              x1 - shape->endTrim, shape->lift, dy))
+      const bool shapeBelow = below != shape->turned;
+      for (const TDcRect& box :
+           shape->curve ? drawing.CurveBoxes(shape->curve->Shifted(x0, drawing.PositionY(dy)),
+                                             shapeBelow)
+                        : drawing.Boxes(shapeBelow, x0 + shape->startTrim, x1 - shape->endTrim,
+                                        shape->lift, dy))
         moved.push_back({source, box});
       for (size_t p = i; p < end; ++p) pieces[p].box = {};
     }

@@ -9,8 +9,13 @@
 // flattened under it, on its side and then on the other, also shortened at one end or both by
 // what stands next to its notes. An
 // end comes in at most two heads' widths, or a quarter of a long tie's length. A tie that no
-// such shape clears takes the first that crosses nothing but the other layer's stems (their
-// notes on both sides of its own, their beam beyond), else is left as it was drawn.
+// such shape clears (the other layer's notes crossing its own, their stems through every
+// level it can take near its notes) goes over everything between its notes, or under it,
+// fitted as a slur is (draw/layout/slur_shaping.h), its ends staying at its notes (each comes
+// in at most a head's width, past a dot or a head beside its note, never past another note,
+// which would make it read as a slur to that note), on the side where that takes it less far
+// out, unless that is more than four spaces; then it takes the first shape that crosses
+// nothing but the other layer's stems, else is left as it was drawn.
 // The shape is a layout result (TStaffDrawInfo::SetTieShapes); the tie's recorded ink is
 // replaced by the new shape's.
 //

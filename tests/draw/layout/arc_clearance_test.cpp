@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -75,8 +76,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArcClearanceTest, ::testing::ValuesIn(test::ArcC
 // under it), and a lower layer's tie across a bar line under the upper layer's beamed eighth
 // and grace notes (bent down, away from that layer, lifted under the eighth, ended before the
 // eighth at its end), or under the upper layer's notes crossing below it at both its ends
-// (lifted under the sixteenth at its start, ended before the grace notes at its end). Each
-// went through the other layer's notes as its note asked.
+// (lifted under the sixteenth at its start, ended before the grace notes at its end), and an
+// upper layer's tie into the next system whose notes the lower layer crosses, its dotted
+// eighth above the tie's note and its sixteenth above the tie, their beam below (over them,
+// past the dot). Each went through the other layer's notes as its note asked; the last,
+// drawn flatter between their heads and their beam, crossed the sixteenth's stem.
 class LayeredTieFixtureTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LayeredTieFixtureTest, TheTieClearsTheOtherLayer) {
@@ -90,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("tie_over_a_flat_of_the_other_layer", "tie_beside_a_stem_of_the_other_layer",
                       "tie_into_a_second_of_the_other_layer", "tie_under_a_head_of_the_other_layer",
                       "tie_of_the_lower_layer_across_grace_notes",
-                      "tie_of_the_lower_layer_under_crossing_notes"),
+                      "tie_of_the_lower_layer_under_crossing_notes",
+                      "tie_into_the_next_system_over_a_crossing_note"),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A lower layer's whole note tied on over the upper layer's beamed eighths, which cross below
@@ -116,6 +121,49 @@ TEST(LayeredTieFixtureTest, ATieThatMustCrossStemsMeetsNothingElse) {
     return true;
   });
   EXPECT_GT(ties, 0);
+}
+
+// The upper layer's tie into the next system that no arc clears (the lower layer's sixteenth
+// crosses above it, its stem down through every level an arc can take to their beam) goes
+// over that sixteenth: it starts at its note, beside its head, and passes over the heads of
+// the other layer between its ends, within a few spaces of its note.
+TEST(LayeredTieFixtureTest, ATieOverTheOtherLayerStartsAtItsNote) {
+  const auto score = test::LoadDrawFixture("tie_into_the_next_system_over_a_crossing_note.kvttxt");
+  ASSERT_TRUE(score);
+  TKVBoolArray staves(score->GetStaffCount());
+  staves.SetAll(true);
+  int checked = 0;
+  PrintPagesOnA4(*score, staves, [&](std::unique_ptr<TRecordingContext> page, int) {
+    const auto& ops = page->Ops();
+    for (const TRecordedOp& tie : ops) {
+      if (tie.source.part != TDrawnPart::kTie || tie.ink.IsEmpty()) continue;
+      // Its note's head, before it in its system (a tie drawn into a system has none there).
+      const TRecordedOp* head = nullptr;
+      for (const TRecordedOp& op : ops)
+        if (op.source.part == TDrawnPart::kNote && op.source.staff == tie.source.staff &&
+            op.source.item == tie.source.item && op.ink.right <= tie.ink.left + 1 &&
+            op.ink.right > tie.ink.left - (op.ink.bottom - op.ink.top) * 2)
+          head = &op;
+      if (!head) continue;
+      ++checked;
+      const int space = head->ink.bottom - head->ink.top;
+      EXPECT_LE(tie.ink.left - head->ink.right, space) << "the tie starts away from its note";
+      const int middle = (head->ink.top + head->ink.bottom) / 2;
+      EXPECT_LE(std::abs(tie.ink.bottom - middle), space) << "the tie's ends leave its note";
+      EXPECT_LE(middle - tie.ink.top, 4 * space) << "the tie stands too far out";
+      int passed = 0;
+      for (const TRecordedOp& other : ops)
+        if (other.source.part == TDrawnPart::kNote && other.source.staff != tie.source.staff &&
+            other.ink.left > tie.ink.left && other.ink.right < tie.ink.right &&
+            other.ink.bottom < tie.ink.bottom + space && other.ink.top > middle - 4 * space) {
+          ++passed;
+          EXPECT_LT(tie.ink.top, other.ink.top) << "the tie passes under item " << other.source.item;
+        }
+      EXPECT_GT(passed, 0);
+    }
+    return true;
+  });
+  EXPECT_EQ(checked, 1);
 }
 
 // A note tied before To Coda, and after the Coda a rest, a grace note and other pitches before
