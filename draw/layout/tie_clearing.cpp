@@ -82,6 +82,22 @@ public:
     return meets;
   }
 
+  // How much of the boxes' area the ink they meet covers, box by box: small where the tie
+  // crosses a stem or a beam square, large where it runs along a beam or through heads.
+  long long Overlap(const std::vector<TDcRect>& boxes) const {
+    const TDcRect all = UnionOf(boxes);
+    long long area = 0;
+    notes.Between(all.left, all.right + 1, [&](const TNoteInkIndex::TEntry& e) {
+      if (Own(e.source)) return;
+      for (const TDcRect& box : boxes)
+        if (box.Overlaps(e.box))
+          area += static_cast<long long>(std::min(box.right, e.box.right) -
+                                         std::max(box.left, e.box.left)) *
+                  (std::min(box.bottom, e.box.bottom) - std::max(box.top, e.box.top));
+    });
+    return area;
+  }
+
   // What stands between x0 and x1 that the tie does not draw from or to.
   std::vector<TDcRect> Between(int x0, int x1) const {
     std::vector<TDcRect> between;
@@ -284,22 +300,26 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
     }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const TCandidate& a, const TCandidate& b) { return a.cost < b.cost; });
+  const auto shapeOf = [&](const TCandidate& c) {
+    const TSide& side = sides[c.side];
+    const auto [start, end] =
+        c.trim == 0 ? std::pair{0, 0} : side.trims[static_cast<size_t>(c.trim - 1)];
+    TTieShape shape;
+    shape.turned = side.turned;
+    shape.startTrim = start;
+    shape.endTrim = end;
+    shape.lift = c.lift;
+    return shape;
+  };
+  const auto boxesOf = [&](const TCandidate& c, const TTieShape& shape) {
+    return c.trim == 0 && c.lift == 0 ? sides[c.side].boxes
+                                      : drawing.Boxes(below != shape.turned, x0 + shape.startTrim,
+                                                      x1 - shape.endTrim, shape.lift, dy);
+  };
   const auto firstClear = [&](bool crossingStems) -> std::optional<TTieShape> {
     for (const TCandidate& c : candidates) {
-      const TSide& side = sides[c.side];
-      const auto [start, end] =
-          c.trim == 0 ? std::pair{0, 0} : side.trims[static_cast<size_t>(c.trim - 1)];
-      const std::vector<TDcRect> boxes =
-          c.trim == 0 && c.lift == 0
-              ? side.boxes
-              : drawing.Boxes(below != side.turned, x0 + start, x1 - end, c.lift, dy);
-      if (clearance.Meets(boxes, crossingStems)) continue;
-      TTieShape found;
-      found.turned = side.turned;
-      found.startTrim = start;
-      found.endTrim = end;
-      found.lift = c.lift;
-      return found;
+      const TTieShape shape = shapeOf(c);
+      if (!clearance.Meets(boxesOf(c, shape), crossingStems)) return shape;
     }
     return std::nullopt;
   };
@@ -329,7 +349,19 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
   }
   if (over) return over;
   if (!clearance.Meets(asDrawn, true)) return std::nullopt;
-  return firstClear(true);
+  if (std::optional<TTieShape> found = firstClear(true)) return found;
+  // Else the shape whose ink meets least of the other layer, where that is clearly less than
+  // as drawn: as drawn it may run along a beam or through heads, hiding them.
+  std::optional<TTieShape> least;
+  long long leastOverlap = clearance.Overlap(asDrawn) / 2;
+  for (const TCandidate& c : candidates) {
+    const TTieShape shape = shapeOf(c);
+    const long long overlap = clearance.Overlap(boxesOf(c, shape));
+    if (overlap >= leastOverlap) continue;
+    leastOverlap = overlap;
+    least = shape;
+  }
+  return least;
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 // in at most a head's width, past a dot or a head beside its note, never past another note,
 // which would make it read as a slur to that note), on the side where that takes it less far
 // out, unless that is more than four spaces; then it takes the first shape that crosses
-// nothing but the other layer's stems, else is left as it was drawn.
+// nothing but the other layer's stems, else the shape whose ink meets least of the other
+// layer (square across a stem rather than along a beam), where that is under half of what
+// its ink as drawn meets; else it is left as it was drawn.
 // The shape is a layout result (TStaffDrawInfo::SetTieShapes); the tie's recorded ink is
 // replaced by the new shape's.
 //
