@@ -183,7 +183,8 @@ private:
       return;
     }
     if (shape->curve)
-      f.DrawTieCurve(shape->curve->Shifted(std::min(start, end), f.PositionToYInt(p)), below != shape->turned);
+      f.DrawTieCurve(shape->curve->Shifted(std::min(start, end), f.PositionToYInt(p)),
+                     below != shape->turned);
     else
       f.DrawTie(p, below != shape->turned, start + shape->startTrim, end - shape->endTrim,
                 shape->lift);
