@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "notation/audit/audit_ntn_idx.h"
+#include "notation/index/simple_ntn_idx.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/music_note.h"
@@ -142,15 +143,31 @@ bool TStaffRange::ToggleTies() {
     walk.SetIndex(i);
     before.push_back(walk.GetRunningState());
   }
+  // A multi-bar rest between two song notes ends every tie.
+  std::vector<bool> barsOfRestBefore(notes.size(), false);
+  for (size_t j = 1; j < notes.size(); ++j)
+    for (int i = notes[j - 1] + 1; i < notes[j]; ++i)
+      if (staff->GetItem(i)->GetType() == kItemMultiBarRest) barsOfRestBefore[j] = true;
   bool anyTied = false;
   for (size_t k = 0; k + 1 < notes.size(); ++k) {
     TNotatedItem* item = staff->GetItem(notes[k]);
+    const bool fromGrace = ItemAs<TSongNote>(item)->IsGrace();
     for (int m = 0, n = item->GetMemberCount(); m < n; ++m) {
       TMusicNote* member = item->GetMember(m);
       const int pos = member->GetStaffPos();
-      for (size_t j = k + 1; j < notes.size(); ++j) {
-        const TMusicNote* next = staff->GetItem(notes[j])->FindMemberAtPos(pos);
-        if (!next) continue;
+      // The tie goes to the next note of its voice, as the drawing and the player find it: a
+      // note or rest without the pitch in between leaves this member untied.
+      const int64_t sounding = TSimpleNtnIdx::SoundsOnAfter(*item, member);
+      int64_t passed = 0;
+      for (size_t j = k + 1; j < notes.size() && !barsOfRestBefore[j]; ++j) {
+        const TNotatedItem* at = staff->GetItem(notes[j]);
+        const TMusicNote* next = at->FindMemberAtPos(pos);
+        if (!next) {
+          if (TSimpleNtnIdx::TiePassesOver(*ItemAs<TSongNote>(at), fromGrace)) continue;
+          if (passed >= sounding) break;
+          passed += at->GetDuration();
+          continue;
+        }
         if (next->GetAccidental() != kAccNone &&
             next->GetSoundingAccidental(before[j]) != member->GetSoundingAccidental(before[k]))
           return false;

@@ -24,6 +24,7 @@
 #include "notation/items/flow_direction.h"
 #include "notation/items/repeat_ending.h"
 #include "notation/items/key_data.h"
+#include "notation/items/multi_measure_rest.h"
 #include "notation/items/music_note.h"
 #include "notation/staff/music_staff.h"
 #include "notation/items/rest_note.h"
@@ -91,6 +92,7 @@ inline std::string DescribeItem(const TNotatedItem& item, bool accidentals = tru
 //   T<beats>/<value>  K<count>  Tempo<n>  Ped+  Ped-
 //   x                                 a text expression
 //   E  DC                             an ending (1st), a Da Capo jump
+//   M<bars>                           a multi-bar rest
 inline void Fill(TMusicStaff& staff, const std::string& layout);
 
 // Every item of the staff, the boundary bar lines included; without `accidentals` the notes'
@@ -176,6 +178,8 @@ inline void Fill(TMusicStaff& staff, const std::string& layout) {
       add(std::move(ending));
     } else if (w == "DC") {
       add(std::make_unique<TFlowDirection>(kFlowDaCapo));
+    } else if (w[0] == 'M') {
+      add(std::make_unique<TMultiMeasureRest>(std::stoi(w.substr(1))));
     }
   }
 }

@@ -372,6 +372,9 @@ TEST(StaffRangeTest, ToggleTiesRefusesWhatCannotBeTied) {
       "n2@6 K2 n2@6",   // a key between
       "n2@6 |7 n2@6",   // a repeat close between
       "n2@6# n2@6n",    // the continuation changes the accidental
+      "n2@6 n2@5 n2@6",  // another note between: its own voice's next note ends a tie
+      "n2@6 r2 n2@6",    // a rest between
+      "n2@6 M2 n2@6",    // bars of rest between
   };
   for (const char* layout : layouts) {
     TMusicStaff staff;
@@ -384,6 +387,15 @@ TEST(StaffRangeTest, ToggleTiesRefusesWhatCannotBeTied) {
   TMusicStaff staff;
   Fill(staff, "n2@6# n2@6");
   EXPECT_TRUE(TStaffRange(&staff, 1, 2).ToggleTies());
+}
+
+TEST(StaffRangeTest, ToggleTiesTiesOverAGraceNote) {
+  // A tie from a main note runs on over a grace note to the next main note.
+  TMusicStaff staff;
+  Fill(staff, "n2@6 n4@5g n2@6");
+  ASSERT_TRUE(TStaffRange(&staff, 1, 3).ToggleTies());
+  EXPECT_TRUE(staff.GetItem(1)->GetMember(0)->IsTieOut());
+  EXPECT_FALSE(staff.GetItem(2)->GetMember(0)->IsTieOut());
 }
 
 TEST(StaffRangeTest, ToggleFlagSetsThenClears) {
