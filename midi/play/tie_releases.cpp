@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "notation/context/staff_context_state.h"
+#include "notation/index/simple_ntn_idx.h"
 #include "notation/items/item_cast.h"
 #include "notation/items/music_note.h"
 #include "notation/items/packed_field.h"
 #include "notation/items/rest_chord.h"
+#include "notation/items/song_note.h"
 #include "notation/midi_events/midi_file_buf.h"
 
 namespace kvt {
@@ -41,10 +43,19 @@ void TTieReleases::BeforeItem(const TNotatedItem& item, const TStaffContextState
     }
     return false;
   };
-  std::erase_if(waiting, [&](const TWaitingTie& tie) {
+  // A tie runs on over a hidden note or rest, as the page and the audit carry it: its key
+  // sounds on, and the note that continues it comes that much later.
+  const bool passedOver = item.IsSongNoteClass() &&
+                          TSimpleNtnIdx::TiePassesOver(static_cast<const TSongNote&>(item), false);
+  std::erase_if(waiting, [&](TWaitingTie& tie) {
     if (at < tie.continuesAt) return false;
     // A continuation ends the sound itself (or ties on, and is taken up below).
-    if (!continues(tie)) Release(tie, buffer);
+    if (continues(tie)) return true;
+    if (passedOver && at == tie.continuesAt) {
+      tie.continuesAt += item.GetDuration();
+      return false;
+    }
+    Release(tie, buffer);
     return true;
   });
   if (!owner || owner->IsMuted()) return;

@@ -4,6 +4,7 @@
 // does not continue a waiting tie (a rest, another pitch, a jump or the end of an ending came
 // instead), the key is released at the tied note's own played end; so is every key still
 // waiting when the staff ends. Without this the key would sound on under the following music.
+// A hidden note or rest does not end a tie (TSimpleNtnIdx::TiePassesOver): the key waits on.
 //
 // The walk calls BeforeItem for each item it performs, with the state as it stands before the
 // item; the items' own Perform still strikes and continues the notes.

@@ -8,6 +8,7 @@
 //   C~                a quarter note tied to the next note
 //   C<  C>            a quarter note marked crescendo / diminuendo
 //   gC  gC~           a grace eighth note (tied to the next note)
+//   hE  hR            a hidden note or rest (visibility Never)
 //   C~+E              a quarter-note chord of the notes joined by '+' (each may be tied)
 //   R                 a quarter rest
 //   |  ||             single and double bar line
@@ -86,6 +87,12 @@ inline std::unique_ptr<TNotatedItem> MakeChord(const std::string& t) {
 inline std::unique_ptr<TNotatedItem> MakeItem(const std::string& t) {
   auto flow = [](int style) { return std::make_unique<TFlowDirection>(style); };
   if (t.find('+') != std::string::npos) return MakeChord(t);
+  if (t.size() > 1 && t[0] == 'h') {
+    std::unique_ptr<TNotatedItem> item = MakeItem(t.substr(1));
+    if (!item || !item->IsSongNoteClass()) return nullptr;
+    item->SetVisibility(kVisNever);
+    return item;
+  }
   if (t.size() > 1 && t[0] == 'g') {
     std::unique_ptr<TNotatedItem> item = MakeItem(t.substr(1));
     if (!item || item->GetType() != kItemNote) return nullptr;

@@ -305,6 +305,8 @@ const AuditedTieCase kAuditedTieCases[] = {
     {"ContinuedThenARest", "D~ D~ R D", "DD", "D"},
     {"AcrossABarLineAndMarks", "D~ p60 T90 | K2 D", "D", "D"},
     {"OverAGraceNote", "D~ gE D", "DE", "D"},
+    {"OverAHiddenRest", "D~ hR D", "D", "D"},
+    {"OverAHiddenNote", "D~ hE D", "DE", "D"},
     {"FromAGraceNoteIntoItsNote", "gD~ D", "D", "D"},
     {"FromAGraceNoteEndedByTheNextGraceNote", "gD~ gE D", "DED", ""},
     {"ChordWithOneMemberContinuing", "C~+E~ C+G E", "CEGE", "C"},
