@@ -566,19 +566,29 @@ function kvtPlayContext:put(item)
   local t = item.Type
   if item:ContainsNotes() or t == "Rest" then
     self:StartBar()
+    -- A tie runs on over a hidden note or rest, and over a grace note when it starts on a
+    -- main note, as the player carries it; any other note or rest ends the ties it does not
+    -- continue, so a note after it is struck again.
+    local grace = HasFlag(item.Fields.Dur, "Grace")
+    local passes = item.Fields.Visibility == "Never"
+    local ties, held = {}, {}
     if item:ContainsNotes() then
-      local ties = {}
       for np in item:AllNotePositions() do
         local name = self:GetNoteName(np)
         local acc = self:GetNoteAccidental(np)
         if np.Accidental then self.RunningAcc[name] = np.Accidental end
-        if np.Tied then ties[#ties + 1] = { Position = np.Position, Accidental = acc } end
+        held[np.Position] = true
+        if np.Tied then
+          ties[#ties + 1] = { Position = np.Position, Accidental = acc, FromGrace = grace }
+        end
       end
-      self.Ties = ties
-    else
-      -- A rest ends the ties before it: a note after it is struck again.
-      self.Ties = {}
     end
+    for _, tie in ipairs(self.Ties) do
+      if not held[tie.Position] and (passes or (grace and not tie.FromGrace)) then
+        ties[#ties + 1] = tie
+      end
+    end
+    self.Ties = ties
     if not HasFlag(item.Fields.Dur, "Grace") then self.Slur = HasFlag(item.Fields.Dur, "Slur") end
   elseif t == "RestMultiBar" then
     self:StartBar()

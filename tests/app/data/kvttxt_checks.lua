@@ -97,4 +97,21 @@ for _, rest in ipairs({ "|Rest|Dur:4th", "|RestMultiBar|NumBars:2" }) do
   tie:put(kvtItem.new(rest, 2))
   eq(tie:FindTieIndex(plain), nil, rest .. " ends the tie")
 end
+-- Another note ends it; a hidden note or rest does not, nor a grace note after a main note.
+for _, case in ipairs({
+  { "|Note|Dur:4th|Pos:1", nil },
+  { "|Note|Dur:4th|Pos:1|Visibility:Never", 1 },
+  { "|Rest|Dur:4th|Visibility:Never", 1 },
+  { "|Note|Dur:8th,Grace|Pos:1", 1 },
+}) do
+  local tie = kvtPlayContext.new()
+  tie:put(kvtItem.new("|Note|Dur:4th|Pos:#0^", 2))
+  tie:put(kvtItem.new(case[1], 2))
+  eq(tie:FindTieIndex(plain), case[2], case[1] .. " after a tie")
+end
+-- A tie from a grace note ends at the next grace note that does not continue it.
+local graceTie = kvtPlayContext.new()
+graceTie:put(kvtItem.new("|Note|Dur:8th,Grace|Pos:#0^", 2))
+graceTie:put(kvtItem.new("|Note|Dur:8th,Grace|Pos:1", 2))
+eq(graceTie:FindTieIndex(plain), nil, "a grace note after a tied grace note")
 print("ok")
