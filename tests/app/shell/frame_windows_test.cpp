@@ -344,7 +344,9 @@ TEST_F(FrameWindowsTest, StaffMidiPageAndReviewNameTheDeviceThatPlays) {
 
 // A mixer program made here: a script that notes its arguments in a file and exits with `code`.
 void FrameTestMixer(const fs::path& path, const fs::path& marker, int code) {
-  std::ofstream(path) << "#!/bin/sh\necho \"$@\" > '" << marker.string() << "'\nexit " << code
+  // The marker appears whole: the test reads it as soon as it exists.
+  std::ofstream(path) << "#!/bin/sh\necho \"$@\" > '" << marker.string() << ".part' && /bin/mv '"
+                      << marker.string() << ".part' '" << marker.string() << "'\nexit " << code
                       << "\n";
   fs::permissions(path, fs::perms::owner_all);
 }
@@ -379,13 +381,15 @@ TEST_F(FrameWindowsTest, VolumeControlOpensTheDesktopsMixerOrSaysItCannot) {
     ASSERT_TRUE(app.Commands().IsEnabled(kCmdVolumeControl));
     ASSERT_TRUE(app.Commands().Execute(kCmdVolumeControl));
     if (item.ran) {
-      QTRY_VERIFY(fs::exists(marker));
+      // QTRY_* report to QTest, which a gtest test never reads: the wait is asserted here.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(marker); })) << item.configured;
       std::string noted;
       std::getline(std::ifstream(marker), noted);
       EXPECT_EQ(noted, item.ran) << item.configured;
     }
     if (item.error) {
-      QTRY_COMPARE(boxes.boxes.size(), 1u);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); })) << item.configured;
+      EXPECT_EQ(boxes.boxes.size(), 1u);
       EXPECT_EQ(boxes.boxes[0].caption, "Volume Control Open Error");
     } else {
       QTest::qWait(100);

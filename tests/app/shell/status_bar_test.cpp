@@ -503,7 +503,7 @@ TEST_F(StatusBarTest, OpenMenuOffersTheRecentFiles) {
   RunStatusOpenChoice(*frame, 0x6008);  // beyond the list: nothing
   EXPECT_EQ(frame->ScoreWindows().size(), 2u);
   RunStatusOpenChoice(*frame, kCmdCloseAll);
-  QTRY_COMPARE(frame->ScoreWindows().size(), size_t{0});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->ScoreWindows().empty(); }));
   recent.Clear();
 }
 
