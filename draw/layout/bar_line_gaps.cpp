@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_draw_info.h"
 #include "notation/staff/music_staff.h"
 #include "utils/number_helpers.h"
 
@@ -122,6 +123,17 @@ int64_t JoinY(const TScoreDrawInfo& score, int upper, int lower) {
   return std::clamp(band, aBottom + clear, bTop - clear);
 }
 
+// Where a staff's music ends in its system: at its closing bar line when the staff ends in the
+// system (that position then takes up the rest of the line), else at the system's end.
+int64_t MusicEndX(const TStaffDrawInfo& layout) {
+  const int last = layout.GetDrawPosCount() - 1;
+  const TStaffDrawPos* pos = layout.PositionAt(last);
+  const TMusicStaff* staff = layout.GetStaff();
+  if (pos && staff && pos->GetKind() == kDrawBarLine && pos->GetItemIndex() == staff->GetLastIndex())
+    return layout.XOfPosition(last);
+  return layout.GetTotalWidth();
+}
+
 }  // namespace
 
 TBarLineSpan JoinedBarLineSpan(const TScoreDrawInfo& score, int slot, int left, int right,
@@ -129,8 +141,21 @@ TBarLineSpan JoinedBarLineSpan(const TScoreDrawInfo& score, int slot, int left, 
   const int64_t step = score.GetStepHeight();
   const TStackedStaff& own = score.GetStack(slot);
   const auto [topLine, bottomLine] = LinePositions(score, slot);
-  const bool above = connect && (own.connectBits & kJoinedToPrevious) != 0;
-  const bool below = connect && (own.connectBits & kJoinedToNext) != 0;
+  bool above = connect && (own.connectBits & kJoinedToPrevious) != 0;
+  bool below = connect && (own.connectBits & kJoinedToNext) != 0;
+  int upperSlot = above ? ShownGroupAbove(score, slot) : -1;
+  int lowerSlot = below ? ShownGroupBelow(score, slot) : -1;
+  // A staff whose music ended earlier in the system has no bar line here: a join to it would
+  // hang from this staff's bar line into the blank.
+  const auto endedBefore = [&](int k) { return k >= 0 && MusicEndX(*score.GetStaffDrawInfo(k)) < left; };
+  if (endedBefore(upperSlot)) {
+    above = false;
+    upperSlot = -1;
+  }
+  if (endedBefore(lowerSlot)) {
+    below = false;
+    lowerSlot = -1;
+  }
   // Relative to the middle line.
   int64_t linesTop = topLine * step, linesBottom = bottomLine * step;
   if (!above && !below && topLine == -1 && bottomLine == 1) {
@@ -139,8 +164,6 @@ TBarLineSpan JoinedBarLineSpan(const TScoreDrawInfo& score, int slot, int left, 
     linesBottom = 2 * step;
   }
   int64_t top = linesTop, bottom = linesBottom;
-  const int upperSlot = above ? ShownGroupAbove(score, slot) : -1;
-  const int lowerSlot = below ? ShownGroupBelow(score, slot) : -1;
   if (above)
     top = upperSlot >= 0 ? JoinY(score, upperSlot, slot) - own.originY : -int64_t{own.upper} * step;
   if (below)
