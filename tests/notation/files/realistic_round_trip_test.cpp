@@ -10,12 +10,15 @@
 
 #include "notation/files/binary/binary_score_file.h"
 #include "notation/files/older/older_score_export.h"
+#include "notation/files/text/clip_exchange.h"
+#include "notation/items/lyric_text.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/music_note.h"
 #include "notation/items/rest_note.h"
 #include "notation/services/services.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/music_staff.h"
+#include "notation/staff/staff_lyrics.h"
 #include "tests/notation/realistic_score.h"
 #include "tests/notation/score_text_fixture.h"
 #include "tests/utils/byte_vector_stream.h"
@@ -74,6 +77,14 @@ std::vector<std::string> TimedItems(const TMusicStaff& staff) {
   return out;
 }
 
+// The staff's lyric lines as the lyrics editor shows them.
+std::vector<std::u16string> LyricLines(const TMusicStaff& staff) {
+  std::vector<std::u16string> lines;
+  if (const TStaffLyrics* lyrics = staff.GetLyrics())
+    for (int i = 0; i < lyrics->GetCount(); ++i) lines.push_back(lyrics->GetLine(i)->WriteToEdit());
+  return lines;
+}
+
 class RealisticRoundTrip : public testing::TestWithParam<TRealisticCase> {
 protected:
   void SetUp() override {
@@ -128,6 +139,21 @@ TEST_P(RealisticRoundTrip, OlderExportKeepsEveryNoteAndRest) {
   for (int s = 0; s < score->GetStaffCount(); ++s) {
     SCOPED_TRACE("staff " + std::to_string(s));
     EXPECT_EQ(TimedItems(*loaded->GetStaff(s)), TimedItems(*score->GetStaff(s)));
+    EXPECT_EQ(std::u16string(loaded->GetStaff(s)->GetName()),
+              std::u16string(score->GetStaff(s)->GetName()));
+    EXPECT_EQ(LyricLines(*loaded->GetStaff(s)), LyricLines(*score->GetStaff(s)));
+  }
+}
+
+TEST_P(RealisticRoundTrip, EveryStaffCopiedAsAClipPastesBackToItsItems) {
+  for (int s = 0; s < score->GetStaffCount(); ++s) {
+    SCOPED_TRACE("staff " + std::to_string(s));
+    TMusicStaff& staff = *score->GetStaff(s);
+    const auto bytes = WriteCompressedClip(staff, 1, staff.GetLastIndex() - 1);
+    ASSERT_TRUE(bytes.has_value());
+    std::unique_ptr<TMusicStaff> pasted = ReadPastedClip(*bytes, TClipFormat::kScore, score.get());
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(score_text_test::ItemLines(*pasted), score_text_test::ItemLines(staff));
   }
 }
 
