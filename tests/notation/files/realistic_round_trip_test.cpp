@@ -145,6 +145,38 @@ TEST_P(RealisticRoundTrip, OlderExportKeepsEveryNoteAndRest) {
   }
 }
 
+// The score text without the staves' connections. Version 16 holds those only as one legacy
+// style per staff, which the load turns back by group names: a bracket there reaches the next
+// staff of the same group, so they change from one export to the next.
+std::string WithoutConnections(const std::string& text) {
+  std::string out;
+  for (const std::string& line : score_text_test::SplitLines(text)) {
+    std::string kept = line;
+    const size_t field = kept.find("|WithNextStaff:");
+    if (kept.rfind("|StaffProperties", 0) == 0 && field != std::string::npos)
+      kept.erase(field, kept.find('|', field + 1) - field);
+    out += kept + "\n";
+  }
+  return out;
+}
+
+// Whatever the older layout holds reads back whole: what was read exports and reads back the same.
+TEST_P(RealisticRoundTrip, OlderExportOfTheReadBackScoreReadsTheSame) {
+  std::unique_ptr<TMusicScore> scores[3];
+  scores[0] = std::move(score);
+  for (int pass = 1; pass < 3; ++pass) {
+    TByteVectorStream stream;
+    ASSERT_TRUE(WriteScoreFile175(stream, *scores[pass - 1]));
+    stream.Rewind();
+    TScoreFileHeader header;
+    scores[pass] = LoadScore(stream, header, TServices{}).score;
+    ASSERT_NE(scores[pass], nullptr);
+    EXPECT_EQ(header.status, TLoadStatus::kOlder);
+  }
+  EXPECT_TRUE(SameText(WithoutConnections(WriteScore(*scores[2])),
+                       WithoutConnections(WriteScore(*scores[1]))));
+}
+
 TEST_P(RealisticRoundTrip, EveryStaffCopiedAsAClipPastesBackToItsItems) {
   for (int s = 0; s < score->GetStaffCount(); ++s) {
     SCOPED_TRACE("staff " + std::to_string(s));
