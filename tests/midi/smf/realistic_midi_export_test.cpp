@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -21,7 +21,12 @@
 namespace kvt {
 namespace {
 
-using TNotesPerChannel = std::array<int, 16>;
+// Every sounding note-on as "tick channel key".
+using TNoteOns = std::multiset<std::string>;
+
+std::string NoteOnKey(unsigned tick, int channel, int key) {
+  return std::to_string(tick) + " " + std::to_string(channel) + " " + std::to_string(key);
+}
 
 struct TRealisticMidiCase {
   int staves;
@@ -31,19 +36,20 @@ struct TRealisticMidiCase {
 
 const TRealisticMidiCase kRealisticMidiCases[] = {{1, 40, 3}, {6, 30, 29}, {20, 24, 71}};
 
-// Note-ons with a velocity above 0 in the independent reader's dump, per channel.
-TNotesPerChannel NoteOnsOfDump(const std::string& dump) {
-  TNotesPerChannel counts{};
+// Note-ons with a velocity above 0 in the independent reader's dump.
+TNoteOns NoteOnsOfDump(const std::string& dump) {
+  TNoteOns notes;
   std::istringstream lines(dump);
   std::string line;
   while (std::getline(lines, line)) {
+    unsigned tick = 0;
     int channel = -1, note = 0, velocity = 0;
-    if (std::sscanf(line.c_str(), "%*u note_on ch=%d note=%d vel=%d", &channel, &note, &velocity) ==
-            3 &&
-        velocity > 0 && channel >= 0 && channel < 16)
-      ++counts[static_cast<size_t>(channel)];
+    if (std::sscanf(line.c_str(), "%u note_on ch=%d note=%d vel=%d", &tick, &channel, &note,
+                    &velocity) == 4 &&
+        velocity > 0)
+      notes.insert(NoteOnKey(tick, channel, note));
   }
-  return counts;
+  return notes;
 }
 
 class RealisticMidiExport : public test::SmfFileTest,
@@ -60,20 +66,22 @@ TEST_P(RealisticMidiExport, TheFileSoundsEveryNoteThePlayerSounds) {
   player.SetScore(score.get());
   player.BuildPlayBuffer(played);
   ASSERT_FALSE(played.GetOverflow());
-  TNotesPerChannel expected{};
+  TNoteOns expected;
   for (int i = 0; i < played.GetEventCount(); ++i) {
-    const TMidiMsg msg = played.GetEvent(i).msg;
-    if (msg.IsNoteOn()) ++expected[static_cast<size_t>(msg.GetChannel())];
+    const TMidiSongEvent& event = played.GetEvent(i);
+    if (event.msg.IsNoteOn())
+      expected.insert(NoteOnKey(event.time, event.msg.GetChannel(), event.msg.GetData1()));
   }
 
   const std::string path = folder + "/score.mid";
   bool complete = false;
   ASSERT_TRUE(ExportMidiFile(*score, path, 1, services, &complete));
   EXPECT_TRUE(complete);
-  EXPECT_EQ(NoteOnsOfDump(Dump(path)), expected);
-  int notes = 0;
-  for (int n : expected) notes += n;
-  EXPECT_GT(notes, GetParam().bars) << "the player sounds the score's notes";
+  const TNoteOns exported = NoteOnsOfDump(Dump(path));
+  EXPECT_GT(expected.size(), static_cast<size_t>(GetParam().bars))
+      << "the player sounds the score's notes";
+  EXPECT_EQ(exported.size(), expected.size());
+  EXPECT_TRUE(exported == expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedScores, RealisticMidiExport,
