@@ -126,15 +126,13 @@ TEST_P(RealisticRoundTrip, BinaryReadsBackToTheSameTextAndBytes) {
 }
 
 TEST_P(RealisticRoundTrip, OlderExportKeepsEveryNoteAndRest) {
-  TByteVectorStream stream;
-  ASSERT_TRUE(WriteScoreFile175(stream, *score));
-  stream.Rewind();
+  const std::string path = folder / "older.kvt";
+  ASSERT_TRUE(ExportScoreFile175(path, *score));
   TScoreFileHeader header;
-  std::unique_ptr<TMusicScore> loaded = LoadScore(stream, header, TServices{}).score;
+  std::unique_ptr<TMusicScore> loaded = ReadScoreFromFile(path.c_str(), header, TServices{}).score;
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(header.status, TLoadStatus::kOlder);
   EXPECT_EQ(header.dataFaults, 0);
-  EXPECT_FALSE(stream.IsError());
   ASSERT_EQ(loaded->GetStaffCount(), score->GetStaffCount());
   for (int s = 0; s < score->GetStaffCount(); ++s) {
     SCOPED_TRACE("staff " + std::to_string(s));
