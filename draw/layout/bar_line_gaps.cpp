@@ -123,17 +123,6 @@ int64_t JoinY(const TScoreDrawInfo& score, int upper, int lower) {
   return std::clamp(band, aBottom + clear, bTop - clear);
 }
 
-// Where a staff's music ends in its system: at its closing bar line when the staff ends in the
-// system (that position then takes up the rest of the line), else at the system's end.
-int64_t MusicEndX(const TStaffDrawInfo& layout) {
-  const int last = layout.GetDrawPosCount() - 1;
-  const TStaffDrawPos* pos = layout.PositionAt(last);
-  const TMusicStaff* staff = layout.GetStaff();
-  if (pos && staff && pos->GetKind() == kDrawBarLine && pos->GetItemIndex() == staff->GetLastIndex())
-    return layout.XOfPosition(last);
-  return layout.GetTotalWidth();
-}
-
 }  // namespace
 
 TBarLineSpan JoinedBarLineSpan(const TScoreDrawInfo& score, int slot, int left, int right,
@@ -147,7 +136,9 @@ TBarLineSpan JoinedBarLineSpan(const TScoreDrawInfo& score, int slot, int left, 
   int lowerSlot = below ? ShownGroupBelow(score, slot) : -1;
   // A staff whose music ended earlier in the system has no bar line here: a join to it would
   // hang from this staff's bar line into the blank.
-  const auto endedBefore = [&](int k) { return k >= 0 && MusicEndX(*score.GetStaffDrawInfo(k)) < left; };
+  const auto endedBefore = [&](int k) {
+    return k >= 0 && score.GetStaffDrawInfo(k)->GetMusicEndX() < left;
+  };
   if (endedBefore(upperSlot)) {
     above = false;
     upperSlot = -1;
