@@ -28,13 +28,7 @@ std::string NoteOnKey(unsigned tick, int channel, int key) {
   return std::to_string(tick) + " " + std::to_string(channel) + " " + std::to_string(key);
 }
 
-struct TRealisticMidiCase {
-  int staves;
-  int bars;
-  uint32_t seed;
-};
-
-const TRealisticMidiCase kRealisticMidiCases[] = {{1, 40, 3}, {6, 30, 29}, {20, 24, 71}};
+const TRealisticScoreCase kRealisticMidiCases[] = {{1, 40, 3}, {6, 30, 29}, {20, 24, 71}};
 
 // Note-ons with a velocity above 0 in the independent reader's dump.
 TNoteOns NoteOnsOfDump(const std::string& dump) {
@@ -53,7 +47,7 @@ TNoteOns NoteOnsOfDump(const std::string& dump) {
 }
 
 class RealisticMidiExport : public test::SmfFileTest,
-                            public testing::WithParamInterface<TRealisticMidiCase> {};
+                            public testing::WithParamInterface<TRealisticScoreCase> {};
 
 TEST_P(RealisticMidiExport, TheFileSoundsEveryNoteThePlayerSounds) {
   std::unique_ptr<TMusicScore> score =
@@ -86,11 +80,7 @@ TEST_P(RealisticMidiExport, TheFileSoundsEveryNoteThePlayerSounds) {
 
 INSTANTIATE_TEST_SUITE_P(GeneratedScores, RealisticMidiExport,
                          testing::ValuesIn(kRealisticMidiCases),
-                         [](const testing::TestParamInfo<TRealisticMidiCase>& info) {
-                           return std::to_string(info.param.staves) + "Staves" +
-                                  std::to_string(info.param.bars) + "BarsSeed" +
-                                  std::to_string(info.param.seed);
-                         });
+                         [](const auto& info) { return RealisticScoreCaseName(info.param); });
 
 }  // namespace
 }  // namespace kvt

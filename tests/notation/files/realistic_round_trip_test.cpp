@@ -31,21 +31,10 @@ using score_text_test::SameText;
 using score_text_test::TTextStream;
 using score_text_test::WriteScore;
 
-struct TRealisticCase {
-  int staves;
-  int bars;
-  uint32_t seed;
-};
-
 // A lone voice, a small ensemble with the piano's braced pair, and a full orchestra.
-const TRealisticCase kRealisticCases[] = {
+const TRealisticScoreCase kRealisticCases[] = {
     {1, 40, 3}, {3, 60, 11}, {6, 30, 29}, {13, 20, 47}, {16, 24, 5}, {24, 20, 71},
 };
-
-std::string RealisticCaseName(const testing::TestParamInfo<TRealisticCase>& info) {
-  return std::to_string(info.param.staves) + "Staves" + std::to_string(info.param.bars) +
-         "BarsSeed" + std::to_string(info.param.seed);
-}
 
 // What the older layout must keep of a staff: every note and rest with its pitches and
 // duration. A multi-bar rest counts as the whole rests the export writes for it.
@@ -85,7 +74,7 @@ std::vector<std::u16string> LyricLines(const TMusicStaff& staff) {
   return lines;
 }
 
-class RealisticRoundTrip : public testing::TestWithParam<TRealisticCase> {
+class RealisticRoundTrip : public testing::TestWithParam<TRealisticScoreCase> {
 protected:
   void SetUp() override {
     score = MakeRealisticScore(GetParam().staves, GetParam().bars, GetParam().seed);
@@ -188,7 +177,7 @@ TEST_P(RealisticRoundTrip, EveryStaffCopiedAsAClipPastesBackToItsItems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedScores, RealisticRoundTrip, testing::ValuesIn(kRealisticCases),
-                         RealisticCaseName);
+                         [](const auto& info) { return RealisticScoreCaseName(info.param); });
 
 }  // namespace
 }  // namespace kvt
