@@ -97,6 +97,8 @@ std::unique_ptr<TMusicScore> MakeRealisticScore(int staves, int bars, uint32_t s
     realistic::WritePart(*staff, role, plan, i == 0, dice);
     score->AddStaff(std::move(staff));
   }
+  // Two parts of one section share a label; their names stay distinct, as in a loaded score.
+  score->MakeStaffNamesUnique();
   AuditScore(*score, true, TServices());
   return score;
 }

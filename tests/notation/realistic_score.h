@@ -16,11 +16,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace kvt {
 
 class TMusicScore;
 
 std::unique_ptr<TMusicScore> MakeRealisticScore(int staves, int bars, uint32_t seed);
+
+// One generated score of a table of test cases.
+struct TRealisticScoreCase {
+  int staves;
+  int bars;
+  uint32_t seed;
+};
+
+// The case as a test name: "6Staves30BarsSeed29".
+inline std::string RealisticScoreCaseName(const TRealisticScoreCase& c) {
+  return std::to_string(c.staves) + "Staves" + std::to_string(c.bars) + "BarsSeed" + std::to_string(c.seed);
+}
 
 }  // namespace kvt
