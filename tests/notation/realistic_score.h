@@ -33,7 +33,8 @@ struct TRealisticScoreCase {
 
 // The case as a test name: "6Staves30BarsSeed29".
 inline std::string RealisticScoreCaseName(const TRealisticScoreCase& c) {
-  return std::to_string(c.staves) + "Staves" + std::to_string(c.bars) + "BarsSeed" + std::to_string(c.seed);
+  return std::to_string(c.staves) + "Staves" + std::to_string(c.bars) + "BarsSeed" +
+         std::to_string(c.seed);
 }
 
 }  // namespace kvt
