@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/staff_draw_info.h"
 #include "notation/staff/music_staff.h"
 #include "utils/number_helpers.h"
 
@@ -129,8 +130,23 @@ TBarLineSpan JoinedBarLineSpan(const TScoreDrawInfo& score, int slot, int left, 
   const int64_t step = score.GetStepHeight();
   const TStackedStaff& own = score.GetStack(slot);
   const auto [topLine, bottomLine] = LinePositions(score, slot);
-  const bool above = connect && (own.connectBits & kJoinedToPrevious) != 0;
-  const bool below = connect && (own.connectBits & kJoinedToNext) != 0;
+  bool above = connect && (own.connectBits & kJoinedToPrevious) != 0;
+  bool below = connect && (own.connectBits & kJoinedToNext) != 0;
+  int upperSlot = above ? ShownGroupAbove(score, slot) : -1;
+  int lowerSlot = below ? ShownGroupBelow(score, slot) : -1;
+  // A staff whose music ended earlier in the system has no bar line here: a join to it would
+  // hang from this staff's bar line into the blank.
+  const auto endedBefore = [&](int k) {
+    return k >= 0 && score.GetStaffDrawInfo(k)->GetMusicEndX() < left;
+  };
+  if (endedBefore(upperSlot)) {
+    above = false;
+    upperSlot = -1;
+  }
+  if (endedBefore(lowerSlot)) {
+    below = false;
+    lowerSlot = -1;
+  }
   // Relative to the middle line.
   int64_t linesTop = topLine * step, linesBottom = bottomLine * step;
   if (!above && !below && topLine == -1 && bottomLine == 1) {
@@ -139,8 +155,6 @@ TBarLineSpan JoinedBarLineSpan(const TScoreDrawInfo& score, int slot, int left, 
     linesBottom = 2 * step;
   }
   int64_t top = linesTop, bottom = linesBottom;
-  const int upperSlot = above ? ShownGroupAbove(score, slot) : -1;
-  const int lowerSlot = below ? ShownGroupBelow(score, slot) : -1;
   if (above)
     top = upperSlot >= 0 ? JoinY(score, upperSlot, slot) - own.originY : -int64_t{own.upper} * step;
   if (below)

@@ -244,6 +244,14 @@ int TStaffDrawInfo::XOfPosition(int n) const {
   return ClampToInt(xCache[static_cast<size_t>(std::clamp(n, 0, GetDrawPosCount()))]);
 }
 
+int TStaffDrawInfo::GetMusicEndX() const {
+  const int last = GetDrawPosCount() - 1;
+  const TStaffDrawPos* pos = PositionAt(last);
+  if (pos && staff && pos->GetKind() == kDrawBarLine && pos->GetItemIndex() == staff->GetLastIndex())
+    return XOfPosition(last);
+  return GetTotalWidth();
+}
+
 int TStaffDrawInfo::WidthBetween(int from, int to) const {
   return ClampToInt(static_cast<int64_t>(XOfPosition(to)) - XOfPosition(from));
 }

@@ -144,6 +144,9 @@ public:
   // Sum of the widths before position n (n = count gives the total).
   int XOfPosition(int n) const;
   int GetTotalWidth() const { return XOfPosition(GetDrawPosCount()); }
+  // Where the staff's music ends in the layout: at its closing bar line when the staff ends in
+  // it (that position then takes up the rest of the line), else at the total width.
+  int GetMusicEndX() const;
   int WidthBetween(int from, int to) const;
   // x of an item; INT_MAX after the laid-out range, -2147483646 before it.
   int ItemIndexToX(int itemIndex) const;

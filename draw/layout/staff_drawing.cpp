@@ -217,7 +217,17 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   TStaffItemSite site(score, *layout);
   const TMusicStaff& staff = *layout->GetStaff();
   const int count = layout->GetDrawPosCount() - (score.GetDrawMode() == kDrawModeStaffOnly ? 1 : 0);
-  const bool layerBelow = stack.layered && !stack.startsGroup;
+  // A layer below draws the shared frame only where no layer above it has music: one that
+  // ended (before this system or in it) leaves its clef, key and bar lines to the layers that
+  // go on.
+  int64_t frameDrawnTo = INT64_MIN;
+  if (stack.layered && !stack.startsGroup)
+    for (int above = slot - 1; above >= 0; --above) {
+      if (!score.GetStack(above).collapsed)
+        frameDrawnTo = std::max<int64_t>(
+            frameDrawnTo, leftX + int64_t{score.GetStaffDrawInfo(above)->GetMusicEndX()});
+      if (score.GetStack(above).startsGroup) break;
+    }
   int64_t x = leftX;
   int hairpinEnd = -1;
   for (int n = 0; n < count; ++n) {
@@ -226,7 +236,7 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
     x += pos.GetWidth();
     if (n == 0 || pos.IsStaffStart()) continue;
     if (pos.IsHidden() && !score.ShowsHiddenItems()) continue;
-    if (layerBelow && IsSharedFramePosition(pos)) {
+    if (here <= frameDrawnTo && IsSharedFramePosition(pos)) {
       if (pos.GetKind() == kDrawBarLine && here > span.right) break;
       continue;
     }

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "draw/recording_context.h"
 #include "tests/draw/layout/bar_line_fixtures.h"
@@ -44,6 +47,74 @@ TEST_P(BarLineGapsTest, OnScreenNoBarLineCrossesTheMark) {
 
 INSTANTIATE_TEST_SUITE_P(Marks, BarLineGapsTest, ::testing::ValuesIn(test::JoinCases()),
                          [](const ::testing::TestParamInfo<TJoinCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Two joined staves, one of which ends after its first bar while the other plays three: the
+// bar lines of the staff that goes on join the other staff up to its closing bar line, and
+// past it stay on their own staff's lines (the ended staff has no bar line there to meet).
+struct TEndedStaffCase {
+  const char* name;
+  int upperBars;
+  int lowerBars;
+};
+
+class BarLinesPastAnEndedStaffTest : public ::testing::TestWithParam<TEndedStaffCase> {};
+
+TEST_P(BarLinesPastAnEndedStaffTest, StayOnTheirOwnStaff) {
+  const TEndedStaffCase& c = GetParam();
+  TMusicScore score;
+  TMusicStaff& top = test::NewStaff(score);
+  top.SetConnectBarsWithNext(true);
+  test::TStaffBuilder(top).QuarterBars(c.upperBars);
+  test::TStaffBuilder(test::NewStaff(score)).QuarterBars(c.lowerBars);
+  const int ended = c.upperBars < c.lowerBars ? 0 : 1;
+  const int goesOn = 1 - ended;
+  TKVBoolArray staves(score.GetStaffCount());
+  staves.SetAll(true);
+  int pages = 0;
+  PrintPagesOnA4(score, staves, [&](std::unique_ptr<TRecordingContext> page, int) {
+    ++pages;
+    int linesTop[2] = {INT_MAX, INT_MAX}, linesBottom[2] = {INT_MIN, INT_MIN};
+    int endedAt = INT_MIN;
+    std::vector<TDcRect> bars;  // the bar lines of the staff that goes on
+    for (const TRecordedOp& op : page->Ops()) {
+      const int staff = op.source.staff;
+      if (op.ink.IsEmpty() || staff < 0 || staff > 1) continue;
+      if (op.source.part == TDrawnPart::kStaffLines) {
+        linesTop[staff] = std::min(linesTop[staff], op.ink.top);
+        linesBottom[staff] = std::max(linesBottom[staff], op.ink.bottom);
+      } else if (op.source.part == TDrawnPart::kBarLine) {
+        if (staff == ended) endedAt = std::max(endedAt, op.ink.right);
+        else bars.push_back(op.ink);
+      }
+    }
+    EXPECT_NE(endedAt, INT_MIN);
+    const int between = (linesBottom[0] + linesTop[1]) / 2;
+    int joined = 0, alone = 0;
+    for (const TDcRect& bar : bars) {
+      SCOPED_TRACE("bar line at x " + std::to_string(bar.left));
+      if (bar.left <= endedAt) {
+        joined += goesOn == 0 ? bar.bottom >= between : bar.top <= between;
+        continue;
+      }
+      ++alone;
+      // A closing bar line's thick stroke stands a little past the lines: half a space.
+      const int slack = (linesBottom[goesOn] - linesTop[goesOn]) / 8;
+      EXPECT_GE(bar.top, linesTop[goesOn] - slack);
+      EXPECT_LE(bar.bottom, linesBottom[goesOn] + slack);
+    }
+    EXPECT_GE(joined, 1);
+    EXPECT_GE(alone, 2);
+    return true;
+  });
+  EXPECT_EQ(pages, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(JoinedStaves, BarLinesPastAnEndedStaffTest,
+                         ::testing::Values(TEndedStaffCase{"LowerStaffEndsFirst", 3, 1},
+                                           TEndedStaffCase{"UpperStaffEndsFirst", 1, 3}),
+                         [](const ::testing::TestParamInfo<TEndedStaffCase>& info) {
                            return std::string(info.param.name);
                          });
 

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "draw/layout/layout_metrics.h"
+#include "notation/items/clef_data.h"
+#include "tests/draw/layout/mark_fixtures.h"
 #include "tests/draw/print/printed_page.h"
+#include "utils/bool_array.h"
 
 namespace kvt {
 namespace {
 
+constexpr int kGlyphTrebleClef = 2;
 constexpr int kGlyphCommonTime = 40;
 
 TEST(LayeredStavesPrint, TheLayersShareTheFirstStaffsSignaturesAndBarLines) {
@@ -29,6 +36,38 @@ TEST(LayeredStavesPrint, TheLayersShareTheFirstStaffsSignaturesAndBarLines) {
   EXPECT_EQ(staff.barStrokes.size(), staff.barLines.size());
   // The music of both layers: sixteen quarter notes each.
   EXPECT_EQ(printed.GlyphsOn(staff, {kGlyphFilledHead}).size(), 32u);
+}
+
+// The upper layer ends after its first bar; the lower layer and a staff below play on over
+// several systems. Where the upper layer has no music the lower layer draws the shared frame:
+// every system's layered staff has its clef and the bar lines the staff below has.
+TEST(LayeredStavesPrint, TheLayerThatGoesOnDrawsTheFrameWhereTheFirstEnded) {
+  TMusicScore score;
+  score.SetAllowLayering(true);
+  const auto staff = [&score](int bars) -> TMusicStaff& {
+    TMusicStaff& added = test::NewStaff(score);
+    test::TStaffBuilder b(added);
+    b.Add(std::make_unique<TClefData>(kClefTreble));
+    b.QuarterBars(bars);
+    return added;
+  };
+  staff(1).SetLayerWithNext(true);
+  staff(40);
+  staff(40);
+  TKVBoolArray staves(score.GetStaffCount());
+  staves.SetAll(true);
+  const char32_t trebleClef = MusicGlyphAt(kGlyphTrebleClef)->codePoint;
+  TPrintedMusicCheck check;
+  int clefs = 0;
+  PrintPagesOnA4(score, staves, [&](std::unique_ptr<TRecordingContext> page, int n) {
+    CheckPrintedMusic(*page, score, 600, "page " + std::to_string(n), check);
+    for (const TRecordedOp& op : page->Ops())
+      clefs += op.kind == TRecordedOp::TKind::kGlyph && op.codePoint == trebleClef;
+    return true;
+  });
+  ASSERT_GE(check.systems, 2);
+  EXPECT_EQ(clefs, 2 * check.systems);
+  for (const std::string& fault : check.faults) ADD_FAILURE() << fault;
 }
 
 }  // namespace
