@@ -31,27 +31,39 @@ void TTieReleases::BeforeItem(const TNotatedItem& item, const TStaffContextState
                               TMidiFileBuf& buffer) {
   if (!item.IsSongNoteClass() && item.GetType() != kItemMultiBarRest) return;
   const TMusicNote* owner = MutingOwner(item);
-  // Grace notes come before the note they lead to, at its tick: a tie may continue after them.
-  if (owner && owner->IsGrace()) return;
+  const bool grace = owner && owner->IsGrace();
   const int64_t at = state.GetSongPosition();
+  auto continuesInto = [&](const TWaitingTie& tie, const TMusicNote& member) {
+    return at == tie.continuesAt && tie.port == state.GetPort() &&
+           tie.channel == state.GetChannel() && member.IsTieIn() &&
+           SoundingPitch(member, state) == tie.pitch;
+  };
   auto continues = [&](const TWaitingTie& tie) {
-    if (at != tie.continuesAt || tie.port != state.GetPort() || tie.channel != state.GetChannel())
-      return false;
-    for (int m = 0; m < item.GetMemberCount(); ++m) {
-      const TMusicNote* member = item.GetMember(m);
-      if (member->IsTieIn() && SoundingPitch(*member, state) == tie.pitch) return true;
-    }
+    for (int m = 0; m < item.GetMemberCount(); ++m)
+      if (continuesInto(tie, *item.GetMember(m))) return true;
     return false;
   };
+  // Play reaches a note marked as continuing a tie from another note than the tied one (the
+  // second pass of a repeat, a D.S. or D.C. back to it): no key waits for it, so it is struck
+  // as a note of its own. Its own Perform still ends it.
+  if (owner && !owner->IsMuted()) {
+    for (int m = 0; m < item.GetMemberCount(); ++m) {
+      const TMusicNote* member = item.GetMember(m);
+      if (!member->IsTieIn() || member->IsMuted()) continue;
+      if (std::none_of(waiting.begin(), waiting.end(),
+                       [&](const TWaitingTie& tie) { return continuesInto(tie, *member); }))
+        member->PerformStrike(state, buffer);
+    }
+  }
   // A tie runs on over a hidden note or rest, as the page and the audit carry it: its key
-  // sounds on, and the note that continues it comes that much later.
-  const bool passedOver = item.IsSongNoteClass() &&
-                          TSimpleNtnIdx::TiePassesOver(static_cast<const TSongNote&>(item), false);
+  // sounds on, and the note that continues it comes that much later. So it does over grace
+  // notes, which come before the note they lead to at its tick, unless it starts on one.
+  const auto* song = item.IsSongNoteClass() ? static_cast<const TSongNote*>(&item) : nullptr;
   std::erase_if(waiting, [&](TWaitingTie& tie) {
     if (at < tie.continuesAt) return false;
     // A continuation ends the sound itself (or ties on, and is taken up below).
     if (continues(tie)) return true;
-    if (passedOver && at == tie.continuesAt) {
+    if (song && at == tie.continuesAt && TSimpleNtnIdx::TiePassesOver(*song, tie.fromGrace)) {
       tie.continuesAt += item.GetDuration();
       return false;
     }
@@ -63,7 +75,7 @@ void TTieReleases::BeforeItem(const TNotatedItem& item, const TStaffContextState
     const TMusicNote* member = item.GetMember(m);
     if (!member->IsTieOut() || member->IsMuted()) continue;
     waiting.push_back({state.GetPort(), state.GetChannel(), SoundingPitch(*member, state),
-                       at + member->GetDuration(), member->GetPlayedEnd(state, false)});
+                       at + member->GetDuration(), member->GetPlayedEnd(state, false), grace});
   }
 }
 

@@ -13,6 +13,26 @@
 
 namespace kvt {
 
+namespace {
+
+// A tie joins two sounds of one pitch. A clef that makes a pending tie's line name another
+// note ends the tie: the note on that line after the clef is another pitch, struck anew, not a
+// continuation that would sound nothing.
+void EndTiesRenamedByClef(const TNotatedItem& clef, const TStaffContextState& before,
+                          TStaffTieList& ties) {
+  TStaffContextState after = before;
+  clef.ApplyToContext(after);
+  TStaffTieList kept;
+  TStaffTieEntry entry;
+  for (int i = 0; ties.GetEntry(i, entry); ++i) {
+    const TMusicNote line(entry.GetPosition(), kDurQuarter, 0, kAccNatural);
+    if (line.GetPitch(before) == line.GetPitch(after)) kept.Add(entry);
+  }
+  ties = kept;
+}
+
+}  // namespace
+
 TAuditNtnIdx::TAuditNtnIdx(TMusicStaff* staff) : TNeighborhoodNtnIdx(staff) {
   TAuditNtnIdx::Reset();
 }
@@ -135,6 +155,7 @@ bool TAuditNtnIdx::Next() {
   const TNotatedItem* at = GetItem();
   if (!at) return TNeighborhoodNtnIdx::Next();
   switch (at->GetType()) {
+    case kItemClef: EndTiesRenamedByClef(*at, running, ties); break;
     case kItemBarLine: {
       const auto& bar = ItemRef<TBarLineData>(*at);
       splitVoiceTicks = 0;

@@ -139,6 +139,10 @@ public:
   // continuations still end their sound. A note tied on emits no note off: the continuation
   // ends the sound, or the player ends it at GetPlayedEnd when no continuation comes.
   void PerformNote(TStaffContextState& state, TMidiFileBuf& buffer, bool ownerMuted) const;
+  // Strikes the note's key as PerformNote does for a note not tied in: at its start after
+  // grace-note timing, with the velocity of the running dynamic, accents and style. The player
+  // calls it for a continuation that play reaches without the tied note before it.
+  void PerformStrike(const TStaffContextState& state, TMidiFileBuf& buffer) const;
   // The tick at which the note's key is released when nothing continues it: its start (after
   // grace-note timing) plus its played length (articulations and the state's performance
   // style), at least one tick after the start.

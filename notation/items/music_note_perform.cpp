@@ -110,10 +110,20 @@ int64_t TMusicNote::GetPlayedEnd(const TStaffContextState& state, bool ownerMute
   return span.start + (played > 1 ? played : 1);
 }
 
+void TMusicNote::PerformStrike(const TStaffContextState& state, TMidiFileBuf& buffer) const {
+  const int v = state.GetNoteVelocity();
+  int w = AccentWeight(GetFlags());
+  if (state.GetPerfStyle() == kStyleMarcato) w += 3;
+  // Velocity 0 would turn the note-on into a note off.
+  const int velocity = ClampInt(v + w * (v / 20 + 1), 1, 127);
+  buffer.AddEvent(EventTime(SoundingSpan(*this, state, false).start),
+                  TMidiMsg::Channel(kMidiNoteOn, state.GetPort(), state.GetChannel(),
+                                    ClampMidiData(GetPitch(state)), velocity));
+}
+
 void TMusicNote::PerformNote(TStaffContextState& state, TMidiFileBuf& buffer,
                              bool ownerMuted) const {
   const bool silent = IsMuted() || ownerMuted;
-  const uint16_t flags = GetFlags();
   const int port = state.GetPort();
   const int channel = state.GetChannel();
   const int pitch = ClampMidiData(GetPitch(state));
@@ -127,15 +137,7 @@ void TMusicNote::PerformNote(TStaffContextState& state, TMidiFileBuf& buffer,
     return;
   }
 
-  if (!IsTieIn()) {
-    const int v = state.GetNoteVelocity();
-    int w = AccentWeight(flags);
-    if (state.GetPerfStyle() == kStyleMarcato) w += 3;
-    // Velocity 0 would turn the note-on into a note off.
-    const int velocity = ClampInt(v + w * (v / 20 + 1), 1, 127);
-    buffer.AddEvent(EventTime(start),
-                    TMidiMsg::Channel(kMidiNoteOn, port, channel, pitch, velocity));
-  }
+  if (!IsTieIn()) PerformStrike(state, buffer);
   // A tied note's end comes with the last note of the tie.
   if (IsTieOut()) return;
   buffer.AddEvent(EventTime(GetPlayedEnd(state, ownerMuted)), noteOff);

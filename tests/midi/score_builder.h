@@ -23,6 +23,7 @@
 //   M4                multi-bar rest of 4 bars (of 4/4)
 //   4/4  3/4          time signature
 //   K2                key signature of 2 sharps (K-3: 3 flats)
+//   Bass  Treble      clef change
 //   U                 user object
 //   X60               quarter-note chord of 60 notes, one a staff step above the other
 
@@ -37,6 +38,7 @@
 #include "midi/play/score_midi_player.h"
 #include "notation/items/bar_line_data.h"
 #include "notation/items/chord_data.h"
+#include "notation/items/clef_data.h"
 #include "notation/items/dynamic_level_data.h"
 #include "notation/items/dynamic_variance.h"
 #include "notation/items/flow_direction.h"
@@ -166,6 +168,8 @@ inline std::unique_ptr<TNotatedItem> MakeItem(const std::string& t) {
     TKeyData::MasksOfCount(count, sharps, flats);
     return std::make_unique<TKeyData>(sharps, flats, TKeyData::MajorTonic(count));
   }
+  if (t == "Bass") return std::make_unique<TClefData>(kClefBass);
+  if (t == "Treble") return std::make_unique<TClefData>(kClefTreble);
   if (t == "U") return std::make_unique<TKVTUserObject>("Test");
   if (t[0] == 'X') {
     auto chord = std::make_unique<TChordData>();

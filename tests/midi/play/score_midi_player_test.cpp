@@ -247,6 +247,20 @@ TEST_F(ScoreMidiPlayerTest, ATieThatLeadsNowhereEndsAtItsOwnPlayedEnd) {
   EXPECT_EQ(buffer.GetEvent(n - 1).time, 576u);
 }
 
+// A tie from a grace note that the next grace note ends lets its key go where the grace
+// note's own played length ends, not bars later at the staff's end.
+TEST_F(ScoreMidiPlayerTest, ATieFromAGraceNoteEndedByTheNextGraceNoteEndsWithTheGraceNote) {
+  AuditStaffRange(AddStaff(score, "gD~ gE C E F G"));
+  Build();
+  std::vector<uint32_t> releasesOfD;
+  for (int i = 0; i < buffer.GetEventCount(); ++i) {
+    const TMidiSongEvent& event = buffer.GetEvent(i);
+    if (event.msg.IsNoteOff() && event.msg.GetData1() == 62) releasesOfD.push_back(event.time);
+  }
+  // The grace note sounds 24 ticks from the beat, less the gap of an unmarked note.
+  EXPECT_EQ(releasesOfD, (std::vector<uint32_t>{22}));
+}
+
 // The note before the first ending ties into the first ending's A; the second time, play
 // comes to the second ending, whose G does not continue it. The A bars later is a note of its
 // own: it sounds, and every key struck is released.
@@ -313,6 +327,12 @@ const AuditedTieCase kAuditedTieCases[] = {
     {"ToCodaIntoTheCoda", "C Segno D~ ToCoda E DSalCoda Coda D", "CDED", "D"},
     {"ToCodaThenARestAtTheCoda", "C Segno D~ ToCoda E DSalCoda Coda R D", "CDEDD", ""},
     {"IntoALaterEndingThenARest", "A~ | [1 A :| [2 R A", "AAA", "A"},
+    // After a bass clef the D line names F2 (shown as '?'): a note of another pitch is struck.
+    {"ClefChangeBetween", "D~ | Bass D", "D?", ""},
+    {"SameClefAgainBetween", "D~ | Treble D", "D", "D"},
+    // The second pass comes to the tied-in D from E: nothing holds its key, so it is struck.
+    {"IntoARepeatedBarFromTheSecondPass", "D~ |: D E :|", "DEDE", "D"},
+    {"IntoTheSegnoBarFromTheDalSegno", "D~ | Segno D E DS", "DEDE", "D"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ties, AuditedTieTest, testing::ValuesIn(kAuditedTieCases),
