@@ -615,8 +615,17 @@ function kvtPlayContext:put(item)
     if item.Fields.Style == "MasterRepeatOpen" then self.FirstEnding = nil end
     if item.Fields.XBarCnt ~= "Y" then self.PendingBarIncrement = true end
   elseif t == "Clef" then
+    -- A clef that makes a pending tie's line name another pitch ends the tie: the note on
+    -- that line after it is struck anew, as the player does.
+    local before = {}
+    for i, tie in ipairs(self.Ties) do before[i] = self:GetLinePitch(tie.Position) end
     self.Clef = item.Fields.Type or "Treble"
     self.ClefOctave = item.Fields.OctaveShift or "None"
+    local kept = {}
+    for i, tie in ipairs(self.Ties) do
+      if self:GetLinePitch(tie.Position) == before[i] then kept[#kept + 1] = tie end
+    end
+    self.Ties = kept
   elseif t == "Key" then
     local keyAcc = {}
     local sig = item.Fields.Signature
@@ -676,6 +685,13 @@ end
 
 function kvtPlayContext:GetScientificPitchOctave(np)
   return math.floor((kvttxt.GetClefStdCenterTone(self.Clef) + np.Position) / 7)
+end
+
+-- The pitch of the staff line or space at a position, without accidentals or transposition.
+function kvtPlayContext:GetLinePitch(position)
+  local np = kvtNotePos.new(string.format("%d", position))
+  return 12 * (self:GetScientificPitchOctave(np) + self:GetOctaveShift()) +
+         noteSemitones[self:GetNoteName(np)]
 end
 
 function kvtPlayContext:GetNoteMidiPitch(np)

@@ -109,6 +109,13 @@ for _, case in ipairs({
   tie:put(kvtItem.new(case[1], 2))
   eq(tie:FindTieIndex(plain), case[2], case[1] .. " after a tie")
 end
+-- A clef that renames the tie's line ends it; the same clef again does not.
+for _, case in ipairs({ { "|Clef|Type:Bass", nil }, { "|Clef|Type:Treble", 1 } }) do
+  local tie = kvtPlayContext.new()
+  tie:put(kvtItem.new("|Note|Dur:4th|Pos:#0^", 2))
+  tie:put(kvtItem.new(case[1], 2))
+  eq(tie:FindTieIndex(plain), case[2], case[1] .. " after a tie")
+end
 -- A tie from a grace note ends at the next grace note that does not continue it.
 local graceTie = kvtPlayContext.new()
 graceTie:put(kvtItem.new("|Note|Dur:8th,Grace|Pos:#0^", 2))
