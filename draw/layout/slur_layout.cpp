@@ -214,7 +214,11 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoi
     for (const TDcPoint& p : points.Points()) again.Add(p.x, p.y);
     points = again;
   }
-  if (!reachedEnd) points.Add(xOf(layout.GetDrawPosCount()), points.Points().back().y);
+  // A slur going on past the system runs to its end; one whose staff ends in the system, with
+  // no note to end on, stops at the staff's closing bar line.
+  if (!reachedEnd)
+    points.Add(ClampRealToInt(static_cast<double>(x + (layout.GetMusicEndX() - x0))),
+               points.Points().back().y);
   const bool hidden = fpos->IsHidden() || markerHidden;
   if (points.Count() < 2 || (hidden && !layout.ShowsHiddenItems())) return false;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -97,6 +98,41 @@ INSTANTIATE_TEST_SUITE_P(Scores, StavesOfAnyLength, ::testing::ValuesIn(kLengthC
                          [](const ::testing::TestParamInfo<TLengthCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The shorter staff's last note starts a slur that no note ends: with no note to go on to, it
+// stops at that staff's closing bar line instead of running on over the blank lines after it.
+TEST(StavesOfAnyLengthSlurs, ASlurWithNoEndStopsAtItsStaffsClosingBarLine) {
+  TMusicScore score;
+  score.SetTitlePage(false);
+  for (int bars : {3, 1}) {
+    score.AddStaff(std::make_unique<TMusicStaff>());
+    test::TStaffBuilder b(*score.GetStaff(score.GetLastIndex()));
+    b.QuarterBars(bars - 1);
+    if (bars > 1) b.Bar();
+    for (int i = 0; i < 4; ++i) b.Note(0, kDurQuarter, i == 3 ? kMaskSlur : 0);
+  }
+  TKVBoolArray chosen(2);
+  chosen.SetAll(true);
+  int pages = 0;
+  PrintPagesOnA4(score, chosen, [&](std::unique_ptr<TRecordingContext> page, int n) {
+    pages = n;
+    int slurRight = INT_MIN, closingBarRight = INT_MIN, longStaffRight = INT_MIN;
+    for (const TRecordedOp& op : page->Ops()) {
+      if (op.ink.IsEmpty()) continue;
+      if (op.source.staff == 1 && op.source.part == TDrawnPart::kSlur)
+        slurRight = std::max(slurRight, op.ink.right);
+      if (op.source.staff == 1 && op.source.part == TDrawnPart::kBarLine)
+        closingBarRight = std::max(closingBarRight, op.ink.right);
+      if (op.source.staff == 0 && op.source.part == TDrawnPart::kBarLine)
+        longStaffRight = std::max(longStaffRight, op.ink.right);
+    }
+    EXPECT_NE(slurRight, INT_MIN) << "the slur is drawn";
+    EXPECT_LT(closingBarRight, longStaffRight) << "the staff ends inside the system";
+    EXPECT_LE(slurRight, closingBarRight);
+    return true;
+  });
+  EXPECT_EQ(pages, 1);
+}
 
 }  // namespace
 }  // namespace kvt
