@@ -16,12 +16,12 @@ namespace kvt {
 namespace {
 
 // A tie joins two sounds of one pitch. A clef that makes a pending tie's line name another
-// note ends the tie: the note on that line after the clef is another pitch, struck anew, not a
-// continuation that would sound nothing.
-void EndTiesRenamedByClef(const TNotatedItem& clef, const TStaffContextState& before,
-                          TStaffTieList& ties) {
+// note, or an instrument change that sounds it at another pitch, ends the tie: the note on that
+// line after it is another pitch, struck anew, not a continuation that would sound nothing.
+void EndTiesRepitchedBy(const TNotatedItem& change, const TStaffContextState& before,
+                        TStaffTieList& ties) {
   TStaffContextState after = before;
-  clef.ApplyToContext(after);
+  change.ApplyToContext(after);
   TStaffTieList kept;
   TStaffTieEntry entry;
   for (int i = 0; ties.GetEntry(i, entry); ++i) {
@@ -155,7 +155,8 @@ bool TAuditNtnIdx::Next() {
   const TNotatedItem* at = GetItem();
   if (!at) return TNeighborhoodNtnIdx::Next();
   switch (at->GetType()) {
-    case kItemClef: EndTiesRenamedByClef(*at, running, ties); break;
+    case kItemClef:
+    case kItemPatch: EndTiesRepitchedBy(*at, running, ties); break;
     case kItemBarLine: {
       const auto& bar = ItemRef<TBarLineData>(*at);
       splitVoiceTicks = 0;

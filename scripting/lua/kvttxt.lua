@@ -639,7 +639,10 @@ function kvtPlayContext:put(item)
     self.RunningAcc = CopyTable(keyAcc)
     if item.Fields.Tonic then self.KeyTonic = tostring(item.Fields.Tonic) end
   elseif t == "Instrument" then
-    self.Transposition = tonumber(item.Fields.Trans) or 0
+    -- An instrument that sounds the staff at another pitch ends every pending tie.
+    local transposition = tonumber(item.Fields.Trans) or 0
+    if transposition ~= self.Transposition then self.Ties = {} end
+    self.Transposition = transposition
   elseif t == "Ending" then
     if self.FirstEnding == nil then
       self.FirstEnding = Snapshot(self)

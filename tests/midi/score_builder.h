@@ -24,6 +24,7 @@
 //   4/4  3/4          time signature
 //   K2                key signature of 2 sharps (K-3: 3 flats)
 //   Bass  Treble      clef change
+//   I-2               instrument change transposing by -2 semitones
 //   U                 user object
 //   X60               quarter-note chord of 60 notes, one a staff step above the other
 
@@ -44,6 +45,7 @@
 #include "notation/items/flow_direction.h"
 #include "notation/items/key_data.h"
 #include "notation/items/multi_measure_rest.h"
+#include "notation/items/patch_data.h"
 #include "notation/items/music_note.h"
 #include "notation/items/repeat_ending.h"
 #include "notation/items/rest_note.h"
@@ -167,6 +169,11 @@ inline std::unique_ptr<TNotatedItem> MakeItem(const std::string& t) {
     int flats = 0;
     TKeyData::MasksOfCount(count, sharps, flats);
     return std::make_unique<TKeyData>(sharps, flats, TKeyData::MajorTonic(count));
+  }
+  if (t[0] == 'I' && t.size() > 1) {
+    auto change = std::make_unique<TPatchData>();
+    change->GetInstrument().SetTransposition(std::atoi(t.c_str() + 1));
+    return change;
   }
   if (t == "Bass") return std::make_unique<TClefData>(kClefBass);
   if (t == "Treble") return std::make_unique<TClefData>(kClefTreble);

@@ -109,8 +109,10 @@ for _, case in ipairs({
   tie:put(kvtItem.new(case[1], 2))
   eq(tie:FindTieIndex(plain), case[2], case[1] .. " after a tie")
 end
--- A clef that renames the tie's line ends it; the same clef again does not.
-for _, case in ipairs({ { "|Clef|Type:Bass", nil }, { "|Clef|Type:Treble", 1 } }) do
+-- A clef that renames the tie's line ends it, and so does an instrument sounding it at another
+-- pitch; the same clef or transposition again does not.
+for _, case in ipairs({ { "|Clef|Type:Bass", nil }, { "|Clef|Type:Treble", 1 },
+                        { "|Instrument|Trans:-2", nil }, { "|Instrument|Trans:0", 1 } }) do
   local tie = kvtPlayContext.new()
   tie:put(kvtItem.new("|Note|Dur:4th|Pos:#0^", 2))
   tie:put(kvtItem.new(case[1], 2))

@@ -330,6 +330,9 @@ const AuditedTieCase kAuditedTieCases[] = {
     // After a bass clef the D line names F2 (shown as '?'): a note of another pitch is struck.
     {"ClefChangeBetween", "D~ | Bass D", "D?", ""},
     {"SameClefAgainBetween", "D~ | Treble D", "D", "D"},
+    // An instrument sounding two semitones lower: the D after it sounds C, struck anew.
+    {"TransposingInstrumentChangeBetween", "D~ | I-2 D", "DC", ""},
+    {"InstrumentChangeOfTheSameTranspositionBetween", "D~ | I0 D", "D", "D"},
     // The second pass comes to the tied-in D from E: nothing holds its key, so it is struck.
     {"IntoARepeatedBarFromTheSecondPass", "D~ |: D E :|", "DEDE", "D"},
     {"IntoTheSegnoBarFromTheDalSegno", "D~ | Segno D E DS", "DEDE", "D"},
