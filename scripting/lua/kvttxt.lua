@@ -690,16 +690,17 @@ function kvtPlayContext:GetScientificPitchOctave(np)
   return math.floor((kvttxt.GetClefStdCenterTone(self.Clef) + np.Position) / 7)
 end
 
--- The pitch of the staff line or space at a position, without accidentals or transposition.
+-- The MIDI pitch of the staff line or space at a position under the clef, without
+-- accidentals or transposition.
 function kvtPlayContext:GetLinePitch(position)
   local np = kvtNotePos.new(string.format("%d", position))
-  return 12 * (self:GetScientificPitchOctave(np) + self:GetOctaveShift()) +
+  return 12 * (self:GetScientificPitchOctave(np) + 1 + self:GetOctaveShift()) +
          noteSemitones[self:GetNoteName(np)]
 end
 
 function kvtPlayContext:GetNoteMidiPitch(np)
-  local pitch = 12 * (self:GetScientificPitchOctave(np) + 1) + noteSemitones[self:GetNoteName(np)] +
-                kvttxt.GetAccidentalOffset(self:GetNoteAccidental(np)) + self:GetPlayPitchShift()
+  local pitch = self:GetLinePitch(np.Position) +
+                kvttxt.GetAccidentalOffset(self:GetNoteAccidental(np)) + self.Transposition
   while pitch < 0 do pitch = pitch + 12 end
   while pitch > 127 do pitch = pitch - 12 end
   return pitch
