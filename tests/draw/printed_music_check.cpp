@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "draw/print/print_data.h"
 #include "draw/staff_color_handles.h"
@@ -62,6 +63,33 @@ double RightEdge(const TRecordedOp& op) {
   return right;
 }
 
+// The strokes of one bar line follow each other; the bars of a multi-bar rest drawn bar by bar
+// share its item, so a stroke more than a staff space past the last one starts another bar
+// line. A staff of one line shows no space: the score's staves share one size, so another
+// staff's space stands for it.
+void JoinBarStrokes(TSystem& system) {
+  const auto spaceOf = [](const TBand& band) {
+    return band.lines > 1 ? (band.bottom - band.top) / (band.lines - 1) : 0.0;
+  };
+  double anySpace = 0;
+  for (const auto& [staff, band] : system.bands) anySpace = std::max(anySpace, spaceOf(band));
+  for (auto& [staff, strokes] : system.bars) {
+    const auto band = system.bands.find(staff);
+    double space = band == system.bands.end() ? 0 : spaceOf(band->second);
+    if (space <= 0) space = anySpace > 0 ? anySpace : 1e300;
+    std::vector<TBarMark> bars;
+    for (const TBarMark& stroke : strokes) {
+      if (stroke.joinsPrevious && !bars.empty() && stroke.x <= bars.back().right + space) {
+        bars.back().x = std::min(bars.back().x, stroke.x);
+        bars.back().right = std::max(bars.back().right, stroke.right);
+      } else {
+        bars.push_back({stroke.x, stroke.right});
+      }
+    }
+    strokes = std::move(bars);
+  }
+}
+
 // The systems of a page, each with its staves' bands, bar lines and multi-bar rests.
 std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
   std::vector<TSystem> systems;
@@ -70,8 +98,10 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
   // system already holds elsewhere starts the next system.
   int runStaff = -1;
   TBand run;
+  std::set<double> runLines;
   const auto closeRun = [&] {
     if (runStaff < 0) return;
+    run.lines = static_cast<int>(runLines.size());
     if (systems.empty()) systems.emplace_back();
     auto found = systems.back().bands.find(runStaff);
     if (found != systems.back().bands.end() && !Overlaps(found->second, run.top, run.bottom)) {
@@ -83,7 +113,8 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
     } else {
       TBand& known = found->second;
       known = {std::min(known.top, run.top), std::max(known.bottom, run.bottom),
-               std::min(known.left, run.left), std::max(known.right, run.right)};
+               std::min(known.left, run.left), std::max(known.right, run.right),
+               std::max(known.lines, run.lines)};
     }
     runStaff = -1;
   };
@@ -98,10 +129,12 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
         closeRun();
         runStaff = source.staff;
         run = band;
+        runLines.clear();
       } else {
         run = {std::min(run.top, band.top), std::max(run.bottom, band.bottom),
                std::min(run.left, band.left), std::max(run.right, band.right)};
       }
+      runLines.insert(band.top);
       lastBar = nullptr;
       continue;
     }
@@ -113,20 +146,8 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
     TSystem& system = systems.back();
     system.ops.push_back(&op);
     if (source.part == TDrawnPart::kBarLine && op.kind == TRecordedOp::TKind::kPath) {
-      std::vector<TBarMark>& bars = system.bars[source.staff];
-      const double left = LeftEdge(op), right = RightEdge(op);
-      // The strokes of one bar line follow each other; the bars of a multi-bar rest drawn bar
-      // by bar share its item, so a stroke well past the last one starts another bar line.
-      const double space = [&] {
-        const auto band = system.bands.find(source.staff);
-        return band == system.bands.end() ? 1e300 : (band->second.bottom - band->second.top) / 4;
-      }();
-      if (lastBar && *lastBar == source && !bars.empty() && left <= bars.back().right + space) {
-        bars.back().x = std::min(bars.back().x, left);
-        bars.back().right = std::max(bars.back().right, right);
-      } else {
-        bars.push_back({left, right});
-      }
+      system.bars[source.staff].push_back(
+          {LeftEdge(op), RightEdge(op), lastBar && *lastBar == source});
       lastBar = &op.source;
       continue;
     }
@@ -143,6 +164,7 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
     }
   }
   closeRun();
+  for (TSystem& system : systems) JoinBarStrokes(system);
   return systems;
 }
 

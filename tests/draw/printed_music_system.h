@@ -18,11 +18,13 @@ namespace printed_music {
 
 struct TBand {
   double top = 0, bottom = 0, left = 0, right = 0;
+  int lines = 0;  // how many lines the staff draws
 };
 
 struct TBarMark {
   double x = 0;  // the left edge of its first stroke
   double right = 0;
+  bool joinsPrevious = false;  // drawn right after the previous stroke, by the same item
 };
 
 struct TRestSpan {

@@ -252,6 +252,20 @@ std::vector<TStepCase> StepCases() {
     cases.push_back(c);
   }
   {
+    // The strokes of a repeat's bar line on staves of one and three lines read as one bar line.
+    TStepCase c = Case("RepeatsOnStavesOfOneAndThreeLines", {kQuarters, kHalves, kEighths});
+    c.before = [](int, int bar, TStaffBuilder& b) {
+      if (bar == 2) b.Bar(kBarMasterRepeatOpen);
+      if (bar == 6) b.Bar(kBarMasterRepeatClose);
+      if (bar == 9) b.Bar(kBarDouble);
+    };
+    c.score = [](TMusicScore& score) {
+      score.GetStaff(0)->SetLines(1);
+      score.GetStaff(2)->SetLines(3);
+    };
+    cases.push_back(c);
+  }
+  {
     TStepCase c = Case("LayeredStaves", {kQuarters, kEighths, kHalves});
     c.score = [](TMusicScore& score) {
       score.SetAllowLayering(true);
