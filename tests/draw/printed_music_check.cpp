@@ -292,9 +292,12 @@ std::map<int, TBand> WholeBands(const TSystem& system, const TMusicScore& score)
     const TMusicStaff* staff = score.GetStaff(index);
     if (!staff || staff->GetLines() < 2) continue;
     const double step = (band.bottom - band.top) / (2.0 * (staff->GetLines() - 1));
-    const double beyond = staff->GetLines() - 1;
-    rooms.push_back({index, band, std::max(0.0, std::abs(staff->GetBoundaryTop()) - beyond) * step,
-                     std::max(0.0, std::abs(staff->GetBoundaryBottom()) - beyond) * step});
+    // The boundaries count from the middle line, which an even number of lines has off centre.
+    const double above = std::max(0, std::abs(staff->GetBoundaryTop()) +
+                                         std::min(staff->GetTopLinePosition(), 0));
+    const double below = std::max(0, std::abs(staff->GetBoundaryBottom()) -
+                                         std::max(staff->GetBottomLinePosition(), 0));
+    rooms.push_back({index, band, above * step, below * step});
   }
   std::sort(rooms.begin(), rooms.end(),
             [](const TRoom& a, const TRoom& b) { return a.band.top < b.band.top; });

@@ -47,11 +47,12 @@ class TCheckPage {
 public:
   // Staff 1's lines from y 1000, staff 2's from `secondTop` (2000: sixteen spaces apart, well
   // beyond the four spaces each staff's boundaries keep).
-  explicit TCheckPage(int secondTop = 2000) {
+  // `firstLines`: how many lines staff 1 draws, down from y 1000.
+  explicit TCheckPage(int secondTop = 2000, int firstLines = 5) {
     dc.SetPen({TPenStyle::kSolid, 2});
     for (const auto& [staff, top] : {std::pair{0, 1000}, std::pair{1, secondTop}}) {
       const TDrawnSourceScope lines(&dc, {staff, -1, TDrawnPart::kStaffLines});
-      for (int line = 0; line < 5; ++line) {
+      for (int line = 0; line < (staff == 0 ? firstLines : 5); ++line) {
         dc.MoveTo(100, top + line * kSpace);
         dc.LineTo(4000, top + line * kSpace);
       }
@@ -232,6 +233,18 @@ TEST(PrintedMusicCheckTest, HoldsEachStaffOutOfTheOthersWholeBand) {
   ASSERT_EQ(check.bandFaults.size(), 1u);
   EXPECT_NE(check.bandFaults[0].find("inside the band of staff 2"), std::string::npos);
   EXPECT_TRUE(check.faults.empty());
+}
+
+TEST(PrintedMusicCheckTest, CountsAStaffsBoundariesFromItsMiddleLine) {
+  // Six lines from y 1000: the middle line (the third) at 1100, the bottom one at 1250. Twelve
+  // steps below the middle line, the band ends at 1400, six steps below the bottom line.
+  const auto score = TwoStaves();
+  score->GetStaff(0)->SetLines(6);
+  for (const auto& [y, intrusions] : {std::pair{1390, 1}, std::pair{1412, 0}}) {
+    TCheckPage page(2000, 6);
+    page.Line(Of(1, 5, TDrawnPart::kExpression), 1000, y, 1200, y);
+    EXPECT_EQ(page.Check(*score).bandIntrusions, intrusions) << "a stroke at y " << y;
+  }
 }
 
 TEST(PrintedMusicCheckTest, CountsClosedUpSystemsAndHoldsThemToTheOtherStavesLines) {
