@@ -36,6 +36,20 @@ bool SameBand(const TBand& a, const TBand& b) {
   return std::abs(a.top - b.top) < 1 && std::abs(a.bottom - b.bottom) < 1;
 }
 
+// The first of the layers drawn as one staff with `staff`.
+int LayerGroup(const TMusicScore& score, int staff) {
+  if (!score.GetAllowLayering()) return staff;
+  while (staff > 0 && score.GetStaff(staff - 1) && score.GetStaff(staff - 1)->GetLayerWithNext())
+    --staff;
+  return staff;
+}
+
+// Whether two staves read as one: layers of one staff, which may draw different numbers of
+// lines, or staves drawn on the same lines.
+bool OneStaff(const TMusicScore& score, int a, const TBand& bandA, int b, const TBand& bandB) {
+  return LayerGroup(score, a) == LayerGroup(score, b) || SameBand(bandA, bandB);
+}
+
 bool Overlaps(const TBand& a, double top, double bottom) {
   return top < a.bottom && bottom > a.top;
 }
@@ -207,8 +221,9 @@ void CheckBars(const TSystem& system, const TMusicScore& score, const std::strin
         !ends.count(staff))
       continue;
     const auto& band = staffBand;  // a lambda may not capture a structured binding here
-    auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const TBandBars& g) { return SameBand(*g.band, band); });
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const TBandBars& g) {
+      return OneStaff(score, g.staff, *g.band, staff, band);
+    });
     if (group == groups.end()) group = groups.insert(groups.end(), {staff, &band, {}, {}});
     if (const auto end = ends.find(staff); end != ends.end())
       group->end = std::min(group->end, end->second);
@@ -261,19 +276,21 @@ void CheckBars(const TSystem& system, const TMusicScore& score, const std::strin
 bool ClosedUp(const TSystem& system, const TMusicScore& score) {
   const TBand* above = nullptr;
   const TMusicStaff* upper = nullptr;
+  int upperIndex = -1;
   for (const auto& [index, band] : system.bands) {
     const TMusicStaff* staff = score.GetStaff(index);
     if (!staff || staff->GetLines() < 2) continue;
-    if (above && upper && !SameBand(*above, band)) {
-      // Steps from the middle line to the outer line: lines - 1.
+    if (above && upper && !OneStaff(score, upperIndex, *above, index, band)) {
+      // The boundaries count from the middle line.
       const double step = (band.bottom - band.top) / (2.0 * (staff->GetLines() - 1));
-      const double room = (std::abs(upper->GetBoundaryBottom()) - (upper->GetLines() - 1) +
-                           std::abs(staff->GetBoundaryTop()) - (staff->GetLines() - 1)) *
+      const double room = (std::abs(upper->GetBoundaryBottom()) - upper->GetBottomLinePosition() +
+                           std::abs(staff->GetBoundaryTop()) + staff->GetTopLinePosition()) *
                           step;
       if (band.top - above->bottom < room * 0.8) return true;
     }
     above = &band;
     upper = staff;
+    upperIndex = index;
   }
   return false;
 }
@@ -282,12 +299,15 @@ bool ClosedUp(const TSystem& system, const TMusicScore& score) {
 // units; where two staves stand nearer than their rooms add up to, the gap is shared in their
 // proportion, so that the bands never overlap.
 std::map<int, TBand> WholeBands(const TSystem& system, const TMusicScore& score) {
+  // The layers of one staff keep one room, around all their lines.
   struct TRoom {
-    int staff;
+    std::vector<int> staves;
     TBand band;
-    double above, below;
+    double top = 0, bottom = 0;  // the edges its boundaries keep
+    double above = 0, below = 0;
   };
   std::vector<TRoom> rooms;
+  std::map<int, size_t> roomOfGroup;
   for (const auto& [index, band] : system.bands) {
     const TMusicStaff* staff = score.GetStaff(index);
     if (!staff || staff->GetLines() < 2) continue;
@@ -297,7 +317,22 @@ std::map<int, TBand> WholeBands(const TSystem& system, const TMusicScore& score)
                                          std::min(staff->GetTopLinePosition(), 0));
     const double below = std::max(0, std::abs(staff->GetBoundaryBottom()) -
                                          std::max(staff->GetBottomLinePosition(), 0));
-    rooms.push_back({index, band, above * step, below * step});
+    const double top = band.top - above * step, bottom = band.bottom + below * step;
+    const auto [at, added] = roomOfGroup.try_emplace(LayerGroup(score, index), rooms.size());
+    if (added) {
+      rooms.push_back({{}, band, top, bottom});
+    } else {
+      TRoom& room = rooms[at->second];
+      room.band = {std::min(room.band.top, band.top), std::max(room.band.bottom, band.bottom),
+                   std::min(room.band.left, band.left), std::max(room.band.right, band.right)};
+      room.top = std::min(room.top, top);
+      room.bottom = std::max(room.bottom, bottom);
+    }
+    rooms[at->second].staves.push_back(index);
+  }
+  for (TRoom& room : rooms) {
+    room.above = room.band.top - room.top;
+    room.below = room.bottom - room.band.bottom;
   }
   std::sort(rooms.begin(), rooms.end(),
             [](const TRoom& a, const TRoom& b) { return a.band.top < b.band.top; });
@@ -314,7 +349,8 @@ std::map<int, TBand> WholeBands(const TSystem& system, const TMusicScore& score)
   }
   std::map<int, TBand> whole;
   for (const TRoom& r : rooms)
-    whole[r.staff] = {r.band.top - r.above, r.band.bottom + r.below, r.band.left, r.band.right};
+    for (const int staff : r.staves)
+      whole[staff] = {r.band.top - r.above, r.band.bottom + r.below, r.band.left, r.band.right};
   return whole;
 }
 
@@ -342,7 +378,8 @@ void CheckOwnBand(const TSystem& system, const TMusicScore& score, const std::st
     const TDcRect& e = op->ink;
     if (e.IsEmpty()) continue;
     for (const auto& [staff, band] : system.bands) {
-      if (staff == op->source.staff || SameBand(band, own->second)) continue;
+      if (staff == op->source.staff || OneStaff(score, staff, band, op->source.staff, own->second))
+        continue;
       // Inside the lines: past the outer lines' half thickness.
       const bool inside = e.top < band.bottom - 1 && e.bottom > band.top + 1 &&
                           e.left < band.right && e.right > band.left;
