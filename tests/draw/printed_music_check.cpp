@@ -79,18 +79,11 @@ double RightEdge(const TRecordedOp& op) {
 
 // The strokes of one bar line follow each other; the bars of a multi-bar rest drawn bar by bar
 // share its item, so a stroke more than a staff space past the last one starts another bar
-// line. A staff of one line shows no space: the score's staves share one size, so another
-// staff's space stands for it.
+// line.
 void JoinBarStrokes(TSystem& system) {
-  const auto spaceOf = [](const TBand& band) {
-    return band.lines > 1 ? (band.bottom - band.top) / (band.lines - 1) : 0.0;
-  };
-  double anySpace = 0;
-  for (const auto& [staff, band] : system.bands) anySpace = std::max(anySpace, spaceOf(band));
   for (auto& [staff, strokes] : system.bars) {
-    const auto band = system.bands.find(staff);
-    double space = band == system.bands.end() ? 0 : spaceOf(band->second);
-    if (space <= 0) space = anySpace > 0 ? anySpace : 1e300;
+    double space = printed_music::StaffSpace(system, staff);
+    if (space <= 0) space = 1e300;
     std::vector<TBarMark> bars;
     for (const TBarMark& stroke : strokes) {
       if (stroke.joinsPrevious && !bars.empty() && stroke.x <= bars.back().right + space) {
@@ -403,6 +396,17 @@ void CheckOwnBand(const TSystem& system, const TMusicScore& score, const std::st
 }
 
 }  // namespace
+
+double printed_music::StaffSpace(const TSystem& system, int staff) {
+  const auto spaceOf = [](const TBand& band) {
+    return band.lines > 1 ? (band.bottom - band.top) / (band.lines - 1) : 0.0;
+  };
+  if (const auto own = system.bands.find(staff); own != system.bands.end())
+    if (const double space = spaceOf(own->second); space > 0) return space;
+  double any = 0;
+  for (const auto& [index, band] : system.bands) any = std::max(any, spaceOf(band));
+  return any;
+}
 
 void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& score, int dpi,
                        const std::string& page, TPrintedMusicCheck& check,

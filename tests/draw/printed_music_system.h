@@ -38,6 +38,11 @@ struct TSystem {
   std::vector<const TRecordedOp*> ops;
 };
 
+// A staff space of the staff in device units, from its lines as drawn; a staff of one line
+// takes another staff's of the system (the score's staves share one size). 0 where no staff of
+// the system shows two lines.
+double StaffSpace(const TSystem& system, int staff);
+
 std::string Format(const char* format, double a, double b = 0, double c = 0);
 // What drew an operation, for a fault: the item's record name and the part drawn.
 std::string DrawnBy(const TRecordedOp& op, const TMusicScore& score);

@@ -252,8 +252,14 @@ std::vector<TStepCase> StepCases() {
     cases.push_back(c);
   }
   {
-    // The strokes of a repeat's bar line on staves of one and three lines read as one bar line.
+    // The strokes of a repeat's bar line on staves of one and three lines read as one bar line,
+    // and a small staff of one line shows its beamed grace notes' two beams.
     TStepCase c = Case("RepeatsOnStavesOfOneAndThreeLines", {kQuarters, kHalves, kEighths});
+    c.at = [](int s, int bar, TStaffBuilder& b) {
+      if (s != 0 || bar % 2 == 0) return;
+      b.Note(1, kDur16th, kMaskGrace).SetBeamState(kGroupFirst);
+      b.Note(2, kDur16th, kMaskGrace).SetBeamState(kGroupEnd);
+    };
     c.before = [](int, int bar, TStaffBuilder& b) {
       if (bar == 2) b.Bar(kBarMasterRepeatOpen);
       if (bar == 6) b.Bar(kBarMasterRepeatClose);
@@ -262,6 +268,7 @@ std::vector<TStepCase> StepCases() {
     c.score = [](TMusicScore& score) {
       score.GetStaff(0)->SetLines(1);
       score.GetStaff(2)->SetLines(3);
+      score.GetFonts().SetBaseSize(10);
     };
     cases.push_back(c);
   }
