@@ -109,6 +109,8 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
   const auto closeRun = [&] {
     if (runStaff < 0) return;
     run.lines = static_cast<int>(runLines.size());
+    // The lines' own tops, their thickness aside.
+    run.space = run.lines > 1 ? (*runLines.rbegin() - *runLines.begin()) / (run.lines - 1) : 0;
     if (systems.empty()) systems.emplace_back();
     auto found = systems.back().bands.find(runStaff);
     if (found != systems.back().bands.end() && !Overlaps(found->second, run.top, run.bottom)) {
@@ -121,7 +123,7 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
       TBand& known = found->second;
       known = {std::min(known.top, run.top), std::max(known.bottom, run.bottom),
                std::min(known.left, run.left), std::max(known.right, run.right),
-               std::max(known.lines, run.lines)};
+               std::max(known.lines, run.lines), std::max(known.space, run.space)};
     }
     runStaff = -1;
   };
@@ -275,7 +277,7 @@ bool ClosedUp(const TSystem& system, const TMusicScore& score) {
     if (!staff || staff->GetLines() < 2) continue;
     if (above && upper && !OneStaff(score, upperIndex, *above, index, band)) {
       // The boundaries count from the middle line.
-      const double step = (band.bottom - band.top) / (2.0 * (staff->GetLines() - 1));
+      const double step = band.space / 2;
       const double room = (std::abs(upper->GetBoundaryBottom()) - upper->GetBottomLinePosition() +
                            std::abs(staff->GetBoundaryTop()) + staff->GetTopLinePosition()) *
                           step;
@@ -304,7 +306,7 @@ std::map<int, TBand> WholeBands(const TSystem& system, const TMusicScore& score)
   for (const auto& [index, band] : system.bands) {
     const TMusicStaff* staff = score.GetStaff(index);
     if (!staff || staff->GetLines() < 2) continue;
-    const double step = (band.bottom - band.top) / (2.0 * (staff->GetLines() - 1));
+    const double step = band.space / 2;
     // The boundaries count from the middle line, which an even number of lines has off centre.
     const double above = std::max(0, std::abs(staff->GetBoundaryTop()) +
                                          std::min(staff->GetTopLinePosition(), 0));
@@ -398,13 +400,10 @@ void CheckOwnBand(const TSystem& system, const TMusicScore& score, const std::st
 }  // namespace
 
 double printed_music::StaffSpace(const TSystem& system, int staff) {
-  const auto spaceOf = [](const TBand& band) {
-    return band.lines > 1 ? (band.bottom - band.top) / (band.lines - 1) : 0.0;
-  };
-  if (const auto own = system.bands.find(staff); own != system.bands.end())
-    if (const double space = spaceOf(own->second); space > 0) return space;
+  if (const auto own = system.bands.find(staff); own != system.bands.end() && own->second.space > 0)
+    return own->second.space;
   double any = 0;
-  for (const auto& [index, band] : system.bands) any = std::max(any, spaceOf(band));
+  for (const auto& [index, band] : system.bands) any = std::max(any, band.space);
   return any;
 }
 

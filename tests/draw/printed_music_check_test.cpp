@@ -236,14 +236,23 @@ TEST(PrintedMusicCheckTest, HoldsEachStaffOutOfTheOthersWholeBand) {
 }
 
 TEST(PrintedMusicCheckTest, CountsAStaffsBoundariesFromItsMiddleLine) {
-  // Six lines from y 1000: the middle line (the third) at 1100, the bottom one at 1250. Twelve
-  // steps below the middle line, the band ends at 1400, six steps below the bottom line.
-  const auto score = TwoStaves();
-  score->GetStaff(0)->SetLines(6);
-  for (const auto& [y, intrusions] : {std::pair{1390, 1}, std::pair{1412, 0}}) {
-    TCheckPage page(2000, 6);
-    page.Line(Of(1, 5, TDrawnPart::kExpression), 1000, y, 1200, y);
-    EXPECT_EQ(page.Check(*score).bandIntrusions, intrusions) << "a stroke at y " << y;
+  // Staff 1's lines from y 1000, a space (50) apart, each two units thick. Of six lines the
+  // middle one (the third) stands at 1100: twelve steps below it, the band ends at 1400, six
+  // steps below the bottom line. Of two lines the middle one is the top one, and the band ends
+  // at 1300, the lines' thickness no part of a step.
+  struct TCase {
+    int lines;
+    int y;
+    int intrusions;
+  };
+  for (const TCase& c : {TCase{6, 1390, 1}, TCase{6, 1412, 0}, TCase{2, 1290, 1},
+                         TCase{2, 1310, 0}}) {
+    const auto score = TwoStaves();
+    score->GetStaff(0)->SetLines(c.lines);
+    TCheckPage page(2000, c.lines);
+    page.Line(Of(1, 5, TDrawnPart::kExpression), 1000, c.y, 1200, c.y);
+    EXPECT_EQ(page.Check(*score).bandIntrusions, c.intrusions)
+        << c.lines << " lines, a stroke at y " << c.y;
   }
 }
 

@@ -18,7 +18,8 @@ namespace printed_music {
 
 struct TBand {
   double top = 0, bottom = 0, left = 0, right = 0;
-  int lines = 0;  // how many lines the staff draws
+  int lines = 0;     // how many lines the staff draws
+  double space = 0;  // between their middles; 0 for one line
 };
 
 struct TBarMark {
