@@ -76,6 +76,7 @@ struct TStepCase {
   std::function<int(int bar)> beats;  // 4 when not given
   struct {
     int staff = -1, bar = 0, bars = 0;
+    bool barByBar = false;
   } rest;
 };
 
@@ -133,8 +134,9 @@ TEST_P(StavesInStep, EverySystemShowsItsStavesInStep) {
       const int staff = static_cast<int>(s);
       if (c.at) c.at(staff, bar, b);
       if (c.rest.staff == staff && c.rest.bar == bar) {
-        // Shown as one rest over its bars: the other staves' bar lines stand inside it.
-        b.MultiRest(c.rest.bars).SetVisibility(kVisAlways);
+        // Shown as one rest over its bars: the other staves' bar lines stand inside it. Hidden,
+        // it shows its bars one by one, each with its rest and its bar line.
+        b.MultiRest(c.rest.bars).SetVisibility(c.rest.barByBar ? kVisNever : kVisAlways);
         bar += c.rest.bars - 1;
       } else {
         const std::function<void()> middle = [&] {
@@ -237,6 +239,11 @@ std::vector<TStepCase> StepCases() {
   {
     TStepCase c = Case("MultiBarRestOverABreak", {kQuarters, kHalves, kEighths});
     c.rest = {1, 4, 8};
+    cases.push_back(c);
+  }
+  {
+    TStepCase c = Case("MultiBarRestBarByBarOverABreak", {kQuarters, kHalves, kEighths});
+    c.rest = {1, 2, 13, true};
     cases.push_back(c);
   }
   {
