@@ -99,11 +99,16 @@ int ShownGroupBelow(const TScoreDrawInfo& score, int slot) {
   return -1;
 }
 
-// A staff's top and bottom line positions; a staff of one line or none spans -1 to 1.
+// The top and bottom line positions of a staff's group, whose layers may draw different
+// numbers of lines: the bar lines span them all. A group of one line or none spans -1 to 1.
 std::pair<int, int> LinePositions(const TScoreDrawInfo& score, int slot) {
-  const TMusicStaff* staff = score.GetStaffDrawInfo(slot)->GetStaff();
-  int top = staff ? staff->GetTopLinePosition() : 0;
-  int bottom = staff ? staff->GetBottomLinePosition() : 0;
+  int top = 0, bottom = 0;
+  for (int k = GroupFirst(score, slot), last = GroupLast(score, slot); k <= last; ++k) {
+    const TMusicStaff* staff = score.GetStaffDrawInfo(k)->GetStaff();
+    if (!staff || (k != slot && score.GetStack(k).collapsed)) continue;
+    top = std::min(top, staff->GetTopLinePosition());
+    bottom = std::max(bottom, staff->GetBottomLinePosition());
+  }
   if (top == 0 && bottom == 0) return {-1, 1};
   return {top, bottom};
 }

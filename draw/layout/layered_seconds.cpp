@@ -41,7 +41,7 @@ int SecondBetween(const TMusicNote& a, const TMusicNote& b) {
 bool HasLayeredStaves(const TScoreDrawInfo& score) {
   if (!score.IsLayeringActive()) return false;
   for (int i = 0; i + 1 < score.GetStaffCount(); ++i)
-    if (score.GetStaffDrawInfo(i)->GetStaff()->GetLayerWithNext()) return true;
+    if (score.GetStack(i).layeredWithNext) return true;
   return false;
 }
 
@@ -54,8 +54,7 @@ void LayeredSecondShifts(const TScoreDrawInfo& score, const std::vector<int>& at
     const TMusicNote* a = ColumnNote(*score.GetStaffDrawInfo(i), at[static_cast<size_t>(i)], songA);
     if (!a) continue;
     // The staves layered with staff i below it.
-    for (int k = i + 1; k < count && score.GetStaffDrawInfo(k - 1)->GetStaff()->GetLayerWithNext();
-         ++k) {
+    for (int k = i + 1; k < count && score.GetStack(k - 1).layeredWithNext; ++k) {
       const TSongNote* songB = nullptr;
       const TMusicNote* b =
           ColumnNote(*score.GetStaffDrawInfo(k), at[static_cast<size_t>(k)], songB);

@@ -106,6 +106,15 @@ void TScoreDrawInfo::Restack(bool fitBoundaries) {
   for (int i = 0; i < inUse; ++i) {
     TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
     TStackInput input = StackInputOf(*layout.GetStaff());
+    // Layered with the next staff laid out only where that is its partner: a layer whose
+    // partner is not laid out (a staff left out of the print) keeps its staff to itself, and
+    // never joins the next instrument's.
+    if (input.layerWithNext && i + 1 < inUse) {
+      const int next = staves[static_cast<size_t>(i) + 1]->GetStaffIndex();
+      for (int k = layout.GetStaffIndex(); input.layerWithNext && k < next; ++k)
+        input.layerWithNext = score->GetStaff(k) && score->GetStaff(k)->GetLayerWithNext();
+      input.layerWithNext = input.layerWithNext && next > layout.GetStaffIndex();
+    }
     if (fitBoundaries) {
       bool collapsed = false;
       int upper = 0, lower = 0;

@@ -18,12 +18,18 @@ constexpr int kInkClearSteps = 1;
 
 int Extent(int steps) { return std::clamp(std::abs(steps), 0, kMaxExtent); }
 
-// Groups as [first, last] staff ranges, with the half height of their shown lines (steps) once
-// stacked.
+// How far a staff's lines reach above and below its middle line (steps), as they are drawn:
+// of an even number of lines, one more stands below the middle line than above it.
+int LinesAbove(int lines) { return lines > 0 ? 2 * ((lines - 1) / 2) : 0; }
+int LinesBelow(int lines) { return lines > 0 ? 2 * (lines / 2) : 0; }
+
+// Groups as [first, last] staff ranges, with how far their shown lines reach above and below
+// their middle line (steps) once stacked.
 struct TGroup {
   size_t first;
   size_t last;
-  int half = 0;
+  int linesAbove = 0;
+  int linesBelow = 0;
 };
 
 void Connect(TStackResult& result, std::span<const TStackInput> staves,
@@ -72,9 +78,9 @@ void HoldEveryStaffsLines(TStackResult& stack, int stepHeight, size_t firstGroup
   int64_t above = 0, below = 0;  // how far lines reach past the top and the bottom
   for (const TStackedStaff& staff : stack.staves) {
     if (staff.collapsed) continue;
-    const int64_t half = int64_t{std::max(staff.lineCount - 1, 0)} * stepHeight;
-    above = std::max(above, half - staff.originY);
-    below = std::max(below, staff.originY + half - stack.totalHeight);
+    above = std::max(above, int64_t{LinesAbove(staff.lineCount)} * stepHeight - staff.originY);
+    below = std::max(below, staff.originY + int64_t{LinesBelow(staff.lineCount)} * stepHeight -
+                                stack.totalHeight);
   }
   const int64_t step = std::max(stepHeight, 1);
   const int64_t aboveSteps = (above + step - 1) / step;
@@ -117,8 +123,10 @@ std::vector<TGroup> StackedGroups(const TStackResult& stack) {
     const TStackedStaff& staff = stack.staves[i];
     if (staff.startsGroup || groups.empty()) groups.push_back({i, i});
     groups.back().last = i;
-    if (!staff.collapsed)
-      groups.back().half = std::max({groups.back().half, staff.lineCount - 1, 0});
+    if (!staff.collapsed) {
+      groups.back().linesAbove = std::max(groups.back().linesAbove, LinesAbove(staff.lineCount));
+      groups.back().linesBelow = std::max(groups.back().linesBelow, LinesBelow(staff.lineCount));
+    }
   }
   return groups;
 }
@@ -137,20 +145,21 @@ struct TGapFloors {
   int lines = 0;
 };
 
-// The floors of the gap between the middle lines of two groups (their first staves and their
-// lines' half heights), in steps.
-TGapFloors GapFloors(const TStackedStaff& above, int aboveHalf, const TStackedStaff& below,
-                     int belowHalf) {
-  const int lines = aboveHalf + belowHalf;
+// The floors of the gap between the middle lines of two groups (their first staves, the upper
+// one's lines reaching `aboveLines` below its middle line, the lower one's `belowLines` above
+// its own), in steps.
+TGapFloors GapFloors(const TStackedStaff& above, int aboveLines, const TStackedStaff& below,
+                     int belowLines) {
+  const int lines = aboveLines + belowLines;
   // How far each group's ink reaches past its own lines towards the other, with its clearance.
-  const int down = above.inkBelow > aboveHalf ? above.inkBelow - aboveHalf + kInkClearSteps : 0;
-  const int up = below.inkAbove > belowHalf ? below.inkAbove - belowHalf + kInkClearSteps : 0;
+  const int down = above.inkBelow > aboveLines ? above.inkBelow - aboveLines + kInkClearSteps : 0;
+  const int up = below.inkAbove > belowLines ? below.inkAbove - belowLines + kInkClearSteps : 0;
   TGapFloors floors;
-  floors.lines = std::max({std::min(above.lower, aboveHalf + kGapClearSteps) +
-                               std::min(below.upper, belowHalf + kGapClearSteps),
+  floors.lines = std::max({std::min(above.lower, aboveLines + kGapClearSteps) +
+                               std::min(below.upper, belowLines + kGapClearSteps),
                            below.leastInkGapAbove, lines + down, lines + up});
-  const int aboveRoom = std::max(above.lower - aboveHalf, 0);
-  const int belowRoom = std::max(below.upper - belowHalf, 0);
+  const int aboveRoom = std::max(above.lower - aboveLines, 0);
+  const int belowRoom = std::max(below.upper - belowLines, 0);
   const double band = lines + std::max(BandClearance(down, aboveRoom, belowRoom),
                                        BandClearance(up, belowRoom, aboveRoom));
   floors.band = std::max(floors.lines, static_cast<int>(std::ceil(band)));
@@ -269,7 +278,8 @@ bool CloseStackGaps(TStackResult& stack, int heightLimit, int stepHeight) {
   for (size_t g = 1; g < groups.size(); ++g) {
     const TStackedStaff& above = stack.staves[groups[g - 1].first];
     const TStackedStaff& below = stack.staves[groups[g].first];
-    const TGapFloors floors = GapFloors(above, groups[g - 1].half, below, groups[g].half);
+    const TGapFloors floors =
+        GapFloors(above, groups[g - 1].linesBelow, below, groups[g].linesAbove);
     const double now = (below.originY - above.originY) / step;
     const double band = std::min<double>(floors.band, now);
     gaps.push_back({now, band, std::min<double>(floors.lines, band)});

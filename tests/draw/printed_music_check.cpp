@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "draw/print/print_data.h"
 #include "draw/staff_color_handles.h"
@@ -35,6 +36,20 @@ bool SameBand(const TBand& a, const TBand& b) {
   return std::abs(a.top - b.top) < 1 && std::abs(a.bottom - b.bottom) < 1;
 }
 
+// The first of the layers drawn as one staff with `staff`.
+int LayerGroup(const TMusicScore& score, int staff) {
+  if (!score.GetAllowLayering()) return staff;
+  while (staff > 0 && score.GetStaff(staff - 1) && score.GetStaff(staff - 1)->GetLayerWithNext())
+    --staff;
+  return staff;
+}
+
+// Whether two staves read as one: layers of one staff, which may draw different numbers of
+// lines, or staves drawn on the same lines.
+bool OneStaff(const TMusicScore& score, int a, const TBand& bandA, int b, const TBand& bandB) {
+  return LayerGroup(score, a) == LayerGroup(score, b) || SameBand(bandA, bandB);
+}
+
 bool Overlaps(const TBand& a, double top, double bottom) {
   return top < a.bottom && bottom > a.top;
 }
@@ -62,6 +77,26 @@ double RightEdge(const TRecordedOp& op) {
   return right;
 }
 
+// The strokes of one bar line follow each other; the bars of a multi-bar rest drawn bar by bar
+// share its item, so a stroke more than a staff space past the last one starts another bar
+// line.
+void JoinBarStrokes(TSystem& system) {
+  for (auto& [staff, strokes] : system.bars) {
+    double space = printed_music::StaffSpace(system, staff);
+    if (space <= 0) space = 1e300;
+    std::vector<TBarMark> bars;
+    for (const TBarMark& stroke : strokes) {
+      if (stroke.joinsPrevious && !bars.empty() && stroke.x <= bars.back().right + space) {
+        bars.back().x = std::min(bars.back().x, stroke.x);
+        bars.back().right = std::max(bars.back().right, stroke.right);
+      } else {
+        bars.push_back({stroke.x, stroke.right});
+      }
+    }
+    strokes = std::move(bars);
+  }
+}
+
 // The systems of a page, each with its staves' bands, bar lines and multi-bar rests.
 std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
   std::vector<TSystem> systems;
@@ -70,8 +105,12 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
   // system already holds elsewhere starts the next system.
   int runStaff = -1;
   TBand run;
+  std::set<double> runLines;
   const auto closeRun = [&] {
     if (runStaff < 0) return;
+    run.lines = static_cast<int>(runLines.size());
+    // The lines' own tops, their thickness aside.
+    run.space = run.lines > 1 ? (*runLines.rbegin() - *runLines.begin()) / (run.lines - 1) : 0;
     if (systems.empty()) systems.emplace_back();
     auto found = systems.back().bands.find(runStaff);
     if (found != systems.back().bands.end() && !Overlaps(found->second, run.top, run.bottom)) {
@@ -83,7 +122,8 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
     } else {
       TBand& known = found->second;
       known = {std::min(known.top, run.top), std::max(known.bottom, run.bottom),
-               std::min(known.left, run.left), std::max(known.right, run.right)};
+               std::min(known.left, run.left), std::max(known.right, run.right),
+               std::max(known.lines, run.lines), std::max(known.space, run.space)};
     }
     runStaff = -1;
   };
@@ -98,10 +138,12 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
         closeRun();
         runStaff = source.staff;
         run = band;
+        runLines.clear();
       } else {
         run = {std::min(run.top, band.top), std::max(run.bottom, band.bottom),
                std::min(run.left, band.left), std::max(run.right, band.right)};
       }
+      runLines.insert(band.top);
       lastBar = nullptr;
       continue;
     }
@@ -113,20 +155,8 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
     TSystem& system = systems.back();
     system.ops.push_back(&op);
     if (source.part == TDrawnPart::kBarLine && op.kind == TRecordedOp::TKind::kPath) {
-      std::vector<TBarMark>& bars = system.bars[source.staff];
-      const double left = LeftEdge(op), right = RightEdge(op);
-      // The strokes of one bar line follow each other; the bars of a multi-bar rest drawn bar
-      // by bar share its item, so a stroke well past the last one starts another bar line.
-      const double space = [&] {
-        const auto band = system.bands.find(source.staff);
-        return band == system.bands.end() ? 1e300 : (band->second.bottom - band->second.top) / 4;
-      }();
-      if (lastBar && *lastBar == source && !bars.empty() && left <= bars.back().right + space) {
-        bars.back().x = std::min(bars.back().x, left);
-        bars.back().right = std::max(bars.back().right, right);
-      } else {
-        bars.push_back({left, right});
-      }
+      system.bars[source.staff].push_back(
+          {LeftEdge(op), RightEdge(op), lastBar && *lastBar == source});
       lastBar = &op.source;
       continue;
     }
@@ -143,6 +173,7 @@ std::vector<TSystem> SplitSystems(const TRecordingContext& recorded) {
     }
   }
   closeRun();
+  for (TSystem& system : systems) JoinBarStrokes(system);
   return systems;
 }
 
@@ -185,8 +216,9 @@ void CheckBars(const TSystem& system, const TMusicScore& score, const std::strin
         !ends.count(staff))
       continue;
     const auto& band = staffBand;  // a lambda may not capture a structured binding here
-    auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const TBandBars& g) { return SameBand(*g.band, band); });
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const TBandBars& g) {
+      return OneStaff(score, g.staff, *g.band, staff, band);
+    });
     if (group == groups.end()) group = groups.insert(groups.end(), {staff, &band, {}, {}});
     if (const auto end = ends.find(staff); end != ends.end())
       group->end = std::min(group->end, end->second);
@@ -239,19 +271,21 @@ void CheckBars(const TSystem& system, const TMusicScore& score, const std::strin
 bool ClosedUp(const TSystem& system, const TMusicScore& score) {
   const TBand* above = nullptr;
   const TMusicStaff* upper = nullptr;
+  int upperIndex = -1;
   for (const auto& [index, band] : system.bands) {
     const TMusicStaff* staff = score.GetStaff(index);
     if (!staff || staff->GetLines() < 2) continue;
-    if (above && upper && !SameBand(*above, band)) {
-      // Steps from the middle line to the outer line: lines - 1.
-      const double step = (band.bottom - band.top) / (2.0 * (staff->GetLines() - 1));
-      const double room = (std::abs(upper->GetBoundaryBottom()) - (upper->GetLines() - 1) +
-                           std::abs(staff->GetBoundaryTop()) - (staff->GetLines() - 1)) *
+    if (above && upper && !OneStaff(score, upperIndex, *above, index, band)) {
+      // The boundaries count from the middle line.
+      const double step = band.space / 2;
+      const double room = (std::abs(upper->GetBoundaryBottom()) - upper->GetBottomLinePosition() +
+                           std::abs(staff->GetBoundaryTop()) + staff->GetTopLinePosition()) *
                           step;
       if (band.top - above->bottom < room * 0.8) return true;
     }
     above = &band;
     upper = staff;
+    upperIndex = index;
   }
   return false;
 }
@@ -260,19 +294,40 @@ bool ClosedUp(const TSystem& system, const TMusicScore& score) {
 // units; where two staves stand nearer than their rooms add up to, the gap is shared in their
 // proportion, so that the bands never overlap.
 std::map<int, TBand> WholeBands(const TSystem& system, const TMusicScore& score) {
+  // The layers of one staff keep one room, around all their lines.
   struct TRoom {
-    int staff;
+    std::vector<int> staves;
     TBand band;
-    double above, below;
+    double top = 0, bottom = 0;  // the edges its boundaries keep
+    double above = 0, below = 0;
   };
   std::vector<TRoom> rooms;
+  std::map<int, size_t> roomOfGroup;
   for (const auto& [index, band] : system.bands) {
     const TMusicStaff* staff = score.GetStaff(index);
     if (!staff || staff->GetLines() < 2) continue;
-    const double step = (band.bottom - band.top) / (2.0 * (staff->GetLines() - 1));
-    const double beyond = staff->GetLines() - 1;
-    rooms.push_back({index, band, std::max(0.0, std::abs(staff->GetBoundaryTop()) - beyond) * step,
-                     std::max(0.0, std::abs(staff->GetBoundaryBottom()) - beyond) * step});
+    const double step = band.space / 2;
+    // The boundaries count from the middle line, which an even number of lines has off centre.
+    const double above = std::max(0, std::abs(staff->GetBoundaryTop()) +
+                                         std::min(staff->GetTopLinePosition(), 0));
+    const double below = std::max(0, std::abs(staff->GetBoundaryBottom()) -
+                                         std::max(staff->GetBottomLinePosition(), 0));
+    const double top = band.top - above * step, bottom = band.bottom + below * step;
+    const auto [at, added] = roomOfGroup.try_emplace(LayerGroup(score, index), rooms.size());
+    if (added) {
+      rooms.push_back({{}, band, top, bottom});
+    } else {
+      TRoom& room = rooms[at->second];
+      room.band = {std::min(room.band.top, band.top), std::max(room.band.bottom, band.bottom),
+                   std::min(room.band.left, band.left), std::max(room.band.right, band.right)};
+      room.top = std::min(room.top, top);
+      room.bottom = std::max(room.bottom, bottom);
+    }
+    rooms[at->second].staves.push_back(index);
+  }
+  for (TRoom& room : rooms) {
+    room.above = room.band.top - room.top;
+    room.below = room.bottom - room.band.bottom;
   }
   std::sort(rooms.begin(), rooms.end(),
             [](const TRoom& a, const TRoom& b) { return a.band.top < b.band.top; });
@@ -289,7 +344,8 @@ std::map<int, TBand> WholeBands(const TSystem& system, const TMusicScore& score)
   }
   std::map<int, TBand> whole;
   for (const TRoom& r : rooms)
-    whole[r.staff] = {r.band.top - r.above, r.band.bottom + r.below, r.band.left, r.band.right};
+    for (const int staff : r.staves)
+      whole[staff] = {r.band.top - r.above, r.band.bottom + r.below, r.band.left, r.band.right};
   return whole;
 }
 
@@ -317,7 +373,8 @@ void CheckOwnBand(const TSystem& system, const TMusicScore& score, const std::st
     const TDcRect& e = op->ink;
     if (e.IsEmpty()) continue;
     for (const auto& [staff, band] : system.bands) {
-      if (staff == op->source.staff || SameBand(band, own->second)) continue;
+      if (staff == op->source.staff || OneStaff(score, staff, band, op->source.staff, own->second))
+        continue;
       // Inside the lines: past the outer lines' half thickness.
       const bool inside = e.top < band.bottom - 1 && e.bottom > band.top + 1 &&
                           e.left < band.right && e.right > band.left;
@@ -341,6 +398,14 @@ void CheckOwnBand(const TSystem& system, const TMusicScore& score, const std::st
 }
 
 }  // namespace
+
+double printed_music::StaffSpace(const TSystem& system, int staff) {
+  if (const auto own = system.bands.find(staff); own != system.bands.end() && own->second.space > 0)
+    return own->second.space;
+  double any = 0;
+  for (const auto& [index, band] : system.bands) any = std::max(any, band.space);
+  return any;
+}
 
 void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& score, int dpi,
                        const std::string& page, TPrintedMusicCheck& check,

@@ -47,11 +47,12 @@ class TCheckPage {
 public:
   // Staff 1's lines from y 1000, staff 2's from `secondTop` (2000: sixteen spaces apart, well
   // beyond the four spaces each staff's boundaries keep).
-  explicit TCheckPage(int secondTop = 2000) {
+  // `firstLines`: how many lines staff 1 draws, down from y 1000.
+  explicit TCheckPage(int secondTop = 2000, int firstLines = 5) {
     dc.SetPen({TPenStyle::kSolid, 2});
     for (const auto& [staff, top] : {std::pair{0, 1000}, std::pair{1, secondTop}}) {
       const TDrawnSourceScope lines(&dc, {staff, -1, TDrawnPart::kStaffLines});
-      for (int line = 0; line < 5; ++line) {
+      for (int line = 0; line < (staff == 0 ? firstLines : 5); ++line) {
         dc.MoveTo(100, top + line * kSpace);
         dc.LineTo(4000, top + line * kSpace);
       }
@@ -232,6 +233,27 @@ TEST(PrintedMusicCheckTest, HoldsEachStaffOutOfTheOthersWholeBand) {
   ASSERT_EQ(check.bandFaults.size(), 1u);
   EXPECT_NE(check.bandFaults[0].find("inside the band of staff 2"), std::string::npos);
   EXPECT_TRUE(check.faults.empty());
+}
+
+TEST(PrintedMusicCheckTest, CountsAStaffsBoundariesFromItsMiddleLine) {
+  // Staff 1's lines from y 1000, a space (50) apart, each two units thick. Of six lines the
+  // middle one (the third) stands at 1100: twelve steps below it, the band ends at 1400, six
+  // steps below the bottom line. Of two lines the middle one is the top one, and the band ends
+  // at 1300, the lines' thickness no part of a step.
+  struct TCase {
+    int lines;
+    int y;
+    int intrusions;
+  };
+  for (const TCase& c : {TCase{6, 1390, 1}, TCase{6, 1412, 0}, TCase{2, 1290, 1},
+                         TCase{2, 1310, 0}}) {
+    const auto score = TwoStaves();
+    score->GetStaff(0)->SetLines(c.lines);
+    TCheckPage page(2000, c.lines);
+    page.Line(Of(1, 5, TDrawnPart::kExpression), 1000, c.y, 1200, c.y);
+    EXPECT_EQ(page.Check(*score).bandIntrusions, c.intrusions)
+        << c.lines << " lines, a stroke at y " << c.y;
+  }
 }
 
 TEST(PrintedMusicCheckTest, CountsClosedUpSystemsAndHoldsThemToTheOtherStavesLines) {

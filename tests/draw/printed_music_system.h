@@ -18,11 +18,14 @@ namespace printed_music {
 
 struct TBand {
   double top = 0, bottom = 0, left = 0, right = 0;
+  int lines = 0;     // how many lines the staff draws
+  double space = 0;  // between their middles; 0 for one line
 };
 
 struct TBarMark {
   double x = 0;  // the left edge of its first stroke
   double right = 0;
+  bool joinsPrevious = false;  // drawn right after the previous stroke, by the same item
 };
 
 struct TRestSpan {
@@ -35,6 +38,11 @@ struct TSystem {
   std::map<int, std::vector<TRestSpan>> rests;
   std::vector<const TRecordedOp*> ops;
 };
+
+// A staff space of the staff in device units, from its lines as drawn; a staff of one line
+// takes another staff's of the system (the score's staves share one size). 0 where no staff of
+// the system shows two lines.
+double StaffSpace(const TSystem& system, int staff);
 
 std::string Format(const char* format, double a, double b = 0, double c = 0);
 // What drew an operation, for a fault: the item's record name and the part drawn.

@@ -122,14 +122,6 @@ int BeamsAtStem(const TRecordedOp& stem, const std::vector<const TRecordedOp*>& 
                           levels.begin());
 }
 
-// A staff space of the staff in device units, from its lines as drawn.
-double SpaceOf(const TSystem& system, const TMusicScore& score, int staffIndex, double pointUnits) {
-  const auto band = system.bands.find(staffIndex);
-  const TMusicStaff* staff = score.GetStaff(staffIndex);
-  if (band == system.bands.end() || !staff || staff->GetLines() < 2) return 6 * pointUnits;
-  return (band->second.bottom - band->second.top) / (staff->GetLines() - 1);
-}
-
 }  // namespace
 
 void CheckVoiceDurations(const TSystem& system, const TMusicScore& score, double pointUnits,
@@ -161,7 +153,8 @@ void CheckVoiceDurations(const TSystem& system, const TMusicScore& score, double
       ++headsAndDots[key].second;
     } else if (part == TDrawnPart::kStem && song->IsBeamed() && !song->HasSplitStem()) {
       const int wanted = std::max(0, voice.GetDurationCode() - static_cast<int>(kDurQuarter));
-      const double space = SpaceOf(system, score, op->source.staff, pointUnits);
+      const double drawnSpace = StaffSpace(system, op->source.staff);
+      const double space = drawnSpace > 0 ? drawnSpace : 6 * pointUnits;
       const int drawn = BeamsAtStem(*op, beams, space);
       if (drawn != wanted)
         check.faults.push_back(Where(where, *op) + ": a stem with " + std::to_string(drawn) +

@@ -133,6 +133,26 @@ TEST(StaffStacking, TheSystemHoldsLinesThatReachPastTheBoundaries) {
   EXPECT_GE(r.totalHeight, r.staves[1].originY + 60);
 }
 
+// Of an even number of lines one more stands below the middle line than above it: six lines
+// reach four steps up and six down. The system holds them, and a gap closed up keeps a staff
+// space between them and the next staff's lines.
+TEST(StaffStacking, EvenLinesReachFurtherDownThanUp) {
+  std::vector<TStackInput> single{Staff(2, 2)};
+  single[0].lines = 6;
+  const TStackResult alone = StackStaves(single, false, 1);
+  EXPECT_EQ(alone.staves[0].originY, 4);
+  EXPECT_EQ(alone.totalHeight, 4 + 6);
+
+  std::vector<TStackInput> staves{Staff(12, 12), Staff(12, 12)};
+  staves[0].lines = 6;
+  staves[1].lines = 5;
+  TStackResult r = StackStaves(staves, false, 1);
+  EXPECT_FALSE(CloseStackGaps(r, 20, 1));
+  // Six steps of lines and two of room below the first staff's middle line, two of room and
+  // four of lines above the second's.
+  EXPECT_EQ(r.staves[1].originY - r.staves[0].originY, 6 + 2 + 2 + 4);
+}
+
 // Between two staves the facing outlines set the gap: it widens to their least distance and
 // no further, and closing gaps never goes below it. Above the first staff and below the last
 // the ink's room is added to the extents. The bands share the widened gap as their ink asks.

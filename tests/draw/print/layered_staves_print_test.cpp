@@ -70,5 +70,58 @@ TEST(LayeredStavesPrint, TheLayerThatGoesOnDrawsTheFrameWhereTheFirstEnded) {
   for (const std::string& fault : check.faults) ADD_FAILURE() << fault;
 }
 
+// A layered staff whose partner is left out of the print keeps its staff to itself: it does
+// not join the next staff printed, another instrument's.
+TEST(LayeredStavesPrint, ALayerWithoutItsPartnerStaysOffTheNextStaff) {
+  TMusicScore score;
+  score.SetAllowLayering(true);
+  for (int s = 0; s < 3; ++s) {
+    TMusicStaff& staff = test::NewStaff(score);
+    test::TStaffBuilder(staff).QuarterBars(4);
+    staff.SetLayerWithNext(s == 0);
+    score.SetStaffIncluded(s, s != 1);
+  }
+  test::TPrintedPage printed(score);
+  EXPECT_EQ(printed.Staves().size(), 2u);
+  // All three printed: the first two share a staff.
+  score.SetStaffIncluded(1, true);
+  EXPECT_EQ(test::TPrintedPage(score).Staves().size(), 2u);
+  // The partner left out is itself layered with the next: the three stay one staff.
+  score.GetStaff(1)->SetLayerWithNext(true);
+  score.SetStaffIncluded(1, false);
+  EXPECT_EQ(test::TPrintedPage(score).Staves().size(), 1u);
+}
+
+// A layer of three lines over one of five: the bar lines reach over all five lines, as on a
+// staff whose layers have the same lines, and the check reads the layers as one staff.
+TEST(LayeredStavesPrint, BarLinesSpanTheLinesOfEveryLayer) {
+  const auto barLinesWithUpperLines = [](int lines, TPrintedMusicCheck& check) {
+    TMusicScore score;
+    score.SetAllowLayering(true);
+    for (int s = 0; s < 2; ++s) {
+      TMusicStaff& staff = test::NewStaff(score);
+      test::TStaffBuilder(staff).QuarterBars(4);
+      staff.SetLayerWithNext(s == 0);
+      staff.SetLines(s == 0 ? lines : 5);
+    }
+    TKVBoolArray staves(score.GetStaffCount());
+    staves.SetAll(true);
+    PrintPagesOnA4(score, staves, [&](std::unique_ptr<TRecordingContext> page, int n) {
+      CheckPrintedMusic(*page, score, 600, "page " + std::to_string(n), check);
+      return true;
+    });
+    test::TPrintedPage printed(score);
+    EXPECT_EQ(printed.Staves().size(), 1u);
+    return printed.Staves().empty() ? size_t{0} : printed.Staves()[0].barLines.size();
+  };
+  TPrintedMusicCheck same, fewer;
+  const size_t expected = barLinesWithUpperLines(5, same);
+  EXPECT_GE(expected, 4u);
+  EXPECT_EQ(barLinesWithUpperLines(3, fewer), expected);
+  EXPECT_EQ(fewer.barLines, same.barLines);
+  for (const std::string& fault : fewer.faults) ADD_FAILURE() << fault;
+  EXPECT_EQ(fewer.bandIntrusions, 0);
+}
+
 }  // namespace
 }  // namespace kvt

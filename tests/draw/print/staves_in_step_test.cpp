@@ -76,6 +76,7 @@ struct TStepCase {
   std::function<int(int bar)> beats;  // 4 when not given
   struct {
     int staff = -1, bar = 0, bars = 0;
+    bool barByBar = false;
   } rest;
 };
 
@@ -133,8 +134,9 @@ TEST_P(StavesInStep, EverySystemShowsItsStavesInStep) {
       const int staff = static_cast<int>(s);
       if (c.at) c.at(staff, bar, b);
       if (c.rest.staff == staff && c.rest.bar == bar) {
-        // Shown as one rest over its bars: the other staves' bar lines stand inside it.
-        b.MultiRest(c.rest.bars).SetVisibility(kVisAlways);
+        // Shown as one rest over its bars: the other staves' bar lines stand inside it. Hidden,
+        // it shows its bars one by one, each with its rest and its bar line.
+        b.MultiRest(c.rest.bars).SetVisibility(c.rest.barByBar ? kVisNever : kVisAlways);
         bar += c.rest.bars - 1;
       } else {
         const std::function<void()> middle = [&] {
@@ -240,6 +242,11 @@ std::vector<TStepCase> StepCases() {
     cases.push_back(c);
   }
   {
+    TStepCase c = Case("MultiBarRestBarByBarOverABreak", {kQuarters, kHalves, kEighths});
+    c.rest = {1, 2, 13, true};
+    cases.push_back(c);
+  }
+  {
     TStepCase c = Case("RepeatsAndEndings", {kQuarters, kHalves, kEighths});
     c.at = [](int, int bar, TStaffBuilder& b) {
       if (bar == 6) b.Ending({1});
@@ -248,6 +255,27 @@ std::vector<TStepCase> StepCases() {
     c.before = [](int, int bar, TStaffBuilder& b) {
       if (bar == 2) b.Bar(kBarMasterRepeatOpen);
       if (bar == 6) b.Bar(kBarMasterRepeatClose);
+    };
+    cases.push_back(c);
+  }
+  {
+    // The strokes of a repeat's bar line on staves of one and three lines read as one bar line,
+    // and a small staff of one line shows its beamed grace notes' two beams.
+    TStepCase c = Case("RepeatsOnStavesOfOneAndThreeLines", {kQuarters, kHalves, kEighths});
+    c.at = [](int s, int bar, TStaffBuilder& b) {
+      if (s != 0 || bar % 2 == 0) return;
+      b.Note(1, kDur16th, kMaskGrace).SetBeamState(kGroupFirst);
+      b.Note(2, kDur16th, kMaskGrace).SetBeamState(kGroupEnd);
+    };
+    c.before = [](int, int bar, TStaffBuilder& b) {
+      if (bar == 2) b.Bar(kBarMasterRepeatOpen);
+      if (bar == 6) b.Bar(kBarMasterRepeatClose);
+      if (bar == 9) b.Bar(kBarDouble);
+    };
+    c.score = [](TMusicScore& score) {
+      score.GetStaff(0)->SetLines(1);
+      score.GetStaff(2)->SetLines(3);
+      score.GetFonts().SetBaseSize(10);
     };
     cases.push_back(c);
   }
