@@ -445,8 +445,14 @@ private:
     }
     // A rest of a layered staff stands clear of the other layer's notes as the layout placed it
     // (whole spaces).
-    const int p = rest.GetStaffPos() + offset +
-                  static_cast<int>(std::lround(layout.GetMarkShift(pos.GetItemIndex())));
+    int p = rest.GetStaffPos() + offset +
+            static_cast<int>(std::lround(layout.GetMarkShift(pos.GetItemIndex())));
+    // A whole rest hangs from the line above the middle line: a staff of one or two lines has
+    // none there, and the rest hangs from its top line rather than float above it.
+    const TMusicStaff& staff = *layout.GetStaff();
+    if (rest.GetDurationCode() == kDurWhole && p == rest.GetStaffPos() && rest.GetVertOffset() == 0 &&
+        staff.GetLines() > 0 && p < staff.GetTopLinePosition())
+      p = staff.GetTopLinePosition();
     const int width = f.DrawGlyphAtStep(size, kGlyphFirstRest + rest.GetDurationCode(), x, p);
     if (!rest.IsDotted() && !rest.IsDblDotted()) return;
     const int dotPos = p - (rest.GetDurationCode() >= kDur32nd ? 2 : 0);
