@@ -492,7 +492,9 @@ int RestChordRestOffset(const TRestChord& restChord) {
   const TMusicNote* part = restChord.GetPart();
   if (!part || part->GetMemberCount() == 0) return 0;
   int v = 0;
-  if (part->GetStemDir() < 0) {
+  // The rest stands on the chord's side away from the chord's stem (the rest's own stem side),
+  // so that the stem never runs through it.
+  if (part->GetStemDir() > 0) {
     const int c = part->GetMember(0)->GetStaffPos();
     const int code = restChord.GetDurationCode();
     v = code == kDurQuarter ? c + 1 : (code >= kDur32nd ? c + 2 : c);

@@ -234,6 +234,11 @@ void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x) {
   // The records hold the layout's y (within the system); the fonts draw on the page.
   const double dy = static_cast<double>(fonts.GetStaffOrigin()) - layout.GetStaffY();
   DrawTupletNumberOnBeam(fonts, layout, *rec, n, g.grace, staffColor, hiddenColor);
+  auto beams = [&](int x0, int x1, int levels, int firstLevel = 0) {
+    if (levels > firstLevel)
+      fonts.DrawBeams(x0, ClampRealToInt(rec->LineYAt(x0) + dy), x1,
+                      ClampRealToInt(rec->LineYAt(x1) + dy), dir, g.grace, levels, firstLevel);
+  };
   std::vector<int> drawn(g.notes.size(), 0);
   for (size_t i = 0; i < g.notes.size(); ++i) {
     const TBeamNote& b = g.notes[i];
@@ -259,11 +264,6 @@ void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x) {
     const int l = NotesOf(*prev.item)->GetFlagCount();
     const int m = notes.GetFlagCount();
     const int next = i + 1 < g.notes.size() ? NotesOf(*g.notes[i + 1].item)->GetFlagCount() : -1;
-    auto beams = [&](int x0, int x1, int levels, int firstLevel = 0) {
-      if (levels > firstLevel)
-        fonts.DrawBeams(x0, ClampRealToInt(rec->LineYAt(x0) + dy), x1,
-                        ClampRealToInt(rec->LineYAt(x1) + dy), dir, g.grace, levels, firstLevel);
-    };
     if (l == m) {
       beams(prev.stemX, b.stemX, l);
       drawn[i] = m;
@@ -283,6 +283,17 @@ void DrawBeamGroup(TMusicFonts& fonts, TStaffDrawInfo& layout, int n, int x) {
       beams(prev.stemX, b.stemX, m);
       drawn[i] = m;
     }
+  }
+  // The one note of its group in this system (the group goes on across a system break) keeps
+  // its beams as stubs towards the rest of the group, so that it still shows its duration.
+  if (g.notes.size() == 1 && !g.notes.front().hidden) {
+    const TBeamNote& b = g.notes.front();
+    const bool groupBegan = b.item->GetBeamState() != kGroupFirst;
+    const int levels = NotesOf(*b.item)->GetFlagCount();
+    if (groupBegan)
+      beams(b.stemX - unit, b.stemX, levels);
+    else
+      beams(b.stemX, b.stemX + unit, levels);
   }
   fonts.SetColorIndex(staffColor);
 }

@@ -229,11 +229,13 @@ void RecordStaff(TScoreDrawInfo& score, int slot, TDeviceContext& recorder) {
   DrawStaff(score, slot, {0, INT_MAX}, 0, -score.GetStack(slot).originY);
 }
 
-// What the lyric lines keep clear of: the notes and what is drawn with them, the arcs, and the
+// What the lyric lines keep clear of: the notes and what is drawn with them, the arcs, the
 // tuplet numbers, which belong with their notes rather than beyond the words (where they stand
-// once placed among the notes).
+// once placed among the notes), and the staff lines, which more verses than the staff's
+// boundary holds would otherwise climb into.
 bool LyricsClear(TDrawnPart part) {
   switch (part) {
+    case TDrawnPart::kStaffLines:
     case TDrawnPart::kNote:
     case TDrawnPart::kStem:
     case TDrawnPart::kFlag:

@@ -251,7 +251,9 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
       }
       const auto& song = static_cast<const TSongNote&>(*item);
       // Beams and tuplet brackets take the staff's colour, the note its own.
-      const bool beamStarts = song.GetBeamState() == kGroupFirst;
+      const bool beamStarts =
+          song.GetBeamState() == kGroupFirst ||
+          (song.IsBeamed() && layout->Beams().FindByFirst(pos.GetItemIndex()) != nullptr);
       const bool tupletStarts = song.GetTripletState() == kGroupFirst;
       if (beamStarts || tupletStarts) fonts.SetColorIndex(staffColor);
       if (beamStarts) DrawBeamGroup(fonts, *layout, n, static_cast<int>(here));

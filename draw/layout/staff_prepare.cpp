@@ -69,9 +69,17 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
   std::vector<const TSongNote*> songs(static_cast<size_t>(count));
   for (int n = 1; n < count; ++n) songs[static_cast<size_t>(n)] = SongAt(*layout, n);
 
+  // A system that begins inside a beam group (a bar wider than the line) begins the group's
+  // beam at its first note of the group: without a beam its notes would show no stems.
+  std::array<bool, 2> seenBeamed{false, false};
   for (int n = 1; n < count; ++n) {
     const TSongNote* song = songs[static_cast<size_t>(n)];
-    if (!song || song->GetBeamState() != kGroupFirst) continue;
+    if (!song || !song->IsBeamed()) continue;
+    const size_t graceClass = song->IsGrace() ? 1 : 0;
+    const bool first = song->GetBeamState() == kGroupFirst;
+    const bool opensSystem = !first && !seenBeamed[graceClass];
+    seenBeamed[graceClass] = true;
+    if (!first && !opensSystem) continue;
     TStaffConnect beam;
     if (ComputeBeam(*layout, beam, n, xs[static_cast<size_t>(n)]) && !layout->Beams().Append(beam))
       break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -394,8 +395,19 @@ void TKVTNTNPrintData::DrawTitlePage() {
   };
   draw(kSlotPageTitle, score->GetSongInfoText(kSongTitle), PageTop(), 0);
   const int authorY = PageTop() + FontHeight(kFontPageTitleText) * 3 / 2;
-  draw(kSlotPageText, score->GetSongInfoText(kSongAuthor), authorY, 1);
-  draw(kSlotPageText, score->GetSongInfoText(kSongLyricist), authorY, -1);
+  const std::u16string_view author = score->GetSongInfoText(kSongAuthor);
+  const std::u16string_view lyricist = score->GetSongInfoText(kSongLyricist);
+  draw(kSlotPageText, author, authorY, 1);
+  // Names too long to share the line would run into each other: the lyricist goes on the
+  // second line of the room kept for them.
+  const int pageTextHeight = FontHeight(kFontPageText);
+  const TTextMetrics authorLine = fonts->GetTextSizeW(kSlotPageText, author);
+  const bool shareLine = author.empty() || lyricist.empty() ||
+                         int64_t{fonts->GetTextWidthW(kSlotPageText, lyricist)} +
+                                 pageTextHeight / 2 + authorLine.width <=
+                             width;
+  draw(kSlotPageText, lyricist,
+       shareLine ? authorY : authorY + std::max(pageTextHeight, authorLine.height), -1);
   const int line = FontHeight(kFontPageSmallText);
   int y = PageTop() + height - line;
   for (int field : {kSongCopyright2, kSongCopyright1}) {

@@ -16,7 +16,7 @@
 namespace kvt {
 namespace {
 
-constexpr int kGlyphTrebleClef = 2;
+constexpr int kLayeredTrebleClefGlyph = 2;
 constexpr int kGlyphCommonTime = 40;
 
 TEST(LayeredStavesPrint, TheLayersShareTheFirstStaffsSignaturesAndBarLines) {
@@ -56,7 +56,7 @@ TEST(LayeredStavesPrint, TheLayerThatGoesOnDrawsTheFrameWhereTheFirstEnded) {
   staff(40);
   TKVBoolArray staves(score.GetStaffCount());
   staves.SetAll(true);
-  const char32_t trebleClef = MusicGlyphAt(kGlyphTrebleClef)->codePoint;
+  const char32_t trebleClef = MusicGlyphAt(kLayeredTrebleClefGlyph)->codePoint;
   TPrintedMusicCheck check;
   int clefs = 0;
   PrintPagesOnA4(score, staves, [&](std::unique_ptr<TRecordingContext> page, int n) {

@@ -29,6 +29,7 @@
 #include "notation/items/user_object.h"
 #include "notation/staff/music_score.h"
 #include "notation/staff/staff_lyrics.h"
+#include "tests/draw/ink_overlaps.h"
 #include "tests/notation/staff_builder.h"
 #include "utils/alert_log.h"
 #include "utils/bool_array.h"
@@ -274,6 +275,33 @@ TEST_F(PrintDataTest, TitlePageInformationOnPageOneOnly) {
   p.RenderPage(&second, 2, true);
   EXPECT_EQ(FindText(second, u"Evening Song"), nullptr);
   EXPECT_EQ(FindText(second, u"Copyright line one"), nullptr);
+}
+
+TEST_F(PrintDataTest, LongAuthorAndLyricistNamesDoNotRunIntoEachOther) {
+  AddStaves(2, 8);
+  score.SetTitlePage(true);
+  score.SetSongInfoText(kSongTitle, u"Song");
+  // As long as the names may be.
+  score.SetSongInfoText(kSongAuthor, u"Music by Somebody With an Exceedingly Long Name");
+  score.SetSongInfoText(kSongLyricist, u"Words by Another Person With a Rather Long Name");
+  TKVTNTNPrintData& p = Print();
+  p.SetPageRange(1, 1);
+  TRecordingContext page(600, 600);
+  p.RenderPage(&page, 1, true);
+  const TPageRect& r = p.GetPageRect();
+  const TRecordedOp* author = FindText(page, u"Music by Somebody With an Exceedingly Long Name");
+  const TRecordedOp* lyricist = FindText(page, u"Words by Another Person With a Rather Long Name");
+  ASSERT_TRUE(author && lyricist);
+  // Ink that only touches (within a quarter point) is not over the other.
+  EXPECT_FALSE(InkOverlaps(BoxInkShape(author->ink), BoxInkShape(lyricist->ink), 600.0 / 72 / 4))
+      << "the author's name is printed over the lyricist's";
+  EXPECT_NEAR(author->bounds.right, r.left + r.width, 2);
+  EXPECT_NEAR(lyricist->bounds.left, r.left, 2);
+  // Both names stand above the music.
+  int staffTop = INT_MAX;
+  for (const TRecordedOp& op : page.Ops())
+    if (op.source.part == TDrawnPart::kStaffLines) staffTop = std::min(staffTop, op.ink.top);
+  EXPECT_LT(std::max(author->ink.bottom, lyricist->ink.bottom), staffTop);
 }
 
 TEST_F(PrintDataTest, PageNumbersFromTheSecondPageAndOnTheOutsideWithMirrorMargins) {
