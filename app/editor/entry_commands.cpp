@@ -1,6 +1,6 @@
 #include "app/editor/entry_commands.h"
 
-#include "app/editor/clear_select_commands.h"
+#include "app/editor/select_all_command.h"
 #include "app/editor/note_entry_commands.h"
 #include "app/editor/note_tool_commands.h"
 
@@ -9,7 +9,7 @@ namespace kvt {
 void RegisterEntryCommands(TScoreEdit& view, TCommandTable& table) {
   RegisterNoteEntryCommands(view, table);
   RegisterNoteToolCommands(view, table);
-  RegisterClearSelectCommands(view, table);
+  RegisterSelectAllCommand(view, table);
 }
 
 }  // namespace kvt

@@ -324,6 +324,9 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
   std::vector<std::vector<TDcRect>> lyricInk(slots);
   std::vector<TOutlineBuilder> slotOutlines(slots, TOutlineBuilder(step));
   TStaffOutline notes(step);
+  // The staff's lines, which the lyric lines keep clear of too, go in as the one box they
+  // cover together: in every column they reach as far.
+  TDcRect notesLines;
   // Only a group with lyric lines needs the outline of its notes.
   bool withLyrics = false;
   for (int slot = first; slot <= lastSlot; ++slot)
@@ -439,7 +442,12 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
         lyricInk[static_cast<size_t>(slot - first)].push_back(piece.box);
         continue;
       }
-      if (lyricsClear) notes.Add(piece.box);
+      if (lyricsClear) {
+        if (source.part == TDrawnPart::kStaffLines)
+          notesLines.Unite(piece.box);
+        else
+          notes.Add(piece.box);
+      }
       if (!fixedRuns.empty() && fixedRuns.back().end == at)
         ++fixedRuns.back().end;
       else
@@ -452,6 +460,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
         gapInk.Add(slot - first, piece.box, source.part);
     }
   }
+  notes.Add(notesLines);
   for (TMark& mark : marks) SetMarkBox(mark);
   std::sort(marks.begin(), marks.end(), PlacedBefore);
   // Only marks ask what stands near them: without any, the ink goes to the outlines alone.

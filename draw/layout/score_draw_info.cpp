@@ -106,14 +106,20 @@ void TScoreDrawInfo::Restack(bool fitBoundaries) {
   for (int i = 0; i < inUse; ++i) {
     TStaffDrawInfo& layout = *staves[static_cast<size_t>(i)];
     TStackInput input = StackInputOf(*layout.GetStaff());
-    // Layered with the next staff laid out only where that is its partner: a layer whose
-    // partner is not laid out (a staff left out of the print) keeps its staff to itself, and
-    // never joins the next instrument's.
-    if (input.layerWithNext && i + 1 < inUse) {
+    // Joined to the next staff laid out (layered, bracketed, braced, its bar lines joined) only
+    // where every staff of the score up to that one is joined to its next: a staff whose partner
+    // is left out of the print does not join the next instrument's.
+    if (i + 1 < inUse) {
+      const int own = layout.GetStaffIndex();
       const int next = staves[static_cast<size_t>(i) + 1]->GetStaffIndex();
-      for (int k = layout.GetStaffIndex(); input.layerWithNext && k < next; ++k)
-        input.layerWithNext = score->GetStaff(k) && score->GetStaff(k)->GetLayerWithNext();
-      input.layerWithNext = input.layerWithNext && next > layout.GetStaffIndex();
+      for (int k = own + 1; k < next; ++k) {
+        const TMusicStaff* between = score->GetStaff(k);
+        input.layerWithNext = input.layerWithNext && between && between->GetLayerWithNext();
+        input.bracketWithNext = input.bracketWithNext && between && between->GetBracketWithNext();
+        input.braceWithNext = input.braceWithNext && between && between->GetBraceWithNext();
+        input.connectBarsWithNext =
+            input.connectBarsWithNext && between && between->GetConnectBarsWithNext();
+      }
     }
     if (fitBoundaries) {
       bool collapsed = false;

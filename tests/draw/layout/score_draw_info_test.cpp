@@ -71,6 +71,42 @@ TEST_F(ScoreDrawInfoTest, HoldsAtMostSixtyFourStaves) {
   EXPECT_GT(l.GetTotalHeight(), 0);
 }
 
+// Staves laid out without some of the score's (a print of some staves): a staff is layered,
+// bracketed, braced or has its bar lines joined with the next one laid out only where every
+// staff between them is too. A piano's right hand without its left does not brace the violin.
+TEST_F(ScoreDrawInfoTest, AStaffJoinsTheNextLaidOutOnlyThroughTheStavesLeftOut) {
+  score.SetAllowLayering(true);
+  for (int i = 0; i < 4; ++i) QuarterStaff(1);
+  struct TJoin {
+    const char* what;
+    void (TMusicStaff::*set)(bool);
+    uint8_t TStackedStaff::*bits;
+  };
+  const TJoin joins[] = {
+      {"bracket", &TMusicStaff::SetBracketWithNext, &TStackedStaff::bracketBits},
+      {"brace", &TMusicStaff::SetBraceWithNext, &TStackedStaff::braceBits},
+      {"bar lines", &TMusicStaff::SetConnectBarsWithNext, &TStackedStaff::connectBits},
+  };
+  for (const TJoin& join : joins) {
+    SCOPED_TRACE(join.what);
+    for (int i = 0; i < 4; ++i) (score.GetStaff(i)->*join.set)(false);
+    (score.GetStaff(0)->*join.set)(true);
+    layout = std::make_unique<TScoreDrawInfo>(score, *fonts, kDrawModePrint);
+    layout->AddStaff(0);
+    layout->AddStaff(2);
+    EXPECT_EQ(layout->GetStack(0).*join.bits & kJoinedToNext, 0);
+    // Staff 2 joined on to staff 3 as well: the join runs through the staff left out.
+    (score.GetStaff(1)->*join.set)(true);
+    layout->Restack();
+    EXPECT_EQ(layout->GetStack(0).*join.bits & kJoinedToNext, kJoinedToNext);
+  }
+  score.GetStaff(0)->SetLayerWithNext(true);
+  layout = std::make_unique<TScoreDrawInfo>(score, *fonts, kDrawModePrint);
+  layout->AddStaff(0);
+  layout->AddStaff(2);
+  EXPECT_FALSE(layout->GetStack(0).layeredWithNext);
+}
+
 TEST_F(ScoreDrawInfoTest, SimultaneousNotesLineUpWhateverTheirLeadWidths) {
   TStaffBuilder a(NewStaff());
   a.Note(0);
