@@ -450,8 +450,8 @@ private:
     // A whole rest hangs from the line above the middle line: a staff of one or two lines has
     // none there, and the rest hangs from its top line rather than float above it.
     const TMusicStaff& staff = *layout.GetStaff();
-    if (rest.GetDurationCode() == kDurWhole && p == rest.GetStaffPos() && rest.GetVertOffset() == 0 &&
-        staff.GetLines() > 0 && p < staff.GetTopLinePosition())
+    if (rest.GetDurationCode() == kDurWhole && p == rest.GetStaffPos() &&
+        rest.GetVertOffset() == 0 && staff.GetLines() > 0 && p < staff.GetTopLinePosition())
       p = staff.GetTopLinePosition();
     const int width = f.DrawGlyphAtStep(size, kGlyphFirstRest + rest.GetDurationCode(), x, p);
     if (!rest.IsDotted() && !rest.IsDblDotted()) return;
