@@ -215,9 +215,11 @@ void CheckBars(const TSystem& system, const TMusicScore& score, const std::strin
     if (!playing.count(staff) && !system.bars.count(staff) && !system.rests.count(staff) &&
         !ends.count(staff))
       continue;
-    const auto& band = staffBand;  // a lambda may not capture a structured binding here
+    // A lambda may not capture a structured binding here.
+    const auto& band = staffBand;
+    const int index = staff;
     auto group = std::find_if(groups.begin(), groups.end(), [&](const TBandBars& g) {
-      return OneStaff(score, g.staff, *g.band, staff, band);
+      return OneStaff(score, g.staff, *g.band, index, band);
     });
     if (group == groups.end()) group = groups.insert(groups.end(), {staff, &band, {}, {}});
     if (const auto end = ends.find(staff); end != ends.end())

@@ -9,6 +9,7 @@
 
 #include "draw/layout/layout_metrics.h"
 #include "draw/music_font_profile.h"
+#include "notation/items/song_note.h"
 #include "tests/draw/ink_overlaps.h"
 #include "tests/draw/print/printed_page.h"
 
