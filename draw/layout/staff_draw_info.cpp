@@ -509,14 +509,18 @@ void TStaffDrawInfo::CloseSystem() {
 bool TStaffDrawInfo::EndInsideBar(int64_t ticks) {
   int64_t time = 0;
   // A bar line or spacer right at the cut belongs to what goes before it: the bar closes the
-  // system, the spacer is the room after its note.
-  auto closesSystem = [](int kind) { return kind == kDrawBarLine || kind == kDrawSpacer; };
+  // system, the spacer is the room after its note. A multi-bar rest's bar ends on its
+  // continuation, the bar line between its bars.
+  auto isBar = [](int kind) {
+    return kind == kDrawBarLine || kind == kDrawMultiBarRestContinuation;
+  };
+  auto closesSystem = [&](int kind) { return isBar(kind) || kind == kDrawSpacer; };
   // So do the untimed items in front of a bar line at the cut (a dynamic, a clef at the bar's
   // end): the staff ends on its bar line there, as every staff with a bar line at the cut does.
   auto barLineFollows = [&](int n) {
     for (; n < GetDrawPosCount(); ++n) {
       const TStaffDrawPos& pos = positions[static_cast<size_t>(n)];
-      if (pos.GetKind() == kDrawBarLine) return true;
+      if (isBar(pos.GetKind())) return true;
       if (pos.GetTimeSlots() != 0) return false;
     }
     return false;
@@ -527,8 +531,16 @@ bool TStaffDrawInfo::EndInsideBar(int64_t ticks) {
     const bool cutHere = n > 0 && time >= ticks && kind != kDrawGapEnd &&
                          !(time == ticks && (closesSystem(kind) || barLineFollows(n)));
     if (cutHere) {
-      const TLayoutStart end{pos.GetItemIndex(),
-                             kind == kDrawMultiBarRestContinuation ? pos.GetCounter() : 0};
+      // A later bar of a multi-bar rest goes on from the bar its continuation counted.
+      const TStaffDrawPos& before = positions[static_cast<size_t>(n) - 1];
+      int restBar = 0;
+      if (kind == kDrawMultiBarRestContinuation)
+        restBar = pos.GetCounter();
+      else if (kind == kDrawMultiBarRest &&
+               before.GetKind() == kDrawMultiBarRestContinuation &&
+               before.GetItemIndex() == pos.GetItemIndex())
+        restBar = before.GetCounter();
+      const TLayoutStart end{pos.GetItemIndex(), restBar};
       if (end <= layoutStart) return false;
       layoutEnd = end;
       reachedEnd = false;

@@ -198,11 +198,13 @@ void CheckBars(const TSystem& system, const TMusicScore& score, const std::strin
   };
   std::vector<TBandBars> groups;
   // A staff that ended before the system draws no note, rest or bar line in it: nothing to
-  // compare. One that ends in it draws its closing bar, past which the others go on alone.
+  // compare. One that ends in it draws its closing bar, past which the others go on alone. A
+  // multi-bar rest shown bar by bar draws whole rests, no rest bar: its staff plays on too.
   std::set<int> playing;
   std::map<int, double> ends;
   for (const TRecordedOp* op : system.ops) {
-    if (op->source.part == TDrawnPart::kNote) playing.insert(op->source.staff);
+    if (op->source.part == TDrawnPart::kNote || op->source.part == TDrawnPart::kMultiBarRest)
+      playing.insert(op->source.staff);
     const TMusicStaff* staff = score.GetStaff(op->source.staff);
     if (op->source.part == TDrawnPart::kBarLine && staff &&
         op->source.item == staff->GetLastIndex()) {

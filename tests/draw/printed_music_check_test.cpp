@@ -22,7 +22,7 @@ constexpr int kCheckDpi = 600;
 constexpr int kSpace = 50;          // device units: 6 points at 600 dpi
 constexpr double kEm = 4 * kSpace;  // the music font's em
 constexpr char32_t kBlackHead = 0xE0A4, kQuarterRest = 0xE4E5, kSharp = 0xE262, kForte = 0xE522,
-                   kPiano = 0xE520, kDot = 0xE1E7, kTuplet3 = 0xE883;
+                   kPiano = 0xE520, kDot = 0xE1E7, kTuplet3 = 0xE883, kWholeRest = 0xE4E3;
 
 // Two staves of five lines, each with a quarter note, a dotted one and a beamed sixteenth (after
 // the staff's own opening item).
@@ -268,6 +268,34 @@ TEST(PrintedMusicCheckTest, CountsClosedUpSystemsAndHoldsThemToTheOtherStavesLin
   EXPECT_EQ(check.closedUpIntrusions, 1);
   EXPECT_EQ(check.closedUpFaults.size(), 1u);
   EXPECT_TRUE(check.faults.empty());
+}
+
+// A multi-bar rest shown bar by bar draws a whole rest in each bar and no rest bar: its staff
+// is still playing, and a bar line of the other staff needs one of its own beside it.
+TEST(PrintedMusicCheckTest, HoldsAStaffShowingARestBarByBarToTheOtherStaffsBarLines) {
+  constexpr int kRest = 1, kFirstNote = 1, kBar = 2;
+  auto score = std::make_unique<TMusicScore>();
+  for (int i = 0; i < 2; ++i) score->AddStaff(std::make_unique<TMusicStaff>());
+  test::TStaffBuilder(*score->GetStaff(0)).MultiRest(2);
+  test::TStaffBuilder notes(*score->GetStaff(1));
+  notes.Note(0);
+  notes.Bar();
+  notes.Note(0);
+  const auto draw = [](TCheckPage& page, bool restBarLine) {
+    page.Glyph(Of(0, kRest, TDrawnPart::kMultiBarRest), kWholeRest, 1500, 1050)
+        .Glyph(Of(1, kFirstNote, TDrawnPart::kNote), kBlackHead, 1500, 2100)
+        .Line(Of(1, kBar, TDrawnPart::kBarLine), 3000, 2000, 3000, 2200);
+    if (restBarLine) page.Line(Of(0, kRest, TDrawnPart::kBarLine), 3000, 1000, 3000, 1200);
+  };
+  TCheckPage both;
+  draw(both, true);
+  for (const std::string& fault : both.Check(*score).faults) ADD_FAILURE() << fault;
+  TCheckPage one;
+  draw(one, false);
+  const TPrintedMusicCheck check = one.Check(*score);
+  ASSERT_EQ(check.faults.size(), 1u);
+  EXPECT_NE(check.faults[0].find("stands in one staff only"), std::string::npos)
+      << check.faults[0];
 }
 
 TEST(PrintedMusicCheckTest, CountsEachStemsBeamsAndEachHeadsDots) {

@@ -107,6 +107,26 @@ TEST(MultiBarRestPrint, ARestOverSeveralSystemsStaysInStepAndIsCounted) {
   }
 }
 
+// Each bar of the other staff is wider than the line, so every system holds one bar and ends
+// inside the rest: the rest's staff closes each system with the bar line the other staff has
+// there, not with its whole rest running into the margin.
+TEST(MultiBarRestPrint, ARestBrokenAtTheEndOfABarWiderThanTheLineClosesWithItsBarLine) {
+  auto score = test::LoadDrawFixture("multibar_rest_in_bars_wider_than_the_line.kvttxt");
+  ASSERT_TRUE(score);
+  test::TPrintedPage printed(*score);
+  const auto& staves = printed.Staves();
+  ASSERT_EQ(staves.size(), 4u) << "two systems of one bar each";
+  for (size_t system = 0; system < 2; ++system) {
+    SCOPED_TRACE("system " + std::to_string(system + 1));
+    const test::TPrintedStaff& rests = staves[2 * system];
+    const test::TPrintedStaff& notes = staves[2 * system + 1];
+    ASSERT_EQ(rests.barLines.size(), notes.barLines.size());
+    for (size_t i = 0; i < notes.barLines.size(); ++i)
+      EXPECT_NEAR(rests.barLines[i], notes.barLines[i], 1.0) << "bar line " << i;
+    EXPECT_EQ(printed.GlyphsOn(rests, {kWholeRestGlyph}).size(), 1u);
+  }
+}
+
 TEST(MultiBarRestPrint, AStaffPrintedAloneShowsTheRestBarWithItsCount) {
   auto score = test::LoadDrawFixture("multibar_rest_two_staves.kvttxt");
   ASSERT_TRUE(score);
