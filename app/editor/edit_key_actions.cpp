@@ -97,10 +97,7 @@ bool InsertSpacer(TScoreEdit& view) {
 }
 
 bool ShiftSelection(TScoreEdit& view, int steps) {
-  return EditSelection(view, [steps](TStaffRange& range) {
-    range.ShiftUpDown(steps);
-    return true;
-  });
+  return EditSelection(view, [steps](TStaffRange& range) { return range.ShiftUpDown(steps); });
 }
 
 void MoveCaretByBar(TScoreEdit& view, int dir, bool extend) {

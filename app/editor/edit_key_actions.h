@@ -23,7 +23,8 @@ bool DeleteBackward(TScoreEdit& view);
 // applied), else a new spacer of width 50 inserted with command 132. Beeps when the view may not
 // edit or a selection exists.
 bool InsertSpacer(TScoreEdit& view);
-// Ctrl+Shift+Up/Down: the selected items move `steps` (undo kind 7 sub-code 4).
+// Ctrl+Shift+Up/Down: the selected items move `steps` (undo kind 7 sub-code 4). A move that
+// would take a selected note past the staff positions beeps and moves nothing.
 bool ShiftSelection(TScoreEdit& view, int steps);
 // Ctrl+Left/Right: the caret goes to the item after the previous or next bar line.
 void MoveCaretByBar(TScoreEdit& view, int dir, bool extend);

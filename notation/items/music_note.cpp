@@ -116,7 +116,9 @@ TMusicNote* TMusicNote::GetMember(int i) const {
   return i == 0 ? const_cast<TMusicNote*>(this) : nullptr;
 }
 
-void TMusicNote::SetStaffPos(int pos) { staffPos = static_cast<int8_t>(SaturateSigned(pos, 8)); }
+void TMusicNote::SetStaffPos(int pos) {
+  staffPos = static_cast<int8_t>(ClampInt(pos, kMinNotePos, kMaxNotePos));
+}
 
 void TMusicNote::ApplyToContext(TStaffContextState& state) const {
   const int acc = GetAccidental();

@@ -20,6 +20,10 @@ namespace kvt {
 
 class TMidiFileBuf;
 
+// The staff positions a note can stand on: the range of its 8-bit field.
+inline constexpr int kMinNotePos = -128;
+inline constexpr int kMaxNotePos = 127;
+
 class TMusicNote : public TSongNote {
 public:
   // staffPos saturated to -128..127; accidental as SetAccidental.

@@ -163,8 +163,10 @@ public:
   void AutoStemGroups();
   // Moves by steps: one spacer, marker, user object, clef or bar line changes itself (see the
   // .cpp); otherwise members and markers move by steps, or expressions by steps x 0.5, or
-  // plain rests' vertical offsets by steps.
-  void ShiftUpDown(int steps);
+  // plain rests' vertical offsets by steps. False, with nothing changed, when the range is
+  // invalid or a note member would leave kMinNotePos..kMaxNotePos: clamping some members and
+  // not others would pile a chord's notes onto one position.
+  bool ShiftUpDown(int steps);
   // Visibility Never for every item between the boundary bar lines.
   void HideItems();
   // Every note and chord gets its Muted option.

@@ -2,6 +2,7 @@
 // muting, merging rests and deletion.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "notation/items/bar_line_data.h"
 #include "notation/items/item_cast.h"
@@ -60,6 +61,18 @@ int NextHeadShape(int shape, int mask, bool shifted) {
     if (mask & (1 << s)) return s;
   }
   return -1;
+}
+
+// Whether every note member of items first..last stays on a staff position when moved by steps.
+bool MembersStayOnStaff(const TMusicStaff& staff, int first, int last, int steps) {
+  for (int i = first; i <= last; ++i) {
+    const TNotatedItem* item = staff.GetItem(i);
+    for (int m = 0, n = item->GetMemberCount(); m < n; ++m) {
+      const int64_t pos = int64_t{item->GetMember(m)->GetStaffPos()} + steps;
+      if (pos < kMinNotePos || pos > kMaxNotePos) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -185,8 +198,8 @@ void TStaffRange::AutoStemGroups() {
   AuditRange();
 }
 
-void TStaffRange::ShiftUpDown(int steps) {
-  if (!IsValid()) return;
+bool TStaffRange::ShiftUpDown(int steps) {
+  if (!IsValid()) return false;
   if (GetCount() == 1) {
     TNotatedItem* item = staff->GetItem(first);
     bool done = true;
@@ -221,7 +234,7 @@ void TStaffRange::ShiftUpDown(int steps) {
     }
     if (done) {
       AuditRange();
-      return;
+      return true;
     }
   }
   bool notesOrMarkers = false;
@@ -231,6 +244,7 @@ void TStaffRange::ShiftUpDown(int steps) {
     notesOrMarkers = notesOrMarkers || item->HasNotes() || item->GetType() == kItemMarker;
     expressions = expressions || item->IsExpressionClass();
   }
+  if (notesOrMarkers && !MembersStayOnStaff(*staff, first, last, steps)) return false;
   for (int i = first; i <= last; ++i) {
     TNotatedItem* item = staff->GetItem(i);
     if (notesOrMarkers) {
@@ -253,6 +267,7 @@ void TStaffRange::ShiftUpDown(int steps) {
     }
   }
   AuditRange();
+  return true;
 }
 
 void TStaffRange::HideItems() {

@@ -18,6 +18,7 @@
 #include "draw/recording_context.h"
 #include "notation/items/song_note.h"
 #include "tests/app/editor/edit_fixture.h"
+#include "tests/app/editor/staff_commands_fixture.h"
 
 namespace kvt::edit_test {
 namespace {
@@ -219,6 +220,34 @@ TEST_F(KeysTest, CtrlShiftUpMovesTheSelectionOrStepsTheDuration) {
   edit.SetCaretIndex(1, false);
   Key(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(host.insertion.duration, kDurEighth);
+}
+
+// The staff positions a note can stand on end at the top and bottom; a move that would take
+// any selected note past them is refused for the whole selection, so a chord keeps its shape
+// and the items keep their distance, and what is saved reads back as it stands.
+TEST_F(KeysTest, CtrlShiftUpAndDownStopAtTheLastStaffPositions) {
+  TScoreEdit& edit = Open("|Note|Dur:4th|Pos:10\n|Chord|Dur:4th|Pos:0,2,4\n", 1, 3);
+  const auto press = [this](int key, int times) {
+    for (int i = 0; i < times; ++i) Key(key, Qt::ControlModifier | Qt::ShiftModifier);
+  };
+  press(Qt::Key_Up, 200);  // the note reaches the top after 118 moves
+  EXPECT_EQ(Text(), "|Note|Dur:4th|Pos:128\n|Chord|Dur:4th|Pos:118,120,122\n");
+  EXPECT_EQ(host.beeps, 82);
+  press(Qt::Key_Down, 400);  // the chord's lowest note reaches the bottom after 245 moves
+  EXPECT_EQ(Text(), "|Note|Dur:4th|Pos:-117\n|Chord|Dur:4th|Pos:-127,-125,-123\n");
+  EXPECT_EQ(host.beeps, 82 + 155);
+  EXPECT_TRUE(edit.HasSelection());
+  ASSERT_TRUE(edit.Undo());  // the refused moves left no entry: this undoes the last move made
+  EXPECT_EQ(Text(), "|Note|Dur:4th|Pos:-116\n|Chord|Dur:4th|Pos:-126,-124,-122\n");
+  ASSERT_TRUE(edit.Redo());
+
+  const std::string saved = test::WriteScore(*score);
+  TKRVFlatRamStream stream(const_cast<char*>(saved.data()), static_cast<int>(saved.size()),
+                           static_cast<int>(saved.size()));
+  const TScoreLoadResult reread = ReadScoreText(stream, TServices{});
+  ASSERT_NE(reread.score, nullptr);
+  EXPECT_EQ(reread.status, TLoadStatus::kLoaded);
+  EXPECT_EQ(ItemsText(*reread.score->GetStaff(0)), Text());
 }
 
 TEST_F(KeysTest, BackspaceAtTheStartAndDeleteAtTheEndBeep) {
