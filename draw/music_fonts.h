@@ -53,6 +53,12 @@ inline constexpr int kMinSpace = 2;
 inline constexpr int kMaxSpace = 20000;
 inline constexpr uint8_t kSymbolCharSet = 2;
 
+// The ends of a tuplet bracket that go on across a system break: they have no hook.
+struct TTupletBracketEnds {
+  bool openStart = false;
+  bool openEnd = false;
+};
+
 // The default music face, "KVT2STDA".
 const char* GetDefaultMusicFontName();
 // False for an empty face; otherwise what the catalog says of the face (with the music flag,
@@ -236,7 +242,10 @@ public:
   // Beam levels first to count - 1 (level 0 nearest the stem's end) from x0 to x1.
   void DrawBeams(int x0, int y0, int x1, int y1, int sign, bool small, int count, int first = 0);
   void DrawSystemSeparator(int x, int y);
-  void DrawTupletMark(int direction, int sizeIndex, int x0, int y0, int x1, int y1, bool bracket);
+  // The number between the two end points; with `bracket`, the line through them with a hook
+  // at each end that `open` does not leave open (a group cut by a system break).
+  void DrawTupletMark(int direction, int sizeIndex, int x0, int y0, int x1, int y1, bool bracket,
+                      TTupletBracketEnds open = {});
   void DrawHairpinLines(int kind, int x0, int x1, float position, bool openTip);
   void DrawSlurCurve(const TCubicCurve& curve, bool downward, bool small);
   // The same drawing of the quadratic's cubic form.

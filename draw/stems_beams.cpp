@@ -172,7 +172,7 @@ void TMusicFonts::DrawSystemSeparator(int x, int y) {
 }
 
 void TMusicFonts::DrawTupletMark(int direction, int sizeIndex, int x0, int y0, int x1, int y1,
-                                 bool bracket) {
+                                 bool bracket, TTupletBracketEnds open) {
   RequireDrawing();
   x0 = ClampCoord(x0);
   y0 = ClampCoord(y0);
@@ -194,8 +194,8 @@ void TMusicFonts::DrawTupletMark(int direction, int sizeIndex, int x0, int y0, i
   const int rightStart = left + w + space / 2;
   if (leftEnd > x0) DrawLine(x0, y0, leftEnd, yAt(leftEnd));
   if (rightStart < x1) DrawLine(rightStart, yAt(rightStart), x1, y1);
-  DrawLine(x0, y0, x0, y0 + a * space / 2);
-  DrawLine(x1, y1, x1, y1 + a * space / 2);
+  if (!open.openStart) DrawLine(x0, y0, x0, y0 + a * space / 2);
+  if (!open.openEnd) DrawLine(x1, y1, x1, y1 + a * space / 2);
 }
 
 void TMusicFonts::DrawHairpinLines(int kind, int x0, int x1, float position, bool openTip) {

@@ -254,7 +254,9 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
       const bool beamStarts =
           song.GetBeamState() == kGroupFirst ||
           (song.IsBeamed() && layout->Beams().FindByFirst(pos.GetItemIndex()) != nullptr);
-      const bool tupletStarts = song.GetTripletState() == kGroupFirst;
+      const bool tupletStarts =
+          song.GetTripletState() == kGroupFirst ||
+          (song.IsTriplet() && layout->Brackets().FindByFirst(pos.GetItemIndex()) != nullptr);
       if (beamStarts || tupletStarts) fonts.SetColorIndex(staffColor);
       if (beamStarts) DrawBeamGroup(fonts, *layout, n, static_cast<int>(here));
       if (tupletStarts) DrawTupletBracket(fonts, *layout, n);

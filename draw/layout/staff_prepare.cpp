@@ -108,9 +108,16 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
       slur.flags = static_cast<uint16_t>((slur.flags & ~0x30) | (shaped->below ? 0x10 : 0));
     }
   }
+  // As for beams: a system that begins inside a triplet group brackets its part of the group.
+  std::array<bool, 2> seenTriplet{false, false};
   for (int n = 1; n < count; ++n) {
     const TSongNote* song = songs[static_cast<size_t>(n)];
-    if (!song || song->GetTripletState() != kGroupFirst) continue;
+    if (!song || !song->IsTriplet()) continue;
+    const size_t graceClass = song->IsGrace() ? 1 : 0;
+    const bool first = song->GetTripletState() == kGroupFirst;
+    const bool opensSystem = !first && !seenTriplet[graceClass];
+    seenTriplet[graceClass] = true;
+    if (!first && !opensSystem) continue;
     TStaffConnect bracket;
     if (!ComputeTupletBracket(*layout, bracket, n, xs[static_cast<size_t>(n)])) continue;
     if (!layout->Brackets().Append(bracket)) break;

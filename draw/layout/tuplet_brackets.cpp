@@ -30,10 +30,38 @@ const TNotationMarker* MarkerAt(TStaffDrawInfo& layout, int n) {
   return ItemAs<TNotationMarker>(layout.GetStaff()->GetItem(layout.PositionAt(m)->GetItemIndex()));
 }
 
-int GroupEnd(TMusicStaff* staff, int firstItem, bool grace, int kind) {
-  TSimpleNtnIdx end(staff, firstItem);
-  if (!end.GoToGroupEnd(grace, kind, 1)) return -1;
+// The Triplet marker standing right before the item in the staff (as FindMarkerBefore finds it
+// among the positions), for a note that lies in an earlier system.
+const TNotationMarker* MarkerBeforeItem(const TMusicStaff& staff, int itemIndex) {
+  for (int i = itemIndex - 1; i >= 0; --i) {
+    const TNotatedItem* item = staff.GetItem(i);
+    if (!item || item->IsSongNoteClass() || item->GetType() == kItemBarLine ||
+        item->GetType() == kItemMultiBarRest)
+      return nullptr;
+    if (const auto* marker = ItemAs<TNotationMarker>(item);
+        marker && (marker->GetTarget() & kMarkerTriplet))
+      return marker;
+  }
+  return nullptr;
+}
+
+// The item that ends (dir +1) or begins (dir -1) the group of the kind holding the item.
+int GroupEnd(TMusicStaff* staff, int item, bool grace, int kind, int dir = 1) {
+  TSimpleNtnIdx end(staff, item);
+  if (!end.GoToGroupEnd(grace, kind, dir)) return -1;
   return end.GetIndex();
+}
+
+// The layout's last position comes before the item: the system ends before it.
+bool EndsBefore(const TStaffDrawInfo& layout, int itemIndex) {
+  const int count = layout.GetDrawPosCount();
+  return count > 0 && layout.PositionAt(count - 1)->GetItemIndex() < itemIndex;
+}
+
+// A bracket whose group a system break cuts is open toward the break.
+TTupletBracketEnds OpenEnds(const TStaffDrawInfo& layout, const TStaffConnect& bracket) {
+  const auto* song = ItemAs<TSongNote>(layout.GetStaff()->GetItem(bracket.first));
+  return {song && song->GetTripletState() != kGroupFirst, EndsBefore(layout, bracket.last)};
 }
 
 }  // namespace
@@ -41,7 +69,16 @@ int GroupEnd(TMusicStaff* staff, int firstItem, bool grace, int kind) {
 bool IsTripletOnBeam(TStaffDrawInfo& layout, int firstItem, bool grace) {
   TMusicStaff* staff = layout.GetStaff();
   const auto* song = staff ? ItemAs<TSongNote>(staff->GetItem(firstItem)) : nullptr;
-  if (!song || song->GetBeamState() != kGroupFirst || song->GetTripletState() != kGroupFirst) return false;
+  if (!song || !song->IsBeamed() || !song->IsTriplet()) return false;
+  const bool beamFirst = song->GetBeamState() == kGroupFirst;
+  if (beamFirst != (song->GetTripletState() == kGroupFirst)) return false;
+  // A system that begins inside both groups (a bar wider than the line) holds the later part
+  // of one group only when both groups began at the same note.
+  if (!beamFirst) {
+    const int beamStart = GroupEnd(staff, firstItem, grace, kGroupBeam, -1);
+    if (beamStart < 0 || beamStart != GroupEnd(staff, firstItem, grace, kGroupTriplet, -1))
+      return false;
+  }
   const int beamEnd = GroupEnd(staff, firstItem, grace, kGroupBeam);
   return beamEnd >= 0 && beamEnd == GroupEnd(staff, firstItem, grace, kGroupTriplet);
 }
@@ -90,9 +127,22 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   const bool bothMarkers = firstMarker && lastMarker;
   if (!bothMarkers && IsTripletOnBeam(layout, first->GetItemIndex(), grace)) return false;
 
+  // A system that begins inside the group brackets its part on the side where the group's
+  // first note, in the system before, put it.
+  const bool begunBefore = song->GetTripletState() != kGroupFirst;
+  const TSongNote* opening = song;
+  const TNotationMarker* openingMarker = firstMarker;
+  if (begunBefore) {
+    const int groupFirst = GroupEnd(staff, first->GetItemIndex(), grace, kGroupTriplet, -1);
+    const auto* groupSong = groupFirst >= 0 ? ItemAs<TSongNote>(staff->GetItem(groupFirst)) : nullptr;
+    if (groupSong) {
+      opening = groupSong;
+      openingMarker = MarkerBeforeItem(*staff, groupFirst);
+    }
+  }
   int d = 1;
-  if (const TMusicNote* notes = NotesOf(*song)) d = notes->GetStemDir() > 0 ? 1 : -1;
-  if (firstMarker) d = firstMarker->GetPos() < song->GetStaffPos() ? 1 : -1;
+  if (const TMusicNote* notes = NotesOf(*opening)) d = notes->GetStemDir() > 0 ? 1 : -1;
+  if (openingMarker) d = openingMarker->GetPos() < opening->GetStaffPos() ? 1 : -1;
   const double step = layout.Metrics().Space() / 2.0 * (grace ? 2.0 / 3.0 : 1.0);
 
   const int64_t x0 = layout.XOfPosition(n);
@@ -106,6 +156,8 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   points.reserve(static_cast<size_t>(std::max(1, lastItem - first->GetItemIndex() + 1)));
   bool hidden = true;
   bool reached = false;
+  // A group cut by a system break: this system holds its part after (or before) the break.
+  const bool goesOn = EndsBefore(layout, lastItem);
   for (int i = n; i < layout.GetDrawPosCount(); ++i) {
     const TStaffDrawPos& pos = *layout.PositionAt(i);
     if (pos.GetItemIndex() > lastItem) break;
@@ -117,12 +169,27 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
     points.push_back({i, static_cast<double>(x + (layout.XOfPosition(i) - x0)), NotesOf(*s) != nullptr});
     if (pos.GetItemIndex() == lastItem) reached = true;
   }
-  if (points.size() < 2 || !reached || (hidden && !layout.ShowsHiddenItems())) return false;
-  const double sx = points.front().x;
+  // A part of a cut group may hold a single note: its bracket still shows the rhythm there.
+  const size_t fewest = begunBefore || goesOn ? 1 : 2;
+  if (points.size() < fewest || !(reached || goesOn) || (hidden && !layout.ShowsHiddenItems()))
+    return false;
+  double sx = points.front().x;
   double sy = TupletClearanceY(layout, points.front().n, ClampRealToInt(sx), d);
+  // Open toward a system break before it, the bracket comes in from what opens the line (its
+  // clef, key and time), so that its line shows beside the number even over a single note.
+  if (begunBefore) {
+    const int before = points.front().n - 1;
+    const double space = 2 * step;
+    const double opened = static_cast<double>(x + (int64_t{layout.XOfPosition(before)} - x0)) +
+                          layout.GetFullWidth(before) + space / 2;
+    sx = std::clamp(opened, sx - 2 * space, sx);
+  }
   const TPoint& lastPoint = points.back();
-  const double ex = lastPoint.x + layout.GetFullWidth(lastPoint.n);
-  double ey = TupletClearanceY(layout, lastPoint.n, ClampRealToInt(ex), d);
+  const double lastRight = lastPoint.x + layout.GetFullWidth(lastPoint.n);
+  double ey = TupletClearanceY(layout, lastPoint.n, ClampRealToInt(lastRight), d);
+  // Open toward a system break after it, the bracket runs on to the end of the line.
+  const double ex =
+      goesOn ? static_cast<double>(x + (int64_t{layout.GetMusicEndX()} - x0)) : lastRight;
   if (ex <= sx) return false;
 
   if (!bothMarkers) {
@@ -191,7 +258,7 @@ void DrawTupletBracket(TMusicFonts& fonts, TStaffDrawInfo& layout, int n) {
                     static_cast<double>(layout.GetTupletShift(rec->first)) * layout.GetStepHeight();
   fonts.DrawTupletMark(rec->IsDown() ? -1 : 1, rec->GraceClass() == 1 ? 1 : 0, rec->startX,
                        ClampRealToInt(rec->startY + dy), rec->endX,
-                       ClampRealToInt(rec->LineYAt(rec->endX) + dy), true);
+                       ClampRealToInt(rec->LineYAt(rec->endX) + dy), true, OpenEnds(layout, *rec));
   fonts.SetColorIndex(staffColor);
 }
 
