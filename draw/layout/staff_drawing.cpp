@@ -1,6 +1,7 @@
 #include "draw/layout/staff_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "draw/items/item_color.h"
@@ -230,6 +231,9 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
     }
   int64_t x = leftX;
   int hairpinEnd = -1;
+  // Only the first triplet note of each grace class in the line can open the bracket of a
+  // group that a system break cut (draw/layout/tuplet_brackets.h): the others need no look-up.
+  std::array<bool, 2> tripletSeen{false, false};
   for (int n = 0; n < count; ++n) {
     const TStaffDrawPos& pos = *layout->PositionAt(n);
     const int64_t here = x;
@@ -254,9 +258,12 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
       const bool beamStarts =
           song.GetBeamState() == kGroupFirst ||
           (song.IsBeamed() && layout->Beams().FindByFirst(pos.GetItemIndex()) != nullptr);
+      bool& tripletBefore = tripletSeen[song.IsGrace() ? 1 : 0];
       const bool tupletStarts =
           song.GetTripletState() == kGroupFirst ||
-          (song.IsTriplet() && layout->Brackets().FindByFirst(pos.GetItemIndex()) != nullptr);
+          (song.IsTriplet() && !tripletBefore &&
+           layout->Brackets().FindByFirst(pos.GetItemIndex()) != nullptr);
+      tripletBefore = tripletBefore || song.IsTriplet();
       if (beamStarts || tupletStarts) fonts.SetColorIndex(staffColor);
       if (beamStarts) DrawBeamGroup(fonts, *layout, n, static_cast<int>(here));
       if (tupletStarts) DrawTupletBracket(fonts, *layout, n);

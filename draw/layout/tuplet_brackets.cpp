@@ -211,8 +211,8 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
     double& movable = endMoves ? ey : sy;
     double& fixed = endMoves ? sy : ey;
     if (std::fabs(ey - sy) > allowed * (ex - sx)) movable = fixed + d * allowed * (ex - sx);
-    // Keep every note clear.
-    for (size_t i = 1; i < points.size(); ++i) {
+    // Keep every note clear; the first too where the bracket comes in before it.
+    for (size_t i = begunBefore ? 0 : 1; i < points.size(); ++i) {
       const double slope = (ey - sy) / (ex - sx);
       const double lineY = sy + (points[i].x - sx) * slope;
       const double need = TupletClearanceY(layout, points[i].n, ClampRealToInt(points[i].x), d);

@@ -3,6 +3,12 @@
 // the notes, stems, beams, slurs and articulations of the group, outside the staff and out of
 // its lyric lines. A triplet that is exactly a beam group without markers at both ends gets no
 // bracket: its number goes on the beam (DrawBeamGroup).
+//
+// A group that a system break cuts (a bar wider than the line) is bracketed in each system
+// that holds a part of it, as one group: each part on the side of the group's first note, open
+// toward the break and running on to the line's end or in from its start, with the number on
+// every part, so that each line reads alone. The part after the break has its record under the
+// item of its first note in that system, as a cut beam does.
 
 #include "draw/layout/staff_connects.h"
 

@@ -10,6 +10,8 @@
 
 #include "notation/items/item_cast.h"
 #include "notation/items/song_note.h"
+#include "notation/staff/music_score.h"
+#include "notation/staff/music_staff.h"
 #include "tests/draw/ink_overlaps.h"
 #include "tests/draw/print/printed_page.h"
 
