@@ -408,8 +408,8 @@ void TStaffPositionBuilder::Build(int64_t firstTime, int width) {
   Finish(cursor, atEnd);
 }
 
-void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor,
-                                          bool clefPlaced) {
+const TStaffDrawInfo::TSignatureScan& TStaffPositionBuilder::ScanSignatures(
+    const TLayoutStart& start) {
   // Systems follow each other: the scan goes on from where the last one stopped.
   auto& scan = layout.signatures;
   const int stop = std::min(start.itemIndex, staff.GetItemCount());
@@ -428,17 +428,88 @@ void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelN
   }
   scan.scannedTo = std::max(scan.scannedTo, stop);
   layout.KeepSignatureScan(scan);
-  for (size_t k = 0; k < scan.lastItem.size(); ++k) {
-    if (clefPlaced && scan.names[k] == ":clef") continue;
-    const int itemIndex = scan.lastItem[k];
-    const int n = layout.GetDrawPosCount();
-    TStaffDrawPos& pos = NewPosition();
-    FillPosition(pos, cursor, itemIndex, true);
-    const TNotatedItem* item = staff.GetItem(itemIndex);
-    pos.SetWidth(!pos.IsHidden() ? layout.MeasureItem(pos, *item) : 0);
-    total += pos.GetWidth();
-    ApplyKindGap(n);
+  return scan;
+}
+
+void TStaffPositionBuilder::RestateSignature(int itemIndex, const TRelNtnIdx& cursor) {
+  const int n = layout.GetDrawPosCount();
+  TStaffDrawPos& pos = NewPosition();
+  FillPosition(pos, cursor, itemIndex, true);
+  const TNotatedItem* item = staff.GetItem(itemIndex);
+  pos.SetWidth(!pos.IsHidden() ? layout.MeasureItem(pos, *item) : 0);
+  total += pos.GetWidth();
+  ApplyKindGap(n);
+}
+
+void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor) {
+  for (int itemIndex : ScanSignatures(start).lastItem) RestateSignature(itemIndex, cursor);
+}
+
+bool TStaffPositionBuilder::PrintsNothingAtStart(const TNotatedItem& item) const {
+  switch (item.GetType()) {
+    case kItemBarLine:
+    case kItemMultiBarRest: return false;
+    case kItemBoundary: {
+      // Only a sized gap shows on a page: the other boundaries are marks for the editor.
+      const auto& sizer = static_cast<const TStaffSizer&>(item);
+      const bool sizedGap = sizer.GetStyle() == kSizerGap && sizer.GetGapWidth() != 0;
+      return !layout.IsItemVisible(item) || (!sizedGap && !showHidden);
+    }
+    case kItemMarker: return !showHidden || !layout.IsItemVisible(item);
+    default: return !ItemAs<TSongNote>(&item) && !layout.IsItemVisible(item);
   }
+}
+
+int TStaffPositionBuilder::OpeningChangesEnd(int from, bool& clef, bool& key) const {
+  int end = from;
+  for (int i = from; i <= staff.GetLastIndex(); ++i) {
+    const TNotatedItem* item = staff.GetItem(i);
+    if (!item) break;
+    const bool isClef = item->GetType() == kItemClef;
+    if ((isClef || item->GetType() == kItemKey) && layout.IsItemVisible(*item)) {
+      (isClef ? clef : key) = true;
+      end = i + 1;
+    } else if (!PrintsNothingAtStart(*item)) {
+      break;
+    }
+  }
+  return end;
+}
+
+bool TStaffPositionBuilder::OpenWithSignatures(const TLayoutStart& start, TRelNtnIdx& cursor) {
+  const TStaffDrawInfo::TSignatureScan& scan = ScanSignatures(start);
+  bool clef = false, key = false;
+  const int end = start.restBar == 0 ? OpeningChangesEnd(cursor.GetIndex(), clef, key) : 0;
+  const auto replaced = [&](size_t k) {
+    return (clef && scan.names[k] == ":clef") || (key && scan.names[k] == ":key");
+  };
+  // Signatures stand in the order first met; a change that opens the system takes the place of
+  // the signature it replaces, and the others are restated around it.
+  std::vector<bool> placed(scan.names.size(), false);
+  size_t next = 0;
+  const auto restateUpToChange = [&] {
+    for (; next < scan.names.size() && (placed[next] || !replaced(next)); ++next)
+      if (!placed[next]) RestateSignature(scan.lastItem[next], cursor);
+  };
+  while (cursor.GetIndex() < end) {
+    restateUpToChange();
+    const TNotatedItem* item = cursor.GetItem();
+    if (item && layout.IsItemVisible(*item)) {
+      const char* tag = item->GetType() == kItemClef ? ":clef"
+                        : item->GetType() == kItemKey ? ":key"
+                                                      : "";
+      const auto it = std::find(scan.names.begin(), scan.names.end(), tag);
+      if (it != scan.names.end()) placed[static_cast<size_t>(it - scan.names.begin())] = true;
+    }
+    int64_t added = 0;
+    if (!PlaceItem(cursor, added)) break;
+    if (!cursor.NextBarwise(true)) {
+      restateUpToChange();
+      return false;
+    }
+  }
+  restateUpToChange();
+  return true;
 }
 
 void TStaffPositionBuilder::AddCarriedOpeningBar(const TLayoutStart& start,
@@ -471,26 +542,16 @@ void TStaffPositionBuilder::BuildFrom(const TLayoutStart& start, int width) {
   if (start.itemIndex > staff.GetLastIndex()) {
     // The staff ended on an earlier system while others go on: its lines with the clef and
     // key in force, and nothing of its music again.
-    AddSignatures(start, cursor, false);
+    AddSignatures(start, cursor);
     Finish(cursor, true);
     layout.layoutEnd = start;
     return;
   }
   if (start.itemIndex > 0 || start.restBar > 0) {
-    // A visible clef that opens the system is the clef in force there: it stands first, in
-    // place of the clef from before the break.
-    const TNotatedItem* opening = start.restBar == 0 ? cursor.GetItem() : nullptr;
-    const bool opensWithClef =
-        opening && opening->GetType() == kItemClef && layout.IsItemVisible(*opening);
-    if (opensWithClef) {
-      int64_t added = 0;
-      if (PlaceItem(cursor, added) && !cursor.NextBarwise(true)) {
-        AddSignatures(start, cursor, true);
-        Finish(cursor, true);
-        return;
-      }
+    if (!OpenWithSignatures(start, cursor)) {
+      Finish(cursor, true);
+      return;
     }
-    AddSignatures(start, cursor, opensWithClef);
     AddCarriedOpeningBar(start, cursor);
   }
   // A gap at the very start widens the staff start instead of standing on its own.

@@ -33,9 +33,23 @@ private:
   void ApplyMultiBarRestView(TStaffDrawPos& pos, const TRelNtnIdx& cursor, int n);
   int GapFor(const TStaffDrawPos& p, const TStaffDrawPos& n) const;
   int Padding(const TStaffDrawPos& pos) const;
-  // The signature items in force at the start, one auto-inserted position each; the clef's
-  // is left out when the system's own first item is a clef (clefPlaced).
-  void AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor, bool clefPlaced);
+  // The signature items met before the start: by name in the order first met, with the last
+  // item of each name.
+  const TStaffDrawInfo::TSignatureScan& ScanSignatures(const TLayoutStart& start);
+  // One auto-inserted position for a signature item in force at the cursor.
+  void RestateSignature(int itemIndex, const TRelNtnIdx& cursor);
+  // Every signature item in force at the start, restated.
+  void AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor);
+  // The signatures a system opens with: those in force restated, except where a clef or key
+  // change opens the system; that change stands in place of the clef or key it replaces. The
+  // cursor moves past the changes placed. False when the staff ends among them.
+  bool OpenWithSignatures(const TLayoutStart& start, TRelNtnIdx& cursor);
+  // One past the last visible clef or key of the run of clefs, keys and items that print
+  // nothing starting at `from`, noting which kinds it holds; `from` when it holds none.
+  int OpeningChangesEnd(int from, bool& clef, bool& key) const;
+  // The item takes no time and prints nothing in this output, so a change after it still
+  // opens the system.
+  bool PrintsNothingAtStart(const TNotatedItem& item) const;
   // A section or repeat opening bar on which the previous system ended (it closed with a
   // plain bar) is drawn again after the signatures, auto-inserted: it ends no bar.
   void AddCarriedOpeningBar(const TLayoutStart& start, const TRelNtnIdx& cursor);

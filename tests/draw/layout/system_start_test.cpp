@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "draw/layout/staff_draw_info.h"
 #include "notation/context/staff_context_state.h"
+#include "notation/items/staff_sizer.h"
 #include "tests/draw/layout/fake_layout_host.h"
 #include "tests/notation/staff_builder.h"
 
@@ -33,6 +35,21 @@ protected:
       const TStaffDrawPos* pos = layout->PositionAt(n);
       if (pos->GetKind() == kDrawNote) break;
       out.push_back(pos);
+    }
+    return out;
+  }
+  // The lead read as letters: 'c' clef, 'k' key, 'b' bar line, 's' boundary, '?' other; capital
+  // for the staff's own item, small for one the layout inserted.
+  std::string LeadLetters() const {
+    std::string out;
+    for (const TStaffDrawPos* pos : Lead()) {
+      const int kind = pos->GetKind();
+      const char letter = kind == kDrawClef      ? 'c'
+                          : kind == kDrawKey     ? 'k'
+                          : kind == kDrawBarLine ? 'b'
+                          : kind == kDrawSizer   ? 's'
+                                                 : '?';
+      out += pos->IsAutoInsert() ? letter : static_cast<char>(letter - 'a' + 'A');
     }
     return out;
   }
@@ -65,6 +82,39 @@ TEST_F(SystemStartTest, AClefChangeOnTheBreakIsTheSystemsOnlyClef) {
   EXPECT_TRUE(std::any_of(lead.begin(), lead.end(), [](const TStaffDrawPos* p) {
     return p->GetKind() == kDrawKey && p->IsAutoInsert() && !p->IsHidden();
   }));
+}
+
+TEST_F(SystemStartTest, AChangeOnTheBreakStandsInPlaceOfTheSignatureItReplaces) {
+  // Items after the break: 'C' a bass clef, 'K' a key of three flats, 'N' a boundary that
+  // starts a new system.
+  const struct {
+    int breakBar;
+    const char* opening;
+    const char* lead;
+  } cases[] = {
+      {kBarSingle, "K", "cK"},   {kBarSingle, "NK", "cSK"},         {kBarSingle, "CK", "CK"},
+      {kBarSingle, "NC", "SCk"}, {kBarLocalRepeatOpen, "K", "cKb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opening);
+    staff.DeleteItems(1, staff.GetLastIndex());
+    b.Clef(kClefTreble);
+    b.Key(2);
+    for (int i = 0; i < 4; ++i) b.Note(0);
+    b.Bar(c.breakBar).SetSysBreak(true);
+    const int start = b.Last() + 1;
+    for (const char* at = c.opening; *at; ++at) {
+      if (*at == 'C') b.Clef(kClefBass);
+      if (*at == 'K') b.Key(-3);
+      if (*at == 'N') b.Add(std::make_unique<TStaffSizer>()).SetStyle(kSizerNewSystem);
+    }
+    for (int i = 0; i < 4; ++i) b.Note(0);
+    b.Bar();
+    LayFrom(start);
+    EXPECT_EQ(LeadLetters(), c.lead);
+    for (const TStaffDrawPos* pos : Lead())
+      if (pos->GetKind() == kDrawSizer) EXPECT_TRUE(pos->IsHidden());
+  }
 }
 
 TEST_F(SystemStartTest, AnOpeningBarOnTheBreakStandsAfterTheClefAndKey) {

@@ -1,0 +1,128 @@
+// A clef or key change that opens a system stands in place of the clef or key the system would
+// restate there. Such a system once printed the old key and then the new one, or two clefs,
+// when the change came after a forced break.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "draw/layout/layout_metrics.h"
+#include "tests/draw/draw_fixture.h"
+#include "tests/draw/print/printed_page.h"
+
+namespace kvt {
+namespace {
+
+constexpr int kGlyphTrebleClef = 2;
+constexpr int kGlyphBassClef = 3;
+constexpr int kGlyphCClef = 4;
+
+// The glyphs of the clefs, keys and time signatures printed on a staff before its first note,
+// left to right.
+std::vector<const TRecordedOp*> SignsBeforeFirstNote(const TRecordingContext& page,
+                                                     const test::TPrintedStaff& staff) {
+  const double margin = staff.bottom - staff.top;
+  const auto onStaff = [&](const TRecordedOp& op) {
+    return op.origin.y >= staff.top - margin && op.origin.y <= staff.bottom + margin;
+  };
+  double firstNote = 1e300;
+  for (const TRecordedOp& op : page.Ops())
+    if (op.source.part == TDrawnPart::kNote && onStaff(op))
+      firstNote = std::min<double>(firstNote, op.ink.left);
+  std::vector<const TRecordedOp*> signs;
+  for (const TRecordedOp& op : page.Ops())
+    if (op.kind == TRecordedOp::TKind::kGlyph && op.source.part == TDrawnPart::kOtherItem &&
+        onStaff(op) && op.origin.x < firstNote)
+      signs.push_back(&op);
+  std::sort(signs.begin(), signs.end(),
+            [](const TRecordedOp* a, const TRecordedOp* b) { return a->origin.x < b->origin.x; });
+  return signs;
+}
+
+// The signs as a player reads them: "T", "B" or "C" for a treble, bass or C clef; "n", "b" or
+// "#" with its staff position (in steps from the middle line, downwards) for a natural, flat or
+// sharp; "?" for any other sign.
+std::string Read(const std::vector<const TRecordedOp*>& signs, const test::TPrintedStaff& staff) {
+  const double step = (staff.bottom - staff.top) / 8;
+  const double middle = (staff.top + staff.bottom) / 2;
+  std::string out;
+  for (const TRecordedOp* op : signs) {
+    if (!out.empty()) out += ' ';
+    const char* accidental = test::IsCodeOf(op->codePoint, {kGlyphNatural}) ? "n"
+                             : test::IsCodeOf(op->codePoint, {kGlyphFlat})  ? "b"
+                             : test::IsCodeOf(op->codePoint, {kGlyphSharp}) ? "#"
+                                                                            : nullptr;
+    if (accidental) {
+      out += accidental + std::to_string(std::lround((op->origin.y - middle) / step));
+    } else {
+      out += test::IsCodeOf(op->codePoint, {kGlyphTrebleClef}) ? "T"
+             : test::IsCodeOf(op->codePoint, {kGlyphBassClef}) ? "B"
+             : test::IsCodeOf(op->codePoint, {kGlyphCClef})    ? "C"
+                                                               : "?";
+    }
+  }
+  return out;
+}
+
+struct TOpeningCase {
+  const char* fixture;
+  int system;  // from 0, top of the first page
+  int staff;   // in the system
+  const char* signs;
+};
+
+// Each later system opens with a change, after a bar with a forced break or after a boundary
+// that starts a new system. The new key cancels the old one with naturals first.
+const TOpeningCase kOpenings[] = {
+    // D major, then E flat major, then G major.
+    {"key_changes_at_system_starts.kvttxt", 1, 0, "T n-4 n-1 b0 b-3 b1"},
+    {"key_changes_at_system_starts.kvttxt", 2, 0, "T n0 n-3 n1 #-4"},
+    // B flat major throughout: treble, then bass, then treble clef.
+    {"clef_changes_at_system_starts.kvttxt", 1, 0, "B b2 b-1"},
+    {"clef_changes_at_system_starts.kvttxt", 2, 0, "T b0 b-3"},
+    // G major to E flat major; the upper staff moves from the treble to the alto clef too.
+    {"clef_and_key_changes_at_system_starts.kvttxt", 1, 0, "C n-3 b1 b-2 b2"},
+    {"clef_and_key_changes_at_system_starts.kvttxt", 1, 1, "B n-2 b2 b-1 b3"},
+};
+
+TEST(SystemStartChangesPrint, AChangeThatOpensASystemStandsInPlaceOfWhatItRestates) {
+  for (const TOpeningCase& c : kOpenings) {
+    SCOPED_TRACE(std::string(c.fixture) + " system " + std::to_string(c.system) + " staff " +
+                 std::to_string(c.staff));
+    auto score = test::LoadDrawFixture(c.fixture);
+    ASSERT_TRUE(score);
+    test::TPrintedPage printed(*score);
+    const size_t at = static_cast<size_t>(c.system * score->GetStaffCount() + c.staff);
+    ASSERT_LT(at, printed.Staves().size()) << "the change opens a system of its own";
+    const test::TPrintedStaff& staff = printed.Staves()[at];
+    const std::vector<const TRecordedOp*> signs = SignsBeforeFirstNote(printed.Page(), staff);
+    EXPECT_EQ(Read(signs, staff), c.signs);
+    // Each sign stands clear of the one before it.
+    for (size_t k = 1; k < signs.size(); ++k)
+      EXPECT_LE(signs[k - 1]->ink.right, signs[k]->ink.left + 1) << "sign " << k;
+  }
+}
+
+TEST(SystemStartChangesPrint, PagesWithChangesAtSystemStartsKeepTheMusicsInvariants) {
+  const struct {
+    const char* fixture;
+    int systems;
+  } scores[] = {{"key_changes_at_system_starts.kvttxt", 3},
+                {"clef_changes_at_system_starts.kvttxt", 3},
+                {"clef_and_key_changes_at_system_starts.kvttxt", 2}};
+  for (const auto& s : scores) {
+    SCOPED_TRACE(s.fixture);
+    auto score = test::LoadDrawFixture(s.fixture);
+    ASSERT_TRUE(score);
+    const TPrintedMusicCheck check = PrintAndCheckMusic(*score);
+    EXPECT_EQ(check.systems, s.systems);
+    for (const std::string& fault : check.faults) ADD_FAILURE() << fault;
+    EXPECT_EQ(check.CollisionCount(), 0) << check.CollisionSummary();
+  }
+}
+
+}  // namespace
+}  // namespace kvt
