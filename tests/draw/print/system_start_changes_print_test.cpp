@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "draw/layout/layout_metrics.h"
+#include "notation/items/item_cast.h"
+#include "notation/items/repeat_ending.h"
+#include "notation/staff/music_staff.h"
 #include "tests/draw/draw_fixture.h"
 #include "tests/draw/print/printed_page.h"
 
@@ -104,6 +107,31 @@ TEST(SystemStartChangesPrint, AChangeThatOpensASystemStandsInPlaceOfWhatItRestat
     for (size_t k = 1; k < signs.size(); ++k)
       EXPECT_LE(signs[k - 1]->ink.right, signs[k]->ink.left + 1) << "sign " << k;
   }
+}
+
+TEST(SystemStartChangesPrint, AnEndingAfterTheChangeStartsAfterTheNewKey) {
+  // The system opens with a boundary that prints nothing, the key change and a first ending.
+  auto score = test::LoadDrawFixture("ending_after_a_key_change_at_a_system_start.kvttxt");
+  ASSERT_TRUE(score);
+  const TMusicStaff& part = *score->GetStaff(0);
+  int ending = -1;  // the first of the two
+  for (int i = 0; i <= part.GetLastIndex() && ending < 0; ++i)
+    if (ItemAs<TSpecialEnding>(part.GetItem(i))) ending = i;
+  ASSERT_GT(ending, 0);
+  test::TPrintedPage printed(*score);
+  // The second system's staff: the lowest run of lines (the brackets' long lines above it
+  // read as lines too).
+  ASSERT_GE(printed.Staves().size(), 2u);
+  const test::TPrintedStaff& staff = printed.Staves().back();
+  const std::vector<const TRecordedOp*> signs = SignsBeforeFirstNote(printed.Page(), staff);
+  ASSERT_EQ(Read(signs, staff), "T n-4 n-1 b0 b-3 b1");
+  double bracketLeft = 1e300;
+  for (const TRecordedOp& op : printed.Page().Ops())
+    if (op.source.item == ending && op.kind == TRecordedOp::TKind::kPath &&
+        op.ink.bottom < staff.top)
+      bracketLeft = std::min<double>(bracketLeft, op.ink.left);
+  ASSERT_LT(bracketLeft, 1e300) << "the bracket is drawn above its staff";
+  EXPECT_GE(bracketLeft, signs.back()->ink.right);
 }
 
 TEST(SystemStartChangesPrint, PagesWithChangesAtSystemStartsKeepTheMusicsInvariants) {
