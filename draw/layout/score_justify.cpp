@@ -250,9 +250,12 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes,
         if (i > 0 && forcedTimed >= 0 && timedBars == forcedTimed && timelessBars >= forcedTimeless)
           end = n + 1;
       }
+      // A page hides every boundary but a sized gap, as marks for the editor; a new-system
+      // boundary breaks there all the same, unless the user made it visible nowhere. One that
+      // opens the system (after its signatures and a carried opening bar) has broken already.
       const auto* sizer = ItemAs<TStaffSizer>(item);
       if (i == 0 && sizer && sizer->GetStyle() == kSizerNewSystem && !p.IsAutoInsert() &&
-          !p.IsHidden() && forcedTimed < 0 && timedBars > 0) {
+          layout.IsItemVisible(*sizer) && forcedTimed < 0 && barSinceStart) {
         forcedTimed = timedBars;
         forcedTimeless = timelessBars;
         end = n;

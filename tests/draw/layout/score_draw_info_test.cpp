@@ -14,6 +14,7 @@
 #include "notation/items/item_cast.h"
 #include "notation/items/multi_measure_rest.h"
 #include "notation/items/music_note.h"
+#include "notation/items/staff_sizer.h"
 #include "notation/staff/music_fonts_data.h"
 #include "notation/staff/music_score.h"
 #include "tests/notation/staff_builder.h"
@@ -250,6 +251,49 @@ TEST_F(ScoreDrawInfoTest, EveryStaffEndsAtTheForcedSystemBreak) {
   EXPECT_EQ(ends[0], ends[1]);
   // Two bars of four notes and their bar lines.
   EXPECT_EQ(ends[0].itemIndex, 1 + 2 * 5);
+}
+
+// A page hides the boundaries, which are marks for the editor; a new-system boundary breaks
+// the page's system all the same, and a new page with it, unless the user made it visible
+// nowhere.
+TEST_F(ScoreDrawInfoTest, ANewSystemBoundaryBreaksThePrintedSystemUnlessItIsNeverVisible) {
+  struct TCase {
+    int visibility;
+    bool newPage;
+    bool breaks;
+  };
+  const TCase cases[] = {{kVisDefault, false, true},
+                         {kVisDefault, true, true},
+                         {kVisAlways, false, true},
+                         {kVisNever, false, false}};
+  TMusicStaff& top = QuarterStaff(10);
+  QuarterStaff(10);
+  // After the top staff's second bar line, before the third bar's notes.
+  int bars = 0, at = -1;
+  for (int i = 1; i < top.GetItemCount() && at < 0; ++i)
+    if (ItemAs<TBarLineData>(top.GetItem(i)) && ++bars == 2) at = i + 1;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.visibility);
+    auto sizer = std::make_unique<TStaffSizer>();
+    sizer->SetStyle(kSizerNewSystem);
+    sizer->SetNewPage(c.newPage);
+    sizer->SetVisibility(c.visibility);
+    top.InsertItem(std::move(sizer), at);
+    TScoreDrawInfo& l = Layout();
+    l.LayoutStavesFromItems({}, 1 << 20);
+    l.BreakAndJustify(1 << 20);
+    const std::vector<TLayoutStart> ends = l.GetLayoutEnds();
+    if (c.breaks) {
+      // The boundary opens the next system, which the page renderer moves to a new page.
+      EXPECT_EQ(ends[0].itemIndex, at);
+      EXPECT_EQ(ends[1].itemIndex, 1 + 2 * 5);
+      l.LayoutStavesFromItems(ends, 1 << 20);
+      EXPECT_EQ(l.StartsWithNewPage(), c.newPage);
+    } else {
+      EXPECT_GT(ends[0].itemIndex, at);
+    }
+    ASSERT_TRUE(top.DeleteItem(at));
+  }
 }
 
 TEST_F(ScoreDrawInfoTest, ASystemEndingOnAnOpeningBarClosesWithAPlainBar) {
