@@ -558,8 +558,8 @@ bool TStaffDrawInfo::EndInsideBar(int64_t ticks) {
 TLayoutStart TStaffDrawInfo::GetLayoutEnd() const { return layoutEnd; }
 
 TStaffDrawInfo::TSystemState TStaffDrawInfo::SaveSystem() const {
-  return {positions,  layoutEnd,    reachedEnd, endedByLimit, originY,
-          markShifts, tupletShifts, lyricShift, barLineGapInk, slurShapes, inkOutline, tieShapes};
+  return {positions,    layoutStart, layoutEnd,     reachedEnd, endedByLimit, originY,  markShifts,
+          tupletShifts, lyricShift,  barLineGapInk, slurShapes, inkOutline,   tieShapes};
 }
 
 namespace {
@@ -623,6 +623,7 @@ void TStaffDrawInfo::SetTieShapes(std::vector<TTieShape> shapes) {
 
 void TStaffDrawInfo::RestoreSystem(const TSystemState& state) {
   positions = state.positions;
+  layoutStart = state.layoutStart;
   layoutEnd = state.layoutEnd;
   reachedEnd = state.reachedEnd;
   endedByLimit = state.endedByLimit;

@@ -180,11 +180,14 @@ public:
   bool EndInsideBar(int64_t ticks);
   // Where the next system starts.
   TLayoutStart GetLayoutEnd() const;
+  // Where this one started.
+  const TLayoutStart& GetLayoutStart() const { return layoutStart; }
   bool ReachedStaffEnd() const { return reachedEnd; }
   // One laid-out system of the staff, kept aside so that it can be drawn later without being
   // built again. The walk's remembered places are not part of it: they stay the staff's.
   struct TSystemState {
     std::vector<TStaffDrawPos> positions;
+    TLayoutStart layoutStart;
     TLayoutStart layoutEnd;
     bool reachedEnd = false;
     bool endedByLimit = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "draw/items/item_color.h"
 #include "draw/items/other_item_drawing.h"
@@ -42,6 +43,19 @@ bool IsSharedFramePosition(const TStaffDrawPos& pos) {
     case kDrawTimeSig: return true;
     default: return false;
   }
+}
+
+// The times of the bar lines that a layer leaves undrawn inside a multi-bar rest it prints as one
+// bar: a layer below that plays there draws them.
+std::vector<int64_t> BarTimesInsideRests(const TStaffDrawInfo& layout) {
+  std::vector<int64_t> times;
+  int64_t time = 0;
+  for (int n = 0; n < layout.GetDrawPosCount(); ++n) {
+    const TStaffDrawPos& pos = *layout.PositionAt(n);
+    if (pos.GetKind() == kDrawMultiBarRestContinuation && pos.IsHidden()) times.push_back(time);
+    time += pos.GetTimeSlots();
+  }
+  return times;
 }
 
 TDrawnPart DrawnPartOf(const TStaffDrawPos& pos, const TNotatedItem& item) {
@@ -168,10 +182,22 @@ void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
       if ((pos.GetKind() != kDrawBarLine || IsCarriedOpeningBar(pos, firstLayout->GetStaff())) &&
           !restBar)
         continue;
-      if (restBar && pos.IsAutoInsert()) {
-        // A system that starts inside a multi-bar rest: its counter is the bar inside the rest.
-        const TRelNtnIdx at(firstLayout->GetStaff(), pos);
+      // A system that starts inside a multi-bar rest: its counter is the bar inside the rest.
+      // A page prints a rest that began before as one from there, a position of the item's own
+      // kind, so the bar comes from where the system started.
+      const TLayoutStart& start = firstLayout->GetLayoutStart();
+      const int barInRest = !restBar                                ? 0
+                            : pos.IsAutoInsert()                    ? pos.GetMultiBarRestBar()
+                            : start.itemIndex == pos.GetItemIndex() ? start.restBar
+                                                                    : 0;
+      if (barInRest > 0) {
+        TRelNtnIdx at(firstLayout->GetStaff());
+        at.SeekPosition({pos.GetItemIndex(), barInRest});
         completed = at.GetBarCount(false) - 1;
+      } else if (pos.GetCounter() == 0 && !pos.IsAutoInsert() && pos.GetItemIndex() > 0) {
+        // A bar line that closes no bar of its own (the staff's last bar line before its
+        // closing one) has no counter: the bars before it count.
+        completed = TRelNtnIdx(firstLayout->GetStaff(), pos.GetItemIndex()).GetBarCount(false) - 1;
       } else {
         completed = pos.GetCounter() - 1;
       }
@@ -222,14 +248,30 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   // ended (before this system or in it) leaves its clef, key and bar lines to the layers that
   // go on.
   int64_t frameDrawnTo = INT64_MIN;
+  struct LayerAbove {
+    int64_t musicEnd;
+    std::vector<int64_t> barTimesInsideRests;
+  };
+  std::vector<LayerAbove> layersAbove;
   if (stack.layered && !stack.startsGroup)
     for (int above = slot - 1; above >= 0; --above) {
-      if (!score.GetStack(above).collapsed)
-        frameDrawnTo = std::max<int64_t>(
-            frameDrawnTo, leftX + int64_t{score.GetStaffDrawInfo(above)->GetMusicEndX()});
+      if (!score.GetStack(above).collapsed) {
+        const TStaffDrawInfo& aboveLayout = *score.GetStaffDrawInfo(above);
+        const int64_t musicEnd = leftX + int64_t{aboveLayout.GetMusicEndX()};
+        frameDrawnTo = std::max(frameDrawnTo, musicEnd);
+        layersAbove.push_back({musicEnd, BarTimesInsideRests(aboveLayout)});
+      }
       if (score.GetStack(above).startsGroup) break;
     }
+  // Whether a layer above draws the bar line at (here, time): one whose music goes on there
+  // draws it unless it rests there in a multi-bar rest printed as one bar.
+  const auto barLineDrawnAbove = [&layersAbove](int64_t here, int64_t time) {
+    return std::ranges::any_of(layersAbove, [here, time](const LayerAbove& layer) {
+      return here <= layer.musicEnd && !std::ranges::binary_search(layer.barTimesInsideRests, time);
+    });
+  };
   int64_t x = leftX;
+  int64_t time = 0;
   int hairpinEnd = -1;
   // Only the first triplet note of each grace class in the line can open the bracket of a
   // group that a system break cut (draw/layout/tuplet_brackets.h): the others need no look-up.
@@ -237,10 +279,13 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   for (int n = 0; n < count; ++n) {
     const TStaffDrawPos& pos = *layout->PositionAt(n);
     const int64_t here = x;
+    const int64_t startTime = time;
     x += pos.GetWidth();
+    time += pos.GetTimeSlots();
     if (n == 0 || pos.IsStaffStart()) continue;
     if (pos.IsHidden() && !score.ShowsHiddenItems()) continue;
-    if (here <= frameDrawnTo && IsSharedFramePosition(pos)) {
+    if (here <= frameDrawnTo && IsSharedFramePosition(pos) &&
+        (pos.GetKind() != kDrawBarLine || barLineDrawnAbove(here, startTime))) {
       if (pos.GetKind() == kDrawBarLine && here > span.right) break;
       continue;
     }

@@ -144,5 +144,38 @@ TEST(MultiBarRestPrint, AStaffPrintedAloneShowsTheRestBarWithItsCount) {
       << "the rest's bar count is not printed over its bar";
 }
 
+// The upper layer of a layered staff rests eight bars, printed as one rest, while the lower
+// layer plays a bar of sixteenths in each; the rest runs over several systems. The lower
+// layer's bar lines stand under the rest, and each system is numbered by its first bar, not
+// by the bar inside the rest it starts at.
+TEST(MultiBarRestPrint, ALayerPlayingUnderTheOtherLayersRestKeepsItsBarLinesAndNumbers) {
+  auto score = test::LoadDrawFixture("layered_multibar_rest_across_systems.kvttxt");
+  ASSERT_TRUE(score);
+  test::TPrintedPage printed(*score);
+  const auto& staves = printed.Staves();
+  ASSERT_GE(staves.size(), 3u);
+  const std::vector<TPrintedNumber> numbers = PrintedNumbers(printed.Page());
+  int barsBefore = 0;
+  for (size_t system = 0; system < staves.size(); ++system) {
+    SCOPED_TRACE("system " + std::to_string(system + 1));
+    const test::TPrintedStaff& staff = staves[system];
+    const int bars = static_cast<int>(printed.GlyphsOn(staff, {kGlyphFilledHead}).size()) / 16;
+    // A staff alone draws no line at the system's start: one line after each bar (the last
+    // system closes the staff, with lines of its own).
+    if (system + 1 < staves.size())
+      EXPECT_EQ(staff.barLines.size(), static_cast<size_t>(bars))
+          << "a bar of the lower layer has no bar line";
+    if (system > 0) {
+      const std::string number = std::to_string(barsBefore + 1);
+      ASSERT_GE(staff.barLines.size(), 1u);
+      EXPECT_TRUE(PrintedWithin(numbers, number, 0, staves[system - 1].bottom, staff.barLines[0],
+                                staff.top))
+          << "no bar number " << number << " over the system's first bar";
+    }
+    barsBefore += bars;
+  }
+  EXPECT_EQ(barsBefore, 10);
+}
+
 }  // namespace
 }  // namespace kvt
