@@ -1,11 +1,15 @@
 // Selector inserts (commands 256-271): the items of one staff of a selector score, inserted
-// at the caret and moved vertically so that their highest position lands on the caret's.
+// at the caret and moved vertically so that their highest position lands on the caret's. A
+// figure that would reach past the staff positions there is refused whole, as a move of the
+// selection is: clamping the notes at the edge would pile them up and break its intervals,
+// and shifting it elsewhere would put it where the user did not point.
 
 // The audit's headers come before any Qt header: Qt's keyword macros (slots) would change them.
 #include "notation/audit/staff_audit.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +58,20 @@ void MoveVertically(TNotatedItem& item, int delta) {
   }
 }
 
+// Whether every note member of the items stays on a staff position when moved by delta.
+bool NotesStayOnStaff(const std::vector<std::unique_ptr<TNotatedItem>>& items, int64_t delta) {
+  for (const auto& item : items) {
+    if (!item->HasNotes()) continue;
+    for (int m = 0, n = item->GetMemberCount(); m < n; ++m) {
+      const int64_t pos = item->GetMember(m)->GetStaffPos() + delta;
+      if (pos < kMinNotePos || pos > kMaxNotePos) return false;
+    }
+  }
+  return true;
+}
+
+// The items moved so that the highest lands on caretPos; none when there are none or when the
+// move would take a note past the staff positions.
 std::vector<std::unique_ptr<TNotatedItem>> ItemsToInsert(const TMusicStaff& source, int caretPos) {
   std::vector<std::unique_ptr<TNotatedItem>> items;
   int highest = INT_MAX;
@@ -65,7 +83,9 @@ std::vector<std::unique_ptr<TNotatedItem>> ItemsToInsert(const TMusicStaff& sour
     highest = std::min(highest, copy->GetTopPos());
     items.push_back(std::move(copy));
   }
-  for (auto& item : items) MoveVertically(*item, caretPos - highest);
+  const int64_t delta = int64_t{caretPos} - highest;
+  if (!NotesStayOnStaff(items, delta)) return {};
+  for (auto& item : items) MoveVertically(*item, static_cast<int>(delta));
   return items;
 }
 

@@ -1,6 +1,6 @@
 // Inserting items through the property dialog and from selectors: the automatic placement
-// table, the starting values, Cancel, the room check for several items and the "..." entries
-// whose Cancel leaves the history as it was.
+// table, the starting values, Cancel, the room check for several items, figures at the edge of
+// the staff positions and the "..." entries whose Cancel leaves the history as it was.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/editor/item_placement.h"
 #include "app/editor/selector_entries.h"
@@ -367,6 +368,72 @@ TEST_F(ItemInsertTest, SelectorInsertsTheEntryShiftedToTheCaret) {
   ASSERT_TRUE(view->Redo());
   EXPECT_EQ(Text(), after);
 }
+
+// The member staff positions of items first..last, in order.
+std::vector<int> MemberPositions(const TMusicStaff& staff, int first, int last) {
+  std::vector<int> out;
+  for (int i = first; i <= last; ++i) {
+    const TNotatedItem* item = staff.GetItem(i);
+    for (int m = 0; m < item->GetMemberCount(); ++m) out.push_back(item->GetMember(m)->GetStaffPos());
+  }
+  return out;
+}
+
+struct TFigureAtEdgeCase {
+  const char* name;
+  Qt::Key toEdge;  // pressed with Ctrl until the caret stops at the edge of its range
+  int back;        // then presses of the other key, without Ctrl
+  int caretPos;
+  bool inserted;
+};
+
+class SelectorFigureAtEdgeTest : public StaffCommandsFixture,
+                                 public ::testing::WithParamInterface<TFigureAtEdgeCase> {};
+
+// A figure 30 positions deep, a note above a spread chord, lands with its top on the caret.
+// Where its lowest note would pass the last staff position the insertion is refused whole
+// with a beep; clamping that note would have piled it onto its neighbour. Wherever it is
+// inserted it keeps every interval.
+TEST_P(SelectorFigureAtEdgeTest, InsertsTheWholeFigureOrNothing) {
+  const TFigureAtEdgeCase& c = GetParam();
+  Open(kStaff);
+  selectors.scores[kSelector] = ReadScore(StaffLine("Spread", "Menu") +
+                                          "|Note|Dur:4th|Pos:14\r\n"
+                                          "|Chord|Dur:4th|Pos:-16,-9,0\r\n");
+  selectors.accelerators = {{u'h', kSelector}};
+  const Qt::Key other = c.toEdge == Qt::Key_Up ? Qt::Key_Down : Qt::Key_Up;
+  for (int i = 0; i < 20; ++i) QTest::keyClick(view.get(), c.toEdge, Qt::ControlModifier);
+  for (int i = 0; i < c.back; ++i) QTest::keyClick(view.get(), other);
+  ASSERT_EQ(view->Caret().caretPos, c.caretPos);
+  const std::string before = Text();
+  const int count = Staff(0).GetItemCount();
+
+  QTest::keyClick(view.get(), Qt::Key_H);
+
+  const TMusicStaff& source = *selectors.scores[kSelector]->GetStaff(0);
+  std::vector<int> expected = MemberPositions(source, 1, 2);
+  ASSERT_EQ(expected.size(), 4u);
+  const int top = *std::min_element(expected.begin(), expected.end());
+  for (int& pos : expected) pos += c.caretPos - top;
+  if (c.inserted) {
+    ASSERT_EQ(Staff(0).GetItemCount(), count + 2);
+    EXPECT_EQ(MemberPositions(Staff(0), 1, 2), expected);
+    EXPECT_EQ(host.beeps, 0);
+    EXPECT_EQ(undo.PeekUndo(0).command, kSelector);
+  } else {
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_FALSE(undo.CanUndo());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caret, SelectorFigureAtEdgeTest,
+    ::testing::Values(TFigureAtEdgeCase{"FarUp", Qt::Key_Up, 0, -100, true},
+                      TFigureAtEdgeCase{"LowestOnTheLastPosition", Qt::Key_Down, 3, 97, true},
+                      TFigureAtEdgeCase{"LowestOnePastTheLast", Qt::Key_Down, 2, 98, false},
+                      TFigureAtEdgeCase{"FarDown", Qt::Key_Down, 0, 100, false}),
+    [](const ::testing::TestParamInfo<TFigureAtEdgeCase>& info) { return info.param.name; });
 
 // The entries skip the hidden group and separators, take the label before the name, and come
 // group by group even where the score interleaves the groups.
