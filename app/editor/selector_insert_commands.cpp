@@ -58,18 +58,6 @@ void MoveVertically(TNotatedItem& item, int delta) {
   }
 }
 
-// Whether every note member of the items stays on a staff position when moved by delta.
-bool NotesStayOnStaff(const std::vector<std::unique_ptr<TNotatedItem>>& items, int64_t delta) {
-  for (const auto& item : items) {
-    if (!item->HasNotes()) continue;
-    for (int m = 0, n = item->GetMemberCount(); m < n; ++m) {
-      const int64_t pos = item->GetMember(m)->GetStaffPos() + delta;
-      if (pos < kMinNotePos || pos > kMaxNotePos) return false;
-    }
-  }
-  return true;
-}
-
 // The items moved so that the highest lands on caretPos; none when there are none or when the
 // move would take a note past the staff positions.
 std::vector<std::unique_ptr<TNotatedItem>> ItemsToInsert(const TMusicStaff& source, int caretPos) {
@@ -84,7 +72,9 @@ std::vector<std::unique_ptr<TNotatedItem>> ItemsToInsert(const TMusicStaff& sour
     items.push_back(std::move(copy));
   }
   const int64_t delta = int64_t{caretPos} - highest;
-  if (!NotesStayOnStaff(items, delta)) return {};
+  if (!std::ranges::all_of(items,
+                           [delta](const auto& item) { return MembersStayOnStaff(*item, delta); }))
+    return {};
   for (auto& item : items) MoveVertically(*item, static_cast<int>(delta));
   return items;
 }

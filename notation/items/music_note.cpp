@@ -311,4 +311,12 @@ bool TMusicNote::ShiftSpelling(const TStaffContextState& state, int direction) {
   return true;
 }
 
+bool MembersStayOnStaff(const TNotatedItem& item, int64_t steps) {
+  for (int m = 0, n = item.GetMemberCount(); m < n; ++m) {
+    const int64_t pos = int64_t{item.GetMember(m)->GetStaffPos()} + steps;
+    if (pos < kMinNotePos || pos > kMaxNotePos) return false;
+  }
+  return true;
+}
+
 }  // namespace kvt

@@ -24,6 +24,10 @@ class TMidiFileBuf;
 inline constexpr int kMinNotePos = -128;
 inline constexpr int kMaxNotePos = 127;
 
+// Whether every note member of `item` stays on a staff position when moved by `steps`: a move
+// past them would pile the members up at the edge.
+bool MembersStayOnStaff(const TNotatedItem& item, int64_t steps);
+
 class TMusicNote : public TSongNote {
 public:
   // staffPos saturated to -128..127; accidental as SetAccidental.

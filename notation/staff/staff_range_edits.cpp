@@ -64,14 +64,9 @@ int NextHeadShape(int shape, int mask, bool shifted) {
 }
 
 // Whether every note member of items first..last stays on a staff position when moved by steps.
-bool MembersStayOnStaff(const TMusicStaff& staff, int first, int last, int steps) {
-  for (int i = first; i <= last; ++i) {
-    const TNotatedItem* item = staff.GetItem(i);
-    for (int m = 0, n = item->GetMemberCount(); m < n; ++m) {
-      const int64_t pos = int64_t{item->GetMember(m)->GetStaffPos()} + steps;
-      if (pos < kMinNotePos || pos > kMaxNotePos) return false;
-    }
-  }
+bool RangeStaysOnStaff(const TMusicStaff& staff, int first, int last, int steps) {
+  for (int i = first; i <= last; ++i)
+    if (!MembersStayOnStaff(*staff.GetItem(i), steps)) return false;
   return true;
 }
 
@@ -244,7 +239,7 @@ bool TStaffRange::ShiftUpDown(int steps) {
     notesOrMarkers = notesOrMarkers || item->HasNotes() || item->GetType() == kItemMarker;
     expressions = expressions || item->IsExpressionClass();
   }
-  if (notesOrMarkers && !MembersStayOnStaff(*staff, first, last, steps)) return false;
+  if (notesOrMarkers && !RangeStaysOnStaff(*staff, first, last, steps)) return false;
   for (int i = first; i <= last; ++i) {
     TNotatedItem* item = staff->GetItem(i);
     if (notesOrMarkers) {
