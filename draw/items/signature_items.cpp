@@ -9,6 +9,7 @@
 #include "draw/music_fonts.h"
 #include "notation/index/staff_draw_pos.h"
 #include "notation/items/clef_data.h"
+#include "notation/items/item_cast.h"
 #include "notation/items/key_data.h"
 #include "notation/items/time_signature_data.h"
 
@@ -22,9 +23,20 @@ constexpr int kGlyphAllaBreve = 41;
 int ClefSize(const TItemDrawCall& call) { return call.site.ClefAfterNoteInBar(call.pos) ? 1 : 0; }
 
 // The clef whose positions a key uses: the one the layout finds for an auto-inserted key,
-// else the one the staff audit stored in the key.
+// else the one the staff audit stored in the key, unless the layout set a clef that follows
+// the key in the staff before it (a system opens with both, the clef first): the key is read
+// in that clef.
 int KeyClef(const TItemDrawCall& call, const TKeyData& key) {
-  return call.drawPos.IsAutoInsert() ? call.site.GetClefAt(call.pos) : key.GetClef();
+  if (call.drawPos.IsAutoInsert()) return call.site.GetClefAt(call.pos);
+  const int keyIndex = call.drawPos.GetItemIndex();
+  for (int n = call.pos - 1; n > 0; --n) {
+    const TStaffDrawPos* at = call.site.DrawPosAt(n);
+    if (!at || at->GetItemIndex() <= keyIndex) break;
+    if (at->GetKind() != kDrawClef) continue;
+    if (const auto* clef = ItemAs<TClefData>(call.site.ItemAt(at->GetItemIndex())))
+      return clef->GetClefType();
+  }
+  return key.GetClef();
 }
 
 bool KeyDrawsNaturals(const TItemDrawCall& call, const TKeyData& key) {

@@ -61,13 +61,16 @@ int TStaffItemSite::DistanceToBar(int pos, bool forward, int edge) {
   if (forward) return distance;
   // A system's first bar begins after the clef, key, time signature and opening bar line it
   // opens with, not at the staff's left end: what reaches back to the bar's start must not
-  // reach over them. What prints nothing among them (a boundary, say) does not end them.
+  // reach over them. What takes no room among them (a boundary that prints nothing, a dynamic
+  // printed beside them) does not end them.
   int opening = 0;
   while (opening < pos) {
     const TStaffDrawPos& at = *layout->PositionAt(opening);
     const int kind = at.GetKind();
+    const bool expression =
+        kind == kDrawOther || kind == kDrawForwardExpression || kind == kDrawSignatureExpression;
     if (kind != kDrawStaffStart && kind != kDrawClef && kind != kDrawKey && kind != kDrawTimeSig &&
-        kind != kDrawBarLine && !(at.IsHidden() && at.GetWidth() == 0))
+        kind != kDrawBarLine && !((at.IsHidden() || expression) && at.GetWidth() == 0))
       break;
     ++opening;
   }

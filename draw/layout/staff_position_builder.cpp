@@ -441,11 +441,37 @@ void TStaffPositionBuilder::RestateSignature(int itemIndex, const TRelNtnIdx& cu
   ApplyKindGap(n);
 }
 
-void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor) {
-  for (int itemIndex : ScanSignatures(start).lastItem) RestateSignature(itemIndex, cursor);
+std::vector<TStaffPositionBuilder::TSignatureSlot> TStaffPositionBuilder::SignatureSlots(
+    const TStaffDrawInfo::TSignatureScan& scan) {
+  std::vector<TSignatureSlot> slots;
+  slots.reserve(scan.names.size() + 3);
+  for (size_t k = 0; k < scan.names.size(); ++k) {
+    const int kind = scan.names[k] == ":clef" ? kItemClef : scan.names[k] == ":key" ? kItemKey : -1;
+    slots.push_back({kind, scan.lastItem[k]});
+  }
+  const auto find = [&](int kind) {
+    return std::find_if(slots.begin(), slots.end(),
+                        [kind](const TSignatureSlot& s) { return s.kind == kind; });
+  };
+  // A player reads the clef first, and the key in it: the two stand in that order whatever
+  // order the staff met them in. A kind the staff had none of yet has its place kept for a
+  // change that opens the system.
+  auto clef = find(kItemClef);
+  if (clef == slots.end()) clef = slots.insert(slots.begin(), TSignatureSlot{kItemClef, -1});
+  if (const auto key = find(kItemKey); key == slots.end())
+    slots.insert(clef + 1, TSignatureSlot{kItemKey, -1});
+  else if (key < clef)
+    std::iter_swap(key, clef);
+  slots.push_back(TSignatureSlot{kItemTimeSig, -1});
+  return slots;
 }
 
-bool TStaffPositionBuilder::PrintsNothingAtStart(const TNotatedItem& item) const {
+void TStaffPositionBuilder::AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor) {
+  for (const TSignatureSlot& slot : SignatureSlots(ScanSignatures(start)))
+    if (slot.restated >= 0) RestateSignature(slot.restated, cursor);
+}
+
+bool TStaffPositionBuilder::TakesNoRoomAtStart(const TNotatedItem& item) {
   switch (item.GetType()) {
     case kItemBarLine:
     case kItemMultiBarRest: return false;
@@ -456,60 +482,72 @@ bool TStaffPositionBuilder::PrintsNothingAtStart(const TNotatedItem& item) const
       return !layout.IsItemVisible(item) || (!sizedGap && !showHidden);
     }
     case kItemMarker: return !showHidden || !layout.IsItemVisible(item);
-    default: return !ItemAs<TSongNote>(&item) && !layout.IsItemVisible(item);
+    default: {
+      if (ItemAs<TSongNote>(&item)) return false;
+      if (!layout.IsItemVisible(item)) return true;
+      // A text or dynamic that is not wide prints beside the music without room of its own.
+      if (!ItemAs<TNtnGeneralExpression>(&item)) return false;
+      TStaffDrawPos probe;
+      probe.Reset();
+      return layout.MeasureItem(probe, item) == 0;
+    }
   }
 }
 
-int TStaffPositionBuilder::OpeningChangesEnd(int from, bool& clef, bool& key) const {
-  int end = from;
+std::vector<TStaffPositionBuilder::TOpeningItem> TStaffPositionBuilder::OpeningChanges(int from) {
+  std::vector<TOpeningItem> run;
+  size_t changes = 0;  // the run up to its last change
   for (int i = from; i <= staff.GetLastIndex(); ++i) {
     const TNotatedItem* item = staff.GetItem(i);
     if (!item) break;
-    const bool isClef = item->GetType() == kItemClef;
-    if ((isClef || item->GetType() == kItemKey) && layout.IsItemVisible(*item)) {
-      (isClef ? clef : key) = true;
-      end = i + 1;
-    } else if (!PrintsNothingAtStart(*item)) {
+    const int type = item->GetType();
+    if ((type == kItemClef || type == kItemKey || type == kItemTimeSig) &&
+        layout.IsItemVisible(*item)) {
+      // What takes no room before the change stands with it.
+      for (size_t k = changes; k < run.size(); ++k) run[k].kind = type;
+      run.push_back({i, type});
+      changes = run.size();
+    } else if (TakesNoRoomAtStart(*item)) {
+      run.push_back({i, -1});
+    } else {
       break;
     }
   }
-  return end;
+  run.resize(changes);
+  return run;
 }
 
 bool TStaffPositionBuilder::OpenWithSignatures(const TLayoutStart& start, TRelNtnIdx& cursor) {
-  const TStaffDrawInfo::TSignatureScan& scan = ScanSignatures(start);
-  bool clef = false, key = false;
-  const int end = start.restBar == 0 ? OpeningChangesEnd(cursor.GetIndex(), clef, key) : 0;
-  const auto replaced = [&](size_t k) {
-    return (clef && scan.names[k] == ":clef") || (key && scan.names[k] == ":key");
-  };
-  // Signatures stand in the order first met; a change that opens the system takes the place of
-  // the signature it replaces, and the others are restated around it.
-  std::vector<bool> placed(scan.names.size(), false);
-  size_t next = 0;
-  const auto restateUpToChange = [&] {
-    for (; next < scan.names.size() && (placed[next] || !replaced(next)); ++next)
-      if (!placed[next]) RestateSignature(scan.lastItem[next], cursor);
-  };
-  while (cursor.GetIndex() < end) {
-    restateUpToChange();
-    const TNotatedItem* item = cursor.GetItem();
-    if (item && layout.IsItemVisible(*item)) {
-      const char* tag = item->GetType() == kItemClef ? ":clef"
-                        : item->GetType() == kItemKey ? ":key"
-                                                      : "";
-      const auto it = std::find(scan.names.begin(), scan.names.end(), tag);
-      if (it != scan.names.end()) placed[static_cast<size_t>(it - scan.names.begin())] = true;
-    }
-    int64_t added = 0;
-    if (!PlaceItem(cursor, added)) break;
-    if (!cursor.NextBarwise(true)) {
-      restateUpToChange();
-      return false;
-    }
+  const std::vector<TSignatureSlot> slots = SignatureSlots(ScanSignatures(start));
+  const std::vector<TOpeningItem> run =
+      start.restBar == 0 ? OpeningChanges(cursor.GetIndex()) : std::vector<TOpeningItem>();
+  if (run.empty()) {
+    for (const TSignatureSlot& slot : slots)
+      if (slot.restated >= 0) RestateSignature(slot.restated, cursor);
+    return true;
   }
-  restateUpToChange();
-  return true;
+  // The changes are placed out of the staff's order, each from a cursor of its own.
+  std::vector<TRelNtnIdx> at;
+  at.reserve(run.size());
+  bool more = true;
+  while (more && at.size() < run.size()) {
+    at.push_back(cursor);
+    more = cursor.NextBarwise(true);
+  }
+  // A change that opens the system stands in the place of the signature it replaces; the
+  // others are restated around it.
+  for (const TSignatureSlot& slot : slots) {
+    bool changed = false;
+    for (size_t k = 0; k < at.size(); ++k) {
+      if (slot.kind < 0 || run[k].kind != slot.kind) continue;
+      changed = true;
+      // A full array ends the build right after this, as it would anywhere else.
+      int64_t added = 0;
+      (void)PlaceItem(at[k], added);
+    }
+    if (!changed && slot.restated >= 0) RestateSignature(slot.restated, at.front());
+  }
+  return more;
 }
 
 void TStaffPositionBuilder::AddCarriedOpeningBar(const TLayoutStart& start,

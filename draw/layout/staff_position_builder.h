@@ -7,6 +7,7 @@
 // bounded by the staff's length and the position limit (kMaxDrawPositions).
 
 #include <cstdint>
+#include <vector>
 
 #include "draw/layout/staff_draw_info.h"
 
@@ -38,18 +39,36 @@ private:
   const TStaffDrawInfo::TSignatureScan& ScanSignatures(const TLayoutStart& start);
   // One auto-inserted position for a signature item in force at the cursor.
   void RestateSignature(int itemIndex, const TRelNtnIdx& cursor);
-  // Every signature item in force at the start, restated.
+  // Every signature item in force at the start, restated in the order of SignatureSlots.
   void AddSignatures(const TLayoutStart& start, const TRelNtnIdx& cursor);
-  // The signatures a system opens with: those in force restated, except where a clef or key
-  // change opens the system; that change stands in place of the clef or key it replaces. The
+  // The signatures a system opens with: those in force restated, except where a clef, key or
+  // time signature change opens the system; that change stands in place of the signature it
+  // replaces. Clef, key, the other signatures and the time signature stand in that order. The
   // cursor moves past the changes placed. False when the staff ends among them.
   bool OpenWithSignatures(const TLayoutStart& start, TRelNtnIdx& cursor);
-  // One past the last visible clef or key of the run of clefs, keys and items that print
-  // nothing starting at `from`, noting which kinds it holds; `from` when it holds none.
-  int OpeningChangesEnd(int from, bool& clef, bool& key) const;
-  // The item takes no time and prints nothing in this output, so a change after it still
+
+  // One place in the row of signatures a system opens with: the item kind that fills it
+  // (kItemClef, kItemKey, kItemTimeSig, or -1 for a user object's signature) and the item
+  // restated there unless a change fills it (-1 for none).
+  struct TSignatureSlot {
+    int kind;
+    int restated;
+  };
+  // The signatures in force by name in the order first met, the clef before the key, then a
+  // place for a time signature.
+  static std::vector<TSignatureSlot> SignatureSlots(const TStaffDrawInfo::TSignatureScan& scan);
+  // An item of the changes that open a system: its index, and the kind of the change it
+  // stands with (its own, or for an item that takes no room, that of the change after it).
+  struct TOpeningItem {
+    int itemIndex;
+    int kind;
+  };
+  // The run of visible clefs, keys, time signatures and items that take no room starting at
+  // `from`, up to its last change; empty when it holds none.
+  std::vector<TOpeningItem> OpeningChanges(int from);
+  // The item takes no time and no room of its own in this output, so a change after it still
   // opens the system.
-  bool PrintsNothingAtStart(const TNotatedItem& item) const;
+  bool TakesNoRoomAtStart(const TNotatedItem& item);
   // A section or repeat opening bar on which the previous system ended (it closed with a
   // plain bar) is drawn again after the signatures, auto-inserted: it ends no bar.
   void AddCarriedOpeningBar(const TLayoutStart& start, const TRelNtnIdx& cursor);

@@ -11,6 +11,7 @@
 #include "draw/layout/staff_draw_info.h"
 #include "notation/context/staff_context_state.h"
 #include "notation/items/staff_sizer.h"
+#include "notation/items/text_expression.h"
 #include "tests/draw/layout/fake_layout_host.h"
 #include "tests/notation/staff_builder.h"
 
@@ -38,16 +39,19 @@ protected:
     }
     return out;
   }
-  // The lead read as letters: 'c' clef, 'k' key, 'b' bar line, 's' boundary, '?' other; capital
-  // for the staff's own item, small for one the layout inserted.
+  // The lead read as letters: 'c' clef, 'k' key, 't' time signature, 'b' bar line, 's'
+  // boundary, 'e' expression, '?' other; capital for the staff's own item, small for one the
+  // layout inserted.
   std::string LeadLetters() const {
     std::string out;
     for (const TStaffDrawPos* pos : Lead()) {
       const int kind = pos->GetKind();
       const char letter = kind == kDrawClef      ? 'c'
                           : kind == kDrawKey     ? 'k'
+                          : kind == kDrawTimeSig ? 't'
                           : kind == kDrawBarLine ? 'b'
                           : kind == kDrawSizer   ? 's'
+                          : kind == kDrawOther   ? 'e'
                                                  : '?';
       out += pos->IsAutoInsert() ? letter : static_cast<char>(letter - 'a' + 'A');
     }
@@ -85,15 +89,20 @@ TEST_F(SystemStartTest, AClefChangeOnTheBreakIsTheSystemsOnlyClef) {
 }
 
 TEST_F(SystemStartTest, AChangeOnTheBreakStandsInPlaceOfTheSignatureItReplaces) {
-  // Items after the break: 'C' a bass clef, 'K' a key of three flats, 'N' a boundary that
-  // starts a new system.
+  // Items after the break: 'C' a bass clef, 'K' a key of three flats, 'T' a time signature,
+  // 'N' a boundary that starts a new system, 'E' a text that takes no room, 'W' one that does.
+  // The clef stands first, then the key, then the time signature, whatever their order in the
+  // staff.
   const struct {
     int breakBar;
     const char* opening;
     const char* lead;
   } cases[] = {
-      {kBarSingle, "K", "cK"},   {kBarSingle, "NK", "cSK"},         {kBarSingle, "CK", "CK"},
-      {kBarSingle, "NC", "SCk"}, {kBarLocalRepeatOpen, "K", "cKb"},
+      {kBarSingle, "K", "cK"},     {kBarSingle, "NK", "cSK"},         {kBarSingle, "CK", "CK"},
+      {kBarSingle, "NC", "SCk"},   {kBarLocalRepeatOpen, "K", "cKb"}, {kBarSingle, "KC", "CK"},
+      {kBarSingle, "TKNC", "SCKT"}, {kBarSingle, "TK", "cKT"},        {kBarSingle, "EK", "cEK"},
+      {kBarSingle, "ECK", "ECK"},  {kBarSingle, "WK", "ckEK"},        {kBarSingle, "KE", "cKE"},
+      {kBarLocalRepeatOpen, "TEK", "cEKTb"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.opening);
@@ -103,10 +112,14 @@ TEST_F(SystemStartTest, AChangeOnTheBreakStandsInPlaceOfTheSignatureItReplaces) 
     for (int i = 0; i < 4; ++i) b.Note(0);
     b.Bar(c.breakBar).SetSysBreak(true);
     const int start = b.Last() + 1;
+    host.textWidth = 0;
     for (const char* at = c.opening; *at; ++at) {
       if (*at == 'C') b.Clef(kClefBass);
       if (*at == 'K') b.Key(-3);
+      if (*at == 'T') b.TimeSig(3, 2);
       if (*at == 'N') b.Add(std::make_unique<TStaffSizer>()).SetStyle(kSizerNewSystem);
+      if (*at == 'E' || *at == 'W') b.Add(std::make_unique<TTextExpression>());
+      if (*at == 'W') host.textWidth = 10;
     }
     for (int i = 0; i < 4; ++i) b.Note(0);
     b.Bar();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/layout/layout_metrics.h"
@@ -23,8 +24,17 @@ constexpr int kGlyphTrebleClef = 2;
 constexpr int kGlyphBassClef = 3;
 constexpr int kGlyphCClef = 4;
 
-// The glyphs of the clefs, keys and time signatures printed on a staff before its first note,
-// left to right.
+// The time-signature digit a music-font glyph prints, or 0 for none.
+char DigitOf(char32_t c) {
+  for (int d = 0; d < 10; ++d)
+    if (MusicDigitGlyph(d).codePoint == c) return static_cast<char>('0' + d);
+  return 0;
+}
+
+bool IsDigitSign(const TRecordedOp& op) { return DigitOf(op.codePoint) != 0; }
+
+// The glyphs of the clefs and keys and the digits of the time signatures printed on a staff
+// before its first note, left to right.
 std::vector<const TRecordedOp*> SignsBeforeFirstNote(const TRecordingContext& page,
                                                      const test::TPrintedStaff& staff) {
   const double margin = staff.bottom - staff.top;
@@ -40,14 +50,24 @@ std::vector<const TRecordedOp*> SignsBeforeFirstNote(const TRecordingContext& pa
     if (op.kind == TRecordedOp::TKind::kGlyph && op.source.part == TDrawnPart::kOtherItem &&
         onStaff(op) && op.origin.x < firstNote)
       signs.push_back(&op);
+  // A time signature's digits stand one over the other, each centred: they read from its
+  // left edge, upper first.
+  const auto readAt = [&](const TRecordedOp* op) {
+    if (!IsDigitSign(*op)) return std::pair<double, double>(op->origin.x, 0);
+    double left = op->origin.x;
+    for (const TRecordedOp* other : signs)
+      if (IsDigitSign(*other) && other->source.item == op->source.item)
+        left = std::min(left, other->origin.x);
+    return std::pair<double, double>(left, op->origin.y);
+  };
   std::sort(signs.begin(), signs.end(),
-            [](const TRecordedOp* a, const TRecordedOp* b) { return a->origin.x < b->origin.x; });
+            [&](const TRecordedOp* a, const TRecordedOp* b) { return readAt(a) < readAt(b); });
   return signs;
 }
 
 // The signs as a player reads them: "T", "B" or "C" for a treble, bass or C clef; "n", "b" or
 // "#" with its staff position (in steps from the middle line, downwards) for a natural, flat or
-// sharp; "?" for any other sign.
+// sharp; a time signature's digits as printed, upper first; "?" for any other sign.
 std::string Read(const std::vector<const TRecordedOp*>& signs, const test::TPrintedStaff& staff) {
   const double step = (staff.bottom - staff.top) / 8;
   const double middle = (staff.top + staff.bottom) / 2;
@@ -58,7 +78,9 @@ std::string Read(const std::vector<const TRecordedOp*>& signs, const test::TPrin
                              : test::IsCodeOf(op->codePoint, {kGlyphFlat})  ? "b"
                              : test::IsCodeOf(op->codePoint, {kGlyphSharp}) ? "#"
                                                                             : nullptr;
-    if (accidental) {
+    if (DigitOf(op->codePoint)) {
+      out += DigitOf(op->codePoint);
+    } else if (accidental) {
       out += accidental + std::to_string(std::lround((op->origin.y - middle) / step));
     } else {
       out += test::IsCodeOf(op->codePoint, {kGlyphTrebleClef}) ? "T"
@@ -89,6 +111,13 @@ const TOpeningCase kOpenings[] = {
     // G major to E flat major; the upper staff moves from the treble to the alto clef too.
     {"clef_and_key_changes_at_system_starts.kvttxt", 1, 0, "C n-3 b1 b-2 b2"},
     {"clef_and_key_changes_at_system_starts.kvttxt", 1, 1, "B n-2 b2 b-1 b3"},
+    // D major to E flat major to G major; the staff has the key change before the clef change,
+    // and then the time signature change before both.
+    {"key_before_clef_at_system_starts.kvttxt", 1, 0, "C n-3 n0 b1 b-2 b2"},
+    {"key_before_clef_at_system_starts.kvttxt", 2, 0, "T n0 n-3 n1 #-4 3 4"},
+    // The same keys; a dynamic, then a text, stands before the changes.
+    {"expressions_before_changes_at_system_starts.kvttxt", 1, 0, "T n-4 n-1 b0 b-3 b1"},
+    {"expressions_before_changes_at_system_starts.kvttxt", 2, 0, "B n2 n-1 n3 #-2"},
 };
 
 TEST(SystemStartChangesPrint, AChangeThatOpensASystemStandsInPlaceOfWhatItRestates) {
@@ -103,35 +132,47 @@ TEST(SystemStartChangesPrint, AChangeThatOpensASystemStandsInPlaceOfWhatItRestat
     const test::TPrintedStaff& staff = printed.Staves()[at];
     const std::vector<const TRecordedOp*> signs = SignsBeforeFirstNote(printed.Page(), staff);
     EXPECT_EQ(Read(signs, staff), c.signs);
-    // Each sign stands clear of the one before it.
-    for (size_t k = 1; k < signs.size(); ++k)
-      EXPECT_LE(signs[k - 1]->ink.right, signs[k]->ink.left + 1) << "sign " << k;
+    // Each sign stands clear of the one before it; a time signature's digits, one over the
+    // other, make one sign.
+    for (size_t k = 1; k < signs.size(); ++k) {
+      const TRecordedOp& before = *signs[k - 1];
+      const TRecordedOp& sign = *signs[k];
+      if (IsDigitSign(before) && IsDigitSign(sign) && before.source.item == sign.source.item)
+        continue;
+      EXPECT_LE(before.ink.right, sign.ink.left + 1) << "sign " << k;
+    }
   }
 }
 
 TEST(SystemStartChangesPrint, AnEndingAfterTheChangeStartsAfterTheNewKey) {
-  // The system opens with a boundary that prints nothing, the key change and a first ending.
-  auto score = test::LoadDrawFixture("ending_after_a_key_change_at_a_system_start.kvttxt");
-  ASSERT_TRUE(score);
-  const TMusicStaff& part = *score->GetStaff(0);
-  int ending = -1;  // the first of the two
-  for (int i = 0; i <= part.GetLastIndex() && ending < 0; ++i)
-    if (ItemAs<TSpecialEnding>(part.GetItem(i))) ending = i;
-  ASSERT_GT(ending, 0);
-  test::TPrintedPage printed(*score);
-  // The second system's staff: the lowest run of lines (the brackets' long lines above it
-  // read as lines too).
-  ASSERT_GE(printed.Staves().size(), 2u);
-  const test::TPrintedStaff& staff = printed.Staves().back();
-  const std::vector<const TRecordedOp*> signs = SignsBeforeFirstNote(printed.Page(), staff);
-  ASSERT_EQ(Read(signs, staff), "T n-4 n-1 b0 b-3 b1");
-  double bracketLeft = 1e300;
-  for (const TRecordedOp& op : printed.Page().Ops())
-    if (op.source.item == ending && op.kind == TRecordedOp::TKind::kPath &&
-        op.ink.bottom < staff.top)
-      bracketLeft = std::min<double>(bracketLeft, op.ink.left);
-  ASSERT_LT(bracketLeft, 1e300) << "the bracket is drawn above its staff";
-  EXPECT_GE(bracketLeft, signs.back()->ink.right);
+  // The system opens with an item that takes no room (a boundary that prints nothing, a
+  // dynamic), the key change and a first ending.
+  const char* const fixtures[] = {"ending_after_a_key_change_at_a_system_start.kvttxt",
+                                  "ending_after_a_dynamic_and_key_change_at_a_system_start.kvttxt"};
+  for (const char* fixture : fixtures) {
+    SCOPED_TRACE(fixture);
+    auto score = test::LoadDrawFixture(fixture);
+    ASSERT_TRUE(score);
+    const TMusicStaff& part = *score->GetStaff(0);
+    int ending = -1;  // the first of the two
+    for (int i = 0; i <= part.GetLastIndex() && ending < 0; ++i)
+      if (ItemAs<TSpecialEnding>(part.GetItem(i))) ending = i;
+    ASSERT_GT(ending, 0);
+    test::TPrintedPage printed(*score);
+    // The second system's staff: the lowest run of lines (the brackets' long lines above it
+    // read as lines too).
+    ASSERT_GE(printed.Staves().size(), 2u);
+    const test::TPrintedStaff& staff = printed.Staves().back();
+    const std::vector<const TRecordedOp*> signs = SignsBeforeFirstNote(printed.Page(), staff);
+    ASSERT_EQ(Read(signs, staff), "T n-4 n-1 b0 b-3 b1");
+    double bracketLeft = 1e300;
+    for (const TRecordedOp& op : printed.Page().Ops())
+      if (op.source.item == ending && op.kind == TRecordedOp::TKind::kPath &&
+          op.ink.bottom < staff.top)
+        bracketLeft = std::min<double>(bracketLeft, op.ink.left);
+    ASSERT_LT(bracketLeft, 1e300) << "the bracket is drawn above its staff";
+    EXPECT_GE(bracketLeft, signs.back()->ink.right);
+  }
 }
 
 TEST(SystemStartChangesPrint, PagesWithChangesAtSystemStartsKeepTheMusicsInvariants) {
@@ -140,7 +181,10 @@ TEST(SystemStartChangesPrint, PagesWithChangesAtSystemStartsKeepTheMusicsInvaria
     int systems;
   } scores[] = {{"key_changes_at_system_starts.kvttxt", 3},
                 {"clef_changes_at_system_starts.kvttxt", 3},
-                {"clef_and_key_changes_at_system_starts.kvttxt", 2}};
+                {"clef_and_key_changes_at_system_starts.kvttxt", 2},
+                {"key_before_clef_at_system_starts.kvttxt", 3},
+                {"expressions_before_changes_at_system_starts.kvttxt", 3},
+                {"ending_after_a_dynamic_and_key_change_at_a_system_start.kvttxt", 2}};
   for (const auto& s : scores) {
     SCOPED_TRACE(s.fixture);
     auto score = test::LoadDrawFixture(s.fixture);
