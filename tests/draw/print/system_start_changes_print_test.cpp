@@ -1,6 +1,7 @@
 // A clef or key change that opens a system stands in place of the clef or key the system would
-// restate there. Such a system once printed the old key and then the new one, or two clefs,
-// when the change came after a forced break.
+// restate there, the clef first, then the key, then the time signature. Such a system once
+// printed the old key and then the new one, or two clefs, when the change came after a forced
+// break or after a text or dynamic; and a key typed before the clef printed before it.
 
 #include <gtest/gtest.h>
 
