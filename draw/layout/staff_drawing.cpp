@@ -1,13 +1,13 @@
 #include "draw/layout/staff_drawing.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "draw/items/item_color.h"
 #include "draw/items/other_item_drawing.h"
 #include "draw/layout/beam_layout.h"
+#include "draw/layout/group_openings.h"
 #include "draw/layout/hairpin_drawing.h"
 #include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
@@ -273,9 +273,9 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   int64_t x = leftX;
   int64_t time = 0;
   int hairpinEnd = -1;
-  // Only the first triplet note of each grace class in the line can open the bracket of a
-  // group that a system break cut (draw/layout/tuplet_brackets.h): the others need no look-up.
-  std::array<bool, 2> tripletSeen{false, false};
+  // Only the note that opens a triplet group in the line can hold its bracket: the others need
+  // no look-up.
+  TGroupOpenings tripletOpenings(kGroupTriplet);
   for (int n = 0; n < count; ++n) {
     const TStaffDrawPos& pos = *layout->PositionAt(n);
     const int64_t here = x;
@@ -303,12 +303,10 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
       const bool beamStarts =
           song.GetBeamState() == kGroupFirst ||
           (song.IsBeamed() && layout->Beams().FindByFirst(pos.GetItemIndex()) != nullptr);
-      bool& tripletBefore = tripletSeen[song.IsGrace() ? 1 : 0];
       const bool tupletStarts =
-          song.GetTripletState() == kGroupFirst ||
-          (song.IsTriplet() && !tripletBefore &&
+          tripletOpenings.Opens(song) &&
+          (song.GetTripletState() == kGroupFirst ||
            layout->Brackets().FindByFirst(pos.GetItemIndex()) != nullptr);
-      tripletBefore = tripletBefore || song.IsTriplet();
       if (beamStarts || tupletStarts) fonts.SetColorIndex(staffColor);
       if (beamStarts) DrawBeamGroup(fonts, *layout, n, static_cast<int>(here));
       if (tupletStarts) DrawTupletBracket(fonts, *layout, n);

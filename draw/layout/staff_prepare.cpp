@@ -5,6 +5,7 @@
 
 #include "draw/items/song_note_drawing.h"
 #include "draw/layout/beam_layout.h"
+#include "draw/layout/group_openings.h"
 #include "draw/layout/layer_tie_side.h"
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/slur_layout.h"
@@ -71,15 +72,10 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
 
   // A system that begins inside a beam group (a bar wider than the line) begins the group's
   // beam at its first note of the group: without a beam its notes would show no stems.
-  std::array<bool, 2> seenBeamed{false, false};
+  TGroupOpenings beamOpenings(kGroupBeam);
   for (int n = 1; n < count; ++n) {
     const TSongNote* song = songs[static_cast<size_t>(n)];
-    if (!song || !song->IsBeamed()) continue;
-    const size_t graceClass = song->IsGrace() ? 1 : 0;
-    const bool first = song->GetBeamState() == kGroupFirst;
-    const bool opensSystem = !first && !seenBeamed[graceClass];
-    seenBeamed[graceClass] = true;
-    if (!first && !opensSystem) continue;
+    if (!song || !beamOpenings.Opens(*song)) continue;
     TStaffConnect beam;
     if (ComputeBeam(*layout, beam, n, xs[static_cast<size_t>(n)]) && !layout->Beams().Append(beam))
       break;
@@ -109,15 +105,10 @@ void PrepareForDrawing(TScoreDrawInfo& score, int slot, int leftX) {
     }
   }
   // As for beams: a system that begins inside a triplet group brackets its part of the group.
-  std::array<bool, 2> seenTriplet{false, false};
+  TGroupOpenings tripletOpenings(kGroupTriplet);
   for (int n = 1; n < count; ++n) {
     const TSongNote* song = songs[static_cast<size_t>(n)];
-    if (!song || !song->IsTriplet()) continue;
-    const size_t graceClass = song->IsGrace() ? 1 : 0;
-    const bool first = song->GetTripletState() == kGroupFirst;
-    const bool opensSystem = !first && !seenTriplet[graceClass];
-    seenTriplet[graceClass] = true;
-    if (!first && !opensSystem) continue;
+    if (!song || !tripletOpenings.Opens(*song)) continue;
     TStaffConnect bracket;
     if (!ComputeTupletBracket(*layout, bracket, n, xs[static_cast<size_t>(n)])) continue;
     if (!layout->Brackets().Append(bracket)) break;
