@@ -102,11 +102,10 @@ void DrawTupletNumberOnBeam(TMusicFonts& fonts, TStaffDrawInfo& layout, const TS
 bool PlaceTupletNumberOnBeam(TStaffDrawInfo& layout, const TStaffConnect& rec, int n, bool grace,
                              int& y0, int& y1,
                              const TNotationMarker** marker) {
-  if (!IsTripletOnBeam(layout, rec.first, grace)) return false;
-  const int lastPos = layout.FindDrawPosOfItem(rec.last);
+  if (!IsTripletOnBeam(layout, rec.first, grace) ||
+      IsTripletMarkedAtBothEnds(layout, rec.first, grace))
+    return false;
   const int firstMarker = layout.FindMarkerBefore(n, 2);
-  const int lastMarker = lastPos > 0 ? layout.FindMarkerBefore(lastPos, 2) : -1;
-  if (firstMarker >= 0 && lastMarker >= 0) return false;
   const int dir = rec.IsDown() ? -1 : 1;
   const int offset = layout.Metrics().Space() * 3 / 2 * (grace ? 2 : 3) / 3;
   y0 = rec.startY - dir * offset;

@@ -64,7 +64,32 @@ TTupletBracketEnds OpenEnds(const TStaffDrawInfo& layout, const TStaffConnect& b
   return {song && song->GetTripletState() != kGroupFirst, EndsBefore(layout, bracket.last)};
 }
 
+struct TEndMarkers {
+  const TNotationMarker* first = nullptr;
+  const TNotationMarker* last = nullptr;
+};
+
+// The Triplet markers at the group's first and last notes: in the line where the note stands,
+// or in the staff where a system break left it in another line.
+TEndMarkers MarkersAtEnds(TStaffDrawInfo& layout, int firstItem, int lastItem) {
+  const auto at = [&](int item) {
+    const int n = layout.FindDrawPosOfItem(item);
+    return n > 0 ? MarkerAt(layout, n) : MarkerBeforeItem(*layout.GetStaff(), item);
+  };
+  return {at(firstItem), at(lastItem)};
+}
+
 }  // namespace
+
+bool IsTripletMarkedAtBothEnds(TStaffDrawInfo& layout, int item, bool grace) {
+  TMusicStaff* staff = layout.GetStaff();
+  if (!staff) return false;
+  const int firstItem = GroupEnd(staff, item, grace, kGroupTriplet, -1);
+  const int lastItem = GroupEnd(staff, item, grace, kGroupTriplet);
+  if (firstItem < 0 || lastItem < 0) return false;
+  const TEndMarkers markers = MarkersAtEnds(layout, firstItem, lastItem);
+  return markers.first && markers.last;
+}
 
 bool IsTripletOnBeam(TStaffDrawInfo& layout, int firstItem, bool grace) {
   TMusicStaff* staff = layout.GetStaff();
@@ -121,25 +146,21 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   const bool grace = song->IsGrace();
   const int lastItem = GroupEnd(staff, first->GetItemIndex(), grace, kGroupTriplet);
   if (lastItem < 0) return false;
-  const int lastPos = layout.FindDrawPosOfItem(lastItem);
-  const TNotationMarker* firstMarker = MarkerAt(layout, n);
-  const TNotationMarker* lastMarker = lastPos > 0 ? MarkerAt(layout, lastPos) : nullptr;
-  const bool bothMarkers = firstMarker && lastMarker;
-  if (!bothMarkers && IsTripletOnBeam(layout, first->GetItemIndex(), grace)) return false;
-
   // A system that begins inside the group brackets its part on the side where the group's
   // first note, in the system before, put it.
   const bool begunBefore = song->GetTripletState() != kGroupFirst;
-  const TSongNote* opening = song;
-  const TNotationMarker* openingMarker = firstMarker;
+  int groupFirst = first->GetItemIndex();
   if (begunBefore) {
-    const int groupFirst = GroupEnd(staff, first->GetItemIndex(), grace, kGroupTriplet, -1);
-    const auto* groupSong = groupFirst >= 0 ? ItemAs<TSongNote>(staff->GetItem(groupFirst)) : nullptr;
-    if (groupSong) {
-      opening = groupSong;
-      openingMarker = MarkerBeforeItem(*staff, groupFirst);
-    }
+    const int before = GroupEnd(staff, groupFirst, grace, kGroupTriplet, -1);
+    if (before >= 0 && ItemAs<TSongNote>(staff->GetItem(before))) groupFirst = before;
   }
+  const TSongNote* opening = ItemAs<TSongNote>(staff->GetItem(groupFirst));
+  // Markers at both ends of the group keep its bracket in every line that holds a part of it,
+  // as a cut group without a beam has.
+  const TEndMarkers markers = MarkersAtEnds(layout, groupFirst, lastItem);
+  const TNotationMarker* openingMarker = markers.first;
+  if (!(markers.first && markers.last) && IsTripletOnBeam(layout, first->GetItemIndex(), grace))
+    return false;
   int d = 1;
   if (const TMusicNote* notes = NotesOf(*opening)) d = notes->GetStemDir() > 0 ? 1 : -1;
   if (openingMarker) d = openingMarker->GetPos() < opening->GetStaffPos() ? 1 : -1;
@@ -177,8 +198,10 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   double sy = TupletClearanceY(layout, points.front().n, ClampRealToInt(sx), d);
   // Open toward a system break before it, the bracket comes in from what opens the line (its
   // clef, key and time), so that its line shows beside the number even over a single note.
+  // A marker there prints nothing: the bracket comes in from what stands before it.
   if (begunBefore) {
-    const int before = points.front().n - 1;
+    int before = points.front().n - 1;
+    while (before > 1 && layout.PositionAt(before)->GetKind() == kDrawMarker) --before;
     const double space = 2 * step;
     const double opened = static_cast<double>(x + (int64_t{layout.XOfPosition(before)} - x0)) +
                           layout.GetFullWidth(before) + space / 2;
@@ -192,7 +215,9 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
       goesOn ? static_cast<double>(x + (int64_t{layout.GetMusicEndX()} - x0)) : lastRight;
   if (ex <= sx) return false;
 
-  if (!bothMarkers) {
+  // The straight line between the markers joins two ends of this line only.
+  const bool betweenMarkers = markers.first && markers.last && !begunBefore && !goesOn;
+  if (!betweenMarkers) {
     double allowed = kMaxBracketSlope;
     const bool notesAtEnds = points.front().note && lastPoint.note;
     if (notesAtEnds) {

@@ -37,6 +37,10 @@ struct TTupletMarkPlace {
 };
 TTupletMarkPlace TupletMarkPlace(TStaffDrawInfo& layout, int firstItem);
 
+// Whether Triplet markers stand at the first and the last note of the triplet group holding
+// the item, also where a system break put one of them in another line.
+bool IsTripletMarkedAtBothEnds(TStaffDrawInfo& layout, int item, bool grace);
+
 // Whether the triplet group starting at the item is exactly the beam group starting there.
 bool IsTripletOnBeam(TStaffDrawInfo& layout, int firstItem, bool grace);
 

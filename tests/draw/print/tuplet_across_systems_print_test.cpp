@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,13 @@ namespace kvt {
 namespace {
 
 struct TCutTuplet {
+  const char* name;
   const char* fixture;
-  bool bracketed;  // unbeamed: a bracket; beamed: the number goes on the beam
+  // A bracket (unbeamed, or beamed with markers at both ends); else the number goes on the beam.
+  bool bracketed;
 };
+
+void PrintTo(const TCutTuplet& c, std::ostream* os) { *os << c.name; }
 
 // What one system prints of the cut group.
 struct TPart {
@@ -106,6 +111,19 @@ TEST_P(TupletAcrossSystemsPrint, EachPartKeepsItsMarkAndNumberOnTheGroupsSide) {
     const double outerEnd = s == 0 ? left : right;
     EXPECT_LT(std::abs(hook - outerEnd), part.lines.front()->penWidth + 2)
         << "the hook at " << hook << " is not at the outer end " << outerEnd;
+    // Its open end runs past the part's heads toward the break: the group goes on there.
+    double lineLeft = part.lines.front()->ink.left, lineRight = part.lines.front()->ink.right;
+    for (const TRecordedOp* line : part.lines) {
+      lineLeft = std::min<double>(lineLeft, line->ink.left);
+      lineRight = std::max<double>(lineRight, line->ink.right);
+    }
+    const auto [firstHead, lastHead] = std::minmax_element(
+        part.heads.begin(), part.heads.end(),
+        [](const TRecordedOp* a, const TRecordedOp* b) { return a->ink.left < b->ink.left; });
+    if (s == 0)
+      EXPECT_GT(lineRight, (*lastHead)->ink.right) << "the bracket stops over its last head";
+    else
+      EXPECT_LT(lineLeft, (*firstHead)->ink.left) << "the bracket begins over its first head";
     // The bracket lies over no other ink but its own.
     for (const TRecordedOp* line : part.lines)
       for (const TRecordedOp& other : printed.Page().Ops()) {
@@ -125,11 +143,13 @@ TEST_P(TupletAcrossSystemsPrint, EachPartKeepsItsMarkAndNumberOnTheGroupsSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     CutGroups, TupletAcrossSystemsPrint,
-    ::testing::Values(TCutTuplet{"triplet_of_a_bar_wider_than_the_line.kvttxt", true},
-                      TCutTuplet{"beamed_triplet_of_a_bar_wider_than_the_line.kvttxt", false}),
-    [](const ::testing::TestParamInfo<TCutTuplet>& info) {
-      return info.param.bracketed ? std::string("Bracketed") : std::string("OnItsBeam");
-    });
+    ::testing::Values(
+        TCutTuplet{"Bracketed", "triplet_of_a_bar_wider_than_the_line.kvttxt", true},
+        TCutTuplet{"OnItsBeam", "beamed_triplet_of_a_bar_wider_than_the_line.kvttxt", false},
+        TCutTuplet{"BeamedAndMarkedAtBothEnds",
+                   "beamed_triplet_marked_at_both_ends_of_a_bar_wider_than_the_line.kvttxt",
+                   true}),
+    [](const ::testing::TestParamInfo<TCutTuplet>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kvt
