@@ -27,7 +27,7 @@ namespace {
 
 // What a drawn operation is to the collision rules.
 enum class TInkRole : uint8_t {
-  kNone,     // staff lines, clefs, keys, signatures, endings, tuplet brackets...
+  kNone,     // staff lines, clefs, keys, signatures, endings...
   kHead,     // a note head
   kRest,     // a rest
   kNoteInk,  // what stands at a head: stem, flag, dot, articulation
@@ -35,6 +35,7 @@ enum class TInkRole : uint8_t {
   kLedgerLine,
   kBeam,     //
   kMark,     // an expression (dynamic, text, tempo...) or a tuplet number
+  kBracket,  // the lines of a tuplet's bracket
   kLyric,    //
   kHairpin,  //
   kArc,      // a slur or tie
@@ -62,8 +63,7 @@ TInkRole RoleOf(const TRecordedOp& op) {
       return op.kind == TRecordedOp::TKind::kText ? TInkRole::kEndingLabel : TInkRole::kNone;
     case TDrawnPart::kBeam: return TInkRole::kBeam;
     case TDrawnPart::kExpression: return TInkRole::kMark;
-    // The bracket of a tuplet meets its stems by design; its number must stand clear.
-    case TDrawnPart::kTuplet: return glyph ? TInkRole::kMark : TInkRole::kNone;
+    case TDrawnPart::kTuplet: return glyph ? TInkRole::kMark : TInkRole::kBracket;
     case TDrawnPart::kLyric: return TInkRole::kLyric;
     case TDrawnPart::kHairpin: return TInkRole::kHairpin;
     case TDrawnPart::kSlur:
@@ -103,6 +103,8 @@ std::optional<TInkCollision> KindOf(TInkRole a, TInkRole b) {
       return TInkCollision::kRestOnNote;
     if ((IsText(a) || a == TInkRole::kHairpin) && b == TInkRole::kBarLine)
       return TInkCollision::kMarkOnBarLine;
+    if (a == TInkRole::kBracket && IsNote(b)) return TInkCollision::kBracketOnNote;
+    if (a == TInkRole::kBracket && b != TInkRole::kNone) return TInkCollision::kBracketOnMark;
   }
   return std::nullopt;
 }

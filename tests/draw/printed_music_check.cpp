@@ -450,6 +450,8 @@ const char* InkCollisionName(TInkCollision kind) {
     case TInkCollision::kTupletNumberAstray: return "tuplet number astray";
     case TInkCollision::kArcThroughLayer: return "slur through the other layer";
     case TInkCollision::kTieThroughLayer: return "tie through the other layer";
+    case TInkCollision::kBracketOnNote: return "tuplet bracket on note";
+    case TInkCollision::kBracketOnMark: return "tuplet bracket on mark";
   }
   return "?";
 }

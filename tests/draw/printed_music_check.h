@@ -68,8 +68,10 @@ enum class TInkCollision : uint8_t {
   kTupletNumberAstray,  // a tuplet number farther from its group than a bracket stands
   kArcThroughLayer,     // a slur through a note of the other layer of its staff
   kTieThroughLayer,     // a tie through a note of the other layer of its staff
+  kBracketOnNote,       // a tuplet bracket's line on a note, rest or beam
+  kBracketOnMark,       // on a mark, text, lyric, hairpin, slur, tie, bar line or bracket
 };
-inline constexpr int kInkCollisionKinds = 14;
+inline constexpr int kInkCollisionKinds = 16;
 // A short name of each kind, for reports.
 const char* InkCollisionName(TInkCollision kind);
 

@@ -200,6 +200,48 @@ TEST(PrintedMusicCheckTest, CountsInkOverInkAndLetsIntendedContactsPass) {
              .Glyph(Of(1, 4, TDrawnPart::kTuplet), kTuplet3, 1500, 1390);
        },
        kNone},
+      {"a tuplet bracket through another note's head",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 2, TDrawnPart::kNote), kBlackHead, 1000, 1300)
+             .Line(Of(0, 1, TDrawnPart::kTuplet), 900, 1300, 1600, 1300);
+       },
+       kind(TInkCollision::kBracketOnNote)},
+      {"a tuplet bracket through its own group's beam",
+       [](TCheckPage& p) {
+         p.Beam(Of(0, 3, TDrawnPart::kBeam), 1000, 1400, 1310)
+             .Line(Of(0, 3, TDrawnPart::kTuplet), 900, 1300, 1600, 1340);
+       },
+       kind(TInkCollision::kBracketOnNote)},
+      {"a tuplet bracket clear above the note head",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 2, TDrawnPart::kNote), kBlackHead, 1000, 1300)
+             .Line(Of(0, 1, TDrawnPart::kTuplet), 900, 1200, 1600, 1200);
+       },
+       kNone},
+      {"a tuplet bracket's hook at its own first note",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 1, TDrawnPart::kNote), kBlackHead, 1000, 1300)
+             .Line(Of(0, 1, TDrawnPart::kTuplet), 1010, 1200, 1010, 1290);
+       },
+       kNone},
+      {"a tuplet number in the gap of its own bracket",
+       [](TCheckPage& p) {
+         p.Line(Of(0, 1, TDrawnPart::kTuplet), 900, 900, 1500, 900)
+             .Glyph(Of(0, 1, TDrawnPart::kTuplet), kTuplet3, 1480, 920);
+       },
+       kNone},
+      {"a dynamic on a tuplet bracket",
+       [](TCheckPage& p) {
+         p.Line(Of(0, 1, TDrawnPart::kTuplet), 900, 1500, 1600, 1500)
+             .Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1000, 1510);
+       },
+       kind(TInkCollision::kBracketOnMark)},
+      {"a slur through a tuplet bracket",
+       [](TCheckPage& p) {
+         p.Line(Of(0, 1, TDrawnPart::kTuplet), 900, 960, 1300, 960)
+             .Arch(Of(0, -1, TDrawnPart::kSlur), 1000, 2200, 1000, 100);
+       },
+       kind(TInkCollision::kBracketOnMark)},
       {"two dynamics whose boxes only touch",
        [](TCheckPage& p) {
          p.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1000, 1500)
