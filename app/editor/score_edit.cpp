@@ -81,6 +81,8 @@ void TScoreEdit::MakeFonts() {
       std::make_unique<TScoreDrawInfo>(score, *fonts, viewerMode ? kDrawModeView : kDrawModeEdit);
   drawInfo->SetLayering(options.layeringInEditMode);
   drawInfo->SetUserObjectHost(UserObjectDrawHostOf(host.UserObjects()));
+  // An edit lays the window out again: the staves it did not touch keep their positions.
+  drawInfo->SetKeepsBuilds(true);
 }
 
 void TScoreEdit::MakeCaretObject() {
@@ -279,7 +281,7 @@ void TScoreEdit::StaffChanged(int scoreStaff, int firstChanged) {
   if (const TMusicStaff* staff = score.GetStaff(scoreStaff))
     lastSlot = std::max<int64_t>(
         lastSlot, ItemOrderTotals(scoreStaff)->StartTicks(*staff, staff->GetLastIndex()));
-  LayoutWindow();
+  LayoutWindow(true);
   UpdateScrollBars();
   PlaceCaretObject();
   viewport()->update();
@@ -293,14 +295,18 @@ void TScoreEdit::Reformat() {
   ScrollCaretIntoView();
 }
 
-void TScoreEdit::LayoutWindow() {
+void TScoreEdit::LayoutWindow(bool afterStaffEdit) {
   if (drawInfo->GetStaffCount() == 0) return;
   TFontsSizingScope sizing(*fonts);
   drawInfo->Restack();
   // Lay out past the right edge by a margin so that the last item shown is whole.
   const int width = ClientWidth() + 4 * FontSize();
-  for (int i = 0; i < drawInfo->GetStaffCount(); ++i)
-    drawInfo->GetStaffDrawInfo(i)->BuildPositions(hScrollSlot, width);
+  for (int i = 0; i < drawInfo->GetStaffCount(); ++i) {
+    TStaffDrawInfo& layout = *drawInfo->GetStaffDrawInfo(i);
+    // StaffChanged was told of an edit: the staves it did not touch build as they did before.
+    if (!afterStaffEdit || !layout.RestoreBuild(hScrollSlot, width))
+      layout.BuildPositions(hScrollSlot, width);
+  }
   drawInfo->AlignStaves();
   drawInfo->MakeRoomForMarks();
   UpdateOriginX();

@@ -234,7 +234,8 @@ private:
   void ComputeMargins();
   void RestoreEditorState();
   // Lays out the shown staves from hScrollSlot across the window and places the origin.
-  void LayoutWindow();
+  // afterStaffEdit: laid out again after StaffChanged, whose edit changed no other staff.
+  void LayoutWindow(bool afterStaffEdit = false);
   void UpdateOriginX();
   void UpdateScrollBars();
   void PlaceCaretObject();

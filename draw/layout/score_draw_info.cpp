@@ -32,8 +32,10 @@ void TScoreDrawInfo::ResetLayout() {
 
 bool TScoreDrawInfo::AddStaff(int scoreStaffIndex) {
   if (IsFull() || score->GetStaff(scoreStaffIndex) == nullptr) return false;
-  if (static_cast<int>(staves.size()) <= inUse)
+  if (static_cast<int>(staves.size()) <= inUse) {
     staves.push_back(std::make_unique<TStaffDrawInfo>(*this, inUse));
+    staves.back()->SetKeepsBuilds(keepsBuilds);
+  }
   staves[static_cast<size_t>(inUse)]->SetStaff(scoreStaffIndex);
   if (static_cast<int>(marksRoom.size()) > inUse) marksRoom[static_cast<size_t>(inUse)] = {};
   ++inUse;
@@ -217,6 +219,11 @@ int TScoreDrawInfo::GetSystemEdgeY(int direction) const {
     }
   }
   return 0;
+}
+
+void TScoreDrawInfo::SetKeepsBuilds(bool on) {
+  keepsBuilds = on;
+  for (const std::unique_ptr<TStaffDrawInfo>& layout : staves) layout->SetKeepsBuilds(on);
 }
 
 void TScoreDrawInfo::LayoutStaves(int64_t firstTime, int width) {

@@ -155,6 +155,10 @@ public:
   // The editor's layout: each staff from the first item at or after tick firstTime, with a
   // few bars of lead-in, until width is used.
   void LayoutStaves(int64_t firstTime, int width);
+  // Every staff layout, now and later added, keeps its builds (TStaffDrawInfo::SetKeepsBuilds),
+  // for a window laid out again after an edit, where the staves the edit did not touch build
+  // as before.
+  void SetKeepsBuilds(bool on);
   // Each staff in use from its start (missing starts: the staff's beginning).
   void LayoutStavesFromItems(std::span<const TLayoutStart> starts, int width);
   // Each staff from where its previous layout ended.
@@ -239,6 +243,7 @@ private:
   bool layering = false;
   bool noJustify = false;
   bool selectorPicture = false;
+  bool keepsBuilds = false;
   int inUse = 0;
   std::vector<std::unique_ptr<TStaffDrawInfo>> staves;
   TStackResult stacking;

@@ -100,6 +100,7 @@ void TStaffDrawInfo::SetStaffByPointer(TMusicStaff* bound) {
 }
 
 void TStaffDrawInfo::StaffChanged(int firstChanged) {
+  kept = false;
   dynamics.Forget(firstChanged);
   if (firstChanged <= 0) {
     checkpoints.clear();
@@ -435,10 +436,7 @@ int TStaffDrawInfo::MeasureItem(TStaffDrawPos& pos, const TNotatedItem& item) {
 
 namespace kvt {
 
-void TStaffDrawInfo::BuildPositions(int64_t firstTime, int width) {
-  layoutStart = {};
-  lineWidth = width;
-  positions.clear();
+void TStaffDrawInfo::ForgetPlacedMarks() {
   markShifts.clear();
   tupletShifts.clear();
   slurShapes.clear();
@@ -447,8 +445,59 @@ void TStaffDrawInfo::BuildPositions(int64_t firstTime, int width) {
   lyricShift = 0;
   barLineGapInk.clear();
   MarkChanged();
+}
+
+void TStaffDrawInfo::BuildPositions(int64_t firstTime, int width) {
+  layoutStart = {};
+  lineWidth = width;
+  positions.clear();
+  ForgetPlacedMarks();
+  kept = false;
   if (!staff) return;
+  measuredUserObject = false;
   TStaffPositionBuilder(*this).Build(firstTime, width);
+  if (!keepsBuilds || measuredUserObject) return;
+  keptBuild.key = BuildKeyFor(firstTime, width);
+  keptBuild.positions = positions;
+  keptBuild.items.clear();
+  for (const TStaffDrawPos& pos : positions)
+    keptBuild.items.push_back(staff->GetItem(pos.GetItemIndex()));
+  keptBuild.itemCount = staff->GetItemCount();
+  keptBuild.layoutEnd = layoutEnd;
+  keptBuild.reachedEnd = reachedEnd;
+  keptBuild.endedByLimit = endedByLimit;
+  kept = true;
+}
+
+void TStaffDrawInfo::SetKeepsBuilds(bool on) {
+  keepsBuilds = on;
+  if (!on) kept = false;
+}
+
+TStaffDrawInfo::TBuildKey TStaffDrawInfo::BuildKeyFor(int64_t firstTime, int width) const {
+  return {firstTime,
+          width,
+          host->GetDrawMode(),
+          host->IsFirstLayoutStaff(slot),
+          host->GetLinedGroupCount(),
+          &host->Metrics(),
+          host->Metrics().Space()};
+}
+
+bool TStaffDrawInfo::RestoreBuild(int64_t firstTime, int width) {
+  if (!kept || !staff || !(keptBuild.key == BuildKeyFor(firstTime, width)) ||
+      keptBuild.itemCount != staff->GetItemCount())
+    return false;
+  for (size_t n = 0; n < keptBuild.positions.size(); ++n)
+    if (staff->GetItem(keptBuild.positions[n].GetItemIndex()) != keptBuild.items[n]) return false;
+  layoutStart = {};
+  lineWidth = width;
+  positions = keptBuild.positions;
+  ForgetPlacedMarks();
+  layoutEnd = keptBuild.layoutEnd;
+  reachedEnd = keptBuild.reachedEnd;
+  endedByLimit = keptBuild.endedByLimit;
+  return true;
 }
 
 void TStaffDrawInfo::BuildPositionsFrom(const TLayoutStart& start, int width) {

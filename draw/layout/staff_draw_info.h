@@ -164,6 +164,18 @@ public:
   // Lays out from the first item at or after tick `firstTime`, with three bars of lead-in,
   // until `width` is used (then to the third following bar line).
   void BuildPositions(int64_t firstTime, int width);
+  // Keeping builds (the editor's window, laid out again after every edit of one staff): each
+  // BuildPositions keeps the positions it made, before they are lined up with other staves.
+  // A build that measured a user object is not kept: its script may answer from anything. Off
+  // by default; turning it off drops what was kept.
+  void SetKeepsBuilds(bool on);
+  // Builds as BuildPositions would, from the kept positions without walking the staff, and
+  // answers true, when the last build was kept for the same start and width and since then
+  // neither the staff changed (StaffChanged, a new binding, items no longer where they stood)
+  // nor what the host tells a build (draw mode, the staff's place, the lined groups, the
+  // metrics); else changes nothing and answers false. Only a caller that knows that no item
+  // of the staff was changed in place since then asks.
+  bool RestoreBuild(int64_t firstTime, int width);
   // Lays out one system from `start` until `width` is full, ending at a bar line or
   // multi-bar rest once a note was placed; at least one item is always placed.
   void BuildPositionsFrom(const TLayoutStart& start, int width);
@@ -411,6 +423,36 @@ private:
   TStaffDrawPos* PositionForMeasure(int n) {
     return n >= 0 && n < GetDrawPosCount() ? &positions[static_cast<size_t>(n)] : nullptr;
   }
+  // What a build was made from, the staff's items aside (see SetKeepsBuilds).
+  struct TBuildKey {
+    int64_t firstTime = 0;
+    int width = 0;
+    int drawMode = 0;
+    bool firstStaff = false;
+    int linedGroups = 0;
+    const TLayoutMetrics* metrics = nullptr;
+    int space = 0;
+    bool operator==(const TBuildKey&) const = default;
+  };
+  TBuildKey BuildKeyFor(int64_t firstTime, int width) const;
+  // The last BuildPositions' result, valid while `kept` is set.
+  struct TKeptBuild {
+    TBuildKey key;
+    std::vector<TStaffDrawPos> positions;
+    // The item at each position as it stood, and the staff's item count.
+    std::vector<const TNotatedItem*> items;
+    int itemCount = 0;
+    TLayoutStart layoutEnd;
+    bool reachedEnd = false;
+    bool endedByLimit = false;
+  };
+  bool keepsBuilds = false;
+  bool kept = false;
+  TKeptBuild keptBuild;
+  // Set when a user object is measured: a build that did so is not kept.
+  bool measuredUserObject = false;
+  // Empties what a build leaves to the steps after it (shifts, shapes, outline, running x).
+  void ForgetPlacedMarks();
   TDynamicsIndex dynamics;
   TKVStaffConnects beams{32};
   TKVStaffConnects brackets{16};

@@ -279,6 +279,7 @@ int TStaffDrawInfo::MeasureUserObject(int n) {
   TStaffDrawPos* p = PositionForMeasure(n);
   if (!p || !staff || !ItemAs<TKVTUserObject>(staff->GetItem(p->GetItemIndex()))) return 0;
   TSimpleNtnIdx idx(staff, p->GetItemIndex());
+  measuredUserObject = true;
   return std::max(0, host->UserObjects().UserObjectWidth(idx, *this, *p));
 }
 

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "notation/items/text_expression.h"
 #include "tests/draw/layout/fake_layout_host.h"
@@ -309,6 +313,85 @@ TEST_F(StaffDrawInfoTest, RunningXFollowsEveryWidthChange) {
   layout->GetDrawPosAt(layout->GetLastPosition())->AddWidth(5);
   layout->BuildPositionsFrom({0, 0}, 1 << 20);
   expectSums("rebuild");
+}
+
+// A kept build stands in for a build only while nothing it was made from changed: after each
+// change below, the layout as the editor takes it (the kept build if it is handed back, else a
+// build) must be what a fresh layout builds, and each change does change that. A kept build
+// handed back must also be as built, whatever was done to the positions since.
+TEST_F(StaffDrawInfoTest, KeptBuildServesOnlyWhatItWasBuiltFrom) {
+  using TShape = std::vector<std::tuple<int, int, bool>>;
+  const auto shapeOf = [](const TStaffDrawInfo& l) {
+    TShape shape;
+    for (int n = 0; n < l.GetDrawPosCount(); ++n)
+      shape.emplace_back(l.PositionAt(n)->GetItemIndex(), l.PositionAt(n)->GetWidth(),
+                         l.PositionAt(n)->IsHidden());
+    return shape;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TMusicStaff&, TFakeLayoutHost&, TStaffDrawInfo&)> change;
+    int64_t firstTime = 0;
+    int width = kWide;
+  };
+  const Case cases[] = {
+      {"nothing", [](TMusicStaff&, TFakeLayoutHost&, TStaffDrawInfo&) {}},
+      {"an item changed in place and told",
+       [](TMusicStaff& s, TFakeLayoutHost&, TStaffDrawInfo& l) {
+         s.GetItem(1)->SetVisibility(kVisNever);
+         l.StaffChanged(1);
+       }},
+      {"an item swapped untold",
+       [](TMusicStaff& s, TFakeLayoutHost&, TStaffDrawInfo&) {
+         auto hidden = std::make_unique<TMusicNote>(2, kDurHalf, 0, kAccNone);
+         hidden->SetVisibility(kVisNever);
+         s.DeleteItem(1);
+         s.InsertItem(std::move(hidden), 1);
+       }},
+      {"the draw mode",
+       [](TMusicStaff&, TFakeLayoutHost& h, TStaffDrawInfo&) { h.mode = kDrawModeView; }},
+      {"the lined groups", [](TMusicStaff&, TFakeLayoutHost& h, TStaffDrawInfo&) { h.groups = 2; }},
+      // An item changed in place and untold: only turning keeping off drops the build.
+      {"keeping turned off",
+       [](TMusicStaff& s, TFakeLayoutHost&, TStaffDrawInfo& l) {
+         l.SetKeepsBuilds(false);
+         s.GetItem(1)->SetVisibility(kVisNever);
+         l.SetKeepsBuilds(true);
+       }},
+      {"a later start", [](TMusicStaff&, TFakeLayoutHost&, TStaffDrawInfo&) {}, 4 * 768},
+      {"a narrower line", [](TMusicStaff&, TFakeLayoutHost&, TStaffDrawInfo&) {}, 0, 3 * kUnit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMusicStaff fresh;
+    TStaffBuilder fb(fresh);
+    for (int bar = 0; bar < 8; ++bar) {
+      fb.Note(0, kDurHalf);
+      fb.Note(2, kDurHalf).SetVisibility(bar == 1 ? kVisNever : kVisSingleStaff);
+      fb.Bar();
+    }
+    TFakeLayoutHost keptHost(kDrawModeEdit);
+    TStaffDrawInfo kept(keptHost, 0);
+    kept.SetStaffByPointer(&fresh);
+    kept.SetKeepsBuilds(true);
+    kept.BuildPositions(0, kWide);
+    const TShape before = shapeOf(kept);
+    // Lining up with other staves widens positions after the build.
+    kept.GetDrawPosAt(2)->SetWidth(999);
+    c.change(fresh, keptHost, kept);
+    const bool restored = kept.RestoreBuild(c.firstTime, c.width);
+    if (!restored) kept.BuildPositions(c.firstTime, c.width);
+    TStaffDrawInfo built(keptHost, 0);
+    built.SetStaffByPointer(&fresh);
+    built.BuildPositions(c.firstTime, c.width);
+    EXPECT_EQ(shapeOf(kept), shapeOf(built));
+    if (std::string(c.name) == "nothing") {
+      EXPECT_TRUE(restored);
+      EXPECT_EQ(shapeOf(built), before);
+    } else {
+      EXPECT_NE(shapeOf(built), before);
+    }
+  }
 }
 
 }  // namespace
