@@ -84,6 +84,12 @@ bool TieBackExtent(TStaffDrawInfo& layout, int n, int memberPosition, int accide
   if (sourcePos > 0 && sourcePos < n) {
     distance = ClampToInt(headX - layout.XOfPosition(sourcePos) - layout.GetFullWidth(sourcePos));
     if (found == TSimpleNtnIdx::TTieSearch::kFound) return true;
+    // Grace notes that play reaches first after the repeat, ending or jump stand between: the
+    // tie does not come through them to this note.
+    if (layout.PositionAt(n - 1)->GetKind() == kDrawGraceNote) {
+      distance = 0;
+      return true;
+    }
     distance = std::max(distance, layout.Metrics().UnitWidth());
     return false;
   }

@@ -13,10 +13,11 @@
 //
 // TieBackExtent: from the note's head back to the tie's source: the distance from the right
 // edge of the source's drawn item. True when no tie needs drawing into the note: the source
-// lies in this layout, or the tie of the note before it ended there (distance 0). Otherwise a
-// tie comes in: from the right edge of the repeat bar, later ending or jump that the search
-// back met in this layout, else over the system-start items (clef, key, time signature, bar
-// line and the staff start) from their right edge; the distance is at least one unit.
+// lies in this layout, or the tie of the note before it ended there, or grace notes stand
+// between the note and the repeat, later ending or jump it would come from (distance 0). Otherwise
+// a tie comes in: from the right edge of the repeat bar, later ending or jump that the search back
+// met in this layout, else over the system-start items (clef, key, time signature, bar line and the
+// staff start) from their right edge; the distance is at least one unit.
 
 namespace kvt {
 

@@ -179,6 +179,15 @@ TEST(TieAfterAJumpTest, NoTieReachesANoteAcrossARest) {
   ExpectNoArcCollisions(PrintAndCheckMusic(*score));
 }
 
+// A note tied into the first ending; the second ending opens with a grace note before that
+// pitch: the tie that play carries into the second ending does not come through the grace
+// note (it was drawn from the ending over the grace note's flag and the note's natural).
+TEST(TieAfterAJumpTest, NoTieComesIntoALaterEndingThroughItsGraceNote) {
+  const auto score = test::LoadDrawFixture("tie_into_a_later_ending_after_a_grace_note.kvttxt");
+  ASSERT_TRUE(score);
+  ExpectNoArcCollisions(PrintAndCheckMusic(*score));
+}
+
 // Page numbers over systems of high beamed notes, up to the page's right edge: each page's
 // number stands over its first system's ink, none on it.
 TEST(PageNumberClearanceTest, EachPageNumberStandsClearOfTheMusic) {
