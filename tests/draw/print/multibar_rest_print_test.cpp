@@ -162,9 +162,10 @@ TEST(MultiBarRestPrint, ALayerPlayingUnderTheOtherLayersRestKeepsItsBarLinesAndN
     const int bars = static_cast<int>(printed.GlyphsOn(staff, {kGlyphFilledHead}).size()) / 16;
     // A staff alone draws no line at the system's start: one line after each bar (the last
     // system closes the staff, with lines of its own).
-    if (system + 1 < staves.size())
+    if (system + 1 < staves.size()) {
       EXPECT_EQ(staff.barLines.size(), static_cast<size_t>(bars))
           << "a bar of the lower layer has no bar line";
+    }
     if (system > 0) {
       const std::string number = std::to_string(barsBefore + 1);
       ASSERT_GE(staff.barLines.size(), 1u);

@@ -84,13 +84,14 @@ TEST_P(StavesOfAnyLength, EveryPrintedStaffPrintsToItsEnd) {
   for (size_t s = 0; s < c.bars.size(); ++s) {
     const int staff = static_cast<int>(s);
     const int strokes = lineStrokes.count(staff) ? lineStrokes[staff] : 0;
-    if (!c.printed[s])
+    if (!c.printed[s]) {
       EXPECT_EQ(strokes, 0) << "staff " << s + 1 << " is not printed";
-    else if (s == longest)
+    } else if (s == longest) {
       EXPECT_EQ(strokes, 5 * check.systems) << "staff " << s + 1 << " stands on every system";
-    else if (c.bars[s] < c.bars[longest] && check.systems > 1)
+    } else if (c.bars[s] < c.bars[longest] && check.systems > 1) {
       EXPECT_TRUE(strokes >= 5 && strokes < 5 * check.systems)
           << "staff " << s + 1 << ": " << strokes;
+    }
   }
 }
 
