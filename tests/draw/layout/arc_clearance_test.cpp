@@ -118,9 +118,10 @@ TEST(LayeredTieFixtureTest, ATieThatMustCrossStemsMeetsNothingElse) {
       ++ties;
       for (const TRecordedOp& other : ops)
         if (other.source.staff != tie.source.staff &&
-            (other.source.part == TDrawnPart::kNote || other.source.part == TDrawnPart::kBeam))
+            (other.source.part == TDrawnPart::kNote || other.source.part == TDrawnPart::kBeam)) {
           EXPECT_FALSE(other.ink.Overlaps(tie.ink))
               << "the tie meets item " << other.source.item << " of the other layer";
+        }
     }
     return true;
   });

@@ -73,8 +73,9 @@ std::vector<TSlurReach> MeasureSlurs(TMusicScore& score) {
         if (n < 0 || !ComputeSlur(staff, again, n, staff.XOfPosition(n), &points)) continue;
         // A slur the layout shaped over the other layer's notes clears more than its own
         // points (draw/layout/slur_shaping.h): the curve its notes ask for is measured here.
-        if (!staff.GetSlurShape(drawn.first, drawn.IsGrace()))
+        if (!staff.GetSlurShape(drawn.first, drawn.IsGrace())) {
           EXPECT_EQ(again.curve, drawn.curve) << "the slur is fitted the same each time";
+        }
         const TStaffSlur& slur = again;
         const int d = slur.IsBelow() ? -1 : 1;
         int outer = points.Points().front().y;
@@ -114,7 +115,9 @@ TEST(SlurReach, LongSlursStayCloseToTheirNotesAndShortOnesRiseTheirHeight) {
       ++measured;
       EXPECT_LE(slur.beyond, kMostBeyond) << slur.where;
       // A short slur rises one space above its chord, up to the curve's integer arithmetic.
-      if (slur.shortRise != 0) EXPECT_GE(slur.shortRise, slur.space - 2) << slur.where;
+      if (slur.shortRise != 0) {
+        EXPECT_GE(slur.shortRise, slur.space - 2) << slur.where;
+      }
     }
   }
   EXPECT_GT(measured, 0) << "the scores have slurs";
