@@ -200,14 +200,16 @@ std::vector<std::pair<int, int>> Trims(const std::vector<TDcRect>& met, int x0, 
 
 // How far out, in spaces, a tie may go over what stands between its notes: as far as a
 // slur over a beamed group of the other layer.
-constexpr int kHighestOverAll = 4;
-// How many times such a tie's ends come in past what it meets next to them, at most.
-constexpr int kOverAllRounds = 3;
+constexpr int kHighestOverAll = 5;
+// How many times such a tie is fitted again (its ends come in, or it goes farther out), at most.
+constexpr int kOverAllRounds = 6;
 
 // The tie from x0 to x1 on the side `below`, its ends at its notes, fitted as a slur over
 // everything between them (not what stands over an end, which it cannot pass), and its ink
 // meeting nothing but its own notes; where it meets something next to an end, that end comes
-// in past it, at most `reach`, keeping `shortest`, and it is fitted again.
+// in past it, at most `reach`, keeping `shortest`, and it is fitted again. Where it meets
+// something it cannot come in past (its ink steep there, as under a beam that starts beside an
+// end), it is fitted again a quarter space farther out.
 struct TOverAll {
   TCubicCurve curve;
   int startTrim = 0;
@@ -219,6 +221,7 @@ std::optional<TOverAll> OverAll(const TTieDrawing& drawing, const TTieClearance&
                                 const TLayoutMetrics& m) {
   const int y = drawing.EndY(below, dy);
   const int gap = std::max(m.Space() / 4, 1);
+  int clear = gap;
   TOverAll over;
   for (int round = 0; round < kOverAllRounds; ++round) {
     const int xs = x0 + over.startTrim, xe = x1 - over.endTrim;
@@ -228,20 +231,30 @@ std::optional<TOverAll> OverAll(const TTieDrawing& drawing, const TTieClearance&
     });
     if (boxes.empty()) return std::nullopt;
     const TCubicCurve chord({xs, y}, {xs, y}, {xe, y}, {xe, y});
-    over.curve = FitOverBoxes(chord, boxes, below ? -1 : 1, gap, {}, m, true);
+    over.curve = FitOverBoxes(chord, boxes, below ? -1 : 1, clear, {}, m, true);
     const std::vector<TDcRect> met =
         clearance.Met(drawing.CurveBoxes(over.curve, below), [](size_t) { return true; });
     if (met.empty()) return over;
     const int middle = xs + (xe - xs) / 2;
+    // Going farther out may clear what stands beside an end as well: the ends come in only
+    // where nothing else stands in the way.
+    int startTrim = over.startTrim, endTrim = over.endTrim;
+    bool fartherOut = false;
     for (const TDcRect& box : met) {
-      if (box.left + (box.right - box.left) / 2 > middle)
-        over.endTrim = std::max(over.endTrim, x1 - box.left + gap);
+      const bool nearEnd = box.left + (box.right - box.left) / 2 > middle;
+      const int past = nearEnd ? x1 - box.left + gap : box.right + gap - x0;
+      if (past > reach)
+        fartherOut = true;
+      else if (nearEnd)
+        endTrim = std::max(endTrim, past);
       else
-        over.startTrim = std::max(over.startTrim, box.right + gap - x0);
+        startTrim = std::max(startTrim, past);
     }
-    if (over.startTrim > reach || over.endTrim > reach ||
-        x1 - over.endTrim - (x0 + over.startTrim) < shortest)
-      return std::nullopt;
+    if (fartherOut)
+      clear += gap;
+    else
+      over.startTrim = startTrim, over.endTrim = endTrim;
+    if (x1 - over.endTrim - (x0 + over.startTrim) < shortest) return std::nullopt;
   }
   return std::nullopt;
 }
@@ -329,12 +342,12 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
   // a thin stroke square across the tie, where a head or a beam along it would hide it.
   std::optional<TTieShape> over;
   int overCost = INT_MAX;
-  // Its ends stay at its notes: each comes in at most a head's width, past a dot or a head
-  // beside its note, not past another note.
+  // Its ends stay at its notes: each comes in at most two heads' widths and half a space, past
+  // a dot or a head beside its note, not past another note.
   for (const TSide& side : sides) {
     const bool sideBelow = below != side.turned;
     const std::optional<TOverAll> fit =
-        OverAll(drawing, clearance, sideBelow, x0, x1, dy, m.UnitWidth(), shortest, m);
+        OverAll(drawing, clearance, sideBelow, x0, x1, dy, 2 * (m.UnitWidth() + gap), shortest, m);
     if (!fit) continue;
     const int height =
         (sideBelow ? 1 : -1) * (fit->curve.Apex(sideBelow ? -1 : 1).y - fit->curve.start.y);

@@ -7,17 +7,17 @@
 // before (or started after) what stands at its ends, on its side, then on the other; its
 // middle lifted over what stands between its ends, a quarter space at a time, or its arc
 // flattened under it, on its side and then on the other, also shortened at one end or both by
-// what stands next to its notes. An
-// end comes in at most two heads' widths, or a quarter of a long tie's length. A tie that no
-// such shape clears (the other layer's notes crossing its own, their stems through every
-// level it can take near its notes) goes over everything between its notes, or under it,
-// fitted as a slur is (draw/layout/slur_shaping.h), its ends staying at its notes (each comes
-// in at most a head's width, past a dot or a head beside its note, never past another note,
-// which would make it read as a slur to that note), on the side where that takes it less far
-// out, unless that is more than four spaces; then it takes the first shape that crosses
-// nothing but the other layer's stems, else the shape whose ink meets least of the other
-// layer (square across a stem rather than along a beam), where that is under half of what
-// its ink as drawn meets; else it is left as it was drawn.
+// what stands next to its notes. An end comes in at most two heads' widths, or a quarter of a
+// long tie's length. A tie that no such shape clears (the other layer's notes crossing its
+// own, their stems through every level it can take near its notes) goes over everything
+// between its notes, or under it, fitted as a slur is (draw/layout/slur_shaping.h), its ends
+// staying at its notes (each comes in at most two heads' widths and half a space, past a dot
+// or a head beside its note, never past another note, which would make it read as a slur to
+// that note; what it cannot come in past, it clears a quarter space farther out at a time), on
+// the side where that takes it less far out, unless that is more than five spaces; then it
+// takes the first shape that crosses nothing but the other layer's stems, else the shape whose
+// ink meets least of the other layer (square across a stem rather than along a beam), where
+// that is under half of what its ink as drawn meets; else it is left as it was drawn.
 // The shape is a layout result (TStaffDrawInfo::SetTieShapes); the tie's recorded ink is
 // replaced by the new shape's.
 //
