@@ -24,12 +24,12 @@
 #include "draw/staff_color_handles.h"
 #include "notation/files/text/score_text_file.h"
 #include "notation/staff/music_score.h"
-#include "platform/fontconfig_font_catalog.h"
 #include "platform/music_font_loader.h"
 #include "platform/qt_text_measure.h"
 #include "tests/draw/printed_music_check.h"
 #include "tests/draw/printed_music_completeness.h"
 #include "tests/notation/realistic_score.h"
+#include "tests/print/realistic/example_plugins.h"
 #include "utils/alert_log.h"
 
 namespace kvt {
@@ -112,9 +112,10 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "check_printed_music: the music font could not be loaded\n");
     return 2;
   }
-  TFontconfigFontCatalog catalog;
-  TServices services;
-  services.fontCatalog = &catalog;
+  // The program's plug-ins draw the user objects, as they print.
+  TQuietAlerts scriptAlerts;
+  const test::TExamplePlugins plugins(scriptAlerts);
+  const TServices& services = plugins.Services();
   TPrintedMusicCheck total;
   int scores = 0, faulty = 0;
   if (args.size() == 1) {

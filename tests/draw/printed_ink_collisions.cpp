@@ -34,7 +34,7 @@ enum class TInkRole : uint8_t {
   kAccidental,
   kLedgerLine,
   kBeam,     //
-  kMark,     // an expression (dynamic, text, tempo...) or a tuplet number
+  kMark,     // an expression (dynamic, text, tempo...), a user's object or a tuplet number
   kBracket,  // the lines of a tuplet's bracket
   kLyric,    //
   kHairpin,  //
@@ -62,7 +62,10 @@ TInkRole RoleOf(const TRecordedOp& op) {
     case TDrawnPart::kEnding:
       return op.kind == TRecordedOp::TKind::kText ? TInkRole::kEndingLabel : TInkRole::kNone;
     case TDrawnPart::kBeam: return TInkRole::kBeam;
-    case TDrawnPart::kExpression: return TInkRole::kMark;
+    case TDrawnPart::kExpression:
+    // A user's object prints what its script draws (a boxed label, a sign) where notes may
+    // stand: it keeps clear of them as a text does.
+    case TDrawnPart::kUserObject: return TInkRole::kMark;
     case TDrawnPart::kTuplet: return glyph ? TInkRole::kMark : TInkRole::kBracket;
     case TDrawnPart::kLyric: return TInkRole::kLyric;
     case TDrawnPart::kHairpin: return TInkRole::kHairpin;

@@ -15,12 +15,12 @@
 //   that staff's band: the room its boundaries keep above and below its lines. Closed-up
 //   systems are counted and held to the lines alone, and what stands inside another staff's
 //   lines there is listed apart;
-// - no ink of a mark, text, lyric, tuplet number or hairpin lies over the ink of a note (its
-//   head, accidental, stem, flag, dot, ledger line or articulation), a rest, a beam, a bar line,
-//   a slur or tie, or another mark or text, and no rest over another item's head. Ink meeting
-//   where it is meant to (a slur or tie at its notes, an accidental, stem or dot at its own
-//   head, a tuplet bracket at its stems, the parts of one mark) is no collision; ink that only
-//   touches (within a quarter point) is none either;
+// - no ink of a mark (a user's object's too), text, lyric, tuplet number or hairpin lies over
+//   the ink of a note (its head, accidental, stem, flag, dot, ledger line or articulation), a
+//   rest, a beam, a bar line, a slur or tie, or another mark or text, and no rest over another
+//   item's head. Ink meeting where it is meant to (a slur or tie at its notes, an accidental,
+//   stem or dot at its own head, a tuplet bracket at its stems, the parts of one mark) is no
+//   collision; ink that only touches (within a quarter point) is none either;
 // - no slur or tie lies over the head, stem, flag, beam, accidental, dot or articulation of a
 //   note other than its own two ends (what it starts at, and its end note but for that note's
 //   accidentals, which it must clear); over a note of another layer of its staff it counts
@@ -54,7 +54,8 @@ class TMusicScore;
 
 // The kinds of ink over ink the check tells apart.
 enum class TInkCollision : uint8_t {
-  kMarkOnNote,          // a mark, text, lyric or tuplet number on a note, rest or beam
+  kMarkOnNote,          // a mark (a user's object too), text, lyric or tuplet number on a
+                        // note, rest or beam
   kMarkOnMark,          // on another mark, text or lyric
   kSlurThroughMark,     // a slur or tie through a mark, text, lyric or hairpin
   kHairpinThroughNote,  // a hairpin through a note, rest or beam

@@ -242,6 +242,25 @@ TEST(PrintedMusicCheckTest, CountsInkOverInkAndLetsIntendedContactsPass) {
              .Arch(Of(0, -1, TDrawnPart::kSlur), 1000, 2200, 1000, 100);
        },
        kind(TInkCollision::kBracketOnMark)},
+      // A user's object prints what its script draws: here a box's edge, or a text.
+      {"a user's object's box edge through a note head",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 0, TDrawnPart::kNote), kBlackHead, 1000, 1300)
+             .Line(Of(0, 5, TDrawnPart::kUserObject), 950, 1300, 1200, 1300);
+       },
+       kind(TInkCollision::kMarkOnNote)},
+      {"a tie through a user's object's box",
+       [](TCheckPage& p) {
+         p.Line(Of(0, 5, TDrawnPart::kUserObject), 1500, 900, 1700, 900)
+             .Arch(Of(0, -1, TDrawnPart::kTie), 1000, 2200, 1000, 100);
+       },
+       kind(TInkCollision::kSlurThroughMark)},
+      {"a user's object's text inside its own box",
+       [](TCheckPage& p) {
+         p.Line(Of(0, 5, TDrawnPart::kUserObject), 950, 1300, 1200, 1300)
+             .Glyph(Of(0, 5, TDrawnPart::kUserObject), kForte, 1000, 1310);
+       },
+       kNone},
       {"two dynamics whose boxes only touch",
        [](TCheckPage& p) {
          p.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1000, 1500)
