@@ -349,6 +349,9 @@ void TUserObjectScriptHost::UserObjectDraw(TSimpleNtnIdx& index, TStaffLayoutVie
   TKvtDrawState state;
   if (!PrepareDrawState(state, layout, *object, true) || !state.fonts->IsDrawingActive()) return;
   state.position = &drawPos;
+  // Where the layout moved the object to keep its ink clear of the notes; the stored place
+  // stays as the user set it.
+  state.objectPos += state.layout->GetMarkShift(drawPos.GetItemIndex());
   // The drawing code gives the right edge of the object's position.
   state.originX = x - drawPos.GetWidth();
   BeginKvtDrawCall(state);

@@ -24,6 +24,8 @@
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
 #include "notation/items/general_expression.h"
+#include "notation/items/item_cast.h"
+#include "notation/items/user_object.h"
 #include "notation/staff/music_staff.h"
 
 namespace kvt {
@@ -94,9 +96,9 @@ private:
 };
 
 // What moves, in the order kinds are placed: a layer's rests among the notes first, then the
-// tuplet marks that stand at their groups, then the marks around them (expressions and
-// hairpins alike, left to right).
-enum class TMarkKind : uint8_t { kLayerRest, kTuplet, kExpression, kHairpin, kEnding };
+// tuplet marks that stand at their groups, then the marks around them (expressions, user's
+// objects and hairpins alike, left to right).
+enum class TMarkKind : uint8_t { kLayerRest, kTuplet, kExpression, kHairpin, kEnding, kUserObject };
 
 struct TMark {
   TMarkKind kind = TMarkKind::kExpression;
@@ -114,14 +116,16 @@ struct TMark {
 };
 
 // The kind of mark drawn by an operation of `part` for `item`, if it moves at all: a tuplet's
-// number and bracket (drawn for its first item), an expression, a hairpin, or a rest of a
-// layered staff, a whole-bar one included (the first layer's rests move up, the others' down).
+// number and bracket (drawn for its first item), an expression, a hairpin, what a user's
+// object's script drew, or a rest of a layered staff, a whole-bar one included (the first
+// layer's rests move up, the others' down).
 std::optional<TMarkKind> MarkKindOf(const TNotatedItem* item, TDrawnPart part, bool layered) {
   if (!item) return std::nullopt;
   if (part == TDrawnPart::kTuplet) return TMarkKind::kTuplet;
   if (item->IsExpressionClass()) return TMarkKind::kExpression;
   if (part == TDrawnPart::kHairpin) return TMarkKind::kHairpin;
   if (part == TDrawnPart::kEnding) return TMarkKind::kEnding;
+  if (part == TDrawnPart::kUserObject) return TMarkKind::kUserObject;
   // A slur starting at a rest is drawn as that rest's, but stays with the notes.
   if (layered && item->GetType() == kItemRest && part != TDrawnPart::kSlur)
     return TMarkKind::kLayerRest;
@@ -424,6 +428,14 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
               mark.lyricsClear = lyricsClear;
             } else if (*kind == TMarkKind::kEnding) {
               mark.below = false;
+            } else if (*kind == TMarkKind::kUserObject) {
+              // Its script draws around its stored place; like a text, it goes out on that
+              // side, and one placed within the lines stays there.
+              const auto* object = ItemAs<TKVTUserObject>(item);
+              const float stored = object ? object->GetPos() : 0.0f;
+              mark.below = stored > 0;
+              mark.keep = staff.GetLines() > 0 && stored >= staff.GetTopLinePosition() &&
+                          stored <= staff.GetBottomLinePosition();
             } else {
               mark.below = slot > first;
             }

@@ -570,7 +570,7 @@ std::string DrawnBy(const TRecordedOp& op, const TMusicScore& score) {
 namespace {
 
 // PrintPagesOnA4, each page handed on with what the page renderer closed up on it.
-void PrintA4(TMusicScore& score, const TKVBoolArray& staves,
+void PrintA4(TMusicScore& score, const TKVBoolArray& staves, const TServices& services,
              const std::function<bool(std::unique_ptr<TRecordingContext> page, int number,
                                       const std::vector<bool>& closedUp)>& each) {
   class TIgnoredAlerts final : public TAlertLog {
@@ -579,7 +579,8 @@ void PrintA4(TMusicScore& score, const TKVBoolArray& staves,
   } alerts;
   TStaffColorHandles colors;
   TRecordingContext sizing(600, 600);
-  TKVTNTNPrintData print(sizing, {4960, 7016, 0, 0, 600, 600}, score, colors, staves, alerts);
+  TKVTNTNPrintData print(sizing, {4960, 7016, 0, 0, 600, 600}, score, colors, staves, alerts,
+                         services);
   const int pages = print.CountPages();
   print.SetPageRange(1, std::max(pages, 1));
   print.ResetPagination();
@@ -595,18 +596,19 @@ void PrintA4(TMusicScore& score, const TKVBoolArray& staves,
 
 void PrintPagesOnA4(
     TMusicScore& score, const TKVBoolArray& staves,
-    const std::function<bool(std::unique_ptr<TRecordingContext> page, int number)>& each) {
-  PrintA4(score, staves,
+    const std::function<bool(std::unique_ptr<TRecordingContext> page, int number)>& each,
+    const TServices& services) {
+  PrintA4(score, staves, services,
           [&](std::unique_ptr<TRecordingContext> page, int n, const std::vector<bool>&) {
             return each(std::move(page), n);
           });
 }
 
-TPrintedMusicCheck PrintAndCheckMusic(TMusicScore& score) {
+TPrintedMusicCheck PrintAndCheckMusic(TMusicScore& score, const TServices& services) {
   TKVBoolArray selection(score.GetStaffCount());
   selection.SetAll(true);
   TPrintedMusicCheck check;
-  PrintA4(score, selection,
+  PrintA4(score, selection, services,
           [&](std::unique_ptr<TRecordingContext> page, int n, const std::vector<bool>& closedUp) {
             CheckPrintedMusic(*page, score, 600, "page " + std::to_string(n), check, closedUp);
             return true;

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "draw/recording_context.h"
+#include "notation/services/services.h"
 
 namespace kvt {
 
@@ -125,14 +126,16 @@ void CheckPrintedMusic(const TRecordingContext& recorded, const TMusicScore& sco
 
 // Prints the staves chosen of the score as Print does, on A4 at 600 dpi, each page on a
 // recording context of its own, handed to `each` with its number (from 1); `each` answers
-// whether to print the next page.
+// whether to print the next page. `services` (not owned) draw what they serve, such as the
+// user objects; by default none.
 void PrintPagesOnA4(
     TMusicScore& score, const TKVBoolArray& staves,
-    const std::function<bool(std::unique_ptr<TRecordingContext> page, int number)>& each);
+    const std::function<bool(std::unique_ptr<TRecordingContext> page, int number)>& each,
+    const TServices& services = TServices());
 
 // Prints every staff of the score as Print does, on A4 at 600 dpi, each page on a recording
 // context, and checks every page; the faults include every note, rest and bar line missed or
-// printed again (tests/draw/printed_music_completeness.h).
-TPrintedMusicCheck PrintAndCheckMusic(TMusicScore& score);
+// printed again (tests/draw/printed_music_completeness.h). `services` as for PrintPagesOnA4.
+TPrintedMusicCheck PrintAndCheckMusic(TMusicScore& score, const TServices& services = TServices());
 
 }  // namespace kvt
