@@ -1,10 +1,11 @@
 #pragma once
 // Marks kept clear of other ink. The drawing of every staff of a laid-out system is recorded
-// (draw/recording_context.h); each mark (an expression: dynamic, text, tempo, ...; a tuplet's
-// number with its bracket) that would put its ink on other ink (notes, ledger lines, stems,
-// beams, articulations, slurs, ties, hairpins, tuplet numbers, lyrics, other marks) is moved
-// outwards from its staff just far enough to clear it. Marks are placed in a fixed order (a
-// layered staff's rests, then tuplet numbers, then expressions and hairpins; each left to
+// (draw/recording_context.h); each mark (an expression: dynamic, text, tempo, ...; what a
+// user object's script draws; a tuplet's number with its bracket) that would put its ink on
+// other ink (notes, ledger lines, stems, beams, articulations, slurs, ties, hairpins, tuplet
+// numbers, lyrics, other marks) is moved outwards from its staff just far enough to clear it.
+// Marks are placed in a fixed order (a layered staff's rests, then tuplet numbers, then
+// expressions, user objects and hairpins; each left to
 // right, then top to bottom), so the result does not depend on the order they were entered,
 // and the marks placed later clear the earlier where they went; layered staves are placed as one
 // staff; a tuplet mark only just clears another layer's slurs, which go over it. A mark whose
