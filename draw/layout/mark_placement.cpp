@@ -17,8 +17,10 @@
 #include "draw/layout/ink_recorder.h"
 #include "draw/layout/lyric_band.h"
 #include "draw/layout/score_draw_info.h"
+#include "draw/layout/slur_layout.h"
 #include "draw/layout/slur_shaping.h"
 #include "draw/layout/tie_clearing.h"
+#include "draw/layout/staff_draw_info.h"
 #include "draw/layout/staff_drawing.h"
 #include "draw/layout/tuplet_brackets.h"
 #include "draw/music_fonts.h"
@@ -41,6 +43,31 @@ TDcRect Widened(const TDcRect& r, int clear) {
   return {r.left - clear, r.top, r.right + clear, r.bottom};
 }
 
+// A slur's arc as its staff's recording drew it: its curve (the edge nearest its notes) and how
+// far its ink reaches from it toward the notes and away from them. A recorded piece of a slur
+// is the box of a stretch of its arc, far taller than the ink over part of its width where
+// the arc is steep: another layer's tuplet mark, which only just clears such a slur, clears
+// the ink over its own width instead.
+struct TSlurArc {
+  TCubicCurve curve;
+  bool below = false;
+  int inside = 0;
+  int outside = 0;
+};
+
+// The slur's ink over the columns left..right (where they are within its curve's span).
+TDcRect ArcInkBetween(const TSlurArc& arc, int left, int right) {
+  int low = INT_MAX, high = INT_MIN;
+  // The curve over a mark's width bends little: its ends and middle bound it.
+  for (const int x : {left, left + (right - left) / 2, right}) {
+    const int y = arc.curve.YAtX(x);
+    low = std::min(low, y);
+    high = std::max(high, y);
+  }
+  return {left, low - (arc.below ? arc.inside : arc.outside), right,
+          high + (arc.below ? arc.outside : arc.inside)};
+}
+
 // The boxes placed so far, bucketed by x so that a mark looks only at what stands near it;
 // staff lines are told apart, as rests stand on them by design, and so are slurs, which
 // another layer's tuplet marks only just clear.
@@ -49,14 +76,16 @@ struct TInkBox {
   bool staffLine = false;
   bool lyric = false;
   int slurSlot = -1;  // the slot whose slur drew it; -1: no slur
+  int slurArc = -1;   // that slur's arc among the group's (TSlurArc); -1: not known
 };
 
 class TInkGrid {
 public:
   explicit TInkGrid(int width) : width(std::max(width, 1)) {}
-  void Add(const TDcRect& box, bool staffLine = false, bool lyric = false, int slurSlot = -1) {
+  void Add(const TDcRect& box, bool staffLine = false, bool lyric = false, int slurSlot = -1,
+           int slurArc = -1) {
     if (box.IsEmpty()) return;
-    boxes.push_back({box, staffLine, lyric, slurSlot});
+    boxes.push_back({box, staffLine, lyric, slurSlot, slurArc});
     const auto [first, last] = Columns(box);
     if (heads.size() <= last) {
       heads.resize(last + 1, kNone);
@@ -153,7 +182,8 @@ bool Asks(const TMark& mark, size_t piece, int step) {
 // How far (device units, down positive) a mark moves from where it was drawn, starting at dy,
 // so that each piece that asks clears the ink in grid. The lyrics do not move a mark that the
 // lyric lines keep clear of: the lines move instead.
-int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
+int PlaceMark(const TMark& mark, const TInkGrid& grid, const std::vector<TSlurArc>& arcs, int dy,
+              int step) {
   if (mark.keep) return dy;
   const int space = 2 * std::max(1, step);
   const bool rest = mark.kind == TMarkKind::kLayerRest;
@@ -177,11 +207,18 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, int dy, int step) {
         // (draw/layout/slur_shaping.h), clear of their ink but not always of the quarter space
         // around it: a mark moves only off such a slur's pieces that it meets. Kept a quarter
         // space from them, it would climb a steep slur's side, far from its group.
-        const int clear =
-            tuplet && other.slurSlot >= 0 && other.slurSlot != mark.slot ? 0 : keepClear;
-        if (!Shifted(piece, dy).Overlaps(other.box, clear)) return;
-        dy = mark.below ? other.box.bottom + clear - piece.top
-                        : other.box.top - clear - piece.bottom;
+        const bool otherLayers =
+            tuplet && other.slurSlot >= 0 && other.slurSlot != mark.slot;
+        const int clear = otherLayers ? 0 : keepClear;
+        const TDcRect at = Shifted(piece, dy);
+        if (!at.Overlaps(other.box, clear)) return;
+        TDcRect ink = other.box;
+        if (otherLayers && other.slurArc >= 0) {
+          ink = ArcInkBetween(arcs[static_cast<size_t>(other.slurArc)],
+                              std::max(at.left, other.box.left), std::min(at.right, other.box.right));
+          if (!at.Overlaps(ink)) return;
+        }
+        dy = mark.below ? ink.bottom + clear - piece.top : ink.top - clear - piece.bottom;
         // A rest moves by whole spaces.
         if (rest)
           dy = mark.below ? (dy + space - 1) / space * space : -((-dy + space - 1) / space * space);
@@ -301,6 +338,37 @@ float BandLevel(TScoreDrawInfo& score, const TMark& mark) {
 // The y (device units, middle line at 0) of a staff position as the fonts draw it there.
 int64_t LevelY(const TMusicFonts& fonts, float position) {
   return static_cast<int64_t>(double(fonts.GetSpace()) * position * 0.5);
+}
+
+// The arcs of the slurs the group's staves drew, as their recordings hold them (shaped where
+// the layout shaped them), with the index of each by its slot and first item.
+std::vector<TSlurArc> SlurArcsOf(TScoreDrawInfo& score, int first, int lastSlot,
+                                 std::map<std::pair<int, int>, int>& index) {
+  std::vector<TSlurArc> arcs;
+  for (int slot = first; slot <= lastSlot; ++slot) {
+    if (score.GetStack(slot).collapsed) continue;
+    TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
+    const int space = layout.Metrics().Space();
+    const int pen = TMusicFonts::SlurPenWidth(space);
+    for (int i = 0; i < layout.Slurs().Count(); ++i) {
+      const TStaffSlur& slur = layout.Slurs().At(i);
+      TSlurArc arc;
+      if (const TSlurShape* shape = layout.GetSlurShape(slur.first, slur.IsGrace())) {
+        arc.curve = shape->curve;
+        arc.below = shape->below;
+      } else {
+        arc.curve = slur.curve.ShiftedY(-layout.GetStaffY());
+        arc.below = slur.IsBelow();
+      }
+      // As the slur shaping measures a slur's ink: the pen inside its curve, half its belly
+      // and the pen outside.
+      arc.inside = pen;
+      arc.outside = TMusicFonts::SlurBelly(space, slur.IsGrace()) / 2 + pen;
+      index[{slot, slur.first}] = static_cast<int>(arcs.size());
+      arcs.push_back(arc);
+    }
+  }
+  return arcs;
 }
 
 // Moves each mark of one group of staves (layered staves stand as one) outwards until its
@@ -476,13 +544,22 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
   for (TMark& mark : marks) SetMarkBox(mark);
   std::sort(marks.begin(), marks.end(), PlacedBefore);
   // Only marks ask what stands near them: without any, the ink goes to the outlines alone.
+  // Only layered staves' slurs pass another layer's tuplet marks.
+  std::map<std::pair<int, int>, int> arcOf;
+  const std::vector<TSlurArc> arcs =
+      marks.empty() || lastSlot == first ? std::vector<TSlurArc>{}
+                                         : SlurArcsOf(score, first, lastSlot, arcOf);
   if (!marks.empty())
     for (size_t k = 0; k < slots; ++k)
       for (const TPieceRun& run : fixedInk[k])
-        for (size_t at = run.begin; at < run.end; ++at)
-          grid.Add(
-              recorded[k][at].box, recorded[k][at].source.part == TDrawnPart::kStaffLines, false,
-              recorded[k][at].source.part == TDrawnPart::kSlur ? first + static_cast<int>(k) : -1);
+        for (size_t at = run.begin; at < run.end; ++at) {
+          const TInkPiece& piece = recorded[k][at];
+          const int slot = first + static_cast<int>(k);
+          const bool slur = piece.source.part == TDrawnPart::kSlur;
+          const auto arc = slur ? arcOf.find({slot, piece.source.item}) : arcOf.end();
+          grid.Add(piece.box, piece.source.part == TDrawnPart::kStaffLines, false,
+                   slur ? slot : -1, arc != arcOf.end() ? arc->second : -1);
+        }
   // The lyric lines are set once the marks among the notes (layered rests, tuplet marks) are
   // placed, clear of the tuplet marks where they went; without such marks, before any is placed.
   // The marks from `next` on are not placed yet: those that keep clear of the band move with it.
@@ -533,7 +610,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     if (mark.levelWith >= 0)
       if (const auto at = placed.find({mark.slot, mark.levelWith}); at != placed.end())
         dy = at->second;
-    dy = PlaceMark(mark, grid, dy, step);
+    dy = PlaceMark(mark, grid, arcs, dy, step);
     for (size_t k = 0; k < mark.pieces.size(); ++k)
       if (mark.lyricsClear && Asks(mark, k, step)) numbers.push_back(Shifted(mark.pieces[k], dy));
     for (const TDcRect& piece : mark.pieces) {

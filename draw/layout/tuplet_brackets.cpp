@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "draw/items/song_note_metrics.h"
@@ -79,6 +80,39 @@ TEndMarkers MarkersAtEnds(TStaffDrawInfo& layout, int firstItem, int lastItem) {
   return {at(firstItem), at(lastItem)};
 }
 
+// TupletClearanceY; without `markers`, a Triplet marker at the note does not set the y: the
+// bracket goes to the side its marker did not choose.
+int ClearanceY(TStaffDrawInfo& layout, int n, int x, int direction, bool markers) {
+  const TStaffDrawPos* pos = layout.PositionAt(n);
+  TMusicStaff* staff = layout.GetStaff();
+  const auto* song = pos && staff ? ItemAs<TSongNote>(staff->GetItem(pos->GetItemIndex())) : nullptr;
+  if (!song) return 0;
+  if (const TNotationMarker* marker = markers ? MarkerAt(layout, n) : nullptr)
+    return layout.PositionToY(marker->GetPos());
+  const int d = direction > 0 ? 1 : -1;
+  const double step = layout.Metrics().Space() / 2.0 * (song->IsGrace() ? 2.0 / 3.0 : 1.0);
+  // Outermost y so far in the direction (above: the smallest).
+  double y = layout.PositionToY(static_cast<float>(d > 0 ? song->GetTopPos() : song->GetBottomPos()));
+  auto keep = [&](double candidate) { y = d > 0 ? std::min(y, candidate) : std::max(y, candidate); };
+  for (int i = 0; i < layout.Slurs().Count(); ++i) {
+    const TStaffSlur& slur = layout.Slurs().At(i);
+    if (slur.IsBelow() == (d < 0) && slur.curve.ContainsX(x)) keep(slur.curve.YAtX(x));
+  }
+  if (const TMusicNote* notes = NotesOf(*song)) {
+    const int stemDir = notes->GetStemDir() > 0 ? 1 : -1;
+    if (stemDir == d && notes->IsStemShown() && notes->GetDurationCode() > kDurWhole) {
+      if (const TStaffConnect* beam = layout.Beams().FindCovering(song->IsGrace() ? 1 : 0, pos->GetItemIndex())) {
+        keep(beam->LineYAt(x));
+      } else if (const TMusicNote* end = notes->GetStemEndNote(stemDir)) {
+        keep(layout.PositionToY(static_cast<float>(end->GetStaffPos())) - d * CalcStemLength(*notes) * step);
+      }
+    }
+    const bool articulationsUp = notes->GetArticulationsOnStem() ? stemDir > 0 : stemDir < 0;
+    if (song->HasArticulation() && articulationsUp == (d > 0)) keep(y - d * (2 * song->GetArticulationCount() + 1) * step);
+  }
+  return ClampRealToInt(y - d * 3 * step);
+}
+
 }  // namespace
 
 bool IsTripletMarkedAtBothEnds(TStaffDrawInfo& layout, int item, bool grace) {
@@ -109,33 +143,7 @@ bool IsTripletOnBeam(TStaffDrawInfo& layout, int firstItem, bool grace) {
 }
 
 int TupletClearanceY(TStaffDrawInfo& layout, int n, int x, int direction) {
-  const TStaffDrawPos* pos = layout.PositionAt(n);
-  TMusicStaff* staff = layout.GetStaff();
-  const auto* song = pos && staff ? ItemAs<TSongNote>(staff->GetItem(pos->GetItemIndex())) : nullptr;
-  if (!song) return 0;
-  if (const TNotationMarker* marker = MarkerAt(layout, n)) return layout.PositionToY(marker->GetPos());
-  const int d = direction > 0 ? 1 : -1;
-  const double step = layout.Metrics().Space() / 2.0 * (song->IsGrace() ? 2.0 / 3.0 : 1.0);
-  // Outermost y so far in the direction (above: the smallest).
-  double y = layout.PositionToY(static_cast<float>(d > 0 ? song->GetTopPos() : song->GetBottomPos()));
-  auto keep = [&](double candidate) { y = d > 0 ? std::min(y, candidate) : std::max(y, candidate); };
-  for (int i = 0; i < layout.Slurs().Count(); ++i) {
-    const TStaffSlur& slur = layout.Slurs().At(i);
-    if (slur.IsBelow() == (d < 0) && slur.curve.ContainsX(x)) keep(slur.curve.YAtX(x));
-  }
-  if (const TMusicNote* notes = NotesOf(*song)) {
-    const int stemDir = notes->GetStemDir() > 0 ? 1 : -1;
-    if (stemDir == d && notes->IsStemShown() && notes->GetDurationCode() > kDurWhole) {
-      if (const TStaffConnect* beam = layout.Beams().FindCovering(song->IsGrace() ? 1 : 0, pos->GetItemIndex())) {
-        keep(beam->LineYAt(x));
-      } else if (const TMusicNote* end = notes->GetStemEndNote(stemDir)) {
-        keep(layout.PositionToY(static_cast<float>(end->GetStaffPos())) - d * CalcStemLength(*notes) * step);
-      }
-    }
-    const bool articulationsUp = notes->GetArticulationsOnStem() ? stemDir > 0 : stemDir < 0;
-    if (song->HasArticulation() && articulationsUp == (d > 0)) keep(y - d * (2 * song->GetArticulationCount() + 1) * step);
-  }
-  return ClampRealToInt(y - d * 3 * step);
+  return ClearanceY(layout, n, x, direction, true);
 }
 
 bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int x) {
@@ -195,7 +203,6 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   if (points.size() < fewest || !(reached || goesOn) || (hidden && !layout.ShowsHiddenItems()))
     return false;
   double sx = points.front().x;
-  double sy = TupletClearanceY(layout, points.front().n, ClampRealToInt(sx), d);
   // Open toward a system break before it, the bracket comes in from what opens the line (its
   // clef, key and time), so that its line shows beside the number even over a single note.
   // A marker there prints nothing: the bracket comes in from what stands before it.
@@ -209,50 +216,99 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   }
   const TPoint& lastPoint = points.back();
   const double lastRight = lastPoint.x + layout.GetFullWidth(lastPoint.n);
-  double ey = TupletClearanceY(layout, lastPoint.n, ClampRealToInt(lastRight), d);
   // Open toward a system break after it, the bracket runs on to the end of the line.
   const double ex =
       goesOn ? static_cast<double>(x + (int64_t{layout.GetMusicEndX()} - x0)) : lastRight;
   if (ex <= sx) return false;
 
-  // The straight line between the markers joins two ends of this line only.
-  const bool betweenMarkers = markers.first && markers.last && !begunBefore && !goesOn;
-  if (!betweenMarkers) {
-    double allowed = kMaxBracketSlope;
-    const bool notesAtEnds = points.front().note && lastPoint.note;
-    if (notesAtEnds) {
-      const auto* a = ItemAs<TSongNote>(staff->GetItem(first->GetItemIndex()));
-      const auto* z = ItemAs<TSongNote>(staff->GetItem(layout.PositionAt(lastPoint.n)->GetItemIndex()));
-      const int t = std::clamp(z->GetStaffPos() - a->GetStaffPos(), -2, 2);
-      const int sign = ey > sy ? 1 : (ey < sy ? -1 : 0);
-      if (sign != 0 && (t == 0 || sign != (t > 0 ? 1 : -1))) ey = sy + t * step;
-    } else {
-      int notes = 0;
-      for (const TPoint& p : points) notes += p.note ? 1 : 0;
-      if (notes < 2) allowed = 0;
-    }
-    // The movable end is the one nearer the notes (below for a bracket above).
-    const bool endMoves = d > 0 ? ey >= sy : ey <= sy;
-    double& movable = endMoves ? ey : sy;
-    double& fixed = endMoves ? sy : ey;
-    if (std::fabs(ey - sy) > allowed * (ex - sx)) movable = fixed + d * allowed * (ex - sx);
-    // Keep every note clear; the first too where the bracket comes in before it.
-    for (size_t i = begunBefore ? 0 : 1; i < points.size(); ++i) {
-      const double slope = (ey - sy) / (ex - sx);
-      const double lineY = sy + (points[i].x - sx) * slope;
-      const double need = TupletClearanceY(layout, points[i].n, ClampRealToInt(points[i].x), d);
-      if (d > 0 ? lineY > need : lineY < need) {
-        movable = need;
-        if (d > 0 ? fixed > need : fixed < need) fixed = need;
+  // The line's end heights on side `side` (+1 above); `marked`: the Triplet markers set them.
+  const auto layLine = [&](int side, bool marked) {
+    const auto clearance = [&](int at, double atX) {
+      return ClearanceY(layout, at, ClampRealToInt(atX), side, marked);
+    };
+    double sy = clearance(points.front().n, sx);
+    double ey = clearance(lastPoint.n, lastRight);
+    // The straight line between the markers joins two ends of this line only.
+    const bool betweenMarkers = marked && markers.first && markers.last && !begunBefore && !goesOn;
+    if (!betweenMarkers) {
+      double allowed = kMaxBracketSlope;
+      const bool notesAtEnds = points.front().note && lastPoint.note;
+      if (notesAtEnds) {
+        const auto* a = ItemAs<TSongNote>(staff->GetItem(first->GetItemIndex()));
+        const auto* z =
+            ItemAs<TSongNote>(staff->GetItem(layout.PositionAt(lastPoint.n)->GetItemIndex()));
+        const int t = std::clamp(z->GetStaffPos() - a->GetStaffPos(), -2, 2);
+        const int sign = ey > sy ? 1 : (ey < sy ? -1 : 0);
+        if (sign != 0 && (t == 0 || sign != (t > 0 ? 1 : -1))) ey = sy + t * step;
+      } else {
+        int notes = 0;
+        for (const TPoint& p : points) notes += p.note ? 1 : 0;
+        if (notes < 2) allowed = 0;
+      }
+      // The movable end is the one nearer the notes (below for a bracket above).
+      const bool endMoves = side > 0 ? ey >= sy : ey <= sy;
+      double& movable = endMoves ? ey : sy;
+      double& fixed = endMoves ? sy : ey;
+      if (std::fabs(ey - sy) > allowed * (ex - sx)) movable = fixed + side * allowed * (ex - sx);
+      // Keep every note clear; the first too where the bracket comes in before it.
+      for (size_t i = begunBefore ? 0 : 1; i < points.size(); ++i) {
+        const double slope = (ey - sy) / (ex - sx);
+        const double lineY = sy + (points[i].x - sx) * slope;
+        const double need = clearance(points[i].n, points[i].x);
+        if (side > 0 ? lineY > need : lineY < need) {
+          movable = need;
+          if (side > 0 ? fixed > need : fixed < need) fixed = need;
+        }
       }
     }
-  }
-  // Outside the staff.
-  const double limit = layout.PositionToY(static_cast<float>(d > 0 ? -kBracketOutsidePosition : kBracketOutsidePosition));
-  const double nearer = d > 0 ? std::max(sy, ey) : std::min(sy, ey);
-  if (d > 0 ? nearer > limit : nearer < limit) {
-    sy += limit - nearer;
-    ey += limit - nearer;
+    // Outside the staff.
+    const double limit = layout.PositionToY(
+        static_cast<float>(side > 0 ? -kBracketOutsidePosition : kBracketOutsidePosition));
+    const double nearer = side > 0 ? std::max(sy, ey) : std::min(sy, ey);
+    if (side > 0 ? nearer > limit : nearer < limit) {
+      sy += limit - nearer;
+      ey += limit - nearer;
+    }
+    return std::pair{sy, ey};
+  };
+  auto [sy, ey] = layLine(d, true);
+  // A slur that only reaches the group, ending at its first note or starting at its last, may
+  // run through the hook at that end where a marker holds the bracket: moved out beyond the
+  // slur, the bracket and its number would stand far from the group. It goes to the other
+  // side when that is clear; a marker within the lines keeps it where the user put it.
+  const auto hooksMet = [&](int side, double y0, double y1) {
+    const int hook = layout.Metrics().Space() / 2;
+    const int thick = TMusicFonts::SlurBelly(layout.Metrics().Space(), grace) / 2 +
+                      TMusicFonts::SlurPenWidth(layout.Metrics().Space());
+    for (int i = 0; i < layout.Slurs().Count(); ++i) {
+      const TStaffSlur& slur = layout.Slurs().At(i);
+      if (slur.IsBelow() != (side < 0) || slur.IsGrace() != grace ||
+          (slur.IsHidden() && !layout.ShowsHiddenItems()))
+        continue;
+      const bool atStart = !begunBefore && slur.last == first->GetItemIndex();
+      const bool atEnd = !goesOn && slur.first == lastItem;
+      for (const bool start : {true, false}) {
+        if (!(start ? atStart : atEnd)) continue;
+        const int hx = ClampRealToInt(start ? sx : ex);
+        if (!slur.curve.ContainsX(hx)) continue;
+        // The hook reaches half a space in from the line; the slur's ink must stay inside it.
+        const double tip = (start ? y0 : y1) + side * hook;
+        const double outer = slur.curve.YAtX(hx) - side * thick;
+        if (side > 0 ? outer <= tip : outer >= tip) return true;
+      }
+    }
+    return false;
+  };
+  const bool userInLines = openingMarker && staff->GetLines() > 0 &&
+                           openingMarker->GetPos() >= staff->GetTopLinePosition() &&
+                           openingMarker->GetPos() <= staff->GetBottomLinePosition();
+  if (layout.Slurs().Count() > 0 && !userInLines && hooksMet(d, sy, ey)) {
+    const auto [otherStart, otherEnd] = layLine(-d, false);
+    if (!hooksMet(-d, otherStart, otherEnd)) {
+      d = -d;
+      sy = otherStart;
+      ey = otherEnd;
+    }
   }
   out = {};
   out.SetFlags(grace ? 1 : 0, d < 0, hidden);

@@ -113,10 +113,13 @@ TEST_F(TupletPlacementTest, ANumberInsideTheLinesStaysWhereTheUserPutIt) {
 }
 
 // Scores whose tuplet numbers strayed from their groups: below five lyric lines that a number
-// beside its beam or bracket met, towards the next staff, and over a slur of the other layer
-// that passes over the number beside its beam, which the number climbed. Printed, each number
-// stands at its group (the words move clear of it): the check finds none astray and no ink over
-// ink.
+// beside its beam or bracket met, towards the next staff; over a slur of the other layer that
+// passes over the number beside its beam, which the number climbed; beside the steep start of
+// such a slur, whose ink stands clear of the number but whose stretch of arc, boxed, reaches
+// it; and a triplet marked below, where a slur into its first note dips under a dynamic and
+// runs through the bracket's hook, which the bracket and number went out beyond. Printed, each
+// number stands at its group (the words move clear of it, the marked bracket goes to the clear
+// side): the check finds none astray and no ink over ink.
 struct TStrayCase {
   const char* fixture;
   int numbers;  // tuplet numbers printed
@@ -141,9 +144,13 @@ TEST_P(TupletStrayFixtureTest, EveryNumberStandsAtItsGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, TupletStrayFixtureTest,
-                         ::testing::Values(TStrayCase{"tuplet_numbers_by_the_words", 3},
-                                           TStrayCase{
-                                               "tuplet_number_under_a_slur_of_the_other_layer", 1}),
+                         ::testing::Values(
+                             TStrayCase{"tuplet_numbers_by_the_words", 3},
+                             TStrayCase{"tuplet_number_under_a_slur_of_the_other_layer", 1},
+                             TStrayCase{
+                                 "tuplet_number_by_the_steep_start_of_a_slur_of_the_other_layer",
+                                 5},
+                             TStrayCase{"triplet_marked_below_where_a_slur_into_it_dips", 1}),
                          [](const ::testing::TestParamInfo<TStrayCase>& info) {
                            return std::string(info.param.fixture);
                          });
