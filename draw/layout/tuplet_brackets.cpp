@@ -302,7 +302,12 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   const bool userInLines = openingMarker && staff->GetLines() > 0 &&
                            openingMarker->GetPos() >= staff->GetTopLinePosition() &&
                            openingMarker->GetPos() <= staff->GetBottomLinePosition();
-  if (layout.Slurs().Count() > 0 && !userInLines && hooksMet(d, sy, ey)) {
+  // An end no marker holds was laid beyond the slurs there. A layer of a layered staff keeps
+  // its bracket on its own side, away from the other layer (1 below, -1 above, 0 none).
+  const bool markerHeld = openingMarker || markers.last;
+  const int layerSide = layout.GetLayerTieSide(n);
+  if (markerHeld && (layerSide == 0 || layerSide == d) && layout.Slurs().Count() > 0 &&
+      !userInLines && hooksMet(d, sy, ey)) {
     const auto [otherStart, otherEnd] = layLine(-d, false);
     if (!hooksMet(-d, otherStart, otherEnd)) {
       d = -d;
