@@ -302,8 +302,9 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   const bool userInLines = openingMarker && staff->GetLines() > 0 &&
                            openingMarker->GetPos() >= staff->GetTopLinePosition() &&
                            openingMarker->GetPos() <= staff->GetBottomLinePosition();
-  // An end no marker holds was laid beyond the slurs there. A layer of a layered staff keeps
-  // its bracket on its own side, away from the other layer (1 below, -1 above, 0 none).
+  // Only a marker's choice of side gives way: without one the bracket stands on its stems'
+  // side. A layer of a layered staff keeps its bracket on its own side, away from the other
+  // layer (1 below, -1 above, 0 none).
   const bool markerHeld = openingMarker || markers.last;
   const int layerSide = layout.GetLayerTieSide(n);
   if (markerHeld && (layerSide == 0 || layerSide == d) && layout.Slurs().Count() > 0 &&

@@ -119,7 +119,8 @@ TEST_F(TupletPlacementTest, ANumberInsideTheLinesStaysWhereTheUserPutIt) {
 // it; and a triplet marked below, where a slur into its first note dips under a dynamic and
 // runs through the bracket's hook, which the bracket and number went out beyond. Printed, each
 // number stands at its group (the words move clear of it, the marked bracket goes to the clear
-// side): the check finds none astray and no ink over ink.
+// side, but a lower layer's, under the slur from its last note, stays on its layer's side): the
+// check finds none astray and no ink over ink.
 struct TStrayCase {
   const char* fixture;
   int numbers;  // tuplet numbers printed
@@ -150,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, TupletStrayFixtureTest,
                              TStrayCase{
                                  "tuplet_number_by_the_steep_start_of_a_slur_of_the_other_layer",
                                  5},
-                             TStrayCase{"triplet_marked_below_where_a_slur_into_it_dips", 1}),
+                             TStrayCase{"triplet_marked_below_where_a_slur_into_it_dips", 1},
+                             TStrayCase{
+                                 "triplet_of_the_lower_layer_under_the_slur_from_its_last_note",
+                                 3}),
                          [](const ::testing::TestParamInfo<TStrayCase>& info) {
                            return std::string(info.param.fixture);
                          });
