@@ -19,9 +19,9 @@
 #include "draw/layout/score_draw_info.h"
 #include "draw/layout/slur_layout.h"
 #include "draw/layout/slur_shaping.h"
-#include "draw/layout/tie_clearing.h"
 #include "draw/layout/staff_draw_info.h"
 #include "draw/layout/staff_drawing.h"
+#include "draw/layout/tie_clearing.h"
 #include "draw/layout/tuplet_brackets.h"
 #include "draw/music_fonts.h"
 #include "draw/recording_context.h"
@@ -207,15 +207,15 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, const std::vector<TSlurAr
         // (draw/layout/slur_shaping.h), clear of their ink but not always of the quarter space
         // around it: a mark moves only off such a slur's pieces that it meets. Kept a quarter
         // space from them, it would climb a steep slur's side, far from its group.
-        const bool otherLayers =
-            tuplet && other.slurSlot >= 0 && other.slurSlot != mark.slot;
+        const bool otherLayers = tuplet && other.slurSlot >= 0 && other.slurSlot != mark.slot;
         const int clear = otherLayers ? 0 : keepClear;
         const TDcRect at = Shifted(piece, dy);
         if (!at.Overlaps(other.box, clear)) return;
         TDcRect ink = other.box;
         if (otherLayers && other.slurArc >= 0) {
-          ink = ArcInkBetween(arcs[static_cast<size_t>(other.slurArc)],
-                              std::max(at.left, other.box.left), std::min(at.right, other.box.right));
+          ink =
+              ArcInkBetween(arcs[static_cast<size_t>(other.slurArc)],
+                            std::max(at.left, other.box.left), std::min(at.right, other.box.right));
           if (!at.Overlaps(ink)) return;
         }
         dy = mark.below ? ink.bottom + clear - piece.top : ink.top - clear - piece.bottom;
@@ -546,8 +546,8 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
   // Only marks ask what stands near them: without any, the ink goes to the outlines alone.
   // Only layered staves' slurs pass another layer's tuplet marks.
   std::map<std::pair<int, int>, int> arcOf;
-  const std::vector<TSlurArc> arcs =
-      marks.empty() || lastSlot == first ? std::vector<TSlurArc>{}
+  const std::vector<TSlurArc> arcs = marks.empty() || lastSlot == first
+                                         ? std::vector<TSlurArc>{}
                                          : SlurArcsOf(score, first, lastSlot, arcOf);
   if (!marks.empty())
     for (size_t k = 0; k < slots; ++k)
@@ -557,8 +557,8 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
           const int slot = first + static_cast<int>(k);
           const bool slur = piece.source.part == TDrawnPart::kSlur;
           const auto arc = slur ? arcOf.find({slot, piece.source.item}) : arcOf.end();
-          grid.Add(piece.box, piece.source.part == TDrawnPart::kStaffLines, false,
-                   slur ? slot : -1, arc != arcOf.end() ? arc->second : -1);
+          grid.Add(piece.box, piece.source.part == TDrawnPart::kStaffLines, false, slur ? slot : -1,
+                   arc != arcOf.end() ? arc->second : -1);
         }
   // The lyric lines are set once the marks among the notes (layered rests, tuplet marks) are
   // placed, clear of the tuplet marks where they went; without such marks, before any is placed.

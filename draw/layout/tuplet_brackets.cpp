@@ -85,15 +85,19 @@ TEndMarkers MarkersAtEnds(TStaffDrawInfo& layout, int firstItem, int lastItem) {
 int ClearanceY(TStaffDrawInfo& layout, int n, int x, int direction, bool markers) {
   const TStaffDrawPos* pos = layout.PositionAt(n);
   TMusicStaff* staff = layout.GetStaff();
-  const auto* song = pos && staff ? ItemAs<TSongNote>(staff->GetItem(pos->GetItemIndex())) : nullptr;
+  const auto* song =
+      pos && staff ? ItemAs<TSongNote>(staff->GetItem(pos->GetItemIndex())) : nullptr;
   if (!song) return 0;
   if (const TNotationMarker* marker = markers ? MarkerAt(layout, n) : nullptr)
     return layout.PositionToY(marker->GetPos());
   const int d = direction > 0 ? 1 : -1;
   const double step = layout.Metrics().Space() / 2.0 * (song->IsGrace() ? 2.0 / 3.0 : 1.0);
   // Outermost y so far in the direction (above: the smallest).
-  double y = layout.PositionToY(static_cast<float>(d > 0 ? song->GetTopPos() : song->GetBottomPos()));
-  auto keep = [&](double candidate) { y = d > 0 ? std::min(y, candidate) : std::max(y, candidate); };
+  double y =
+      layout.PositionToY(static_cast<float>(d > 0 ? song->GetTopPos() : song->GetBottomPos()));
+  auto keep = [&](double candidate) {
+    y = d > 0 ? std::min(y, candidate) : std::max(y, candidate);
+  };
   for (int i = 0; i < layout.Slurs().Count(); ++i) {
     const TStaffSlur& slur = layout.Slurs().At(i);
     if (slur.IsBelow() == (d < 0) && slur.curve.ContainsX(x)) keep(slur.curve.YAtX(x));
@@ -101,14 +105,17 @@ int ClearanceY(TStaffDrawInfo& layout, int n, int x, int direction, bool markers
   if (const TMusicNote* notes = NotesOf(*song)) {
     const int stemDir = notes->GetStemDir() > 0 ? 1 : -1;
     if (stemDir == d && notes->IsStemShown() && notes->GetDurationCode() > kDurWhole) {
-      if (const TStaffConnect* beam = layout.Beams().FindCovering(song->IsGrace() ? 1 : 0, pos->GetItemIndex())) {
+      if (const TStaffConnect* beam =
+              layout.Beams().FindCovering(song->IsGrace() ? 1 : 0, pos->GetItemIndex())) {
         keep(beam->LineYAt(x));
       } else if (const TMusicNote* end = notes->GetStemEndNote(stemDir)) {
-        keep(layout.PositionToY(static_cast<float>(end->GetStaffPos())) - d * CalcStemLength(*notes) * step);
+        keep(layout.PositionToY(static_cast<float>(end->GetStaffPos())) -
+             d * CalcStemLength(*notes) * step);
       }
     }
     const bool articulationsUp = notes->GetArticulationsOnStem() ? stemDir > 0 : stemDir < 0;
-    if (song->HasArticulation() && articulationsUp == (d > 0)) keep(y - d * (2 * song->GetArticulationCount() + 1) * step);
+    if (song->HasArticulation() && articulationsUp == (d > 0))
+      keep(y - d * (2 * song->GetArticulationCount() + 1) * step);
   }
   return ClampRealToInt(y - d * 3 * step);
 }
