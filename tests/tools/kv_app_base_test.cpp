@@ -95,7 +95,7 @@ TEST(KVAppBaseTest, AWindowUnderAModalDialogPassesTheFocusToIt) {
     dialog.setWindowModality(modality);
     QWindow* focusAfter = nullptr;
     test::WhenModal<QDialog>([&](QDialog& shown) {
-      QTest::qWaitForWindowActive(&shown);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&shown));
       main.activateWindow();  // as the window manager does
       QTest::qWait(50);
       focusAfter = QGuiApplication::focusWindow();

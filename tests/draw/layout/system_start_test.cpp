@@ -126,7 +126,9 @@ TEST_F(SystemStartTest, AChangeOnTheBreakStandsInPlaceOfTheSignatureItReplaces) 
     LayFrom(start);
     EXPECT_EQ(LeadLetters(), c.lead);
     for (const TStaffDrawPos* pos : Lead())
-      if (pos->GetKind() == kDrawSizer) EXPECT_TRUE(pos->IsHidden());
+      if (pos->GetKind() == kDrawSizer) {
+        EXPECT_TRUE(pos->IsHidden());
+      }
   }
 }
 

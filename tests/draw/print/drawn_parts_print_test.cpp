@@ -62,7 +62,9 @@ TEST(DrawnPartsPrint, EveryPartOfTheMusicIsRecordedAsWhatItIs) {
           default: break;
         }
         // Only the voices of a chord are told apart.
-        if (op.source.member >= 0) EXPECT_GE(op.source.item, 0);
+        if (op.source.member >= 0) {
+          EXPECT_GE(op.source.item, 0);
+        }
       }
       return true;
     });

@@ -160,7 +160,9 @@ protected:
     for (int n = last; n >= 1; --n) {
       pager.GoToPage(n);
       EXPECT_EQ(pager.Page(), n);
-      if (n < last) EXPECT_TRUE(pdf.NewPage());
+      if (n < last) {
+        EXPECT_TRUE(pdf.NewPage());
+      }
       EXPECT_NE(data->RenderPage(&pdf.Context(), n, true), kPageFailed) << n;
     }
     EXPECT_TRUE(pdf.Finish());
