@@ -55,11 +55,16 @@ struct TSlurArc {
   int outside = 0;
 };
 
-// The slur's ink over the columns left..right (where they are within its curve's span).
+// The slur's ink over the columns left..right (where they are within its curve's span). Where
+// the arc is steep its stroke reaches sideways as far as it is thick: the curve is taken that
+// much beyond the columns on either side.
 TDcRect ArcInkBetween(const TSlurArc& arc, int left, int right) {
   int low = INT_MAX, high = INT_MIN;
-  // The curve over a mark's width bends little: its ends and middle bound it.
-  for (const int x : {left, left + (right - left) / 2, right}) {
+  const int thick = arc.inside + arc.outside;
+  const int from = std::max(left - thick, arc.curve.start.x);
+  const int to = std::max(from, std::min(right + thick, arc.curve.end.x));
+  // The curve over a mark's width and the stroke's bends little: its ends and middle bound it.
+  for (const int x : {from, left, from + (to - from) / 2, right, to}) {
     const int y = arc.curve.YAtX(x);
     low = std::min(low, y);
     high = std::max(high, y);
@@ -199,9 +204,12 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, const std::vector<TSlurAr
   for (bool moved = true; moved && moves < 4096; ++moves) {
     moved = false;
     for (size_t k = 0; k < mark.pieces.size(); ++k) {
-      if (!Asks(mark, k, step)) continue;
+      // A sloped line of a tuplet's bracket goes along, but not through the arc of another
+      // layer's slur, which its group's number and hooks only just clear.
+      const bool asks = Asks(mark, k, step);
       const TDcRect& piece = mark.pieces[k];
       grid.Near(Shifted(piece, dy), [&](const TInkBox& other) {
+        if (!asks && !(tuplet && other.slurArc >= 0 && other.slurSlot != mark.slot)) return;
         if ((onLines && other.staffLine) || (mark.lyricsClear && other.lyric)) return;
         // Another layer's slurs go over this layer's tuplet marks where their groups put them
         // (draw/layout/slur_shaping.h), clear of their ink but not always of the quarter space

@@ -117,7 +117,9 @@ TEST_F(TupletPlacementTest, ANumberInsideTheLinesStaysWhereTheUserPutIt) {
 // passes over the number beside its beam, which the number climbed; beside the steep start of
 // such a slur, whose ink stands clear of the number but whose stretch of arc, boxed, reaches
 // it; and a triplet marked below, where a slur into its first note dips under a dynamic and
-// runs through the bracket's hook, which the bracket and number went out beyond. Printed, each
+// runs through the bracket's hook, which the bracket and number went out beyond; and a triplet
+// whose number and hooks clear the top of the other layer's slur while its sloped line ran
+// through it (only the number and hooks were kept clear). Printed, each
 // number stands at its group (the words move clear of it, the marked bracket goes to the clear
 // side, but a lower layer's, under the slur from its last note, stays on its layer's side): the
 // check finds none astray and no ink over ink.
@@ -154,7 +156,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, TupletStrayFixtureTest,
                              TStrayCase{"triplet_marked_below_where_a_slur_into_it_dips", 1},
                              TStrayCase{
                                  "triplet_of_the_lower_layer_under_the_slur_from_its_last_note",
-                                 3}),
+                                 3},
+                             TStrayCase{
+                                 "triplet_bracket_across_the_arc_of_a_slur_of_the_other_layer",
+                                 7}),
                          [](const ::testing::TestParamInfo<TStrayCase>& info) {
                            return std::string(info.param.fixture);
                          });
