@@ -619,8 +619,10 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       if (const auto at = placed.find({mark.slot, mark.levelWith}); at != placed.end())
         dy = at->second;
     dy = PlaceMark(mark, grid, arcs, dy, step);
+    // The words clear the whole mark: a bracket marked down among them, sloped with its notes,
+    // would run its line through a syllable.
     for (size_t k = 0; k < mark.pieces.size(); ++k)
-      if (mark.lyricsClear && Asks(mark, k, step)) numbers.push_back(Shifted(mark.pieces[k], dy));
+      if (mark.lyricsClear) numbers.push_back(Shifted(mark.pieces[k], dy));
     for (const TDcRect& piece : mark.pieces) {
       grid.Add(Shifted(piece, dy));
       slotOutlines[static_cast<size_t>(mark.slot - first)].Add(Widened(Shifted(piece, dy), step));

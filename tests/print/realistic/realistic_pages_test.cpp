@@ -69,8 +69,9 @@ const TRealisticCase kRealisticCases[] = {
     {24, 100, 40}, {28, 16, 41}, {32, 8, 22},   {32, 32, 42}, {32, 64, 23},  {32, 400, 24},
     // Scores that showed a fault: a slur over a justified line to a note with an accidental
     // arced off the top of the page; a break inside a multi-bar rest ran past the right edge;
-    // a tuplet's number climbed the side of the other layer's slur, far from its group.
-    {3, 40, 126},  {2, 40, 115},  {23, 40, 6247},
+    // a tuplet's number climbed the side of the other layer's slur, far from its group; a
+    // triplet's bracket, marked down among the words, ran its sloped line through a syllable.
+    {3, 40, 126},  {2, 40, 115},  {23, 40, 6247}, {10, 40, 9082},
 };
 
 std::string CaseName(const TRealisticCase& c) {
