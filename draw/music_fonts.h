@@ -254,6 +254,11 @@ public:
   // middle (the belly, at least 1), and the pen that outlines it. Layout measures slurs by them.
   static int SlurBelly(int space, bool small);
   static int SlurPenWidth(int space) { return space / 24 + 1; }
+  // How far, as layout measures it, a slur's ink reaches out from its curve, away from its
+  // notes: half its belly and the pen.
+  static int SlurReach(int space, bool small) {
+    return SlurBelly(space, small) / 2 + SlurPenWidth(space);
+  }
   // A tie at the staff position from xa to xb; `lift` (device units) takes its middle that much
   // farther out, its ends staying at their notes; below 0 it flattens the arc, to half its height.
   void DrawTie(int position, bool below, int xa, int xb, int lift = 0);

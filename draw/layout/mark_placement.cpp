@@ -209,13 +209,13 @@ int PlaceMark(const TMark& mark, const TInkGrid& grid, const std::vector<TSlurAr
       const bool asks = Asks(mark, k, step);
       const TDcRect& piece = mark.pieces[k];
       grid.Near(Shifted(piece, dy), [&](const TInkBox& other) {
-        if (!asks && !(tuplet && other.slurArc >= 0 && other.slurSlot != mark.slot)) return;
-        if ((onLines && other.staffLine) || (mark.lyricsClear && other.lyric)) return;
         // Another layer's slurs go over this layer's tuplet marks where their groups put them
         // (draw/layout/slur_shaping.h), clear of their ink but not always of the quarter space
         // around it: a mark moves only off such a slur's pieces that it meets. Kept a quarter
         // space from them, it would climb a steep slur's side, far from its group.
         const bool otherLayers = tuplet && other.slurSlot >= 0 && other.slurSlot != mark.slot;
+        if (!asks && !(otherLayers && other.slurArc >= 0)) return;
+        if ((onLines && other.staffLine) || (mark.lyricsClear && other.lyric)) return;
         const int clear = otherLayers ? 0 : keepClear;
         const TDcRect at = Shifted(piece, dy);
         if (!at.Overlaps(other.box, clear)) return;
@@ -371,7 +371,7 @@ std::vector<TSlurArc> SlurArcsOf(TScoreDrawInfo& score, int first, int lastSlot,
       // As the slur shaping measures a slur's ink: the pen inside its curve, half its belly
       // and the pen outside.
       arc.inside = pen;
-      arc.outside = TMusicFonts::SlurBelly(space, slur.IsGrace()) / 2 + pen;
+      arc.outside = TMusicFonts::SlurReach(space, slur.IsGrace());
       index[{slot, slur.first}] = static_cast<int>(arcs.size());
       arcs.push_back(arc);
     }
@@ -490,8 +490,14 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
             mark.kind = *kind;
             mark.slot = slot;
             mark.item = source.item;
-            if (*kind == TMarkKind::kExpression) {
-              const float stored = static_cast<const TNtnGeneralExpression&>(*item).GetPos();
+            if (*kind == TMarkKind::kExpression || *kind == TMarkKind::kUserObject) {
+              // Drawn around its stored place (a user's object by its script): it goes out on
+              // that side, and one placed within the lines stays there.
+              const auto* object = ItemAs<TKVTUserObject>(item);
+              const float stored =
+                  *kind == TMarkKind::kExpression
+                      ? static_cast<const TNtnGeneralExpression&>(*item).GetPos()
+                      : (object ? object->GetPos() : 0.0f);
               mark.below = stored > 0;
               mark.keep = staff.GetLines() > 0 && stored >= staff.GetTopLinePosition() &&
                           stored <= staff.GetBottomLinePosition();
@@ -504,14 +510,6 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
               mark.lyricsClear = lyricsClear;
             } else if (*kind == TMarkKind::kEnding) {
               mark.below = false;
-            } else if (*kind == TMarkKind::kUserObject) {
-              // Its script draws around its stored place; like a text, it goes out on that
-              // side, and one placed within the lines stays there.
-              const auto* object = ItemAs<TKVTUserObject>(item);
-              const float stored = object ? object->GetPos() : 0.0f;
-              mark.below = stored > 0;
-              mark.keep = staff.GetLines() > 0 && stored >= staff.GetTopLinePosition() &&
-                          stored <= staff.GetBottomLinePosition();
             } else {
               mark.below = slot > first;
             }

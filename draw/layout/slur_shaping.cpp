@@ -151,8 +151,8 @@ TSideFit FitSide(TMusicFonts& fonts, const TCubicCurve& curve, int d, const TNot
                  int pen, const TLayoutMetrics& m) {
   TSideFit fit;
   fit.curve = curve;
-  // The slur's ink beyond its curve at its middle: its belly's half and the pen.
-  const int thick = TMusicFonts::SlurBelly(m.Space(), slur.IsGrace()) / 2 + pen;
+  // The slur's ink beyond its curve at its middle.
+  const int thick = TMusicFonts::SlurReach(m.Space(), slur.IsGrace());
   std::vector<TDcRect> all, own, ownBeams;
   bool meetsOwn = false, crossesBeam = false;
   notes.Between(curve.start.x, curve.end.x, [&](const TNoteInkIndex::TEntry& e) {

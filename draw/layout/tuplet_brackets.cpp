@@ -285,8 +285,7 @@ bool ComputeTupletBracket(TStaffDrawInfo& layout, TStaffConnect& out, int n, int
   // side when that is clear; a marker within the lines keeps it where the user put it.
   const auto hooksMet = [&](int side, double y0, double y1) {
     const int hook = layout.Metrics().Space() / 2;
-    const int thick = TMusicFonts::SlurBelly(layout.Metrics().Space(), grace) / 2 +
-                      TMusicFonts::SlurPenWidth(layout.Metrics().Space());
+    const int thick = TMusicFonts::SlurReach(layout.Metrics().Space(), grace);
     for (int i = 0; i < layout.Slurs().Count(); ++i) {
       const TStaffSlur& slur = layout.Slurs().At(i);
       if (slur.IsBelow() != (side < 0) || slur.IsGrace() != grace ||
