@@ -149,23 +149,35 @@ void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
       const bool endsRun =
           runStart >= 0 && (bits & kJoinedToNext) == 0 && (bits & kJoinedToPrevious) != 0;
       if (!endsRun) continue;
-      if (kind == 0) {
-        fonts.DrawBracket(x, topLine(runStart), bottomLine(i));
-      } else {
+      // The run reaches only the staves the system shows: one whose music has ended leaves
+      // no lines to join. A brace joins two staves at least; a bracket may mark one.
+      int top = runStart, bottom = i;
+      while (top <= bottom && score.GetStack(top).collapsed) ++top;
+      while (bottom >= top && score.GetStack(bottom).collapsed) --bottom;
+      int shown = 0;
+      for (int k = top; k <= bottom; ++k) shown += score.GetStack(k).collapsed ? 0 : 1;
+      if (kind == 0 && shown >= 1) {
+        fonts.DrawBracket(x, topLine(top), bottomLine(bottom));
+        drewJoin = true;
+      } else if (kind == 1 && shown >= 2) {
         const bool heavier =
             (score.GetStack(runStart).bracketBits & (kJoinedToNext | kJoinedToPrevious)) != 0;
-        fonts.DrawBrace(x, topLine(runStart), bottomLine(i), heavier);
+        fonts.DrawBrace(x, topLine(top), bottomLine(bottom), heavier);
+        drewJoin = true;
       }
-      drewJoin = true;
       runStart = -1;
     }
   }
+  // The system's line joins the groups it shows: a system left with one staff has none.
   const int first = score.GetStacking().firstLinedStaff;
-  int last = -1;
-  for (int i = 0; i < score.GetStaffCount(); ++i)
-    if (score.GetStaffDrawInfo(i)->GetStaff()->GetLines() > 0 && !score.GetStack(i).collapsed)
-      last = i;
-  if (last >= 0 && (score.GetLinedGroupCount() > 1 || drewJoin))
+  int last = -1, shownGroups = 0;
+  for (int i = 0; i < score.GetStaffCount(); ++i) {
+    if (score.GetStaffDrawInfo(i)->GetStaff()->GetLines() == 0 || score.GetStack(i).collapsed)
+      continue;
+    if (last < 0 || score.GetStack(i).startsGroup) ++shownGroups;
+    last = i;
+  }
+  if (last >= 0 && (shownGroups > 1 || drewJoin))
     fonts.DrawBarStroke(x, topLine(first), bottomLine(last));
   const TMusicScore* music = score.GetScore();
   // The bars are counted on the first staff the system shows: one whose music has ended is

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "notation/staff/music_score.h"
@@ -134,6 +136,96 @@ TEST(StavesOfAnyLengthSlurs, ASlurWithNoEndStopsAtItsStaffsClosingBarLine) {
   });
   EXPECT_EQ(pages, 1);
 }
+
+// A brace or bracket joins the staves a system shows. Once a joined staff has ended, the join
+// of the later systems reaches no farther than the lines left: its ends lie at staff lines, not
+// out in the room the ended staff had. A brace on one staff alone is left out.
+struct TJoinCase {
+  const char* name;
+  void (TMusicStaff::*join)(bool);
+  std::vector<int> bars;
+  bool joinLeftWithOneStaff;
+};
+
+class JoinedStavesOfAnyLength : public ::testing::TestWithParam<TJoinCase> {};
+
+TEST_P(JoinedStavesOfAnyLength, TheJoinReachesOnlyTheStavesShown) {
+  const TJoinCase& c = GetParam();
+  TMusicScore score;
+  score.SetTitlePage(false);
+  for (int bars : c.bars) {
+    score.AddStaff(std::make_unique<TMusicStaff>());
+    test::TStaffBuilder(*score.GetStaff(score.GetLastIndex())).QuarterBars(bars);
+  }
+  (score.GetStaff(0)->*c.join)(true);
+  TKVBoolArray chosen(static_cast<int>(c.bars.size()));
+  chosen.SetAll(true);
+  int pages = 0, systemsWithOneStaff = 0, joinsWithOneStaff = 0;
+  PrintPagesOnA4(score, chosen, [&](std::unique_ptr<TRecordingContext> page, int n) {
+    pages = n;
+    std::vector<int> lineYs;
+    std::vector<std::pair<int, int>> lines;  // each line's height and staff
+    std::vector<std::pair<int, int>> joins;  // the system's own ink, merged where it touches
+    for (const TRecordedOp& op : page->Ops()) {
+      if (op.ink.IsEmpty()) continue;
+      if (op.source.part == TDrawnPart::kStaffLines)
+        lines.emplace_back((op.ink.top + op.ink.bottom) / 2, op.source.staff);
+      else if (op.source.staff < 0 && op.source.part == TDrawnPart::kNone &&
+               op.kind != TRecordedOp::TKind::kText)
+        joins.emplace_back(op.ink.top, op.ink.bottom);
+    }
+    std::sort(lines.begin(), lines.end());
+    for (const auto& line : lines) lineYs.push_back(line.first);
+    if (lineYs.size() < 5) {
+      ADD_FAILURE() << "page " << n << " has no staff";
+      return false;
+    }
+    const int space = lineYs[1] - lineYs[0];
+    std::sort(joins.begin(), joins.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& j : joins)
+      if (!merged.empty() && j.first <= merged.back().second + 1)
+        merged.back().second = std::max(merged.back().second, j.second);
+      else
+        merged.push_back(j);
+    auto nearALine = [&](int y) {
+      return std::any_of(lineYs.begin(), lineYs.end(),
+                         [&](int line) { return std::abs(line - y) <= 3 * space / 2; });
+    };
+    for (const auto& [top, bottom] : merged) {
+      EXPECT_TRUE(nearALine(top)) << "page " << n << ": the join starts at " << top;
+      EXPECT_TRUE(nearALine(bottom)) << "page " << n << ": the join ends at " << bottom;
+    }
+    // Systems of the long staff alone: in each system the staves follow in their order, so a
+    // staff stands alone where neither the staff above nor the one below is of its system.
+    for (size_t i = 0; i + 4 < lines.size(); i += 5) {
+      const int staff = lines[i].second;
+      const bool alone = (i == 0 || lines[i - 1].second >= staff) &&
+                         (i + 5 == lines.size() || lines[i + 5].second <= staff);
+      if (!alone) continue;
+      ++systemsWithOneStaff;
+      joinsWithOneStaff += static_cast<int>(
+          std::count_if(merged.begin(), merged.end(), [&](const std::pair<int, int>& m) {
+            return m.second >= lineYs[i] && m.first <= lineYs[i + 4];
+          }));
+    }
+    return n < 20;
+  });
+  ASSERT_LT(pages, 20) << "the score ends";
+  EXPECT_GT(systemsWithOneStaff, 0) << "the short staff ended before the last system";
+  EXPECT_EQ(joinsWithOneStaff > 0, c.joinLeftWithOneStaff);
+}
+
+const TJoinCase kJoinCases[] = {
+    {"BraceOverALowerStaffThatEnded", &TMusicStaff::SetBraceWithNext, {40, 2}, false},
+    {"BraceUnderAnUpperStaffThatEnded", &TMusicStaff::SetBraceWithNext, {2, 40}, false},
+    {"BracketOverALowerStaffThatEnded", &TMusicStaff::SetBracketWithNext, {40, 2}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Joins, JoinedStavesOfAnyLength, ::testing::ValuesIn(kJoinCases),
+                         [](const ::testing::TestParamInfo<TJoinCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace kvt
