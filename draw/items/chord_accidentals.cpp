@@ -14,16 +14,6 @@ namespace {
 constexpr int kFirstSeparation = 2;
 constexpr int kLastSeparation = 15;
 
-// Upper and lower extents of an accidental shape in steps.
-void AccidentalExtents(int accidental, int& upper, int& lower) {
-  switch (accidental) {
-    case kAccFlat:
-    case kAccDoubleFlat: upper = 4; lower = 2; return;
-    case kAccDoubleSharp: upper = 2; lower = 2; return;
-    default: upper = 3; lower = 3; return;  // sharp, natural
-  }
-}
-
 bool ShowsAccidental(const TMusicNote& member) { return member.GetRawAccidental() != kAccNone; }
 
 // Whether member i takes a column, given the member visited just before it (i + 1).
@@ -91,6 +81,19 @@ bool RunPass(const TChordData& chord, int separation, std::span<int> column, int
 }
 
 }  // namespace
+
+void AccidentalExtents(int accidental, int& upper, int& lower) {
+  // A sharp or a natural reaches as far each way.
+  upper = 3;
+  lower = 3;
+  if (accidental == kAccFlat || accidental == kAccDoubleFlat) {
+    upper = 4;
+    lower = 2;
+  } else if (accidental == kAccDoubleSharp) {
+    upper = 2;
+    lower = 2;
+  }
+}
 
 int MinAccidentalSeparation(int above, int below, bool graceHolder) {
   int value = 0;

@@ -30,6 +30,9 @@ TChordAccidentalLayout LayoutChordAccidentals(const TChordData& chord);
 // empty) and answers the columns used.
 int LayoutChordAccidentals(const TChordData& chord, std::span<int> column);
 
+// How far an accidental's shape reaches above and below its note's staff position, in steps.
+void AccidentalExtents(int accidental, int& upper, int& lower);
+
 // Minimum vertical distance in steps between an accidental `above` (the holder of a column)
 // and one `below` it in the same column; graceHolder scales it to the grace size.
 int MinAccidentalSeparation(int above, int below, bool graceHolder);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "draw/items/chord_accidentals.h"
 #include "draw/items/song_note_metrics.h"
 #include "draw/layout/layout_metrics.h"
 #include "draw/layout/slur_layout.h"
@@ -116,6 +117,16 @@ int ClearanceY(TStaffDrawInfo& layout, int n, int x, int direction, bool markers
     const bool articulationsUp = notes->GetArticulationsOnStem() ? stemDir > 0 : stemDir < 0;
     if (song->HasArticulation() && articulationsUp == (d > 0))
       keep(y - d * (2 * song->GetArticulationCount() + 1) * step);
+    // An accidental reaches farther out than its head. The line stands three steps beyond
+    // what is kept here: half a space beyond the accidental.
+    for (int m = 0; m < notes->GetMemberCount(); ++m) {
+      const TMusicNote* member = notes->GetMember(m);
+      if (!member || member->GetRawAccidental() == kAccNone) continue;
+      int upper = 0, lower = 0;
+      AccidentalExtents(member->GetRawAccidental(), upper, lower);
+      keep(layout.PositionToY(static_cast<float>(member->GetStaffPos())) -
+           d * ((d > 0 ? upper : lower) - 2) * step);
+    }
   }
   return ClampRealToInt(y - d * 3 * step);
 }

@@ -119,7 +119,8 @@ TEST_F(TupletPlacementTest, ANumberInsideTheLinesStaysWhereTheUserPutIt) {
 // it; and a triplet marked below, where a slur into its first note dips under a dynamic and
 // runs through the bracket's hook, which the bracket and number went out beyond; and a triplet
 // whose number and hooks clear the top of the other layer's slur while its sloped line ran
-// through it (only the number and hooks were kept clear). Printed, each
+// through it (only the number and hooks were kept clear); and a marked triplet's bracket
+// sloping down over a flat on its middle note, laid clear of the heads only. Printed, each
 // number stands at its group (the words move clear of it, the marked bracket goes to the clear
 // side, but a lower layer's, under the slur from its last note, stays on its layer's side): the
 // check finds none astray and no ink over ink.
@@ -146,23 +147,19 @@ TEST_P(TupletStrayFixtureTest, EveryNumberStandsAtItsGroup) {
   for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, TupletStrayFixtureTest,
-                         ::testing::Values(
-                             TStrayCase{"tuplet_numbers_by_the_words", 3},
-                             TStrayCase{"tuplet_number_under_a_slur_of_the_other_layer", 1},
-                             TStrayCase{
-                                 "tuplet_number_by_the_steep_start_of_a_slur_of_the_other_layer",
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, TupletStrayFixtureTest,
+    ::testing::Values(TStrayCase{"tuplet_numbers_by_the_words", 3},
+                      TStrayCase{"tuplet_number_under_a_slur_of_the_other_layer", 1},
+                      TStrayCase{"tuplet_number_by_the_steep_start_of_a_slur_of_the_other_layer",
                                  5},
-                             TStrayCase{"triplet_marked_below_where_a_slur_into_it_dips", 1},
-                             TStrayCase{
-                                 "triplet_of_the_lower_layer_under_the_slur_from_its_last_note",
-                                 3},
-                             TStrayCase{
-                                 "triplet_bracket_across_the_arc_of_a_slur_of_the_other_layer",
-                                 7}),
-                         [](const ::testing::TestParamInfo<TStrayCase>& info) {
-                           return std::string(info.param.fixture);
-                         });
+                      TStrayCase{"triplet_marked_below_where_a_slur_into_it_dips", 1},
+                      TStrayCase{"triplet_of_the_lower_layer_under_the_slur_from_its_last_note", 3},
+                      TStrayCase{"triplet_bracket_across_the_arc_of_a_slur_of_the_other_layer", 7},
+                      TStrayCase{"triplet_bracket_over_a_flat_in_its_group", 2}),
+    [](const ::testing::TestParamInfo<TStrayCase>& info) {
+      return std::string(info.param.fixture);
+    });
 
 }  // namespace
 }  // namespace kvt
