@@ -547,7 +547,12 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
     }
   }
   notes.Add(notesLines);
-  for (TMark& mark : marks) SetMarkBox(mark);
+  for (TMark& mark : marks) {
+    SetMarkBox(mark);
+    // A user's object stands as one sign: what its script drew round an empty middle (a ring,
+    // a box) holds that middle too, and no other mark goes inside it.
+    if (mark.kind == TMarkKind::kUserObject && mark.pieces.size() > 1) mark.pieces = {mark.all};
+  }
   std::sort(marks.begin(), marks.end(), PlacedBefore);
   // Only marks ask what stands near them: without any, the ink goes to the outlines alone.
   // Only layered staves' slurs pass another layer's tuplet marks.

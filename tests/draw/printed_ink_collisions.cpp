@@ -433,10 +433,12 @@ void CheckInkCollisions(const TSystem& system, const TMusicScore& score, double 
   for (const TRecordedOp* op : system.ops) {
     const TInkRole role = RoleOf(*op);
     if (role == TInkRole::kNone || op->ink.IsEmpty()) continue;
-    entries.push_back({op, role,
-                       op->kind == TRecordedOp::TKind::kPath
-                           ? PathInkShape(op->path, op->paint, op->penWidth)
-                           : BoxInkShape(op->ink)});
+    // A scripted object is one sign, its empty middle included: a mark inside its ring or
+    // box reads as marked by it.
+    const bool path =
+        op->kind == TRecordedOp::TKind::kPath && op->source.part != TDrawnPart::kUserObject;
+    entries.push_back(
+        {op, role, path ? PathInkShape(op->path, op->paint, op->penWidth) : BoxInkShape(op->ink)});
   }
   std::sort(entries.begin(), entries.end(), [](const TInkEntry& a, const TInkEntry& b) {
     return a.shape.box.left < b.shape.box.left;

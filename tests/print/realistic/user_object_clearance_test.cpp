@@ -86,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         TObjectCase{"BoxedLabelOverTieIntoSystem", "boxed_label_over_tie_into_system.kvttxt",
                     -8.0f},
         // A capo's sign over a tied high note and its ledger line.
-        TObjectCase{"CapoOverTiedHighNote", "capo_over_tied_high_note.kvttxt", -8.0f}),
+        TObjectCase{"CapoOverTiedHighNote", "capo_over_tied_high_note.kvttxt", -8.0f},
+        // A ring under the notes, by their stems, with a dynamic put at its middle: the ring
+        // holds its middle, and neither it nor the dynamic stands inside the other's room.
+        TObjectCase{"RingBesideTheStemsOverADynamic", "ring_beside_the_stems_over_a_dynamic.kvttxt",
+                    9.0f}),
     [](const ::testing::TestParamInfo<TObjectCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
