@@ -67,8 +67,9 @@ int LyricLinesClearance(bool below, std::span<const TDcRect> lyrics, const TStaf
       left = std::min(left, syllable.left);
       right = std::max(right, syllable.right);
     }
+    // A number just before the first syllable or after the last reads as a word too.
     for (const TDcRect& number : numbers)
-      if (number.right > left && number.left < right)
+      if (number.right > left - pad && number.left < right + pad)
         most = std::max(most, reachOf(number) + pad - inner);
   }
   return static_cast<int>(std::min<int64_t>((most + step - 1) / step, INT_MAX));

@@ -37,9 +37,9 @@ float ClearOfLyricBand(const TLyricBand& band, float position, float up, float d
 
 // How far (whole steps, >= 0, away from the staff) lyric lines on the side `below` must move so
 // that each of their syllables `lyrics` keeps `pad` clear of the ink `notes` records where it
-// stands, and the lines keep it clear of each of `numbers` standing within their width, also
-// between syllables: a tuplet number at the words' level reads as one of them (y relative to the
-// middle line, all as without a move).
+// stands, and the lines keep it clear of each of `numbers` standing within their width (or
+// within `pad` of it), also between syllables: a tuplet number at the words' level reads as one of
+// them (y relative to the middle line, all as without a move).
 int LyricLinesClearance(bool below, std::span<const TDcRect> lyrics, const TStaffOutline& notes,
                         std::span<const TDcRect> numbers, int pad, int step);
 

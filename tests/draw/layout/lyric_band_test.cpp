@@ -103,6 +103,8 @@ TEST(LyricBandTest, LinesMoveClearOfTupletNumbersAcrossTheirWidth) {
       {"between the syllables, in the line", true, {{200, 40, 220, 65}}, 2},
       {"between the syllables, clear above the line", true, {{200, 20, 220, 45}}, 0},
       {"beyond the line's last syllable", true, {{360, 40, 380, 65}}, 0},
+      {"just before the first syllable", true, {{80, 40, 99, 65}}, 2},
+      {"just after the last syllable", true, {{341, 40, 360, 65}}, 2},
       {"on the staff's other side", true, {{200, -65, 220, -40}}, 0},
       {"lyrics on top: between, in the line", false, {{200, -65, 220, -40}}, 2},
   };
