@@ -78,6 +78,13 @@ public:
     dc.BezierTo({x0, y - height * 4 / 3}, {x1, y - height * 4 / 3}, {x1, y});
     return *this;
   }
+  // An unfilled ring within the box, as a user's object's script draws one.
+  TCheckPage& Ring(TDrawnSource source, const TDcRect& box) {
+    const TDrawnSourceScope scope(&dc, source);
+    dc.SetPen({TPenStyle::kSolid, 4});
+    dc.Ellipse(box);
+    return *this;
+  }
   // A beam from x0 to x1, its top edge at y.
   TCheckPage& Beam(TDrawnSource source, int x0, int x1, int y) {
     const TDrawnSourceScope scope(&dc, source);
@@ -261,6 +268,13 @@ TEST(PrintedMusicCheckTest, CountsInkOverInkAndLetsIntendedContactsPass) {
              .Glyph(Of(0, 5, TDrawnPart::kUserObject), kForte, 1000, 1310);
        },
        kNone},
+      // A ring round a dynamic reads as marking it, though its ink meets none of the glyph's.
+      {"a dynamic inside a user's object's ring",
+       [](TCheckPage& p) {
+         p.Ring(Of(0, 6, TDrawnPart::kUserObject), {900, 1350, 1300, 1750})
+             .Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1050, 1580);
+       },
+       kind(TInkCollision::kMarkOnMark)},
       {"two dynamics whose boxes only touch",
        [](TCheckPage& p) {
          p.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1000, 1500)
