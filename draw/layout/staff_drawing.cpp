@@ -151,11 +151,13 @@ void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
       if (!endsRun) continue;
       // The run reaches only the staves the system shows: one whose music has ended leaves
       // no lines to join. A brace joins two staves at least; a bracket may mark one.
-      int top = runStart, bottom = i;
-      while (top <= bottom && score.GetStack(top).collapsed) ++top;
-      while (bottom >= top && score.GetStack(bottom).collapsed) --bottom;
-      int shown = 0;
-      for (int k = top; k <= bottom; ++k) shown += score.GetStack(k).collapsed ? 0 : 1;
+      int top = -1, bottom = -1, shown = 0;
+      for (int k = runStart; k <= i; ++k) {
+        if (score.GetStack(k).collapsed) continue;
+        if (top < 0) top = k;
+        bottom = k;
+        ++shown;
+      }
       if (kind == 0 && shown >= 1) {
         fonts.DrawBracket(x, topLine(top), bottomLine(bottom));
         drewJoin = true;
@@ -170,11 +172,14 @@ void DrawSystemStart(TScoreDrawInfo& score, int x, int yOffset) {
   }
   // The system's line joins the groups it shows: a system left with one staff has none.
   const int first = score.GetStacking().firstLinedStaff;
-  int last = -1, shownGroups = 0;
+  // A layer that ended leaves its group shown by the layer that goes on.
+  int last = -1, shownGroups = 0, group = -1, lastShownGroup = -1;
   for (int i = 0; i < score.GetStaffCount(); ++i) {
+    if (score.GetStack(i).startsGroup) ++group;
     if (score.GetStaffDrawInfo(i)->GetStaff()->GetLines() == 0 || score.GetStack(i).collapsed)
       continue;
-    if (last < 0 || score.GetStack(i).startsGroup) ++shownGroups;
+    if (group != lastShownGroup) ++shownGroups;
+    lastShownGroup = group;
     last = i;
   }
   if (last >= 0 && (shownGroups > 1 || drewJoin))

@@ -227,5 +227,37 @@ INSTANTIATE_TEST_SUITE_P(Joins, JoinedStavesOfAnyLength, ::testing::ValuesIn(kJo
                            return std::string(info.param.name);
                          });
 
+// A layered staff whose first layer ended goes on with its other layer: the system's line
+// still joins it to the staff above on every system.
+TEST(StavesOfAnyLengthJoins, AStaffWhoseFirstLayerEndedStaysJoined) {
+  TMusicScore score;
+  score.SetTitlePage(false);
+  for (int bars : {40, 2, 40}) {
+    score.AddStaff(std::make_unique<TMusicStaff>());
+    test::TStaffBuilder(*score.GetStaff(score.GetLastIndex())).QuarterBars(bars);
+  }
+  score.GetStaff(1)->SetLayerWithNext(true);
+  TKVBoolArray chosen(3);
+  chosen.SetAll(true);
+  int pages = 0, systems = 0, joined = 0;
+  PrintPagesOnA4(score, chosen, [&](std::unique_ptr<TRecordingContext> page, int n) {
+    pages = n;
+    for (const TRecordedOp& op : page->Ops()) {
+      if (op.ink.IsEmpty()) continue;
+      if (op.source.staff == 0 && op.source.part == TDrawnPart::kStaffLines) ++systems;
+      // The system's line reaches from the top staff's lines to the layered staff's.
+      if (op.source.staff < 0 && op.source.part == TDrawnPart::kNone &&
+          op.kind == TRecordedOp::TKind::kPath && op.ink.bottom - op.ink.top > 0 &&
+          op.ink.right - op.ink.left < op.ink.bottom - op.ink.top)
+        ++joined;
+    }
+    return n < 20;
+  });
+  ASSERT_LT(pages, 20) << "the score ends";
+  systems /= 5;
+  EXPECT_GT(systems, 1);
+  EXPECT_EQ(joined, systems);
+}
+
 }  // namespace
 }  // namespace kvt
