@@ -18,6 +18,10 @@ constexpr size_t kTouchStepBytes = size_t{1} << 20;
 constexpr size_t kPageBytes = 4096;
 // Small allocations look at the clock now and then, for C loops that only make small objects.
 constexpr int kAllocationsPerClockLook = 256;
+// Looks of small allocations past the deadline before the allocator ends the script itself.
+// Until then the count hook, which runs far more often while Lua code runs, ends it and can
+// name the script's line; an allocation refused names none.
+constexpr int kSmallLooksBeforeRefusal = 4;
 // How far down the stack an end looks for a line of the script's own.
 constexpr int kPlaceSearchLevels = 32;
 
@@ -101,10 +105,15 @@ bool TLuaStateLimits::IsDeadlineRefusal(size_t nsize, size_t oldSize) {
     if (retry) return true;
   }
   if (callDepth == 0 || endMessage != nullptr) return false;
-  if (nsize - oldSize < kLargeAllocationBytes && ++allocationsSinceClock < kAllocationsPerClockLook)
-    return false;
+  const bool small = nsize - oldSize < kLargeAllocationBytes;
+  if (small && ++allocationsSinceClock < kAllocationsPerClockLook) return false;
   allocationsSinceClock = 0;
-  if (!IsPastDeadline()) return false;
+  if (!IsPastDeadline()) {
+    smallLooksPastDeadline = 0;
+    return false;
+  }
+  if (small && ++smallLooksPastDeadline < kSmallLooksBeforeRefusal) return false;
+  smallLooksPastDeadline = 0;
   const char* message = OnDeadlinePassed();
   if (message == nullptr) return false;
   endMessage = message;

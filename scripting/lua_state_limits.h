@@ -148,6 +148,8 @@ private:
   bool enforced = true;
   // The deadline is looked at on every large allocation and on every this many small ones.
   int allocationsSinceClock = 0;
+  // Looks of small allocations in a row that found the deadline passed.
+  int smallLooksPastDeadline = 0;
   // The size whose allocation the deadline refused: Lua tries it once more after an emergency
   // collection, and that try must fail too.
   size_t refusedForDeadline = 0;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <cstring>
 
@@ -185,6 +186,27 @@ TEST(LuaStateLimitsTest, ALargeBlockIsMadeReadyUnderTheDeadline) {
   EXPECT_EQ(small[0], 'k');
   EXPECT_EQ(small[kSmall - 1], 'k');
   allocate(small, kSmall, 0);
+}
+
+// Past the deadline, small allocations go on for a while before the allocator ends the script:
+// while Lua code runs, the count hook comes first and names the script's line, which an
+// allocation refused cannot. A C loop that makes only small objects still ends soon after.
+TEST(LuaStateLimitsTest, SmallAllocationsLeaveTheEndToTheCountHookAtFirst) {
+  TAlwaysLateLimits limits(1);
+  TStateAllocator allocate(limits);
+  ASSERT_TRUE(allocate.IsValid());
+  TLuaStateLimits::TDeadlineScope deadline(limits, -1);
+  std::vector<void*> blocks;
+  while (blocks.size() < 4096) {
+    void* block = allocate(nullptr, LUA_TTABLE, 64);
+    if (block == nullptr) break;
+    blocks.push_back(block);
+  }
+  EXPECT_GT(blocks.size(), 3u * 256u);
+  EXPECT_LT(blocks.size(), 4u * 256u);
+  EXPECT_TRUE(limits.IsEnded());
+  EXPECT_EQ(limits.asked, 1);
+  for (void* block : blocks) allocate(block, 64, 0);
 }
 
 TEST(LuaStateLimitsTest, DeadlinesAreSixtyFourBitMilliseconds) {
