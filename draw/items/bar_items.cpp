@@ -48,7 +48,7 @@ int DrawnKind(const TItemDrawCall& call, const TBarLineData& bar) {
 }
 }  // namespace
 
-TBarLineSpan TItemDrawSite::BarLineSpanAt(int, int, int, bool connect) {
+TBarLineSpan TItemDrawSite::BarLineSpanAt(int, int, bool connect) {
   int top = TopLinePosition();
   int bottom = BottomLinePosition();
   if (top == 0 && bottom == 0) {
@@ -81,20 +81,18 @@ void DrawBarLineItem(const TItemDrawCall& call, const TBarLineData& bar, int x) 
     fonts.SetColorIndex(hidden);
   }
   const int kindWidth = fonts.GetBarLineWidth(kind);
-  const int positionX = x;
-  if (bar.GetStyle() == kBarLocalRepeatClose) {
-    const int itemWidth = call.drawPos.GetWidth();
-    if (site.HiddenShown() || site.IsActiveStaff()) {
-      const int itemColor = fonts.GetColorIndex();
-      if (!site.IsActiveStaff()) fonts.SetColorIndex(hidden);
-      const std::string count = "(" + Decimal(bar.GetRepeat()) + ")";
-      const int textWidth = fonts.GetBoldTextWidth(count.c_str());
-      const int centre = x + itemWidth / 2;
-      const int textX = site.ConnectsAbove() ? centre - textWidth : centre - textWidth / 2;
-      fonts.DrawText(kTextSlotBold, kTextAlignCentred, textX, -8, count.c_str());
-      fonts.SetColorIndex(itemColor);
-    }
-    x += itemWidth / 2 - kindWidth / 2;
+  // The count stands over the bar line, which stays at the start of its position as every bar
+  // line does: the position's width takes the room laid out after it, and a line centred in
+  // it would stand apart from the other staves' bar lines.
+  if (bar.GetStyle() == kBarLocalRepeatClose && (site.HiddenShown() || site.IsActiveStaff())) {
+    const int itemColor = fonts.GetColorIndex();
+    if (!site.IsActiveStaff()) fonts.SetColorIndex(hidden);
+    const std::string count = "(" + Decimal(bar.GetRepeat()) + ")";
+    const int textWidth = fonts.GetBoldTextWidth(count.c_str());
+    const int centre = x + kindWidth / 2;
+    const int textX = site.ConnectsAbove() ? centre - textWidth : centre - textWidth / 2;
+    fonts.DrawText(kTextSlotBold, kTextAlignCentred, textX, -8, count.c_str());
+    fonts.SetColorIndex(itemColor);
   }
   if (bar.IsSysBreak() && site.IsFirstStaff() && site.HiddenShown()) {
     const int itemColor = fonts.GetColorIndex();
@@ -102,8 +100,7 @@ void DrawBarLineItem(const TItemDrawCall& call, const TBarLineData& bar, int x) 
     fonts.DrawText(kTextSlotBold, kTextAlignCentred, x + kindWidth, -6, kSystemBreakMark);
     fonts.SetColorIndex(itemColor);
   }
-  const TBarLineSpan span =
-      site.BarLineSpanAt(call.pos, x - positionX, kindWidth, kind != kBarTransparent);
+  const TBarLineSpan span = site.BarLineSpanAt(call.pos, kindWidth, kind != kBarTransparent);
   fonts.DrawBarLineBetween(kind, x, span.top, span.bottom, span.gaps);
 }
 
@@ -174,7 +171,7 @@ void DrawMultiRestItem(const TItemDrawCall& call, const TMultiMeasureRest& rest,
     if (spreadOnScreen)
       fonts.SetColorIndex(StaffColorIndex(site.StaffColor(), true, site.IsActiveStaff()));
     const TBarLineSpan span =
-        site.BarLineSpanAt(call.pos, 0, fonts.GetBarLineWidth(kBarSingle), true);
+        site.BarLineSpanAt(call.pos, fonts.GetBarLineWidth(kBarSingle), true);
     fonts.DrawBarLineBetween(kBarSingle, x, span.top, span.bottom, span.gaps);
     return;
   }

@@ -47,12 +47,12 @@ public:
   // Bar lines join the staff above / below.
   virtual bool ConnectsAbove() const = 0;
   virtual bool ConnectsBelow() const = 0;
-  // The device y span of the bar line at draw position pos, drawn `offset` right of the
-  // position's x and `width` wide: the staff's lines and, with `connect`, the stretches that
+  // The device y span of the bar line at draw position pos, drawn at the position's x and
+  // `width` wide: the staff's lines and, with `connect`, the stretches that
   // join the staves above and below (ConnectsAbove, ConnectsBelow) up to where those staves'
   // bar lines take over, blank where a mark's ink stands across them. The default joins
   // over the extents and leaves no gap.
-  virtual TBarLineSpan BarLineSpanAt(int pos, int offset, int width, bool connect);
+  virtual TBarLineSpan BarLineSpanAt(int pos, int width, bool connect);
   // Number of staff lines.
   virtual int LineCount() const = 0;
   // Index of the staff's last item.

@@ -265,6 +265,7 @@ int TStaffDrawInfo::ItemIndexToX(int itemIndex) const {
 }
 
 int TStaffDrawInfo::GetLeadWidth(const TStaffDrawPos& pos) const {
+  if (pos.GetKind() == kDrawBarLine) return BarLineLead(pos);
   if (pos.GetKind() != kDrawNote && pos.GetKind() != kDrawGraceNote) return 0;
   const TNotatedItem* item = staff ? staff->GetItem(pos.GetItemIndex()) : nullptr;
   const auto* song = ItemAs<TSongNote>(item);
@@ -280,6 +281,14 @@ int TStaffDrawInfo::GetLeadWidth(const TStaffDrawPos& pos) const {
       lead += Metrics().GlyphWidth(SizeIndexOf(*song), note->GetNoteHeadSymbol());
   }
   return lead;
+}
+
+int TStaffDrawInfo::BarLineLead(const TStaffDrawPos& pos) const {
+  // The staff's opening bar and a closing bar the layout put in draw no repeat.
+  if (!staff || pos.IsHidden() || pos.GetItemIndex() == 0) return 0;
+  if (pos.IsAutoInsert() && pos.GetItemIndex() == staff->GetLastIndex()) return 0;
+  const auto* bar = ItemAs<TBarLineData>(staff->GetItem(pos.GetItemIndex()));
+  return bar && bar->IsRepeatClose() ? Metrics().RepeatDotOffset() : 0;
 }
 
 int TStaffDrawInfo::XToItemIndex(int x) const {

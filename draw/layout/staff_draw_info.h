@@ -344,11 +344,16 @@ public:
   TKVStaffConnects& Beams() { return beams; }
   TKVStaffConnects& Brackets() { return brackets; }
   TKVStaffSlurs& Slurs() { return slurs; }
-  // The note-head lead of a note position: accidental columns plus a left-shifted head.
+  // What a position draws before the point at which it lines up with the other staves: a
+  // note's accidental columns and a head shifted left of its stem; a closing repeat's dots, so
+  // that its first line stands at the other staves' bar lines.
   int GetLeadWidth(const TStaffDrawPos& pos) const;
 
 private:
   friend class TStaffPositionBuilder;
+
+  // The lead of a bar line position: a closing repeat's dots.
+  int BarLineLead(const TStaffDrawPos& pos) const;
 
   TStaffLayoutHost* host;
   int slot;

@@ -115,8 +115,8 @@ int TStaffItemSite::MeasureUserObject(int pos) {
 
 void TStaffItemSite::DrawUserObject(int pos, int x) { layout->DrawUserObject(pos, x); }
 
-TBarLineSpan TStaffItemSite::BarLineSpanAt(int pos, int offset, int width, bool connect) {
-  const int64_t left = int64_t{layout->XOfPosition(pos)} + offset;
+TBarLineSpan TStaffItemSite::BarLineSpanAt(int pos, int width, bool connect) {
+  const int64_t left = layout->XOfPosition(pos);
   return JoinedBarLineSpan(*score, slot, ClampToInt(left), ClampToInt(left + std::max(width, 1)),
                            score->Fonts().PositionToYInt(0), connect);
 }

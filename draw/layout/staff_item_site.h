@@ -26,7 +26,7 @@ public:
   int LowerExtent() const override;
   bool ConnectsAbove() const override;
   bool ConnectsBelow() const override;
-  TBarLineSpan BarLineSpanAt(int pos, int offset, int width, bool connect) override;
+  TBarLineSpan BarLineSpanAt(int pos, int width, bool connect) override;
   int LineCount() const override;
   int LastItemIndex() const override;
   const TNotatedItem* ItemAt(int itemIndex) const override;

@@ -54,7 +54,13 @@ bool Overlaps(const TBand& a, double top, double bottom) {
   return top < a.bottom && bottom > a.top;
 }
 
-// The left edge of what an operation paints, exactly (a bar stroke's path points).
+// Half the width of the pen a path is stroked with: a bar stroke's ink reaches that far to
+// either side of its points (a thick line is a wide pen along its middle).
+double HalfPen(const TRecordedOp& op) {
+  return op.paint == TPathPaint::kFill ? 0 : op.penWidth / 2;
+}
+
+// The left edge of what an operation paints, exactly (a bar stroke's path points and pen).
 double LeftEdge(const TRecordedOp& op) {
   if (op.kind != TRecordedOp::TKind::kPath) return op.origin.x;
   double left = 1e300;
@@ -63,7 +69,7 @@ double LeftEdge(const TRecordedOp& op) {
     const int points = e.kind == TDcPath::TKind::kCubic ? 3 : 1;
     for (int i = 0; i < points; ++i) left = std::min(left, e.p[i].x);
   }
-  return left;
+  return left - HalfPen(op);
 }
 
 double RightEdge(const TRecordedOp& op) {
@@ -74,7 +80,7 @@ double RightEdge(const TRecordedOp& op) {
     const int points = e.kind == TDcPath::TKind::kCubic ? 3 : 1;
     for (int i = 0; i < points; ++i) right = std::max(right, e.p[i].x);
   }
-  return right;
+  return right + HalfPen(op);
 }
 
 // The strokes of one bar line follow each other; the bars of a multi-bar rest drawn bar by bar

@@ -239,6 +239,8 @@ TEST_F(OtherItemDrawingTest, OpeningBarIsTransparentAndTakesNoWidthInPrint) {
   EXPECT_EQ(Width(first), fonts->GetBarLineWidth(kBarTransparent));
 }
 
+// The count stands over the bar line, and the line at the start of its position however wide
+// the layout made the position: other staves' bar lines stand there too.
 TEST_F(OtherItemDrawingTest, LocalRepeatCloseShowsItsCountOnTheActiveStaff) {
   site->Add(std::make_unique<TBarLineData>(kBarSingle), kDrawBarLine);
   const int close =
@@ -247,8 +249,13 @@ TEST_F(OtherItemDrawingTest, LocalRepeatCloseShowsItsCountOnTheActiveStaff) {
   DrawAt(close, 0);
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_EQ(Texts()[0]->text, u"(3)");
+  const int kindWidth = fonts->GetBarLineWidth(kBarLocalRepeatClose);
   const double centre = (Texts()[0]->bounds.left + Texts()[0]->bounds.right) / 2.0;
-  EXPECT_NEAR(centre, 50, 2.0);
+  EXPECT_NEAR(centre, kindWidth / 2.0, 2.0);
+  ASSERT_FALSE(Paths().empty());
+  double right = 0;
+  for (const TRecordedOp* path : Paths()) right = std::max<double>(right, path->bounds.right);
+  EXPECT_LE(right, kindWidth + 1);
   site->active = false;
   dc.Clear();
   DrawAt(close, 0);

@@ -280,6 +280,23 @@ std::vector<TStepCase> StepCases() {
     cases.push_back(c);
   }
   {
+    // Bar lines of other kinds written in one staff only: the plain lines of the others stand
+    // at their first line (past a closing repeat's dots), as one bar line through the system.
+    TStepCase c = Case("BarLinesOfOtherKindsInOneStaffOnly", {kQuarters, kHalves, kEighths});
+    c.before = [](int s, int bar, TStaffBuilder& b) {
+      if (s != 1) return;
+      if (bar == 1) b.Bar(kBarLocalRepeatOpen);
+      if (bar == 2) b.Bar(kBarLocalRepeatClose);
+      if (bar == 4) b.Bar(kBarMasterRepeatClose);
+      if (bar == 5) b.Bar(kBarSectionClose);
+      if (bar == 7) b.Bar(kBarMasterRepeatOpen);
+      if (bar == 9) b.Bar(kBarDouble);
+      if (bar == 12) b.Bar(kBarBrokenDouble);
+      if (bar == 13) b.Bar(kBarSectionOpen);
+    };
+    cases.push_back(c);
+  }
+  {
     TStepCase c = Case("LayeredStaves", {kQuarters, kEighths, kHalves});
     c.score = [](TMusicScore& score) {
       score.SetAllowLayering(true);
