@@ -175,9 +175,11 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoi
     if (pos.GetItemIndex() > endItem) break;
     const int kind = pos.GetKind();
     if (kind == kDrawNote || kind == kDrawGraceNote) {
-      // A slur entering the system may end on the system's first note.
+      // A slur entering the system may end on the system's first note; one that goes on
+      // through that note passes it as it passes the notes inside it (from its lead-in, it
+      // would run through the note's stem and beam to reach a starting point).
       const bool isEnd = pos.GetItemIndex() == endItem && (i != n || starter != first);
-      const int role = isEnd ? 2 : (i == n ? 1 : 0);
+      const int role = isEnd ? 2 : (i == n && starter == first ? 1 : 0);
       const int markerAt = layout.FindMarkerBefore(i, 1);
       const auto* marker =
           markerAt > 0
