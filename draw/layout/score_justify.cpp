@@ -234,7 +234,8 @@ void TScoreDrawInfo::Break(int width, std::vector<int64_t>& endTimes,
       // after its rest falls at the same bar on the other staves.
       if (p.GetKind() == kDrawBarLine || p.GetKind() == kDrawMultiBarRestContinuation) {
         if (n > 0 && time > startTime) barSinceStart = true;
-        if (time > timeAtBar) {
+        // The opening bar a system carries from the break before it closes no bar of its own.
+        if (time > timeAtBar && time > startTime) {
           ++timedBars;
           timelessBars = 0;
         } else {

@@ -185,7 +185,10 @@ TEST(SystemStartChangesPrint, PagesWithChangesAtSystemStartsKeepTheMusicsInvaria
                 {"clef_and_key_changes_at_system_starts.kvttxt", 2},
                 {"key_before_clef_at_system_starts.kvttxt", 3},
                 {"expressions_before_changes_at_system_starts.kvttxt", 3},
-                {"ending_after_a_dynamic_and_key_change_at_a_system_start.kvttxt", 2}};
+                {"ending_after_a_dynamic_and_key_change_at_a_system_start.kvttxt", 2},
+                // The repeat opening carried to the next system closes no bar there: a staff
+                // whose note is wider than the line once ended that system before its notes.
+                {"bar_wider_than_the_line_after_a_repeat_opening_at_a_break.kvttxt", 2}};
   for (const auto& s : scores) {
     SCOPED_TRACE(s.fixture);
     auto score = test::LoadDrawFixture(s.fixture);
