@@ -36,9 +36,13 @@ TAlignClass GetAlignClass(const TStaffDrawPos& pos, const TStaffDrawInfo& layout
     // A hidden note that carries a syllable still stands at its time, so that its syllable
     // lines up with the other staves (the hidden notes of a lyric staff).
     const TStaffLyrics* lyrics = staff ? staff->GetLyrics() : nullptr;
-    const bool sung =
-        pos.GetKind() == kDrawNote && pos.GetCounter() > 0 && lyrics && lyrics->GetCount() > 0;
-    return sung ? TAlignClass::kNote : TAlignClass::kNone;
+    const bool withLyrics = lyrics && lyrics->GetCount() > 0;
+    const bool sung = pos.GetKind() == kDrawNote && pos.GetCounter() > 0 && withLyrics;
+    if (sung) return TAlignClass::kNote;
+    // Its bar lines stand with the other staves' too: else its last syllables could carry its
+    // bar, and with it the end of the system, past theirs.
+    return withLyrics && pos.GetKind() == kDrawBarLine ? TAlignClass::kBarLine
+                                                        : TAlignClass::kNone;
   }
   switch (pos.GetKind()) {
     case kDrawGap:
