@@ -440,6 +440,16 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       if (!score.GetStack(slot).collapsed)
         RelayBracketsOverShapedSlurs(score, slot, recorded[static_cast<size_t>(slot - first)]);
   }
+  // A layer that prints no note or rest here (a staff of words, its notes hidden) is no other
+  // voice: the rests of the layer it goes with keep their places, as on a staff of one voice.
+  const auto showsMusic = [](const std::vector<TInkPiece>& pieces) {
+    return std::any_of(pieces.begin(), pieces.end(), [](const TInkPiece& piece) {
+      return piece.source.part == TDrawnPart::kNote ||
+             piece.source.part == TDrawnPart::kMultiBarRest;
+    });
+  };
+  const bool voices =
+      lastSlot > first && std::count_if(recorded.begin(), recorded.end(), showsMusic) > 1;
   for (int slot = first; slot <= lastSlot; ++slot) {
     if (score.GetStack(slot).collapsed) continue;
     TStaffDrawInfo& layout = *score.GetStaffDrawInfo(slot);
@@ -477,7 +487,7 @@ void PlaceGroup(TScoreDrawInfo& score, int first, int lastSlot, TTextMeasure* me
       }
       if (!known || !(source == previous)) {
         const TNotatedItem* item = source.item >= 0 ? staff.GetItem(source.item) : nullptr;
-        kind = MarkKindOf(item, source.part, lastSlot > first);
+        kind = MarkKindOf(item, source.part, voices);
         // Hidden items show on screen only: the lyric lines stand as on paper.
         lyricsClear =
             withLyrics && LyricsClear(source.part) && (!item || layout.IsItemVisible(*item));

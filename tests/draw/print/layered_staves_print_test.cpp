@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "draw/layout/layout_metrics.h"
 #include "notation/items/clef_data.h"
@@ -121,6 +122,26 @@ TEST(LayeredStavesPrint, BarLinesSpanTheLinesOfEveryLayer) {
   EXPECT_EQ(fewer.barLines, same.barLines);
   for (const std::string& fault : fewer.faults) ADD_FAILURE() << fault;
   EXPECT_EQ(fewer.bandIntrusions, 0);
+}
+
+// A staff layered with a staff of words (its notes hidden, as a file with lyrics comes in
+// from MIDI) has one voice on paper: its rests inside its beams keep their places among the
+// notes. As rests of a first layer they once climbed over their own beam, far above the staff.
+TEST(LayeredStavesPrint, RestsOfAStaffLayeredWithAStaffOfWordsStayAmongItsNotes) {
+  auto score = test::LoadDrawFixture("rests_in_beams_layered_with_a_staff_of_words.kvttxt");
+  ASSERT_TRUE(score);
+  test::TPrintedPage printed(*score);
+  ASSERT_EQ(printed.Staves().size(), 1u);
+  const test::TPrintedStaff& staff = printed.Staves()[0];
+  const double space = (staff.bottom - staff.top) / 4;
+  std::vector<const TRecordedOp*> rests;
+  for (const TRecordedOp* op : printed.GlyphsOn(staff, {kGlyphFirstRest + 3, kGlyphFirstRest + 4}))
+    rests.push_back(op);
+  ASSERT_EQ(rests.size(), 4u);  // two sixteenth rests in beams and two eighth rests
+  for (const TRecordedOp* rest : rests) {
+    EXPECT_GE(rest->ink.top, staff.top - space / 2) << "a rest at x " << rest->origin.x;
+    EXPECT_LE(rest->ink.bottom, staff.bottom + space / 2) << "a rest at x " << rest->origin.x;
+  }
 }
 
 }  // namespace
