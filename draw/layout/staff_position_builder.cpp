@@ -7,6 +7,7 @@
 
 #include "draw/items/song_note_metrics.h"
 #include "notation/items/bar_line_data.h"
+#include "notation/items/staff_spacer.h"
 #include "notation/items/clef_data.h"
 #include "notation/items/general_expression.h"
 #include "notation/items/item_cast.h"
@@ -553,7 +554,10 @@ bool TStaffPositionBuilder::OpenWithSignatures(const TLayoutStart& start, TRelNt
 void TStaffPositionBuilder::AddCarriedOpeningBar(const TLayoutStart& start,
                                                  const TRelNtnIdx& cursor) {
   if (start.restBar != 0 || start.itemIndex <= 0) return;
-  const int itemIndex = start.itemIndex - 1;
+  int itemIndex = start.itemIndex - 1;
+  // A spacer right after the bar line went with the system before (the room after its last
+  // note): the bar line before it still opens this one.
+  while (itemIndex > 0 && ItemAs<TStaffSpacer>(staff.GetItem(itemIndex))) --itemIndex;
   const auto* bar = ItemAs<TBarLineData>(staff.GetItem(itemIndex));
   if (!bar || !bar->IsOpening() || !layout.IsItemVisible(*bar)) return;
   const int n = layout.GetDrawPosCount();

@@ -188,7 +188,10 @@ TEST(SystemStartChangesPrint, PagesWithChangesAtSystemStartsKeepTheMusicsInvaria
                 {"ending_after_a_dynamic_and_key_change_at_a_system_start.kvttxt", 2},
                 // The repeat opening carried to the next system closes no bar there: a staff
                 // whose note is wider than the line once ended that system before its notes.
-                {"bar_wider_than_the_line_after_a_repeat_opening_at_a_break.kvttxt", 2}};
+                {"bar_wider_than_the_line_after_a_repeat_opening_at_a_break.kvttxt", 2},
+                // A spacer after the repeat opening goes with the system before: the lower
+                // piano staff once opened the next system without the repeat.
+                {"repeat_opening_before_a_spacer_at_a_break.kvttxt", 4}};
   for (const auto& s : scores) {
     SCOPED_TRACE(s.fixture);
     auto score = test::LoadDrawFixture(s.fixture);
