@@ -268,6 +268,8 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
   struct LayerAbove {
     int64_t musicEnd;
     std::vector<int64_t> barTimesInsideRests;
+    // A layer without lines shows no bar lines of its own (a staff of words).
+    bool barLines;
   };
   std::vector<LayerAbove> layersAbove;
   if (stack.layered && !stack.startsGroup)
@@ -276,15 +278,17 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
         const TStaffDrawInfo& aboveLayout = *score.GetStaffDrawInfo(above);
         const int64_t musicEnd = leftX + int64_t{aboveLayout.GetMusicEndX()};
         frameDrawnTo = std::max(frameDrawnTo, musicEnd);
-        layersAbove.push_back({musicEnd, BarTimesInsideRests(aboveLayout)});
+        layersAbove.push_back({musicEnd, BarTimesInsideRests(aboveLayout),
+                               aboveLayout.GetStaff()->GetLines() > 0});
       }
       if (score.GetStack(above).startsGroup) break;
     }
-  // Whether a layer above draws the bar line at (here, time): one whose music goes on there
-  // draws it unless it rests there in a multi-bar rest printed as one bar.
+  // Whether a layer above draws the bar line at (here, time): one with lines whose music goes
+  // on there draws it unless it rests there in a multi-bar rest printed as one bar.
   const auto barLineDrawnAbove = [&layersAbove](int64_t here, int64_t time) {
     return std::ranges::any_of(layersAbove, [here, time](const LayerAbove& layer) {
-      return here <= layer.musicEnd && !std::ranges::binary_search(layer.barTimesInsideRests, time);
+      return layer.barLines && here <= layer.musicEnd &&
+             !std::ranges::binary_search(layer.barTimesInsideRests, time);
     });
   };
   int64_t x = leftX;

@@ -94,7 +94,8 @@ TEST(LayeredStavesPrint, ALayerWithoutItsPartnerStaysOffTheNextStaff) {
 }
 
 // A layer of three lines over one of five: the bar lines reach over all five lines, as on a
-// staff whose layers have the same lines, and the check reads the layers as one staff.
+// staff whose layers have the same lines, and the check reads the layers as one staff. Over a
+// layer without lines, which shows no bar lines, the layer below draws them: they went missing.
 TEST(LayeredStavesPrint, BarLinesSpanTheLinesOfEveryLayer) {
   const auto barLinesWithUpperLines = [](int lines, TPrintedMusicCheck& check) {
     TMusicScore score;
@@ -115,10 +116,12 @@ TEST(LayeredStavesPrint, BarLinesSpanTheLinesOfEveryLayer) {
     EXPECT_EQ(printed.Staves().size(), 1u);
     return printed.Staves().empty() ? size_t{0} : printed.Staves()[0].barLines.size();
   };
-  TPrintedMusicCheck same, fewer;
+  TPrintedMusicCheck same, fewer, none;
   const size_t expected = barLinesWithUpperLines(5, same);
   EXPECT_GE(expected, 4u);
   EXPECT_EQ(barLinesWithUpperLines(3, fewer), expected);
+  EXPECT_EQ(barLinesWithUpperLines(0, none), expected);
+  EXPECT_EQ(none.barLines, same.barLines);
   EXPECT_EQ(fewer.barLines, same.barLines);
   for (const std::string& fault : fewer.faults) ADD_FAILURE() << fault;
   EXPECT_EQ(fewer.bandIntrusions, 0);
