@@ -144,6 +144,9 @@ struct TSideFit {
   TCubicCurve curve;
   int rise = 0;
   std::optional<TCubicCurve> ownOnly;
+  // Whether an end at a note goes out beyond another layer's note head standing over it: the
+  // slur would then read as one to that note.
+  bool endPastOtherLayer = false;
 };
 
 TSideFit FitSide(TMusicFonts& fonts, const TCubicCurve& curve, int d, const TNoteInkIndex& notes,
@@ -172,6 +175,14 @@ TSideFit FitSide(TMusicFonts& fonts, const TCubicCurve& curve, int d, const TNot
     if (e.source.part == TDrawnPart::kTuplet)
       box = {box.left - clear, box.top, box.right + clear, box.bottom};
     all.push_back(box);
+    if (e.slot != k && e.source.part == TDrawnPart::kNote) {
+      const auto beyond = [&](const TDcPoint& end) {
+        return box.left <= end.x && end.x <= box.right &&
+               (d > 0 ? box.top < end.y : box.bottom > end.y);
+      };
+      fit.endPastOtherLayer = fit.endPastOtherLayer || (!free.start && beyond(curve.start)) ||
+                              (!free.end && beyond(curve.end));
+    }
     const bool here = Meets(curve, box, d, pen);
     fit.met = fit.met || here;
     if (e.slot == k) {
@@ -235,7 +246,10 @@ void ShapeSlursClear(TScoreDrawInfo& score, int first, std::vector<std::vector<T
           layout.FindDrawPosOfItem(slur.last) < 0};
       TSideFit side = FitSide(fonts, curve, d, notes, k, staffIndex, slur, free, clear, pen, m);
       if (!side.met) continue;
-      if (side.rise > tooFar || !side.clear) {
+      // An end gone out over another layer's note reads as a slur to that note: the other
+      // side, where it stands clear, is taken instead.
+      const bool misread = side.endPastOtherLayer;
+      if (side.rise > tooFar || !side.clear || misread) {
         // Far out over the other layer, or unable to clear it: on the other side of its
         // notes, if it stands clear there and nearer; else over both, unless it cannot clear
         // them or that is so far out that it would read as another staff's: then over its own
@@ -247,7 +261,10 @@ void ShapeSlursClear(TScoreDrawInfo& score, int first, std::vector<std::vector<T
           TSideFit other = FitSide(fonts, turned.curve.ShiftedY(-staffY), -d, notes, k,
                                    staffIndex, slur, free, clear, pen, m);
           const bool nearer = other.rise < side.rise && other.rise <= tooFar;
-          if ((other.clear && !side.clear) || (nearer && (other.clear || side.rise > tooFar))) {
+          const bool better = (other.clear && !side.clear) ||
+                              (nearer && (other.clear || side.rise > tooFar)) ||
+                              (misread && other.clear && other.rise <= kPassingRise * tooFar);
+          if (better) {
             shapes.push_back({slur.first, slur.IsGrace(), d > 0, other.curve});
             continue;
           }

@@ -10,7 +10,9 @@
 // would take it far out over the other layer, or the fitted curve still meets some of them
 // (its ends too near a tall stem or beam between them), it turns to the other side of its
 // notes when it stands clear or nearer there, and only where both are very far out is it
-// fitted over its own staff's notes alone, passing the other layer. The new curve is a layout
+// fitted over its own staff's notes alone, passing the other layer. An end that would go out
+// over another layer's note head standing over its own note reads as a slur to that note: such
+// a slur turns to the other side too, where it stands clear there. The new curve is a layout
 // result (TStaffDrawInfo::SetSlurShapes); the slur's recorded ink is replaced by the new curve's.
 //
 // Contract: `ink` holds, for each slot first..first + ink.size() - 1, the pieces its drawing

@@ -1,10 +1,14 @@
 // Slurs printed clear of the notes they pass: a slur drawn to the stem ends of its beamed notes
 // goes out beyond their beam rather than across it, also where the other layer's head stands
 // at its end, inside its beam; a slur entering a system passes over the first beamed note it
-// meets there instead of starting at its stem.
+// meets there instead of starting at its stem. A slur of a layered staff whose end would go
+// out over the other layer's note in its column, reading as a slur to that note, stands on
+// the other side of its own notes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "tests/draw/print/printed_page.h"
@@ -31,6 +35,43 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, SlurFixtureTest,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
+
+struct TSlurSide {
+  const char* fixture;
+  int staff;  // the layer whose slur is looked at
+  bool below;
+};
+
+class SlurSideTest : public ::testing::TestWithParam<TSlurSide> {};
+
+TEST_P(SlurSideTest, TheSlurStandsBeyondItsOwnNotesNotOverTheOtherLayers) {
+  const TSlurSide& param = GetParam();
+  const auto score = test::LoadDrawFixture(std::string(param.fixture) + ".kvttxt");
+  ASSERT_TRUE(score);
+  const test::TPrintedPage printed(*score);
+  std::vector<TDcRect> slurs;
+  int headsTop = INT_MAX, headsBottom = INT_MIN;
+  for (const TRecordedOp& op : printed.Page().Ops()) {
+    if (op.source.staff != param.staff) continue;
+    if (op.source.part == TDrawnPart::kSlur) slurs.push_back(op.ink);
+    if (op.source.part == TDrawnPart::kNote && op.kind == TRecordedOp::TKind::kGlyph) {
+      headsTop = std::min(headsTop, op.ink.top);
+      headsBottom = std::max(headsBottom, op.ink.bottom);
+    }
+  }
+  ASSERT_EQ(slurs.size(), 1u);
+  ASSERT_LE(headsTop, headsBottom);
+  if (param.below)
+    EXPECT_GT(slurs[0].top, headsBottom) << "the slur rises over its notes, to the other layer's";
+  else
+    EXPECT_LT(slurs[0].bottom, headsTop) << "the slur dips under its notes, to the other layer's";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, SlurSideTest,
+    ::testing::Values(TSlurSide{"slur_of_the_lower_layer_beside_a_note_of_the_upper", 1, true},
+                      TSlurSide{"slur_of_the_upper_layer_over_a_note_of_the_lower", 0, false}),
+    [](const ::testing::TestParamInfo<TSlurSide>& info) { return std::string(info.param.fixture); });
 
 }  // namespace
 }  // namespace kvt
