@@ -130,8 +130,10 @@ void DrawUserObjectItem(const TItemDrawCall& call, const TKVTUserObject& object,
   const int width = call.drawPos.GetWidth();
   const int anchor = x + width;
   site.DrawUserObject(call.pos, anchor);
+  // The marker goes with the object where the layout moved it clear of the notes.
   if (ShowsEditorMarks(site))
-    site.Fonts().DrawUserObjectMarker(anchor, object.GetPos(), width, HiddenColor(site));
+    site.Fonts().DrawUserObjectMarker(anchor, object.GetPos() + site.MarkShift(call.pos), width,
+                                      HiddenColor(site));
 }
 
 }  // namespace kvt

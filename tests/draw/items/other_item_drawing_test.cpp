@@ -68,6 +68,7 @@ public:
   bool NoteSincePreviousBar(int) override { return noteBefore; }
   int MeasureUserObject(int) override { return scriptWidth; }
   void DrawUserObject(int, int x) override { drawnAt.push_back(x); }
+  float MarkShift(int) override { return markShift; }
 
   // Adds an item with a draw position of the kind; answers the position index.
   int Add(std::unique_ptr<TNotatedItem> item, TDrawPosKind kind, int width = 0) {
@@ -92,6 +93,7 @@ public:
   bool clefAfterNote = false;
   bool noteBefore = true;
   int scriptWidth = 0;
+  float markShift = 0;
   std::vector<int> drawnAt;
   std::vector<std::unique_ptr<TNotatedItem>> items;
   std::vector<TStaffDrawPos> positions;
@@ -346,6 +348,27 @@ TEST_F(OtherItemDrawingTest, UserObjectMeasuresThroughItsScriptOnlyWhilePending)
   ASSERT_EQ(site->drawnAt.size(), 1u);
   EXPECT_EQ(site->drawnAt[0], 70);
   EXPECT_TRUE(dc.Ops().empty());  // no marker in print
+}
+
+// The layout moves a user's object clear of the notes; with hidden items shown, its marker
+// goes with it rather than staying at the stored place.
+TEST_F(OtherItemDrawingTest, UserObjectMarkerStandsWhereTheLayoutMovedTheObject) {
+  auto object = std::make_unique<TKVTUserObject>();
+  object->SetPos(-3);
+  const int pos = site->Add(std::move(object), kDrawUserObject, 60);
+  site->mode = kDrawModeEdit;
+  DrawAt(pos, 10);
+  ASSERT_FALSE(dc.Ops().empty());
+  const TDcRect stored = dc.Extents();
+  dc.Clear();
+  site->markShift = -4;
+  DrawAt(pos, 10);
+  ASSERT_FALSE(dc.Ops().empty());
+  const TDcRect moved = dc.Extents();
+  const int dy = fonts->PositionToYInt(-7) - fonts->PositionToYInt(-3);
+  EXPECT_EQ(moved.top, stored.top + dy);
+  EXPECT_EQ(moved.bottom, stored.bottom + dy);
+  EXPECT_EQ(moved.left, stored.left);
 }
 
 TEST_F(OtherItemDrawingTest, TempoWithoutTextShowsNoteDotEqualsValue) {
