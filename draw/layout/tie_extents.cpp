@@ -93,6 +93,11 @@ bool TieBackExtent(TStaffDrawInfo& layout, int n, int memberPosition, int accide
     distance = std::max(distance, layout.Metrics().UnitWidth());
     return false;
   }
+  // So too where the repeat, ending or jump stood before the system: play meets the grace
+  // notes first.
+  if (found != TSimpleNtnIdx::TTieSearch::kFound && n > 1 &&
+      layout.PositionAt(n - 1)->GetKind() == kDrawGraceNote)
+    return true;
   // The tie enters the system: it starts after the system-start items.
   int last = 0;
   while (last + 1 < n && IsSystemStartKind(layout.PositionAt(last + 1)->GetKind())) ++last;

@@ -175,23 +175,30 @@ TEST(LayeredTieFixtureTest, ATieOverTheOtherLayerStartsAtItsNote) {
   EXPECT_EQ(checked, 1);
 }
 
-// A note tied before To Coda, and after the Coda a rest, a grace note and other pitches before
-// that pitch comes back: no tie reaches it across them (one was drawn from the Coda's bar
-// line under the rest and the notes).
-TEST(TieAfterAJumpTest, NoTieReachesANoteAcrossARest) {
-  const auto score = test::LoadDrawFixture("tie_after_a_coda_across_a_rest.kvttxt");
+// Ties that play carries over a repeat, ending or jump, where other music comes first after it.
+// No tie reaches the note across that music:
+// - tie_after_a_coda_across_a_rest: a note tied before To Coda, and after the Coda a rest, a
+//   grace note and other pitches before that pitch comes back (one was drawn from the Coda's
+//   bar line under the rest and the notes);
+// - tie_into_a_later_ending_after_a_grace_note: a note tied into the first ending, the second
+//   ending opening with a grace note before that pitch (one was drawn from the ending over the
+//   grace note's flag and the note's natural);
+// - tie_into_a_coda_at_a_system_start_through_a_grace_note: the same with the Coda opening a
+//   system (one came in from the system's start over the grace note's flag).
+class TieAfterAJumpTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TieAfterAJumpTest, NoTieReachesTheNoteAcrossWhatPlayMeetsFirst) {
+  const auto score = test::LoadDrawFixture(std::string(GetParam()) + ".kvttxt");
   ASSERT_TRUE(score);
   ExpectNoArcCollisions(PrintAndCheckMusic(*score));
 }
 
-// A note tied into the first ending; the second ending opens with a grace note before that
-// pitch: the tie that play carries into the second ending does not come through the grace
-// note (it was drawn from the ending over the grace note's flag and the note's natural).
-TEST(TieAfterAJumpTest, NoTieComesIntoALaterEndingThroughItsGraceNote) {
-  const auto score = test::LoadDrawFixture("tie_into_a_later_ending_after_a_grace_note.kvttxt");
-  ASSERT_TRUE(score);
-  ExpectNoArcCollisions(PrintAndCheckMusic(*score));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, TieAfterAJumpTest,
+    ::testing::Values("tie_after_a_coda_across_a_rest",
+                      "tie_into_a_later_ending_after_a_grace_note",
+                      "tie_into_a_coda_at_a_system_start_through_a_grace_note"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Page numbers over systems of high beamed notes, up to the page's right edge: each page's
 // number stands over its first system's ink, none on it.
