@@ -278,8 +278,8 @@ void DrawStaff(TScoreDrawInfo& score, int slot, const TDrawSpan& span, int leftX
         const TStaffDrawInfo& aboveLayout = *score.GetStaffDrawInfo(above);
         const int64_t musicEnd = leftX + int64_t{aboveLayout.GetMusicEndX()};
         frameDrawnTo = std::max(frameDrawnTo, musicEnd);
-        layersAbove.push_back({musicEnd, BarTimesInsideRests(aboveLayout),
-                               aboveLayout.GetStaff()->GetLines() > 0});
+        layersAbove.push_back(
+            {musicEnd, BarTimesInsideRests(aboveLayout), aboveLayout.GetStaff()->GetLines() > 0});
       }
       if (score.GetStack(above).startsGroup) break;
     }

@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, SlurSideTest,
     ::testing::Values(TSlurSide{"slur_of_the_lower_layer_beside_a_note_of_the_upper", 1, true},
                       TSlurSide{"slur_of_the_upper_layer_over_a_note_of_the_lower", 0, false}),
-    [](const ::testing::TestParamInfo<TSlurSide>& info) { return std::string(info.param.fixture); });
+    [](const ::testing::TestParamInfo<TSlurSide>& info) {
+      return std::string(info.param.fixture);
+    });
 
 }  // namespace
 }  // namespace kvt
