@@ -21,14 +21,16 @@ void TStaffOutline::Add(const TDcRect& box) {
     above.resize(static_cast<size_t>(last) + 1, kNoInk);
     below.resize(static_cast<size_t>(last) + 1, kNoInk);
   }
-  // Wide ink (staff lines, beams, lyrics) spans many columns: a plain loop over each side.
+  // Most boxes (heads, stems, glyphs) span a few columns: one plain loop over both sides.
   const int up = -box.top, down = box.bottom;
   highest = std::max(highest, up);
   lowest = std::max(lowest, down);
-  for (int *a = above.data() + first, *end = above.data() + last + 1; a != end; ++a)
-    if (*a < up) *a = up;
-  for (int *b = below.data() + first, *end = below.data() + last + 1; b != end; ++b)
-    if (*b < down) *b = down;
+  int* a = above.data();
+  int* b = below.data();
+  for (int c = first; c <= last; ++c) {
+    if (a[c] < up) a[c] = up;
+    if (b[c] < down) b[c] = down;
+  }
 }
 
 void TStaffOutline::Extend(int right) {
