@@ -77,6 +77,11 @@ bool TieBackExtent(TStaffDrawInfo& layout, int n, int memberPosition, int accide
   const auto found = idx.FindTieTarget(memberPosition, accidental, layout.ShowsHiddenItems(), -1);
   // The tie of the note before ended at it (TieForwardExtent): none comes in.
   if (found == TSimpleNtnIdx::TTieSearch::kOtherNote) return true;
+  // Grace notes that play reaches first after the repeat, ending or jump stand between, in this
+  // system or at its start: the tie does not come through them to this note.
+  if (found != TSimpleNtnIdx::TTieSearch::kFound && n > 1 &&
+      layout.PositionAt(n - 1)->GetKind() == kDrawGraceNote)
+    return true;
   // The source, or the repeat, ending or jump that play comes from into this note (a later
   // ending's first note continues the tie of the note before the first ending): the tie comes
   // from there.
@@ -84,20 +89,9 @@ bool TieBackExtent(TStaffDrawInfo& layout, int n, int memberPosition, int accide
   if (sourcePos > 0 && sourcePos < n) {
     distance = ClampToInt(headX - layout.XOfPosition(sourcePos) - layout.GetFullWidth(sourcePos));
     if (found == TSimpleNtnIdx::TTieSearch::kFound) return true;
-    // Grace notes that play reaches first after the repeat, ending or jump stand between: the
-    // tie does not come through them to this note.
-    if (layout.PositionAt(n - 1)->GetKind() == kDrawGraceNote) {
-      distance = 0;
-      return true;
-    }
     distance = std::max(distance, layout.Metrics().UnitWidth());
     return false;
   }
-  // So too where the repeat, ending or jump stood before the system: play meets the grace
-  // notes first.
-  if (found != TSimpleNtnIdx::TTieSearch::kFound && n > 1 &&
-      layout.PositionAt(n - 1)->GetKind() == kDrawGraceNote)
-    return true;
   // The tie enters the system: it starts after the system-start items.
   int last = 0;
   while (last + 1 < n && IsSystemStartKind(layout.PositionAt(last + 1)->GetKind())) ++last;
