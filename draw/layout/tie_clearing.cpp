@@ -214,6 +214,8 @@ struct TOverAll {
   TCubicCurve curve;
   int startTrim = 0;
   int endTrim = 0;
+  // Its ends came in past all that stood between them: drawn as a tie, not along `curve`.
+  bool plain = false;
 };
 
 std::optional<TOverAll> OverAll(const TTieDrawing& drawing, const TTieClearance& clearance,
@@ -229,7 +231,11 @@ std::optional<TOverAll> OverAll(const TTieDrawing& drawing, const TTieClearance&
     std::erase_if(boxes, [&](const TDcRect& box) {
       return (box.left <= xs && xs <= box.right) || (box.left <= xe && xe <= box.right);
     });
-    if (boxes.empty()) return std::nullopt;
+    if (boxes.empty()) {
+      if (round == 0) return std::nullopt;
+      over.plain = true;
+      return over;
+    }
     const TCubicCurve chord({xs, y}, {xs, y}, {xe, y}, {xe, y});
     over.curve = FitOverBoxes(chord, boxes, below ? -1 : 1, clear, {}, m, true);
     const std::vector<TDcRect> met =
@@ -349,8 +355,16 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
     const std::optional<TOverAll> fit =
         OverAll(drawing, clearance, sideBelow, x0, x1, dy, 2 * (m.UnitWidth() + gap), shortest, m);
     if (!fit) continue;
+    // Come in past what stood at its ends, as a plain tie it must meet nothing there either.
+    const std::vector<TDcRect> plain =
+        fit->plain ? drawing.Boxes(sideBelow, x0 + fit->startTrim, x1 - fit->endTrim, 0, dy)
+                   : std::vector<TDcRect>{};
+    if (fit->plain && clearance.Meets(plain)) continue;
+    const int endY = drawing.EndY(sideBelow, dy);
     const int height =
-        (sideBelow ? 1 : -1) * (fit->curve.Apex(sideBelow ? -1 : 1).y - fit->curve.start.y);
+        fit->plain
+            ? (sideBelow ? UnionOf(plain).bottom - endY : endY - UnionOf(plain).top)
+            : (sideBelow ? 1 : -1) * (fit->curve.Apex(sideBelow ? -1 : 1).y - fit->curve.start.y);
     const int cost = fit->startTrim + fit->endTrim + height + (side.turned ? space / 2 : 0);
     if (height > kHighestOverAll * space || cost >= overCost) continue;
     overCost = cost;
@@ -358,7 +372,7 @@ std::optional<TTieShape> ClearShape(const TTieDrawing& drawing, const TTieCleara
     over->turned = side.turned;
     over->startTrim = fit->startTrim;
     over->endTrim = fit->endTrim;
-    over->curve = fit->curve.Shifted(-x0, -drawing.PositionY(dy));
+    if (!fit->plain) over->curve = fit->curve.Shifted(-x0, -drawing.PositionY(dy));
   }
   if (over) return over;
   if (!clearance.Meets(asDrawn, true)) return std::nullopt;

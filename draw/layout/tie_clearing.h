@@ -13,11 +13,13 @@
 // between its notes, or under it, fitted as a slur is (draw/layout/slur_shaping.h), its ends
 // staying at its notes (each comes in at most two heads' widths and half a space, past a dot
 // or a head beside its note, never past another note, which would make it read as a slur to
-// that note; what it cannot come in past, it clears a quarter space farther out at a time), on
-// the side where that takes it less far out, unless that is more than five spaces; then it
-// takes the first shape that crosses nothing but the other layer's stems, else the shape whose
-// ink meets least of the other layer (square across a stem rather than along a beam), where
-// that is under half of what its ink as drawn meets; else it is left as it was drawn.
+// that note; what it cannot come in past, it clears a quarter space farther out at a time; where
+// its ends, come in, leave nothing between them, it is drawn as a tie there, if that meets
+// nothing), on the side where that takes it less far out, unless that is more than five
+// spaces; then it takes the first shape that crosses nothing but the other layer's stems, else
+// the shape whose ink meets least of the other layer (square across a stem rather than along a
+// beam), where that is under half of what its ink as drawn meets; else it is left as it was
+// drawn.
 // The shape is a layout result (TStaffDrawInfo::SetTieShapes); the tie's recorded ink is
 // replaced by the new shape's.
 //

@@ -82,11 +82,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArcClearanceTest, ::testing::ValuesIn(test::ArcC
 // past the dot), and an upper layer's tie into the next system over the lower layer's beamed
 // sixteenths, their heads above its note and their beam below (over them), and an upper
 // layer's whole note tied into the next system, the lower layer's beamed eighths crossing
-// above it with a stem beside its head (under them, however steep that takes it at its start).
-// Each went through the other layer's notes as its note asked; the third from last, drawn
-// flatter between their heads and their beam, crossed the sixteenth's stem; the next to last,
-// which no arc clears even crossing stems, was left as drawn, along their beam; the last was
-// drawn flat along a staff line through every stem of the bar.
+// above it with a stem beside its head (under them, however steep that takes it at its start),
+// and an upper layer's tie across a bar line to its note, before which the lower layer's grace
+// notes stand, their stems down and their head above it (ended before the grace notes).
+// Each went through the other layer's notes as its note asked; the fourth from last, drawn
+// flatter between their heads and their beam, crossed the sixteenth's stem; the third from
+// last, which no arc clears even crossing stems, was left as drawn, along their beam; the next
+// to last was drawn flat along a staff line through every stem of the bar; the last, ended
+// within the grace notes, crossed the first one's stem.
 class LayeredTieFixtureTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LayeredTieFixtureTest, TheTieClearsTheOtherLayer) {
@@ -103,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "tie_of_the_lower_layer_under_crossing_notes",
                       "tie_into_the_next_system_over_a_crossing_note",
                       "tie_into_the_next_system_over_beamed_sixteenths_of_the_other_layer",
-                      "tie_into_the_next_system_under_beamed_notes_crossing_above_it"),
+                      "tie_into_the_next_system_under_beamed_notes_crossing_above_it",
+                      "tie_of_the_upper_layer_to_its_note_after_grace_notes_of_the_lower"),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A lower layer's whole note tied on over the upper layer's beamed eighths, which cross below
