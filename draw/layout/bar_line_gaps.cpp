@@ -46,7 +46,15 @@ void TBarLineGapInk::Add(int k, const TDcRect& box, TDrawnPart part) {
 
 std::vector<TDcRect> TBarLineGapInk::AtBars(int k, int pad) const {
   std::vector<TDcRect> out;
-  if (k < 0 || static_cast<size_t>(k) >= ink.size() || bars.empty()) return out;
+  if (k < 0 || static_cast<size_t>(k) >= ink.size()) return out;
+  const auto byLeft = [](const TDcRect& a, const TDcRect& b) { return a.left < b.left; };
+  if (bars.empty()) {
+    // A group that draws no bar line (a staff without lines) is still reached by the joins of
+    // its neighbours' bar lines, wherever those stand: all of its ink counts.
+    out = ink[static_cast<size_t>(k)].boxes;
+    std::sort(out.begin(), out.end(), byLeft);
+    return out;
+  }
   // Bar lines as x ranges, sorted and merged, so that each box asks one search.
   std::vector<std::pair<int, int>> ranges;
   ranges.reserve(bars.size());
@@ -66,8 +74,7 @@ std::vector<TDcRect> TBarLineGapInk::AtBars(int k, int pad) const {
                          [](const std::pair<int, int>& r, int x) { return r.second <= x; });
     if (at != merged.end() && at->first < int64_t{box.right} + pad) out.push_back(box);
   }
-  std::sort(out.begin(), out.end(),
-            [](const TDcRect& a, const TDcRect& b) { return a.left < b.left; });
+  std::sort(out.begin(), out.end(), byLeft);
   return out;
 }
 

@@ -36,7 +36,8 @@ public:
   // Ink of staff k drawn as `part`; kept only where LeavesBarLineGap(part) and where it
   // reaches beyond the staff's lines.
   void Add(int k, const TDcRect& box, TDrawnPart part);
-  // Staff k's ink that stands within `pad` of a bar line's x, sorted by left edge.
+  // Staff k's ink that stands within `pad` of a bar line's x, sorted by left edge; all of it
+  // where the group drew no bar line, which its neighbours' joins still reach.
   std::vector<TDcRect> AtBars(int k, int pad) const;
 
 private:

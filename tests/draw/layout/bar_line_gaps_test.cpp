@@ -15,6 +15,8 @@
 #include "draw/recording_context.h"
 #include "tests/draw/layout/bar_line_fixtures.h"
 #include "tests/draw/layout/recorded_layout.h"
+#include "tests/draw/print/printed_page.h"
+#include "tests/draw/printed_music_check.h"
 #include "utils/bool_array.h"
 
 namespace kvt {
@@ -49,6 +51,21 @@ INSTANTIATE_TEST_SUITE_P(Marks, BarLineGapsTest, ::testing::ValuesIn(test::JoinC
                          [](const ::testing::TestParamInfo<TJoinCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A hairpin over a staff without lines, braced to a piano staff above whose bar lines join down
+// to it, across the bar line where the staves stand closest: the staff without lines prints no
+// bar line of its own, and the join keeps clear of the hairpin all the same (it crossed it).
+TEST(BarLineGapsTest, AJoinToAStaffWithoutLinesKeepsClearOfItsHairpin) {
+  const auto score =
+      test::LoadDrawFixture("hairpin_over_a_staff_without_lines_joined_from_above.kvttxt");
+  ASSERT_TRUE(score);
+  ASSERT_EQ(score->GetStaff(1)->GetLines(), 0);
+  const TPrintedMusicCheck check = PrintAndCheckMusic(*score);
+  EXPECT_EQ(check.collisions[static_cast<int>(TInkCollision::kMarkOnBarLine)], 0)
+      << check.CollisionSummary();
+  for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
+  EXPECT_GT(check.barLines, 0);
+}
 
 // Two joined staves, one of which ends after its first bar while the other plays three: the
 // bar lines of the staff that goes on join the other staff up to its closing bar line, and
