@@ -170,6 +170,8 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoi
   TSlurPoints points;
   int i = n;
   bool reachedEnd = false;
+  // How many points the notes gave: the points after them are the expressions' past the last.
+  size_t notePoints = 0;
   for (; i < layout.GetDrawPosCount(); ++i) {
     const TStaffDrawPos& pos = *layout.PositionAt(i);
     if (pos.GetItemIndex() > endItem) break;
@@ -194,6 +196,7 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoi
       } else {
         SlurNotePoints(layout, i, xOf(i), d, grace, role, points);
       }
+      notePoints = points.Points().size();
       if (role == 2) {
         reachedEnd = true;
         break;
@@ -215,12 +218,21 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoi
     again.Add(withLead[0].x, withLead[0].y);
     for (const TDcPoint& p : points.Points()) again.Add(p.x, p.y);
     points = again;
+    if (notePoints > 0) ++notePoints;
   }
   // A slur going on past the system runs to its end; one whose staff ends in the system, with
-  // no note to end on, stops at the staff's closing bar line.
-  if (!reachedEnd)
-    points.Add(ClampRealToInt(static_cast<double>(x + (layout.GetMusicEndX() - x0))),
-               points.Points().back().y);
+  // no note to end on, stops at the staff's closing bar line. It ends as far out as its last
+  // note or an expression after it on its side: one on the other side (a pedal mark under the
+  // staff, for a slur over it) would draw its end through the staff.
+  if (!reachedEnd) {
+    const std::vector<TDcPoint>& pts = points.Points();
+    // A full list keeps its size, its last point replaced.
+    const size_t lastNote = std::clamp<size_t>(notePoints, 1, pts.size());
+    int y = pts[lastNote - 1].y;
+    for (size_t k = lastNote; k < pts.size(); ++k)
+      if ((pts[k].y - y) * d < 0) y = pts[k].y;
+    points.Add(ClampRealToInt(static_cast<double>(x + (layout.GetMusicEndX() - x0))), y);
+  }
   const bool hidden = fpos->IsHidden() || markerHidden;
   if (points.Count() < 2 || (hidden && !layout.ShowsHiddenItems())) return false;
 

@@ -75,5 +75,32 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.fixture);
     });
 
+// A slur over a chord above the staff that goes on into the next system, a pedal mark under the
+// staff after the chord: it runs to the system's end over the staff, as high as its chord (it
+// took its end from the pedal mark and fell through the staff to it).
+TEST(SlurPastTheSystemTest, KeepsToItsSideOfTheStaffPastAMarkOnTheOther) {
+  const auto score = test::LoadDrawFixture("slur_into_the_next_system_over_a_pedal_mark.kvttxt");
+  ASSERT_TRUE(score);
+  const test::TPrintedPage printed(*score);
+  // The first system's lines (its staff draws them before the second's), and its slur: the one
+  // that reaches farthest right.
+  int linesTop = INT_MAX;
+  bool firstLines = true;
+  TDcRect slur;
+  for (const TRecordedOp& op : printed.Page().Ops()) {
+    if (op.ink.IsEmpty()) continue;
+    if (op.source.part == TDrawnPart::kStaffLines) {
+      if (firstLines) linesTop = std::min(linesTop, op.ink.top);
+    } else if (linesTop != INT_MAX) {
+      firstLines = false;
+    }
+    if (op.source.part == TDrawnPart::kSlur && (slur.IsEmpty() || op.ink.right > slur.right))
+      slur = op.ink;
+  }
+  ASSERT_FALSE(slur.IsEmpty());
+  ASSERT_NE(linesTop, INT_MAX);
+  EXPECT_LT(slur.bottom, linesTop) << "the slur falls into the staff";
+}
+
 }  // namespace
 }  // namespace kvt
