@@ -146,7 +146,7 @@ enum class TDrawnPart : uint8_t {
   kBarLine,
   kNote,  // note heads and rests
   kMultiBarRest,
-  kOtherItem,  // clefs, keys, time signatures and the editor's own marks
+  kOtherItem,  // the editor's own marks and the other items without ink of their own kind
   kStem,
   kFlag,
   kAccidental,
@@ -162,7 +162,8 @@ enum class TDrawnPart : uint8_t {
   kLyric,
   kEnding,
   kUserObject,
-  kPageNumber  // drawn by the page, for no staff
+  kPageNumber,  // drawn by the page, for no staff
+  kSignature    // clefs, keys and time signatures
 };
 struct TDrawnSource {
   int staff = -1;

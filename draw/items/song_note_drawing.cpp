@@ -144,7 +144,8 @@ private:
     if (note.IsTieIn()) {
       int d = 0;
       if (!TieBackExtent(layout, Index(), p, accidental, d)) {
-        const int end = x - Dot() / 5 - 1;
+        // Into a note that shows accidentals, short of them, as a tie within the system ends.
+        const int end = a > 0 ? left - Unit() / 6 : x - Dot() / 5 - 1;
         int start = x - d + 1;
         if (start >= end) start = end - Dot();
         DrawTieAsShaped(note, true, start, end);

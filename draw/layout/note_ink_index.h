@@ -1,8 +1,9 @@
 #pragma once
 // TNoteInkIndex: the recorded note ink of a group of staves (heads, stems, flags, beams,
 // accidentals, dots and articulations, and the tuplet marks that stand at their groups: what a
-// slur or tie passes over rather than through), sorted by left edge, so that an arc looks only
-// at what stands between its ends.
+// slur or tie passes over rather than through), with the clefs, keys and time signatures that a
+// slur passes over too, sorted by left edge, so that an arc looks only at what stands between
+// its ends.
 
 #include <algorithm>
 #include <vector>
@@ -28,7 +29,8 @@ public:
       case TDrawnPart::kDot:
       case TDrawnPart::kArticulation:
       case TDrawnPart::kBeam:
-      case TDrawnPart::kTuplet: return true;
+      case TDrawnPart::kTuplet:
+      case TDrawnPart::kSignature: return true;
       default: return false;
     }
   }

@@ -20,8 +20,8 @@ namespace kvt {
 namespace {
 
 bool StartsSystemOrEnding(int kind) {
-  return kind == kDrawStaffStart || kind == kDrawClef || kind == kDrawKey || kind == kDrawTimeSig ||
-         kind == kDrawBarLine || kind == kDrawSizer || kind == kDrawGap || kind == kDrawGapEnd || kind == kDrawEnding;
+  return kind == kDrawStaffStart || IsSignatureKind(kind) || kind == kDrawBarLine ||
+         kind == kDrawSizer || kind == kDrawGap || kind == kDrawGapEnd || kind == kDrawEnding;
 }
 
 }  // namespace
@@ -172,6 +172,7 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoi
   bool reachedEnd = false;
   // How many points the notes gave: the points after them are the expressions' past the last.
   size_t notePoints = 0;
+  int lastNoteAt = n;
   for (; i < layout.GetDrawPosCount(); ++i) {
     const TStaffDrawPos& pos = *layout.PositionAt(i);
     if (pos.GetItemIndex() > endItem) break;
@@ -197,6 +198,7 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoi
         SlurNotePoints(layout, i, xOf(i), d, grace, role, points);
       }
       notePoints = points.Points().size();
+      lastNoteAt = i;
       if (role == 2) {
         reachedEnd = true;
         break;
@@ -220,10 +222,11 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoi
     points = again;
     if (notePoints > 0) ++notePoints;
   }
-  // A slur going on past the system runs to its end; one whose staff ends in the system, with
-  // no note to end on, stops at the staff's closing bar line. It ends as far out as its last
-  // note or an expression after it on its side: one on the other side (a pedal mark under the
-  // staff, for a slur over it) would draw its end through the staff.
+  // A slur going on past the system runs to its end, short of a clef, key or time signature
+  // that the system ends with; one whose staff ends in the system, with no note to end on,
+  // stops at the staff's closing bar line. It ends as far out as its last note or an
+  // expression after it on its side: one on the other side (a pedal mark under the staff, for
+  // a slur over it) would draw its end through the staff.
   if (!reachedEnd) {
     const std::vector<TDcPoint>& pts = points.Points();
     // A full list keeps its size, its last point replaced.
@@ -231,7 +234,8 @@ bool ComputeSlur(TStaffDrawInfo& layout, TStaffSlur& out, int n, int x, TSlurPoi
     int y = pts[lastNote - 1].y;
     for (size_t k = lastNote; k < pts.size(); ++k)
       if ((pts[k].y - y) * d < 0) y = pts[k].y;
-    points.Add(ClampRealToInt(static_cast<double>(x + (layout.GetMusicEndX() - x0))), y);
+    const int end = layout.EndOfArcGoingOn(lastNoteAt, layout.GetMusicEndX());
+    points.Add(ClampRealToInt(static_cast<double>(x + (end - x0))), y);
   }
   const bool hidden = fpos->IsHidden() || markerHidden;
   if (points.Count() < 2 || (hidden && !layout.ShowsHiddenItems())) return false;

@@ -240,6 +240,13 @@ int TStaffDrawInfo::FindMarkerBefore(int n, int target) const {
   return -1;
 }
 
+int TStaffDrawInfo::EndOfArcGoingOn(int n, int musicEnd) const {
+  for (int i = std::max(n + 1, 1); i < GetDrawPosCount(); ++i)
+    if (IsSignatureKind(positions[static_cast<size_t>(i)].GetKind()))
+      return std::min(XOfPosition(i), musicEnd);
+  return musicEnd;
+}
+
 int TStaffDrawInfo::FindRestStart(int n) const {
   const TStaffDrawPos* p = PositionAt(n);
   if (!p || !p->IsMultiBarRest()) return -1;

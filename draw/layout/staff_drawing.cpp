@@ -65,6 +65,9 @@ TDrawnPart DrawnPartOf(const TStaffDrawPos& pos, const TNotatedItem& item) {
     case kDrawNote:
     case kDrawGraceNote: return TDrawnPart::kNote;
     case kDrawMultiBarRest: return TDrawnPart::kMultiBarRest;
+    case kDrawClef:
+    case kDrawKey:
+    case kDrawTimeSig: return TDrawnPart::kSignature;
     default: break;
   }
   if (item.IsExpressionClass()) return TDrawnPart::kExpression;

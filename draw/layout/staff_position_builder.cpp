@@ -172,7 +172,7 @@ void TStaffPositionBuilder::ApplyMultiBarRestView(TStaffDrawPos& pos, const TRel
 
 int TStaffPositionBuilder::GapFor(const TStaffDrawPos& p, const TStaffDrawPos& n) const {
   const int nk = n.GetKind();
-  const bool nSig = nk == kDrawClef || nk == kDrawKey || nk == kDrawTimeSig;
+  const bool nSig = IsSignatureKind(nk);
   switch (p.GetKind()) {
     case kDrawGapEnd:
       if (nk == kDrawGap || nk == kDrawEnding || nk == kDrawBarLine) return 0;

@@ -108,7 +108,10 @@ public:
   }
 
 private:
+  // What the tie meets by design: its own notes, their accidentals aside, and a clef, key or
+  // time signature that a change puts between them, which a tie crosses.
   bool Own(const TDrawnSource& source) const {
+    if (source.part == TDrawnPart::kSignature) return true;
     if (source.staff != own.staff) return false;
     if (source.item == own.item) return true;
     return source.part != TDrawnPart::kAccidental &&

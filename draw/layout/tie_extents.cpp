@@ -19,8 +19,8 @@ namespace {
 constexpr int kShortTieHeads = 2;
 
 bool IsSystemStartKind(int kind) {
-  return kind == kDrawStaffStart || kind == kDrawClef || kind == kDrawKey || kind == kDrawTimeSig ||
-         kind == kDrawBarLine || kind == kDrawSizer || kind == kDrawGap || kind == kDrawGapEnd;
+  return kind == kDrawStaffStart || IsSignatureKind(kind) || kind == kDrawBarLine ||
+         kind == kDrawSizer || kind == kDrawGap || kind == kDrawGapEnd;
 }
 
 }  // namespace
@@ -37,7 +37,10 @@ bool TieForwardExtent(TStaffDrawInfo& layout, int n, int memberPosition, int acc
   // does not continue it: drawn on to that item it would read as a tie between two pitches.
   const int targetPos = layout.FindDrawPosOfItem(idx.GetIndex());
   if (targetPos <= n) {
-    distance = ClampToInt(std::max<int64_t>(0, layout.GetTotalWidth() - rightEdge));
+    // Going on into the next system: up to the clef, key or time signature that the system
+    // ends with, not through it.
+    const int end = layout.EndOfArcGoingOn(n, layout.GetTotalWidth());
+    distance = ClampToInt(std::max<int64_t>(0, end - rightEdge));
     return false;
   }
   if (found != TSimpleNtnIdx::TTieSearch::kFound) {
@@ -92,9 +95,11 @@ bool TieBackExtent(TStaffDrawInfo& layout, int n, int memberPosition, int accide
     distance = std::max(distance, layout.Metrics().UnitWidth());
     return false;
   }
-  // The tie enters the system: it starts after the system-start items.
+  // The tie enters the system: it starts after the system-start items, and after a clef, key or
+  // time signature that follows them past a mark (a segno before a key change).
   int last = 0;
-  while (last + 1 < n && IsSystemStartKind(layout.PositionAt(last + 1)->GetKind())) ++last;
+  for (int i = 1; i < n; ++i)
+    if (IsSystemStartKind(layout.PositionAt(i)->GetKind())) last = i;
   const int64_t entry = static_cast<int64_t>(layout.XOfPosition(last)) + layout.GetFullWidth(last);
   distance = ClampToInt(std::max<int64_t>(headX - entry, layout.Metrics().UnitWidth()));
   return false;

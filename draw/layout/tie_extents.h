@@ -9,7 +9,8 @@
 // meets another note, chord or rest first ends short: a head width past its note, at most at
 // that item's x. True when
 // the tie ends in this layout; otherwise the distance runs to the end of the last position
-// laid out and the result is false.
+// laid out, or to a clef, key or time signature after the note (what the system ends with),
+// and the result is false.
 //
 // TieBackExtent: from the note's head back to the tie's source: the distance from the right
 // edge of the source's drawn item. True when no tie needs drawing into the note: the source
@@ -17,7 +18,8 @@
 // between the note and the repeat, later ending or jump it would come from (distance 0). Otherwise
 // a tie comes in: from the right edge of the repeat bar, later ending or jump that the search back
 // met in this layout, else over the system-start items (clef, key, time signature, bar line and the
-// staff start) from their right edge; the distance is at least one unit.
+// staff start, and such an item that follows them past a mark) from their right edge; the
+// distance is at least one unit.
 
 namespace kvt {
 

@@ -40,6 +40,11 @@ enum TDrawPosKind : int {
   kDrawBarLine = 18,
 };
 
+// A clef, key or time signature.
+inline bool IsSignatureKind(int kind) {
+  return kind == kDrawClef || kind == kDrawKey || kind == kDrawTimeSig;
+}
+
 class TStaffDrawPos {
 public:
   // Everything cleared, kind 0, width pending.

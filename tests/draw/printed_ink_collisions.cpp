@@ -1,5 +1,6 @@
 // The check that no mark, text, lyric, tuplet number, hairpin, slur, tie, ending label, page
-// number or rest of a printed page lies with its ink over ink it must keep clear of, no tuplet
+// number or rest of a printed page lies with its ink over ink it must keep clear of (a slur over a
+// clef, key or time signature too), no tuplet
 // number in the words and none astray from its group (tests/draw/printed_music_check.h).
 
 #include <algorithm>
@@ -27,7 +28,7 @@ namespace {
 
 // What a drawn operation is to the collision rules.
 enum class TInkRole : uint8_t {
-  kNone,     // staff lines, clefs, keys, signatures, endings...
+  kNone,     // staff lines, endings...
   kHead,     // a note head
   kRest,     // a rest
   kNoteInk,  // what stands at a head: stem, flag, dot, articulation
@@ -41,6 +42,7 @@ enum class TInkRole : uint8_t {
   kArc,      // a slur or tie
   kBarLine,  //
   kEndingLabel,
+  kSign,  // a clef, key or time signature
 };
 
 TInkRole RoleOf(const TRecordedOp& op) {
@@ -72,6 +74,7 @@ TInkRole RoleOf(const TRecordedOp& op) {
     case TDrawnPart::kSlur:
     case TDrawnPart::kTie: return TInkRole::kArc;
     case TDrawnPart::kBarLine: return TInkRole::kBarLine;
+    case TDrawnPart::kSignature: return glyph ? TInkRole::kSign : TInkRole::kNone;
     default: return TInkRole::kNone;
   }
 }
@@ -97,6 +100,7 @@ std::optional<TInkCollision> KindOf(TInkRole a, TInkRole b) {
     if (a == TInkRole::kArc && (IsText(b) || b == TInkRole::kHairpin))
       return TInkCollision::kSlurThroughMark;
     if (a == TInkRole::kArc && ArcClears(b)) return TInkCollision::kArcThroughNote;
+    if (a == TInkRole::kArc && b == TInkRole::kSign) return TInkCollision::kArcThroughSign;
     if (a == TInkRole::kEndingLabel && (IsNote(b) || b == TInkRole::kArc))
       return TInkCollision::kEndingOnNote;
     if (a == TInkRole::kHairpin && IsNote(b)) return TInkCollision::kHairpinThroughNote;
@@ -129,7 +133,8 @@ TThing ThingOf(const TRecordedOp& op) {
 
 // Whether the contact of two operations of one item is its own design: its parts meet where
 // they are drawn to, except a hairpin (drawn by the note it starts at), a slur over its note's
-// beam (the slur rules judge it) and a tuplet number on its group's beam.
+// beam (the slur rules judge it), a tie over its note's accidental and a tuplet number on its
+// group's beam.
 bool OwnContact(const TInkEntry& a, const TInkEntry& b) {
   if (a.op->source.item < 0 || a.op->source.staff != b.op->source.staff ||
       a.op->source.item != b.op->source.item)
@@ -138,6 +143,10 @@ bool OwnContact(const TInkEntry& a, const TInkEntry& b) {
   const auto part = [](const TInkEntry& e) { return e.op->source.part; };
   if ((part(a) == TDrawnPart::kSlur && b.role == TInkRole::kBeam) ||
       (part(b) == TDrawnPart::kSlur && a.role == TInkRole::kBeam))
+    return false;
+  // A tie coming into a system is drawn by the note it ends at, short of its accidentals.
+  if ((part(a) == TDrawnPart::kTie && b.role == TInkRole::kAccidental) ||
+      (part(b) == TDrawnPart::kTie && a.role == TInkRole::kAccidental))
     return false;
   const bool tupletOnBeam =
       (a.op->source.part == TDrawnPart::kTuplet && b.role == TInkRole::kBeam) ||
@@ -153,15 +162,32 @@ public:
 
   // Whether the arc's ink may meet the other's: the other is drawn by the note the arc is
   // drawn for, or is what stands at the arc's other end but for an accidental there, which
-  // the arc must clear.
+  // the arc must clear. A tie coming into a system is drawn by the note it ends at: it clears
+  // that note's accidentals too.
   bool Meets(const TRecordedOp& arc, const TInkEntry& other) {
     const TDrawnSource& a = arc.source;
     const TDrawnSource& b = other.op->source;
     if (a.staff != b.staff || b.item < 0) return false;
+    if (other.role == TInkRole::kAccidental && (b.item != a.item || a.part == TDrawnPart::kTie))
+      return false;
     if (b.item == a.item) return true;
-    if (other.role == TInkRole::kAccidental) return false;
     const std::array<int, 2>& ends = EndsOf(a);
     return b.item == ends[0] || b.item == ends[1];
+  }
+
+  // Whether a tie goes out of its note into the next one over the other, a clef, key or time
+  // signature that a change puts between them (its layer's change drawn by the first layer),
+  // both notes printed in the system (`heads`: where the system prints each item's heads, by
+  // staff): engravers draw a tie through such a change, but not through the signatures a
+  // system ends or starts with.
+  bool TiesAcross(const TRecordedOp& arc, const TRecordedOp& other,
+                  const std::map<std::pair<int, int>, TDcRect>& heads) {
+    const TDrawnSource& a = arc.source;
+    if (a.part != TDrawnPart::kTie) return false;
+    const auto from = heads.find({a.staff, a.item});
+    const auto to = heads.find({a.staff, EndsOf(a)[0]});
+    return from != heads.end() && to != heads.end() && other.ink.left >= from->second.right &&
+           other.ink.right <= to->second.left;
   }
 
   // Whether the other is a beam drawn by one of the slur's own notes (a group's beam is its
@@ -444,6 +470,9 @@ void CheckInkCollisions(const TSystem& system, const TMusicScore& score, double 
     return a.shape.box.left < b.shape.box.left;
   });
   const double margin = pointUnits / 4;
+  std::map<std::pair<int, int>, TDcRect> heads;
+  for (const TRecordedOp* op : system.ops)
+    if (RoleOf(*op) == TInkRole::kHead) heads[{op->source.staff, op->source.item}].Unite(op->ink);
   std::set<std::pair<TThing, TThing>> counted;
   TArcEnds arcEnds(score);
   std::array<int, kInkCollisionKinds> described{};
@@ -464,6 +493,11 @@ void CheckInkCollisions(const TSystem& system, const TMusicScore& score, double 
         } else if (arcEnds.Meets(*arc.op, other) || !InkOverlaps(a.shape, b.shape, margin)) {
           continue;
         }
+      } else if (*kind == TInkCollision::kArcThroughSign) {
+        const TInkEntry& arc = a.role == TInkRole::kArc ? a : b;
+        const TInkEntry& sign = a.role == TInkRole::kArc ? b : a;
+        if (arcEnds.TiesAcross(*arc.op, *sign.op, heads) || !InkOverlaps(a.shape, b.shape, margin))
+          continue;
       } else if (!InkOverlaps(a.shape, b.shape, margin)) {
         continue;
       }

@@ -458,6 +458,7 @@ const char* InkCollisionName(TInkCollision kind) {
     case TInkCollision::kTieThroughLayer: return "tie through the other layer";
     case TInkCollision::kBracketOnNote: return "tuplet bracket on note";
     case TInkCollision::kBracketOnMark: return "tuplet bracket on mark";
+    case TInkCollision::kArcThroughSign: return "slur or tie through a signature";
   }
   return "?";
 }
@@ -557,7 +558,8 @@ std::string DrawnBy(const TRecordedOp& op, const TMusicScore& score) {
                                        "lyric",
                                        "ending",
                                        "",
-                                       "page number"};
+                                       "page number",
+                                       ""};
   const auto part = static_cast<size_t>(op.source.part);
   const std::string partName = part < std::size(kParts) ? kParts[part] : "";
   const TMusicStaff* staff = score.GetStaff(op.source.staff);

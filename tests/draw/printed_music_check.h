@@ -72,8 +72,10 @@ enum class TInkCollision : uint8_t {
   kTieThroughLayer,     // a tie through a note of the other layer of its staff
   kBracketOnNote,       // a tuplet bracket's line on a note, rest or beam
   kBracketOnMark,       // on a mark, text, lyric, hairpin, slur, tie, bar line or bracket
+  kArcThroughSign,      // a slur through a clef, key or time signature; a tie through one that
+                        // stands not between its two notes in one system but at its end
 };
-inline constexpr int kInkCollisionKinds = 16;
+inline constexpr int kInkCollisionKinds = 17;
 // A short name of each kind, for reports.
 const char* InkCollisionName(TInkCollision kind);
 

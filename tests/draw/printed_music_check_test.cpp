@@ -153,6 +153,35 @@ TEST(PrintedMusicCheckTest, CountsInkOverInkAndLetsIntendedContactsPass) {
              .Arch(Of(0, -1, TDrawnPart::kSlur), 1000, 2200, 1000, 100);
        },
        kind(TInkCollision::kSlurThroughMark)},
+      {"a slur through a key signature's sharp",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, 0, TDrawnPart::kSignature), kSharp, 1500, 920)
+             .Arch(Of(0, -1, TDrawnPart::kSlur), 1000, 2200, 1000, 100);
+       },
+       kind(TInkCollision::kArcThroughSign)},
+      // A tie crosses a key change between its notes as engravers draw it, but not a sign that
+      // its system ends with, its next note in the next system.
+      {"a tie through a key change between its notes",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, kPlainNote, TDrawnPart::kNote), kBlackHead, 800, 1000)
+             .Glyph(Of(0, kDottedNote, TDrawnPart::kNote), kBlackHead, 2300, 1000)
+             .Glyph(Of(0, 0, TDrawnPart::kSignature), kSharp, 1500, 920)
+             .Arch(Of(0, kPlainNote, TDrawnPart::kTie), 1000, 2200, 1000, 100);
+       },
+       kNone},
+      {"a tie on into the next system through the sharp its system ends with",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, kPlainNote, TDrawnPart::kNote), kBlackHead, 800, 1000)
+             .Glyph(Of(0, 0, TDrawnPart::kSignature), kSharp, 1500, 920)
+             .Arch(Of(0, kPlainNote, TDrawnPart::kTie), 1000, 2200, 1000, 100);
+       },
+       kind(TInkCollision::kArcThroughSign)},
+      {"a tie coming into a system over its own note's sharp",
+       [](TCheckPage& p) {
+         p.Glyph(Of(0, kPlainNote, TDrawnPart::kAccidental), kSharp, 1500, 920)
+             .Arch(Of(0, kPlainNote, TDrawnPart::kTie), 1000, 2200, 1000, 100);
+       },
+       kind(TInkCollision::kArcThroughNote)},
       {"a dynamic under a slur's arch",
        [](TCheckPage& p) {
          p.Glyph(Of(0, 5, TDrawnPart::kExpression), kForte, 1550, 960)

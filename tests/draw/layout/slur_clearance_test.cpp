@@ -3,7 +3,9 @@
 // at its end, inside its beam; a slur entering a system passes over the first beamed note it
 // meets there instead of starting at its stem. A slur of a layered staff whose end would go
 // out over the other layer's note in its column, reading as a slur to that note, stands on
-// the other side of its own notes.
+// the other side of its own notes. A slur goes over a key change between its notes; a slur or
+// tie going on into the next system ends short of the clef or key that its system ends with,
+// and a tie coming into a system starts after a key change that follows a segno there.
 
 #include <gtest/gtest.h>
 
@@ -28,13 +30,12 @@ TEST_P(SlurFixtureTest, TheSlurClearsTheNotesBetweenItsEnds) {
   for (const std::string& fault : check.collisionFaults) ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, SlurFixtureTest,
-                         ::testing::Values("slur_across_its_own_beam",
-                                           "slur_under_a_head_of_the_other_layer",
-                                           "slur_into_a_system_past_a_grace_note_onto_beamed_notes"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, SlurFixtureTest,
+    ::testing::Values("slur_across_its_own_beam", "slur_under_a_head_of_the_other_layer",
+                      "slur_into_a_system_past_a_grace_note_onto_beamed_notes",
+                      "slurs_and_ties_past_the_signs_that_end_and_start_systems"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 struct TSlurSide {
   const char* fixture;

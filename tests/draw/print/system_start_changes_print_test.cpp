@@ -48,7 +48,7 @@ std::vector<const TRecordedOp*> SignsBeforeFirstNote(const TRecordingContext& pa
       firstNote = std::min<double>(firstNote, op.ink.left);
   std::vector<const TRecordedOp*> signs;
   for (const TRecordedOp& op : page.Ops())
-    if (op.kind == TRecordedOp::TKind::kGlyph && op.source.part == TDrawnPart::kOtherItem &&
+    if (op.kind == TRecordedOp::TKind::kGlyph && op.source.part == TDrawnPart::kSignature &&
         onStaff(op) && op.origin.x < firstNote)
       signs.push_back(&op);
   // A time signature's digits stand one over the other, each centred: they read from its
