@@ -55,8 +55,9 @@ TAlignClass GetAlignClass(const TStaffDrawPos& pos, const TStaffDrawInfo& layout
     case kDrawMultiBarRestContinuation:
     case kDrawBarLine: return TAlignClass::kBarLine;
     case kDrawClef: {
-      // A clef after a note, rest or multi-bar rest in its bar is a mid-bar change.
-      if (!staff) return TAlignClass::kClef;
+      // A clef after a note, rest or multi-bar rest in its bar is a mid-bar change; restated at
+      // a system's start (a change that closed the system before), it opens the system.
+      if (!staff || pos.IsAutoInsert()) return TAlignClass::kClef;
       for (int i = pos.GetItemIndex() - 1; i >= 0; --i) {
         const TNotatedItem* item = staff->GetItem(i);
         if (!item || item->GetType() == kItemBarLine) break;

@@ -145,6 +145,27 @@ TEST(SystemStartChangesPrint, AChangeThatOpensASystemStandsInPlaceOfWhatItRestat
   }
 }
 
+// A clef change that closes a system, in a staff without a key signature, is restated where the
+// next system starts: it stood against that system's first note, the room before the note
+// shared out in front of it.
+TEST(SystemStartChangesPrint, AClefChangeClosingASystemOpensTheNextAtItsStart) {
+  const auto score =
+      test::LoadDrawFixture("clef_change_closing_a_system_without_a_key_signature.kvttxt");
+  ASSERT_TRUE(score);
+  const test::TPrintedPage printed(*score);
+  const std::vector<test::TPrintedStaff>& staves = printed.Staves();
+  ASSERT_EQ(staves.size(), 3u);
+  const double space = (staves[0].bottom - staves[0].top) / 4;
+  const std::vector<const TRecordedOp*> first = SignsBeforeFirstNote(printed.Page(), staves[0]);
+  ASSERT_FALSE(first.empty());
+  for (size_t s = 1; s < staves.size(); ++s) {
+    const std::vector<const TRecordedOp*> signs = SignsBeforeFirstNote(printed.Page(), staves[s]);
+    ASSERT_FALSE(signs.empty()) << "system " << s + 1;
+    EXPECT_EQ(Read(signs, staves[s]), "T") << "system " << s + 1;
+    EXPECT_NEAR(signs[0]->ink.left, first[0]->ink.left, space) << "system " << s + 1;
+  }
+}
+
 TEST(SystemStartChangesPrint, AnEndingAfterTheChangeStartsAfterTheNewKey) {
   // The system opens with an item that takes no room (a boundary that prints nothing, a
   // dynamic), the key change and a first ending.
