@@ -320,9 +320,9 @@ public:
   // The nearest preceding notation marker position with the target (0 articulation, 1 slur,
   // 2 triplet), stopping at a note, rest, multi-bar rest or bar line; -1 when none.
   int FindMarkerBefore(int n, int target) const;
-  // Where a slur or tie from position n that goes on into the next system ends: at the first
-  // clef, key or time signature after n (what the system ends with, shown for the next), else
-  // at `musicEnd`.
+  // Where a slur or tie from position n that goes on into the next system ends: a quarter unit
+  // before the first clef, key or time signature after n (what the system ends with, shown for
+  // the next), else at `musicEnd`.
   int EndOfArcGoingOn(int n, int musicEnd) const;
   int FindRestStart(int n) const;
   int CountRestPositions(int n) const;

@@ -243,7 +243,7 @@ int TStaffDrawInfo::FindMarkerBefore(int n, int target) const {
 int TStaffDrawInfo::EndOfArcGoingOn(int n, int musicEnd) const {
   for (int i = std::max(n + 1, 1); i < GetDrawPosCount(); ++i)
     if (IsSignatureKind(positions[static_cast<size_t>(i)].GetKind()))
-      return std::min(XOfPosition(i), musicEnd);
+      return std::min(XOfPosition(i) - Metrics().UnitWidth() / 4, musicEnd);
   return musicEnd;
 }
 

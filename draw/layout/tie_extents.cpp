@@ -100,7 +100,10 @@ bool TieBackExtent(TStaffDrawInfo& layout, int n, int memberPosition, int accide
   int last = 0;
   for (int i = 1; i < n; ++i)
     if (IsSystemStartKind(layout.PositionAt(i)->GetKind())) last = i;
-  const int64_t entry = static_cast<int64_t>(layout.XOfPosition(last)) + layout.GetFullWidth(last);
+  // A quarter unit clear of them: a large clef's ink reaches past its width, and a layer's
+  // signature may print narrower than the first layer's, which the staff shows.
+  const int64_t entry = static_cast<int64_t>(layout.XOfPosition(last)) + layout.GetFullWidth(last) +
+                        layout.Metrics().UnitWidth() / 4;
   distance = ClampToInt(std::max<int64_t>(headX - entry, layout.Metrics().UnitWidth()));
   return false;
 }

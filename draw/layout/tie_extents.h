@@ -18,8 +18,8 @@
 // between the note and the repeat, later ending or jump it would come from (distance 0). Otherwise
 // a tie comes in: from the right edge of the repeat bar, later ending or jump that the search back
 // met in this layout, else over the system-start items (clef, key, time signature, bar line and the
-// staff start, and such an item that follows them past a mark) from their right edge; the
-// distance is at least one unit.
+// staff start, and such an item that follows them past a mark), a quarter unit past their right
+// edge; the distance is at least one unit.
 
 namespace kvt {
 

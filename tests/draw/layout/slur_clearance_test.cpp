@@ -5,7 +5,8 @@
 // out over the other layer's note in its column, reading as a slur to that note, stands on
 // the other side of its own notes. A slur goes over a key change between its notes; a slur or
 // tie going on into the next system ends short of the clef or key that its system ends with,
-// and a tie coming into a system starts after a key change that follows a segno there.
+// and a tie coming into a system starts after a key change that follows a segno there, and after
+// the time signature its staff's first layer prints there, wider than its own.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, SlurFixtureTest,
     ::testing::Values("slur_across_its_own_beam", "slur_under_a_head_of_the_other_layer",
                       "slur_into_a_system_past_a_grace_note_onto_beamed_notes",
-                      "slurs_and_ties_past_the_signs_that_end_and_start_systems"),
+                      "slurs_and_ties_past_the_signs_that_end_and_start_systems",
+                      "tie_of_the_lower_layer_into_a_system_past_the_time_signature_of_the_upper"),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 struct TSlurSide {
