@@ -9,8 +9,8 @@
 // meets another note, chord or rest first ends short: a head width past its note, at most at
 // that item's x. True when
 // the tie ends in this layout; otherwise the distance runs to the end of the last position
-// laid out, or to a clef, key or time signature after the note (what the system ends with),
-// and the result is false.
+// laid out, or to a quarter unit before a clef, key or time signature after the note (what the
+// system ends with), and the result is false.
 //
 // TieBackExtent: from the note's head back to the tie's source: the distance from the right
 // edge of the source's drawn item. True when no tie needs drawing into the note: the source
